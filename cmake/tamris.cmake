@@ -1,0 +1,39 @@
+# Build helpers shared by every directory.
+
+# The installation root that the build lays out and that every test uses.
+set(ZR_BUILD_ROOT ${CMAKE_BINARY_DIR}/root)
+add_custom_target(installation_root ALL)
+
+# zr_root_files(<destination relative to the root> <source files...>)
+# Copies files into the build's installation root and installs them under the
+# prefix at the same place.
+function(zr_root_files destination)
+  set(copied "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(name ${source} NAME)
+    set(target_file ${ZR_BUILD_ROOT}/${destination}/${name})
+    add_custom_command(OUTPUT ${target_file}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${target_file}
+      DEPENDS ${source} VERBATIM)
+    list(APPEND copied ${target_file})
+  endforeach()
+  string(MAKE_C_IDENTIFIER "root_${destination}" copy_target)
+  add_custom_target(${copy_target} DEPENDS ${copied})
+  add_dependencies(installation_root ${copy_target})
+  install(FILES ${ARGN} DESTINATION ${destination})
+endfunction()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# zr_gtest(<name> SOURCES <files...> LIBS <libraries...>)
+# A GoogleTest program whose tests run with ZR_INSTALLATION at the build root.
+function(zr_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_dependencies(${name} installation_root)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ZR_INSTALLATION=${ZR_BUILD_ROOT}")
+endfunction()

@@ -1,0 +1,39 @@
+/* Internal error codes of the datatype facility (0x2xxxx). The status a code
+ * gives follows from its range: below 0x20100 success (0x20002: call again),
+ * 0x20100..0x20FFF warning, 0x21000..0x28FFF error, 0x29000 up severe. */
+#ifndef ADF_ERRORS_H
+#define ADF_ERRORS_H
+
+#define E_AD0000_OK                0x00000
+#define E_AD0001_EX_IGNORED        0x20001  /* an ignored arithmetic exception */
+#define E_AD0002_INCOMPLETE        0x20002  /* the output did not fit: call again */
+#define E_AD0100_NOPRINT_CHAR      0x20100  /* characters of a c value blanked */
+#define E_AD0102_TEXT_NUL          0x20102  /* NULs of a text value blanked */
+#define E_AD0115_EX_COUNTED        0x20115  /* an arithmetic exception counted */
+#define E_AD0116_EX_UNKNOWN        0x20116  /* not an arithmetic exception */
+#define E_AD0120_INTDIV_WARN       0x20120
+#define E_AD0121_INTOVF_WARN       0x20121
+#define E_AD0122_FLTDIV_WARN       0x20122
+#define E_AD0123_FLTOVF_WARN       0x20123
+#define E_AD0124_FLTUND_WARN       0x20124
+#define E_AD0125_MNYDIV_WARN       0x20125
+#define E_AD0126_DECDIV_WARN       0x20126
+#define E_AD0127_DECOVF_WARN       0x20127
+#define E_AD0500_ABSDATE_SKIPPED   0x20500  /* absolute dates skipped by an interval aggregate */
+#define E_AD1020_ERLOOKUP_FAILED   0x21020  /* the message of a report could not be found */
+#define E_AD1021_BAD_ERROR_PARAMS  0x21021  /* a report with a bad parameter count */
+#define E_AD1025_UNKNOWN_ERROR     0x21025  /* a report of an unknown code */
+#define E_AD1120_INTDIV_ERROR      0x21120
+#define E_AD1121_INTOVF_ERROR      0x21121
+#define E_AD1122_FLTDIV_ERROR      0x21122
+#define E_AD1123_FLTOVF_ERROR      0x21123
+#define E_AD1124_FLTUND_ERROR      0x21124
+#define E_AD1125_MNYDIV_ERROR      0x21125
+#define E_AD1126_DECDIV_ERROR      0x21126
+#define E_AD1127_DECOVF_ERROR      0x21127
+#define E_AD2004_BAD_DTID          0x22004  /* unknown datatype id */
+#define E_AD6000_BAD_EXCEPTION     0x26000  /* exception 0x11301 caught */
+#define E_AD6001_BAD_MATHEX_MODE   0x26001  /* unknown math-exception mode */
+#define E_AD9999_INTERNAL_ERROR    0x29999  /* an impossible case */
+
+#endif

@@ -1,0 +1,22 @@
+/* Bit vectors: bit n is bit n % 8 of byte n / 8, which is bit n of a
+ * little-endian 32-bit word. */
+#ifndef PORTLAYER_BT_H
+#define PORTLAYER_BT_H
+
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void zrBTset(int32_t bit, void *vector);
+/* Nonzero when the bit is set. */
+int32_t zrBTtest(int32_t bit, const void *vector);
+/* Number of set bits among the first `bits` bits. */
+int32_t zrBTcount(const void *vector, int32_t bits);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,61 @@
+/* Message texts by number and language, from the installation's message
+ * files: <root>/files/<language>/messages/facXXX.msg, where XXX is bits 16-27
+ * of the number as three lower-case hex digits. The root is ZR_INSTALLATION,
+ * else the installation prefix; the language is ZR_LANGUAGE, else english.
+ * Both are read at each call; each file is parsed once per process. */
+#ifndef PORTLAYER_ER_H
+#define PORTLAYER_ER_H
+
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ER_NO_ROOT        0x10901   /* no message directory under the root */
+#define ER_NOT_FOUND      0x10902   /* the file has no such message */
+#define ER_BAD_PARAM      0x10903   /* bad arguments to the lookup */
+#define ER_TRUNCATED      0x10906   /* the system error's text was cut */
+#define ER_BAD_FILE       0x10907   /* a message file does not parse */
+#define ER_NO_FACILITY    0x1090E   /* no message file for the number's facility */
+#define ER_BAD_LANGUAGE   0x1090F   /* an unknown or unusable language */
+
+#define ER_PLAIN_TEXT     0x10000000   /* the number names a plain text (ERget) */
+#define ER_MAX_LANGNAME   32
+
+/* One message parameter: its size in bytes (-1: the marker's default) and
+ * its address. */
+typedef struct ER_ARGUMENT {
+    int32_t er_size;
+    void   *er_value;
+} ER_ARGUMENT;
+
+/* The text of `number` in `language` into `buffer` (cut to size - 1
+ * characters and NUL-terminated), its length into *length and its SQLSTATE
+ * (5 characters, no NUL) into `sqlstate` when that is not null. Markers %Nc,
+ * %Nd, %Nx and %Nf (N = 0..9) take parameter N. Number 0 gives the text of
+ * the system error described by `clerror`. The flags are not used. Returns 0
+ * or an ER_ status, describing a file failure in `error`. */
+int32_t ERslookup(int32_t number, CL_ERR_DESC *clerror, int32_t flags, char *sqlstate,
+                  char *buffer, int32_t size, int32_t language, int32_t *length,
+                  CL_ERR_DESC *error, int32_t count, ER_ARGUMENT *parameters);
+int32_t ERlookup(int32_t number, CL_ERR_DESC *clerror, int32_t flags, char *sqlstate,
+                 char *buffer, int32_t size, int32_t language, int32_t *length,
+                 CL_ERR_DESC *error, int32_t count, ER_ARGUMENT *parameters);
+
+/* The plain text of `number` in the language of ZR_LANGUAGE; never null (a
+ * text naming the number when there is none). */
+const char *ERget(int32_t number);
+
+/* The code of a language by name (null: ZR_LANGUAGE, else english); 0 or
+ * ER_BAD_LANGUAGE when the name is unknown or its directory is missing. */
+int32_t ERlangcode(const char *language, int32_t *code);
+
+/* The name of a language code into `name` (ER_MAX_LANGNAME + 1 bytes). */
+int32_t ERlangstr(int32_t code, char *name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,79 @@
+/* Exception frames. A guard pushes a frame with a handler and runs a body;
+ * EXsignal offers an exception to the handlers, newest frame first. A handler
+ * passes it on (EX_RESIGNAL), lets EXsignal return (EX_CONTINUES) or unwinds
+ * to its own frame (EX_DECLARE), whose guard then returns the number. Frames
+ * passed over by an unwind see EX_UNWIND first. An exception no handler takes
+ * ends the process with status 1. The unwind is a C++ exception that only the
+ * owning guard catches, so every frame between runs its destructors. */
+#ifndef PORTLAYER_EX_H
+#define PORTLAYER_EX_H
+
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Handler answers, and the number a frame passed over by an unwind sees. */
+#define EX_UNWIND     0x10AFC
+#define EX_RESIGNAL   0x10AFD
+#define EX_CONTINUES  0x10AFE
+#define EX_DECLARE    0x10AFF
+
+/* Arithmetic exceptions. */
+#define EXMNYDIV      0x10a30  /* money divide by zero */
+#define EXDECDIV      0x10a40  /* decimal divide by zero */
+#define EXDECOVF      0x10a41  /* decimal overflow */
+#define EXFLTDIV      0x10a60  /* float divide by zero */
+#define EXFLTOVF      0x10a61  /* float overflow */
+#define EXFLTUND      0x10a62  /* float underflow */
+#define EXINTDIV      0x10a63  /* integer divide by zero */
+#define EXINTOVF      0x10a64  /* integer overflow */
+#define EXHFLTDIV     0x10a72  /* the same faults, always errors */
+#define EXHFLTOVF     0x10a73
+#define EXHFLTUND     0x10a74
+#define EXHINTDIV     0x10a75
+#define EXHINTOVF     0x10a76
+#define EXFEBUG       0x10A10  /* internal failure; one argument: a routine-name text */
+
+typedef struct EX_ARGS {
+    int32_t   exarg_leading;   /* reserved, 0 */
+    int32_t   exarg_num;       /* the exception number */
+    int32_t   exarg_count;     /* number of arguments */
+    intptr_t *exarg_array;     /* the pointer-sized arguments given to EXsignal */
+} EX_ARGS;
+
+typedef int32_t (*EX_HANDLER)(EX_ARGS *args);
+
+/* Pushes a frame with `handler`, runs body(context), pops the frame on every
+ * path. Returns 0, or the exception number when a handler of this frame
+ * answered EX_DECLARE. */
+int32_t EXguard(EX_HANDLER handler, void (*body)(void *context), void *context);
+
+/* Raises `number` with `count` pointer-sized arguments. Returns only when a
+ * handler answers EX_CONTINUES; an answer other than the three passes the
+ * exception on. While a handler runs, an exception it raises goes to the
+ * frames older than the handler's own (and to frames it pushes itself). The
+ * frames an unwind passes see EX_UNWIND with no arguments, except those
+ * whose handler is running. */
+void EXsignal(int32_t number, int32_t count, ...);
+
+/* Opens (1) and closes (0) a stretch of floating-point work. Stretches nest.
+ * Nothing is detected here: computing routines test their results and signal. */
+void EXmath(int32_t on);
+
+#ifdef __cplusplus
+}
+
+/* EXguard over any callable, for C++ callers. */
+template <class Body>
+int32_t EXguard(EX_HANDLER handler, Body &&body)
+{
+    return EXguard(
+        handler,
+        [](void *context) { (*static_cast<Body *>(context))(); },
+        const_cast<void *>(static_cast<const void *>(&body)));
+}
+#endif
+
+#endif

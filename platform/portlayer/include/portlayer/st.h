@@ -1,0 +1,55 @@
+/* Strings and memory moves. Where a routine takes a length, a length of 0
+ * means "up to the NUL"; a text also ends at a NUL within its length. */
+#ifndef PORTLAYER_ST_H
+#define PORTLAYER_ST_H
+
+#include <stddef.h>
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* printf into `buffer`; returns `buffer`. */
+char *ZRSTprintf(char *buffer, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+/* Copies at most `n` characters of `source` and a NUL into `target` (which
+ * has room for n + 1); returns the number of characters copied. */
+size_t STlcopy(const char *source, char *target, size_t n);
+
+/* Appends `source` to `target`; returns `target`. */
+char *ZRSTcat(char *target, const char *source);
+
+/* Copies the NUL-terminated `source` into `length` bytes of `target`, cut or
+ * padded with `pad`; writes no NUL. */
+void ZRSTmove(const char *source, char pad, size_t length, char *target);
+
+/* Copies `source_length` bytes into `target_length` bytes, cut or padded
+ * with `pad`. */
+void ZRMEmove(int32_t source_length, const void *source, char pad,
+              int32_t target_length, void *target);
+
+/* Removes trailing white space in place; returns the new length. */
+size_t ZRSTtrmwhite(char *text);
+
+/* First occurrence of the character *ch within `length` bytes of `text`, or
+ * null (also for a NUL *ch). */
+char *ZRSTindex(const char *text, const char *ch, size_t length);
+
+/* Orders two texts by their bytes; a text that is a prefix of the other is
+ * the smaller. With `nocase`, letters compare without case (trailing blanks
+ * count). A length of 0 or less means "up to the NUL". Returns negative, 0
+ * or positive. */
+int32_t ZRSTbcompare(const char *a, int32_t a_length, const char *b, int32_t b_length,
+                     int32_t nocase);
+
+/* Orders two texts by their bytes with blanks not significant (as if
+ * removed): negative, 0 or positive. */
+int32_t ZRSTscompare(const char *a, size_t a_length, const char *b, size_t b_length);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

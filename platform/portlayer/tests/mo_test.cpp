@@ -1,0 +1,189 @@
+// Management objects: a group of classes over a small table of objects, read
+// back by instance and walked instance by instance, and the get and output
+// routines with buffers too small.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <portlayer/cv.h>
+#include <portlayer/mo.h>
+
+namespace {
+
+struct Item {
+    char name[8];
+    int16_t id;
+};
+
+// Entry 0 is never listed, nor an entry whose id is not positive.
+Item items[] = {{"zero", 5}, {"alpha", -7}, {"nolist", 0}, {"gamma", 12}, {"omega", 3}};
+constexpr int32_t kItems = sizeof items / sizeof items[0];
+
+bool listed(int32_t n) { return n >= 1 && n < kItems && items[n].id != 0; }
+
+// Instance n names entry n; the next instance is written back as text.
+int32_t item_index(int32_t message, void *class_data, int32_t instance_length, char *instance,
+                   void **object)
+{
+    EXPECT_EQ(class_data, static_cast<void *>(items));
+    int32_t n = 0;
+    const bool known = CVal(instance, &n) == OK;
+    switch (message) {
+    case MO_GET:
+        if (!known || !listed(n))
+            return MO_NO_INSTANCE;
+        *object = &items[n];
+        return 0;
+    case MO_GETNEXT:
+        for (int32_t m = known ? n + 1 : 1; m < kItems; ++m)
+            if (listed(m)) {
+                *object = &items[m];
+                return MOlongout(MO_VALUE_TRUNC, m, instance_length, instance);
+            }
+        return MO_NO_INSTANCE;
+    default:
+        return MO_BAD_MSG;
+    }
+}
+
+MO_CLASS_DEF item_classes[] = {
+    {0, "test.item.ix", 0, 0x2492, "test.item.ix", 0, MOpvget, MOnoset, items, item_index},
+    {0, "test.item.name", sizeof(Item::name), 0x2492, "test.item.ix", offsetof(Item, name), MOstrget,
+     MOnoset, items, item_index},
+    {0, "test.item.id", sizeof(Item::id), 0x2492, "test.item.ix", offsetof(Item, id), MOintget,
+     MOnoset, items, item_index},
+    {},
+};
+
+class ManagementObjects : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(MOclassdef(0x7fff, item_classes), 0); }
+
+    static std::pair<int32_t, std::string> get(const char *classid, const char *instance,
+                                               int32_t room = 32)
+    {
+        char buffer[32];
+        std::memset(buffer, '#', sizeof buffer);
+        const int32_t status = MOget(classid, instance, room, buffer);
+        return {status, status == 0 || status == MO_VALUE_TRUNC ? buffer : ""};
+    }
+};
+
+TEST_F(ManagementObjects, GetReadsEachClassOfAnInstance)
+{
+    EXPECT_EQ(get("test.item.name", "1"), std::make_pair(0, std::string("alpha")));
+    EXPECT_EQ(get("test.item.id", "1"), std::make_pair(0, std::string("-7")));
+    EXPECT_EQ(get("test.item.id", "3"), std::make_pair(0, std::string("12")));
+    EXPECT_EQ(get("test.item.ix", "4"),
+              std::make_pair(0, std::to_string(reinterpret_cast<intptr_t>(&items[4]))));
+    EXPECT_EQ(get("test.item.name", "0").first, MO_NO_INSTANCE);   // entry 0
+    EXPECT_EQ(get("test.item.name", "2").first, MO_NO_INSTANCE);   // id 0
+    EXPECT_EQ(get("test.item.name", "5").first, MO_NO_INSTANCE);
+    EXPECT_EQ(get("test.item.name", "x").first, MO_NO_INSTANCE);
+    EXPECT_EQ(get("test.item.size", "1").first, MO_NO_CLASS);
+    EXPECT_EQ(get(nullptr, "1").first, MO_NO_CLASS);
+    EXPECT_EQ(get("test.item.name", "1", 4), std::make_pair(MO_VALUE_TRUNC, std::string("alp")));
+}
+
+TEST_F(ManagementObjects, GetNextWalksTheListedInstances)
+{
+    std::vector<std::pair<std::string, std::string>> walked;
+    char instance[8] = "";
+    char value[32];
+    int32_t status;
+    while ((status = MOgetnext("test.item.name", sizeof instance, instance, sizeof value, value)) == 0)
+        walked.emplace_back(instance, value);
+    EXPECT_EQ(status, MO_NO_INSTANCE);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"1", "alpha"}, {"3", "gamma"}, {"4", "omega"}};
+    EXPECT_EQ(walked, expected);
+
+    std::strcpy(instance, "1");
+    ASSERT_EQ(MOgetnext("test.item.id", sizeof instance, instance, sizeof value, value), 0);
+    EXPECT_STREQ(instance, "3");
+    EXPECT_STREQ(value, "12");
+    EXPECT_EQ(MOgetnext("test.item.nothing", sizeof instance, instance, sizeof value, value),
+              MO_NO_CLASS);
+}
+
+TEST_F(ManagementObjects, ClassesAreDefinedOnce)
+{
+    MO_CLASS_DEF again[] = {
+        {0, "test.once.a", 0, 0, "test.once.a", 0, MOpvget, MOnoset, nullptr, item_index},
+        {0, "test.item.name", 0, 0, "test.once.a", 0, MOpvget, MOnoset, nullptr, item_index},
+        {},
+    };
+    EXPECT_EQ(MOclassdef(0x7fff, again), MO_CLASS_EXISTS);
+    EXPECT_EQ(get("test.once.a", "1").first, MO_NO_CLASS);   // the table defined nothing
+
+    MO_CLASS_DEF twice[] = {
+        {0, "test.twice", 0, 0, "test.twice", 0, MOpvget, MOnoset, nullptr, item_index},
+        {0, "test.twice", 0, 0, "test.twice", 0, MOpvget, MOnoset, nullptr, item_index},
+        {},
+    };
+    EXPECT_EQ(MOclassdef(0x7fff, twice), MO_CLASS_EXISTS);
+
+    // The count bounds how many records are read.
+    MO_CLASS_DEF bounded[] = {
+        {0, "test.bounded.first", 0, 0, "test.bounded.first", 0, MOpvget, MOnoset, items, item_index},
+        {0, "test.bounded.second", 0, 0, "test.bounded.first", 0, MOpvget, MOnoset, items, item_index},
+        {},
+    };
+    EXPECT_EQ(MOclassdef(1, bounded), 0);
+    EXPECT_EQ(get("test.bounded.first", "1").first, 0);
+    EXPECT_EQ(get("test.bounded.second", "1").first, MO_NO_CLASS);
+}
+
+TEST(ManagementGetters, IntegersOfEachSize)
+{
+    unsigned char object[20] = {};
+    const int8_t one = -100;
+    const int16_t two = -30000;
+    const int32_t four = -2000000000;
+    const int64_t eight = -9000000000000000000;
+    std::memcpy(object + 1, &one, 1);
+    std::memcpy(object + 3, &two, 2);   // unaligned on purpose
+    std::memcpy(object + 5, &four, 4);
+    std::memcpy(object + 9, &eight, 8);
+    const struct {
+        int32_t offset, size;
+        const char *text;
+    } cases[] = {{1, 1, "-100"}, {3, 2, "-30000"}, {5, 4, "-2000000000"}, {9, 8, "-9000000000000000000"}};
+    for (const auto &c : cases) {
+        char buffer[24];
+        EXPECT_EQ(MOintget(c.offset, c.size, object, sizeof buffer, buffer), 0) << c.size;
+        EXPECT_STREQ(buffer, c.text);
+    }
+    char buffer[24];
+    EXPECT_NE(MOintget(0, 3, object, sizeof buffer, buffer), 0);
+}
+
+TEST(ManagementGetters, TextsAndOutputsWithinTheBuffer)
+{
+    const char field[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};   // fills its size
+    char buffer[16];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(MOstrget(0, sizeof field, const_cast<char *>(field), sizeof buffer, buffer), 0);
+    EXPECT_STREQ(buffer, "abcdefgh");
+    EXPECT_EQ(MOstrget(2, 3, const_cast<char *>(field), sizeof buffer, buffer), 0);
+    EXPECT_STREQ(buffer, "cde");
+
+    EXPECT_EQ(MOstrout(0xD54011, "OPERATOR", 9, buffer), 0);
+    EXPECT_STREQ(buffer, "OPERATOR");
+    EXPECT_EQ(MOstrout(0xD54011, "OPERATOR", 8, buffer), 0xD54011);
+    EXPECT_STREQ(buffer, "OPERATO");
+    EXPECT_EQ(MOlongout(MO_VALUE_TRUNC, -12345, 7, buffer), 0);
+    EXPECT_STREQ(buffer, "-12345");
+    EXPECT_EQ(MOlongout(MO_VALUE_TRUNC, -12345, 3, buffer), MO_VALUE_TRUNC);
+    EXPECT_STREQ(buffer, "-1");
+    buffer[0] = '#';
+    EXPECT_EQ(MOlongout(MO_VALUE_TRUNC, 5, 0, buffer), MO_VALUE_TRUNC);
+    EXPECT_EQ(buffer[0], '#');
+    EXPECT_EQ(MOnoset(0, 0, nullptr, 0, nullptr), MO_NO_WRITE);
+}
+
+}  // namespace

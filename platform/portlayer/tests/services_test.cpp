@@ -1,0 +1,98 @@
+// The small services: bit vectors, security labels, the clock and calendar,
+// and settings from the environment.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <portlayer/bt.h>
+#include <portlayer/compat.h>
+#include <portlayer/nm.h>
+#include <portlayer/sl.h>
+#include <portlayer/tm.h>
+
+namespace {
+
+TEST(BitVector, BitNIsBitNOfALittleEndianWord)
+{
+    unsigned char vector[8] = {};
+    for (const int32_t bit : {0, 9, 31, 32, 63})
+        zrBTset(bit, vector);
+    uint32_t low = 0;
+    std::memcpy(&low, vector, sizeof low);
+    EXPECT_EQ(low, (1u << 0) | (1u << 9) | (1u << 31));
+    EXPECT_EQ(vector[4], 0x01);
+    EXPECT_EQ(vector[7], 0x80);
+    for (int32_t bit = 0; bit < 64; ++bit)
+        EXPECT_EQ(zrBTtest(bit, vector) != 0, bit == 0 || bit == 9 || bit == 31 || bit == 32 || bit == 63)
+            << bit;
+    const std::pair<int32_t, int32_t> counts[] = {{0, 0}, {1, 1}, {9, 1}, {10, 2}, {32, 3}, {33, 4},
+                                                  {63, 4}, {64, 5}, {-1, 0}};
+    for (const auto &[bits, count] : counts)
+        EXPECT_EQ(zrBTcount(vector, bits), count) << bits;
+}
+
+TEST(SecurityLabels, EmptyLabelAndItsExternalText)
+{
+    EXPECT_EQ(SLhaslabels(), 0);
+    unsigned char label[SL_LABEL_SIZE + 2];
+    std::memset(label, 0xFF, sizeof label);
+    EXPECT_EQ(SLempty(label), 0);
+    for (int i = 0; i < SL_LABEL_SIZE; ++i)
+        EXPECT_EQ(label[i], 0) << i;
+    EXPECT_EQ(label[SL_LABEL_SIZE], 0xFF);
+
+    label[0] = 0xA5;
+    label[23] = 0x3C;
+    char area[72];
+    std::memset(area, '#', sizeof area);
+    SL_TEXT text{70, -1, area};
+    EXPECT_EQ(SLexternal(label, &text, nullptr), 0);
+    EXPECT_EQ(text.sl_length, 48);
+    EXPECT_EQ(std::string(area, 49), "A5" + std::string(44, '0') + "3C#");
+
+    std::memset(area, '#', sizeof area);
+    SL_TEXT short_text{10, -1, area};
+    EXPECT_EQ(SLexternal(label, &short_text, nullptr), SL_TRUNCATED);
+    EXPECT_EQ(short_text.sl_length, 10);
+    EXPECT_EQ(std::string(area, 11), "A500000000#");
+}
+
+TEST(Calendar, GregorianYearLengths)
+{
+    const std::pair<int32_t, int32_t> years[] = {{1900, 365}, {2000, 366}, {2023, 365}, {2024, 366},
+                                                 {2100, 365}, {1600, 366}, {1582, 365}, {4, 366}};
+    for (const auto &[year, days] : years)
+        EXPECT_EQ(TMyrsize(year), days) << year;
+}
+
+TEST(Clock, NowIsTheSystemTime)
+{
+    const std::time_t before = std::time(nullptr);
+    SYSTIME now{};
+    TMnow(&now);
+    const std::time_t after = std::time(nullptr);
+    EXPECT_GE(now.TM_secs, before);
+    EXPECT_LE(now.TM_secs, after);
+    EXPECT_GE(now.TM_msecs, 0);
+    EXPECT_LT(now.TM_msecs, 1000);
+}
+
+TEST(Settings, ReadFromTheEnvironment)
+{
+    ASSERT_EQ(setenv("ZR_PORTLAYER_TEST_SETTING", "on", 1), 0);
+    char *value = nullptr;
+    NMgtAt("ZR_PORTLAYER_TEST_SETTING", &value);
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value, "on");
+    ASSERT_EQ(unsetenv("ZR_PORTLAYER_TEST_SETTING"), 0);
+    NMgtAt("ZR_PORTLAYER_TEST_SETTING", &value);
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST(Product, Name) { EXPECT_STREQ(SystemProductName, "TAMRIS"); }
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Strings and memory moves: the two orderings, padding moves (negative
+// lengths, overlap), bounded copies, trimming and searching.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <portlayer/st.h>
+
+namespace {
+
+int sign(int32_t v) { return (v > 0) - (v < 0); }
+
+struct BlankCompareCase {
+    const char *a;
+    size_t a_length;
+    const char *b;
+    size_t b_length;
+    int expected;
+};
+
+TEST(BlankBlindCompare, BlanksAreNotSignificant)
+{
+    const BlankCompareCase cases[] = {
+        {"a b", 0, "ab", 0, 0},
+        {" a  b ", 0, "ab", 0, 0},
+        {"ab  ", 0, "ab", 0, 0},
+        {"  ", 0, "", 0, 0},
+        {"ab", 0, "ac", 0, -1},
+        {"abc", 0, "ab", 0, 1},
+        {"a", 0, "A", 0, 1},           // case counts
+        {"\xE9", 0, "z", 0, 1},        // bytes are unsigned
+        {"abX", 2, "ab", 0, 0},        // the length ends a text
+        {"ab\0zz", 5, "ab", 2, 0},     // and so does a NUL
+        {"ab", 9, "a b", 3, 0},
+        {"a\tb", 0, "ab", 0, -1},      // only blanks are skipped
+    };
+    for (const BlankCompareCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.a << "\" (" << c.a_length << ") against \""
+                                        << c.b << "\" (" << c.b_length << ")");
+        EXPECT_EQ(sign(ZRSTscompare(c.a, c.a_length, c.b, c.b_length)), c.expected);
+        EXPECT_EQ(sign(ZRSTscompare(c.b, c.b_length, c.a, c.a_length)), -c.expected);
+    }
+}
+
+struct ByteCompareCase {
+    const char *a;
+    int32_t a_length;
+    const char *b;
+    int32_t b_length;
+    int32_t nocase;
+    int expected;
+};
+
+TEST(ByteCompare, OrdersBytesWithOptionalCaseBlindness)
+{
+    const ByteCompareCase cases[] = {
+        {"ABC", 0, "abc", 0, 1, 0},
+        {"ABC", 0, "abc", 0, 0, -1},
+        {"$Tamris", 0, "$TAMRIS", 0, 1, 0},
+        {"abc", 2, "abd", 2, 0, 0},
+        {"ab", 0, "abc", 0, 0, -1},
+        {"abc", 0, "ab", 0, 1, 1},
+        {"trace", 5, "TRACE   ", 5, 1, 0},
+        {"trace", 0, "TRACE   ", 8, 1, -1},  // trailing blanks count
+        {"a\xE9", 0, "az", 0, 0, 1},
+        {"_", 0, "a", 0, 1, -1},            // '_' is not folded
+        {"ab\0c", 4, "ab", 0, 0, 0},
+    };
+    for (const ByteCompareCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.a << "\" against \"" << c.b << "\" nocase "
+                                        << c.nocase);
+        EXPECT_EQ(sign(ZRSTbcompare(c.a, c.a_length, c.b, c.b_length, c.nocase)), c.expected);
+        EXPECT_EQ(sign(ZRSTbcompare(c.b, c.b_length, c.a, c.a_length, c.nocase)), -c.expected);
+    }
+}
+
+// A target with guard bytes on both sides.
+struct Target {
+    char bytes[12];
+    Target() { std::memset(bytes, '#', sizeof bytes); }
+    char *area() { return bytes + 2; }   // 8 bytes of room
+    std::string all() const { return std::string(bytes, sizeof bytes); }
+};
+
+struct MoveCase {
+    int32_t source_length;
+    int32_t target_length;
+    const char *expected;
+};
+
+TEST(MemoryMove, CutsPadsAndTreatsNegativeLengthsAsZero)
+{
+    const MoveCase cases[] = {
+        {3, 6, "##abc...####"},
+        {8, 6, "##abcdef####"},
+        {-5, 4, "##....######"},
+        {4, -1, "############"},
+        {0, 0, "############"},
+    };
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source_length << " into " << c.target_length);
+        Target target;
+        ZRMEmove(c.source_length, "abcdefgh", '.', c.target_length, target.area());
+        EXPECT_EQ(target.all(), c.expected);
+    }
+}
+
+TEST(MemoryMove, OverlappingAreas)
+{
+    char forward[] = "abcdef";
+    ZRMEmove(4, forward, ' ', 4, forward + 2);
+    EXPECT_STREQ(forward, "ababcd");
+    char backward[] = "abcdef";
+    ZRMEmove(4, backward + 2, '-', 5, backward);
+    EXPECT_STREQ(backward, "cdef-f");
+}
+
+TEST(StringMove, CutsOrPadsWithoutTerminating)
+{
+    Target padded;
+    ZRSTmove("abc", '.', 6, padded.area());
+    EXPECT_EQ(padded.all(), "##abc...####");
+    Target cut;
+    ZRSTmove("abcdefghij", '.', 4, cut.area());
+    EXPECT_EQ(cut.all(), "##abcd######");
+}
+
+TEST(BoundedCopy, CopiesAtMostNAndTerminates)
+{
+    Target target;
+    EXPECT_EQ(STlcopy("abcdefgh", target.area(), 3), 3u);
+    EXPECT_EQ(target.all(), std::string("##abc\0######", 12));
+    EXPECT_EQ(STlcopy("ab", target.area(), 6), 2u);
+    EXPECT_STREQ(target.area(), "ab");
+}
+
+TEST(StringBasics, FormatsAppendsTrimsAndFinds)
+{
+    char buffer[32];
+    EXPECT_EQ(ZRSTprintf(buffer, "%s-%03d", "id", 7), buffer);
+    EXPECT_STREQ(buffer, "id-007");
+    EXPECT_STREQ(ZRSTcat(buffer, "+x"), "id-007+x");
+
+    char trailing[] = "ab \t\n\r ";
+    EXPECT_EQ(ZRSTtrmwhite(trailing), 2u);
+    EXPECT_STREQ(trailing, "ab");
+    char blank[] = "   ";
+    EXPECT_EQ(ZRSTtrmwhite(blank), 0u);
+    EXPECT_STREQ(blank, "");
+
+    const char text[] = "he\0lo";
+    const char *hello = "hello";
+    EXPECT_EQ(ZRSTindex(hello, "l", 0), hello + 2);
+    EXPECT_EQ(ZRSTindex(hello, "o", 3), nullptr);
+    EXPECT_EQ(ZRSTindex(hello, "o", 5), hello + 4);
+    EXPECT_EQ(ZRSTindex(text, "l", 5), nullptr);   // stops at the NUL
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// How an application sets up a datatype-facility session block, describes a
+// value, turns an arithmetic exception into an error report and reads the
+// error block. Run it with ZR_INSTALLATION naming the installation root.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+#include "adf.h"
+#include <portlayer/ex.h>
+
+namespace {
+
+ADF_CB session{};
+char message_buffer[1000];
+
+void print_error_block(const char *title)
+{
+    const ADF_ERR_BLOCK &err = session.adf_errcb;
+    std::printf("%s\n  code 0x%x, class %d, user error %d, SQLSTATE %.5s\n  text: %.*s\n\n", title,
+                static_cast<unsigned>(err.ad_errcode), err.ad_errclass, err.ad_usererr,
+                err.ad_sqlstate, err.ad_emsglen, err.ad_errmsgp);
+}
+
+// Adds two integers, raising integer overflow as the facility's computing
+// routines do: by testing the result and signalling.
+int32_t checked_add(int32_t a, int32_t b)
+{
+    int32_t sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        EXsignal(EXINTOVF, 0);
+    return sum;
+}
+
+// The handler of the frame: let the facility record the exception by the
+// session's math-exception mode, then unwind to the frame.
+int32_t math_handler(EX_ARGS *args)
+{
+    adx_handler(&session, args);
+    return EX_DECLARE;
+}
+
+}  // namespace
+
+int main()
+{
+    session.adf_errcb.ad_errmsgp = message_buffer;
+    session.adf_errcb.ad_ebuflen = sizeof message_buffer;
+    session.adf_slang = 1;                    // english
+    session.adf_exmathopt = ADX_ERR_MATHEX;   // arithmetic exceptions are errors
+
+    // A nullable integer: four bytes of value and the null-indicator byte.
+    unsigned char bytes[5] = {42, 0, 0, 0, ADF_NVL_BIT};
+    DB_DATA_VALUE value{bytes, sizeof bytes, -DB_INT_TYPE, 0};
+    const bool null = value.db_datatype < 0 &&
+                      (bytes[value.db_length - 1] & ADF_NVL_BIT) != 0;
+    std::printf("a nullable integer of %d bytes: %s\n\n", value.db_length,
+                null ? "null" : "not null");
+
+    int32_t result = 0;
+    const int32_t caught = EXguard(math_handler, [&] { result = checked_add(INT_MAX, 1); });
+    std::printf("INT_MAX + 1 raised exception 0x%x\n", static_cast<unsigned>(caught));
+    print_error_block("the error block after the overflow:");
+
+    const DB_STATUS status = adu_error(&session, 0x21099, 0);
+    std::printf("reporting the unknown code 0x21099 gave status %d\n", status);
+    print_error_block("the error block after the unknown code:");
+    return 0;
+}
