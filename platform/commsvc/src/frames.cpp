@@ -1,0 +1,237 @@
+// Frames on a socket: the 16-byte header, whole-frame writes and the
+// resumable frame reader behind RECEIVE. Every wait restarts after a signal
+// with the time left, every send uses MSG_NOSIGNAL so a lost partner never
+// raises SIGPIPE in the caller, and a frame begun survives a time-out.
+#include "library.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace commsvc {
+
+namespace {
+
+int channel_of(const FrameHeader &header)
+{
+    return (header.flags & GCA_FRAME_EXPEDITED) != 0 ? GCA_CHANNEL_EXPEDITED : GCA_CHANNEL_NORMAL;
+}
+
+}  // namespace
+
+int32_t report(GCA_HEAD &head, Fault fault, std::string_view detail)
+{
+    head.status = fault.status;
+    head.syserr.intern = fault.status;
+    head.syserr.errnum = fault.errnum;
+    const size_t length = std::min(detail.size(), sizeof head.syserr.moreinfo - 1);
+    std::copy_n(detail.begin(), length, head.syserr.moreinfo);
+    head.syserr.moreinfo[length] = '\0';
+    return fault.status;
+}
+
+Deadline::Deadline(int timeout_ms)
+    : forever_(timeout_ms < 0),
+      end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0)))
+{
+}
+
+int Deadline::remaining_ms() const
+{
+    if (forever_)
+        return -1;
+    const auto left = end_ - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
+}
+
+bool Deadline::expired() const
+{
+    return !forever_ && std::chrono::steady_clock::now() >= end_;
+}
+
+Fault wait_ready(int fd, short events, const Deadline &deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, deadline.remaining_ms());
+        if (ready > 0)
+            return {};   // readiness, a hang-up or an error: the next call tells which
+        if (ready == 0) {
+            if (deadline.expired())
+                return {GC_TIME_OUT, 0};
+        } else if (errno != EINTR) {
+            return {GC_SOCKET_FAIL, errno};
+        }
+    }
+}
+
+void put_u32(std::byte *to, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        to[i] = static_cast<std::byte>(value >> (8 * i));
+}
+
+uint32_t get_u32(const std::byte *from)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | std::to_integer<uint32_t>(from[i]);
+    return value;
+}
+
+void encode_header(const FrameHeader &header, std::byte *to)
+{
+    put_u32(to, header.length);
+    put_u32(to + 4, header.type);
+    put_u32(to + 8, header.flags);
+    put_u32(to + 12, header.reserved);
+}
+
+FrameHeader decode_header(const std::byte *from)
+{
+    return {get_u32(from), get_u32(from + 4), get_u32(from + 8), get_u32(from + 12)};
+}
+
+bool header_valid(const FrameHeader &header)
+{
+    constexpr uint32_t known = GCA_FRAME_END_OF_MESSAGE | GCA_FRAME_EXPEDITED;
+    return header.reserved == 0 && (header.flags & ~known) == 0 &&
+           header.length <= GCA_FRAME_MAX_DATA;
+}
+
+UniqueFd::~UniqueFd()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Association::~Association()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Fault Association::unusable(Fault fault)
+{
+    broken_ = true;
+    return fault;
+}
+
+Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags)
+{
+    std::lock_guard lock(send_mutex_);
+    if (broken_)
+        return {GC_ASSOC_FAIL, 0};
+    std::array<std::byte, GCA_FRAME_HEADER_SIZE> header;
+    encode_header({static_cast<uint32_t>(data.size()), type, flags, 0}, header.data());
+
+    const size_t total = header.size() + data.size();
+    size_t sent = 0;
+    while (sent < total) {
+        std::array<iovec, 2> parts;
+        size_t count = 0;
+        if (sent < header.size())
+            parts[count++] = {header.data() + sent, header.size() - sent};
+        const size_t data_sent = sent > header.size() ? sent - header.size() : 0;
+        if (data_sent < data.size())
+            parts[count++] = {const_cast<std::byte *>(data.data()) + data_sent,
+                              data.size() - data_sent};
+        msghdr message{};
+        message.msg_iov = parts.data();
+        message.msg_iovlen = count;
+        const ssize_t written = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written >= 0) {
+            sent += static_cast<size_t>(written);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        Fault fault;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            fault = wait_ready(fd_, POLLOUT, Deadline::forever());
+            if (!fault)
+                continue;
+        } else {
+            fault = {errno == EPIPE || errno == ECONNRESET ? GC_ASSOC_FAIL : GC_SOCKET_FAIL, errno};
+        }
+        // A frame cut short leaves the partner's reader out of step.
+        return sent > 0 ? unusable(fault) : fault;
+    }
+    return {};
+}
+
+Fault Association::fill(std::byte *to, size_t want, size_t &have, const Deadline &deadline)
+{
+    while (have < want) {
+        const ssize_t got = ::recv(fd_, to + have, want - have, MSG_DONTWAIT);
+        if (got > 0) {
+            have += static_cast<size_t>(got);
+            continue;
+        }
+        if (got == 0)
+            return {GC_ASSOC_FAIL, 0};   // the partner closed its end
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+                return fault;
+            continue;
+        }
+        if (errno == ECONNRESET || errno == EPIPE)
+            return {GC_ASSOC_FAIL, errno};
+        return unusable({GC_SOCKET_FAIL, errno});
+    }
+    return {};
+}
+
+Fault Association::read_frame(int channel, size_t room, const Deadline &deadline, Frame &frame)
+{
+    if (header_have_ < header_bytes_.size()) {
+        if (Fault fault = fill(header_bytes_.data(), header_bytes_.size(), header_have_, deadline))
+            return fault;
+        current_.header = decode_header(header_bytes_.data());
+        if (!header_valid(current_.header))
+            return unusable({GC_PROTOCOL, 0});
+        // Refuse at once what the caller cannot take, rather than read it all first.
+        if (channel_of(current_.header) == channel && current_.header.length > room)
+            return unusable({GC_BUFFER_TOO_SMALL, 0});
+        current_.data.assign(current_.header.length, std::byte{0});
+        data_have_ = 0;
+    }
+    if (Fault fault = fill(current_.data.data(), current_.data.size(), data_have_, deadline))
+        return fault;
+    frame = std::move(current_);
+    current_ = Frame{};
+    header_have_ = 0;
+    return {};
+}
+
+Fault Association::receive(int channel, size_t room, const Deadline &deadline, Frame &frame)
+{
+    std::lock_guard lock(receive_mutex_);
+    if (broken_)
+        return {GC_ASSOC_FAIL, 0};
+    std::deque<Frame> &kept = kept_[channel];
+    while (kept.empty()) {
+        Frame next;
+        if (Fault fault = read_frame(channel, room, deadline, next))
+            return fault;
+        kept_[channel_of(next.header)].push_back(std::move(next));
+    }
+    if (kept.front().data.size() > room)
+        return unusable({GC_BUFFER_TOO_SMALL, 0});
+    frame = std::move(kept.front());
+    kept.pop_front();
+    return {};
+}
+
+}  // namespace commsvc

@@ -1,0 +1,203 @@
+// Inside the communication library: faults, time-outs, byte order, the
+// association record with its framing state, and the process-wide state that
+// the services share (associations by id, the listening socket). Each
+// service's source includes it.
+#ifndef COMMSVC_LIBRARY_H
+#define COMMSVC_LIBRARY_H
+
+#include <commsvc/gca.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace commsvc {
+
+// The outcome of a step: a status (0 success) and the errno behind it. It
+// tests true when the step failed.
+struct Fault {
+    int32_t status = 0;
+    int errnum = 0;
+    explicit operator bool() const { return status != 0; }
+};
+
+// Stores the outcome in the block's head (status, errno and `detail`, the
+// address or file concerned) and returns its status.
+int32_t report(GCA_HEAD &head, Fault fault, std::string_view detail = {});
+
+// A time-out in milliseconds turned into a point in time: negative waits for
+// ever, 0 has expired at once.
+class Deadline {
+public:
+    explicit Deadline(int timeout_ms);
+    static Deadline forever() { return Deadline(-1); }
+    // Milliseconds left for poll(): -1 for ever, 0 once expired.
+    int remaining_ms() const;
+    bool expired() const;
+
+private:
+    bool forever_;
+    std::chrono::steady_clock::time_point end_;
+};
+
+// Waits until `fd` is ready for `events`, restarting after signals with the
+// time left. GC_TIME_OUT when the deadline passes first.
+Fault wait_ready(int fd, short events, const Deadline &deadline);
+
+// A socket or file descriptor owned by a scope.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+    int get() const { return fd_; }
+    // Hands the descriptor on; the scope no longer closes it.
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Little-endian words in byte buffers.
+void put_u32(std::byte *to, uint32_t value);
+uint32_t get_u32(const std::byte *from);
+
+// A frame header as it travels.
+struct FrameHeader {
+    uint32_t length = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+    uint32_t reserved = 0;
+};
+void encode_header(const FrameHeader &header, std::byte *to);
+FrameHeader decode_header(const std::byte *from);
+// Whether a received header keeps the rules: zero reserved word, known
+// flags, a length the library takes.
+bool header_valid(const FrameHeader &header);
+
+struct Frame {
+    FrameHeader header;
+    std::vector<std::byte> data;
+};
+
+// One association: its socket, closed when the last user lets go, and the
+// receive state that survives between calls (a frame begun, frames kept for
+// the other channel). Sends and receives are each serialized on it.
+class Association {
+public:
+    explicit Association(int fd) : fd_(fd) {}
+    ~Association();
+    Association(const Association &) = delete;
+    Association &operator=(const Association &) = delete;
+
+    int fd() const { return fd_; }
+    // Gives up the socket without closing it.
+    void release() { fd_ = -1; }
+
+    // Writes one whole frame, continuing partial writes, with MSG_NOSIGNAL.
+    Fault send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags);
+
+    // The next frame of `channel` whose data fits `room` bytes. A longer
+    // frame gives GC_BUFFER_TOO_SMALL and leaves the association unusable.
+    Fault receive(int channel, size_t room, const Deadline &deadline, Frame &frame);
+
+private:
+    // Reads until `have` reaches `want` bytes at `to`, or the deadline.
+    Fault fill(std::byte *to, size_t want, size_t &have, const Deadline &deadline);
+    // Continues the frame begun; a whole frame goes to `frame`.
+    Fault read_frame(int channel, size_t room, const Deadline &deadline, Frame &frame);
+    Fault unusable(Fault fault);
+
+    int fd_;
+    std::atomic<bool> broken_{false};   // a framing fault: every later call fails
+    std::mutex send_mutex_;
+    std::mutex receive_mutex_;
+    std::array<std::byte, GCA_FRAME_HEADER_SIZE> header_bytes_{};
+    size_t header_have_ = 0;
+    Frame current_;
+    size_t data_have_ = 0;
+    std::array<std::deque<Frame>, 2> kept_;   // whole frames by channel
+};
+
+// The registered listening socket; a Unix socket's path is removed when the
+// process that made it lets go.
+class Listener {
+public:
+    Listener(int fd, std::string address, bool unix_path);
+    ~Listener();
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+    int fd() const { return fd_; }
+    const std::string &address() const { return address_; }
+
+private:
+    int fd_;
+    std::string address_;
+    bool unix_path_;
+    pid_t owner_;
+};
+
+// The process-wide state, guarded by one lock; I/O runs outside it.
+class Library {
+public:
+    static Library &instance();
+
+    void initiate();
+    // Ends the library: gives up every association and the listener.
+    void terminate();
+    bool initiated();
+
+    // Enters a new association under its socket's number.
+    void add(std::shared_ptr<Association> association);
+    // The association of socket `fd`, entered anew when the library has none.
+    std::shared_ptr<Association> adopt(int fd);
+    std::shared_ptr<Association> find(int id);
+    // Takes the association out of the table; null when unknown.
+    std::shared_ptr<Association> remove(int id);
+
+    // Sets the listener unless one exists; false then.
+    bool set_listener(std::shared_ptr<Listener> listener);
+    std::shared_ptr<Listener> listener();
+
+private:
+    std::mutex mutex_;
+    bool initiated_ = false;
+    std::map<int, std::shared_ptr<Association>> associations_;
+    std::shared_ptr<Listener> listener_;
+};
+
+// The services, each on its own block type; each returns the status it
+// stored in the head.
+int32_t service_request(GCA_REQUEST_BLOCK &block, int timeout_ms);
+int32_t service_register(GCA_REGISTER_BLOCK &block);
+int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms);
+int32_t service_answer(GCA_RQRESP_BLOCK &block);
+int32_t service_save(GCA_SAVE_BLOCK &block);
+int32_t service_restore(GCA_RESTORE_BLOCK &block);
+int32_t service_format(GCA_FORMAT_BLOCK &block);
+int32_t service_send(GCA_SEND_BLOCK &block);
+int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms);
+int32_t service_interpret(GCA_INTERPRET_BLOCK &block);
+
+}  // namespace commsvc
+
+#endif

@@ -1,0 +1,198 @@
+// The server's side of an association: REGISTER listens on the loopback or a
+// Unix socket, LISTEN accepts one client and reads its peer info, RQRESP
+// sends the answer that completes the client's REQUEST. The stand-in server
+// builds on these.
+#include "addresses.h"
+#include "library.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace commsvc {
+
+namespace {
+
+// The longest peer-info frame: two words and five counted texts.
+constexpr size_t peer_info_max = 8 + 5 * (4 + (GCA_PEER_TEXT_SIZE - 1));
+
+// Reads the peer-info frame's fields, each length checked against the frame.
+class PeerInfoReader {
+public:
+    explicit PeerInfoReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+
+    bool word(int32_t &value)
+    {
+        if (bytes_.size() < 4)
+            return false;
+        value = static_cast<int32_t>(get_u32(bytes_.data()));
+        bytes_ = bytes_.subspan(4);
+        return true;
+    }
+
+    // A counted text into `to` (GCA_PEER_TEXT_SIZE bytes), NUL-terminated.
+    bool text(char *to)
+    {
+        int32_t length = 0;
+        if (!word(length) || length < 0 || length >= GCA_PEER_TEXT_SIZE ||
+            static_cast<size_t>(length) > bytes_.size())
+            return false;
+        std::copy_n(reinterpret_cast<const char *>(bytes_.data()), length, to);
+        to[length] = '\0';
+        bytes_ = bytes_.subspan(static_cast<size_t>(length));
+        return true;
+    }
+
+    bool at_end() const { return bytes_.empty(); }
+
+private:
+    std::span<const std::byte> bytes_;
+};
+
+bool read_peer_info(std::span<const std::byte> bytes, GCA_LISTEN_BLOCK &block)
+{
+    PeerInfoReader reader(bytes);
+    bool good = reader.word(block.level) && reader.word(block.flags) &&
+                reader.text(block.partner) && reader.text(block.user);
+    if (good && (block.flags & GCA_RQ_PASSWORD) != 0)
+        good = reader.text(block.password);
+    if (good && (block.flags & GCA_RQ_REMOTE) != 0)
+        good = reader.text(block.remote_user) && reader.text(block.remote_password);
+    return good && reader.at_end();
+}
+
+// The socket address to listen at: 127.0.0.1 at a free port, or a path.
+Fault listen_endpoint(std::string_view listen_on, Endpoint &endpoint)
+{
+    if (!listen_on.empty())
+        return listen_on.starts_with('/') ? parse_direct(listen_on, endpoint)
+                                          : Fault{GC_BAD_ADDRESS, 0};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::memcpy(&endpoint.address, &address, sizeof address);
+    endpoint.length = sizeof address;
+    return {};
+}
+
+// The direct address of a bound loopback socket: "127.0.0.1:port".
+Fault bound_address(int fd, std::string &address)
+{
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &size) != 0)
+        return {GC_SOCKET_FAIL, errno};
+    address = "127.0.0.1:" + std::to_string(ntohs(bound.sin_port));
+    return {};
+}
+
+// Empties LISTEN's outputs, so that absent texts read empty and a failure
+// leaves no peer info (no password) behind.
+void clear_outputs(GCA_LISTEN_BLOCK &block)
+{
+    static_assert(offsetof(GCA_LISTEN_BLOCK, head) == 0);
+    std::memset(reinterpret_cast<char *>(&block) + sizeof block.head, 0,
+                sizeof block - sizeof block.head);
+}
+
+}  // namespace
+
+int32_t service_register(GCA_REGISTER_BLOCK &block)
+{
+    std::memset(block.address, 0, sizeof block.address);
+    const std::string_view listen_on = block.listen_on != nullptr ? block.listen_on : "";
+    Library &library = Library::instance();
+    if (library.listener())
+        return report(block.head, {GC_LISTEN_FAIL, EALREADY}, library.listener()->address());
+    Endpoint endpoint;
+    if (Fault fault = listen_endpoint(listen_on, endpoint))
+        return report(block.head, fault, listen_on);
+
+    // Non-blocking: a client that gives up between poll and accept never
+    // blocks LISTEN.
+    UniqueFd fd(::socket(endpoint.family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0)
+        return report(block.head, {GC_SOCKET_FAIL, errno});
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr *>(&endpoint.address), endpoint.length) != 0)
+        return report(block.head, {GC_LISTEN_FAIL, errno}, listen_on);
+    const bool unix_path = endpoint.family() == AF_UNIX;
+    std::string address(listen_on);
+    if (::listen(fd.get(), SOMAXCONN) != 0) {
+        const Fault fault{GC_LISTEN_FAIL, errno};
+        if (unix_path)
+            ::unlink(address.c_str());
+        return report(block.head, fault, listen_on);
+    }
+    if (!unix_path)
+        if (Fault fault = bound_address(fd.get(), address))
+            return report(block.head, fault);
+
+    auto listener = std::make_shared<Listener>(fd.get(), address, unix_path);
+    fd.release();
+    if (!library.set_listener(listener))
+        return report(block.head, {GC_LISTEN_FAIL, EALREADY}, address);
+    std::memcpy(block.address, address.data(), address.size());   // shorter than a socket path
+    return 0;
+}
+
+int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
+{
+    const Deadline deadline(timeout_ms);
+    clear_outputs(block);
+    const std::shared_ptr<Listener> listener = Library::instance().listener();
+    if (!listener)
+        return report(block.head, {GC_NOT_REGISTERED, 0});
+
+    int fd = -1;
+    while ((fd = ::accept4(listener->fd(), nullptr, nullptr, SOCK_CLOEXEC)) < 0) {
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return report(block.head, {GC_SOCKET_FAIL, errno}, listener->address());
+        if (Fault fault = wait_ready(listener->fd(), POLLIN, deadline))
+            return report(block.head, fault, listener->address());
+    }
+    UniqueFd guard(fd);
+    auto association = std::make_shared<Association>(guard.get());
+    guard.release();
+
+    Frame info;
+    Fault fault = association->receive(GCA_CHANNEL_NORMAL, peer_info_max, deadline, info);
+    if (fault.status == GC_BUFFER_TOO_SMALL)
+        fault = {GC_PROTOCOL, 0};
+    if (!fault && (info.header.type != GCA_PEER_INFO_TYPE || !read_peer_info(info.data, block)))
+        fault = {GC_PROTOCOL, 0};
+    if (!info.data.empty())
+        ::explicit_bzero(info.data.data(), info.data.size());
+    if (fault) {
+        clear_outputs(block);
+        return report(block.head, fault, listener->address());
+    }
+    block.assoc_id = association->fd();
+    Library::instance().add(std::move(association));
+    return 0;
+}
+
+int32_t service_answer(GCA_RQRESP_BLOCK &block)
+{
+    const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
+    if (!association)
+        return report(block.head, {GC_BAD_ASSOC, 0});
+    if (block.buffer_size < 0)
+        return report(block.head, {GC_BAD_BLOCK, 0});
+    std::array<std::byte, GCA_ANSWER_SIZE> data;
+    put_u32(data.data(), static_cast<uint32_t>(block.answer));
+    put_u32(data.data() + 4, static_cast<uint32_t>(block.level));
+    put_u32(data.data() + 8, static_cast<uint32_t>(block.buffer_size));
+    return report(block.head,
+                  association->send_frame(GCA_ANSWER_TYPE, data, GCA_FRAME_END_OF_MESSAGE));
+}
+
+}  // namespace commsvc
