@@ -4,6 +4,7 @@
 #include "message_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -16,6 +17,9 @@ using message_reader::Found;
 constexpr std::string_view no_sqlstate = "00000";
 
 constexpr const char *no_system_error = "no system error";
+
+/* The status a test forces on every lookup, 0 when none. */
+std::atomic<int32_t> forced_status{0};
 
 /* Copies `text` into `buffer`, cut to size - 1 characters and NUL-terminated
  * (size is above 0); returns true when it was cut. */
@@ -60,9 +64,14 @@ int32_t lookup(int32_t number, CL_ERR_DESC *clerror, char *sqlstate, char *buffe
                int32_t language, int32_t *length, CL_ERR_DESC *error, int32_t count,
                ER_ARGUMENT *parameters) noexcept {
     if (buffer == nullptr || size <= 0 || length == nullptr || count < 0 ||
-        (count > 0 && parameters == nullptr))
+        count > ER_MAX_PARAMETERS || (count > 0 && parameters == nullptr))
         return ER_BAD_PARAM;
     if (error != nullptr) *error = CL_ERR_DESC{};
+    if (int32_t forced = forced_status.load(); forced != OK) {
+        if (error != nullptr) error->intern = forced;
+        place("", buffer, size, length);
+        return forced;
+    }
 
     if (number == 0) {
         if (sqlstate != nullptr) std::memcpy(sqlstate, no_sqlstate.data(), no_sqlstate.size());
@@ -97,6 +106,8 @@ extern "C" int32_t ERlookup(int32_t number, CL_ERR_DESC *clerror, int32_t, char 
     return lookup(number, clerror, sqlstate, buffer, size, language, length, error, count,
                   parameters);
 }
+
+extern "C" void ERforceStatusForTest(int32_t status) { forced_status.store(status); }
 
 extern "C" const char *ERget(int32_t number) {
     return message_reader::without_exceptions([number]() -> const char * {

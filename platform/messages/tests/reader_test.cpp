@@ -288,6 +288,13 @@ TEST_F(MessageReader, ReportsWhatIsMissing) {
             << result.error.moreinfo;
     }
 
+    // A file that exists but cannot be read is unusable, not missing.
+    fs::create_directories(root_ / "files/english/messages/fac004.msg");
+    Result unreadable = lookup(0x40001);
+    EXPECT_EQ(unreadable.status, ER_BAD_FILE);
+    EXPECT_EQ(unreadable.error.errnum, EISDIR);
+    EXPECT_TRUE(std::string_view(unreadable.error.moreinfo).ends_with("/fac004.msg"));
+
     ScopedEnvironment no_root("ZR_INSTALLATION", (root_ / "absent").string());
     Result result = lookup(0x25001);
     EXPECT_EQ(result.status, ER_NO_ROOT);
@@ -299,6 +306,8 @@ TEST_F(MessageReader, RefusesBadParameters) {
     std::array<char, 16> buffer;
     int32_t length = 0;
     ER_ARGUMENT argument{4, &length};
+    std::array<ER_ARGUMENT, ER_MAX_PARAMETERS + 1> eleven;
+    eleven.fill(argument);
     struct Case {
         const char *what;
         char *buffer;
@@ -314,6 +323,8 @@ TEST_F(MessageReader, RefusesBadParameters) {
         {"no length", buffer.data(), 16, nullptr, 0, nullptr},
         {"negative count", buffer.data(), 16, &length, -1, &argument},
         {"parameters missing", buffer.data(), 16, &length, 1, nullptr},
+        {"more than ten parameters", buffer.data(), 16, &length, ER_MAX_PARAMETERS + 1,
+         eleven.data()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,6 +332,27 @@ TEST_F(MessageReader, RefusesBadParameters) {
                             nullptr, c.count, c.parameters),
                   ER_BAD_PARAM);
     }
+}
+
+TEST_F(MessageReader, GivesAForcedStatusUntilItIsLifted) {
+    write("fac002.msg", line(0x25001, "22000", "present"));
+    for (int32_t status : {0x10906, 0x1090A, 0x1090B, 0x1090D, ER_NOT_FOUND}) {
+        SCOPED_TRACE(hex(status));
+        ERforceStatusForTest(status);
+        Result forced = lookup(0x25001);
+        std::array<char, 16> buffer;
+        int32_t length = -1;
+        int32_t plain = ERlookup(0x25001, nullptr, 0, nullptr, buffer.data(),
+                                 static_cast<int32_t>(buffer.size()), english, &length, nullptr,
+                                 0, nullptr);
+        ERforceStatusForTest(0);
+        EXPECT_EQ(forced.status, status);
+        EXPECT_EQ(forced.text, "");
+        EXPECT_EQ(forced.length, 0);
+        EXPECT_EQ(forced.error.intern, status);
+        EXPECT_EQ(plain, status);
+    }
+    EXPECT_EQ(lookup(0x25001).text, "present");
 }
 
 TEST_F(MessageReader, DescribesTheSystemErrorForNumberZero) {
@@ -474,6 +506,10 @@ TEST_F(MessageReader, GetsPlainTextsInTheLanguageOfTheEnvironment) {
         EXPECT_STREQ(ERget(0x10A10080), "Appuyez sur Retour");
     }
     EXPECT_STREQ(ERget(0x10A10080), "Press Return: %0c at 100%");
+
+    // Any number is looked up as given, its markers left as written.
+    write("fac020.msg", line(0x200000, "22000", "Table %0c, %%1d"));
+    EXPECT_STREQ(ERget(0x200000), "Table %0c, %1d");
 
     EXPECT_STREQ(ERget(0x10A10081), "message 0x10a10081 not found");
     EXPECT_STREQ(ERget(static_cast<int32_t>(0x80A10000)), "message 0x80a10000 not found");

@@ -22,6 +22,7 @@ extern "C" {
 
 #define ER_PLAIN_TEXT     0x10000000   /* the number names a plain text (ERget) */
 #define ER_MAX_LANGNAME   32
+#define ER_MAX_PARAMETERS 10           /* most parameters one lookup takes */
 
 /* One message parameter: its size in bytes (-1: the marker's default) and
  * its address. */
@@ -35,7 +36,10 @@ typedef struct ER_ARGUMENT {
  * (5 characters, no NUL) into `sqlstate` when that is not null. Markers %Nc,
  * %Nd, %Nx and %Nf (N = 0..9) take parameter N. Number 0 gives the text of
  * the system error described by `clerror`. The flags are not used. Returns 0
- * or an ER_ status, describing a file failure in `error`. */
+ * or an ER_ status, describing a file failure in `error`: ER_BAD_PARAM for a
+ * null buffer or length, a size below 1, or a count outside
+ * 0..ER_MAX_PARAMETERS (or parameters missing); ER_BAD_FILE for a file that
+ * cannot be read or does not parse. */
 int32_t ERslookup(int32_t number, CL_ERR_DESC *clerror, int32_t flags, char *sqlstate,
                   char *buffer, int32_t size, int32_t language, int32_t *length,
                   CL_ERR_DESC *error, int32_t count, ER_ARGUMENT *parameters);
@@ -43,8 +47,9 @@ int32_t ERlookup(int32_t number, CL_ERR_DESC *clerror, int32_t flags, char *sqls
                  char *buffer, int32_t size, int32_t language, int32_t *length,
                  CL_ERR_DESC *error, int32_t count, ER_ARGUMENT *parameters);
 
-/* The plain text of `number` in the language of ZR_LANGUAGE; never null (a
- * text naming the number when there is none). */
+/* The text of `number`, looked up as given (a plain text, or any message
+ * with its markers unexpanded), in the language of ZR_LANGUAGE; never null
+ * (a text naming the number when there is none). */
 const char *ERget(int32_t number);
 
 /* The code of a language by name (null: ZR_LANGUAGE, else english); 0 or
@@ -53,6 +58,12 @@ int32_t ERlangcode(const char *language, int32_t *code);
 
 /* The name of a language code into `name` (ER_MAX_LANGNAME + 1 bytes). */
 int32_t ERlangstr(int32_t code, char *name);
+
+/* Test control: while `status` is nonzero, ERslookup and ERlookup return it
+ * for every number (with an empty text), so a test can give statuses that no
+ * real condition of the stand-in gives; 0 restores real lookups. Not for the
+ * system's own code. */
+void ERforceStatusForTest(int32_t status);
 
 #ifdef __cplusplus
 }

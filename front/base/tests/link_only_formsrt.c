@@ -1,0 +1,30 @@
+/* A C program linked against libformsrt alone: a report reaches an error
+ * hook stored in libformsrtdata, with its text read from the message files
+ * through the portability layer. */
+#include <stdio.h>
+#include <string.h>
+
+#include "fe_errors.h"
+
+static char shown[1200];
+
+static int32_t error_hook(const char *title, const char *text)
+{
+    (void)title;
+    snprintf(shown, sizeof shown, "%s", text);
+    return 0;
+}
+
+int main(void)
+{
+    char expanded[32];
+    zrugfrs_setting(NULL, error_hook);
+    ZRUGerr(E_UG0009_NO_MEMORY, UG_ERR_ERROR, 1, "linktest");
+    zrugfrs_setting(NULL, NULL);
+    ZRUGfmt(expanded, (int32_t)sizeof expanded, "%0c of %1c", 2, "one", "two");
+    printf("hook text: %s\nexpanded: %s\n", shown, expanded);
+    return strstr(shown, "linktest") != NULL && strstr(shown, "(E_UG0009)") != NULL &&
+                   strcmp(expanded, "one of two") == 0
+               ? 0
+               : 1;
+}

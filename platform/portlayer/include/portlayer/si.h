@@ -1,0 +1,34 @@
+/* Standard streams: formatted output, flushing and the set-up of the three
+ * standard streams. The layer's streams are the C library's FILE streams
+ * (stdin, stdout, stderr and files); the null stream, a null pointer, takes
+ * output and discards it. */
+#ifndef PORTLAYER_SI_H
+#define PORTLAYER_SI_H
+
+#include <stdio.h>
+
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SI_NULL_STREAM ((FILE *)0)
+#define SI_CANT_OPEN   0x10B01   /* a standard stream could not be opened */
+
+/* printf onto `stream`; nothing is written on the null stream. */
+void SIfprintf(FILE *stream, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+/* Writes out what `stream` holds buffered; the null stream: every stream. */
+void SIflush(FILE *stream);
+
+/* Makes sure standard input, output and error are open, opening the null
+ * device on any that is closed: 0, or SI_CANT_OPEN. */
+int32_t SIeqinit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
