@@ -197,7 +197,9 @@ typedef struct ADF_CB {
 
 /* ------------------------------------------------------------------ */
 /* The server block: everything process-wide, in one caller-allocated  */
-/* area that start-up lays out.                                        */
+/* area that start-up lays out: this header, the server callbacks, the */
+/* run-time datatype table, the id-to-entry array and the coercion     */
+/* list.                                                               */
 
 struct ADI_DT_ENTRY;
 struct ADI_OP_ENTRY;
@@ -205,7 +207,6 @@ struct ADI_FI_ENTRY;
 struct ADI_FI_LKUP_ENTRY;
 struct ADI_COERC_ENT;
 struct ADF_DBMSINFO;
-struct ADF_FEXI_TABLE;
 
 #define ADF_SRV_TYPE       0xCAD
 #define ADF_SRV_ASCII_ID   0xADFADF
@@ -233,6 +234,44 @@ typedef struct ADF_TRACE_AREA {
     ADF_TRACE_VALUE  adf_value_slots[ADF_NUM_TRACE_VALUES];
 } ADF_TRACE_AREA;
 
+/* A server-information routine: answers a request entry into the result
+ * (there is no input value) and returns a status, setting *error on failure. */
+typedef DB_STATUS (*ADF_DBMSINFO_FUNC)(struct ADF_DBMSINFO *request, DB_DATA_VALUE *input,
+                                       DB_DATA_VALUE *result, int32_t *error);
+
+#define ADF_DBMSINFO_NAME 32
+
+/* One server-information request a caller offers. */
+typedef struct ADF_DBMSINFO {
+    ADF_DBMSINFO_FUNC dbi_func;                  /* must be set */
+    char     dbi_reqname[ADF_DBMSINFO_NAME];     /* NUL-terminated unless it fills the field */
+    int32_t  dbi_reqcode;
+    int32_t  dbi_num_inputs;                     /* must be 0 */
+    int16_t  dbi_lenspec_rule;                   /* must be 7: a fixed length */
+    int32_t  dbi_length;                         /* of the result */
+    int32_t  dbi_prec;
+    DB_DT_ID dbi_dtr;                            /* result type: 30, 31, 32, 20, 37 or 21 */
+} ADF_DBMSINFO;
+
+#define ADF_DBMSINFO_LIST_TYPE  10101
+#define ADF_DBMSINFO_LIST_ID    0xADFDB1
+
+/* The caller's list of server-information requests: a header and
+ * dbi_num_entries entries, the first at dbi_entries[0], the others right
+ * behind it. dbi_length is sizeof the header plus the entries. */
+typedef struct ADF_DBMSINFO_LIST {
+    struct ADF_DBMSINFO_LIST *dbi_next;
+    struct ADF_DBMSINFO_LIST *dbi_prev;
+    int32_t  dbi_length;
+    int16_t  dbi_type;                           /* ADF_DBMSINFO_LIST_TYPE */
+    int16_t  dbi_s_reserved;
+    int32_t  dbi_l_reserved;
+    int32_t  dbi_owner;
+    int32_t  dbi_ascii_id;                       /* ADF_DBMSINFO_LIST_ID */
+    int32_t  dbi_num_entries;
+    ADF_DBMSINFO dbi_entries[1];
+} ADF_DBMSINFO_LIST;
+
 /* A server function ("_bintim", "_cpu_ms", ...): its request and its bit. */
 typedef struct ADF_SERVER_FUNC {
     struct ADF_DBMSINFO *adf_request;
@@ -240,6 +279,22 @@ typedef struct ADF_SERVER_FUNC {
 } ADF_SERVER_FUNC;
 
 #define ADF_NUM_SERVER_FUNCS 6
+
+/* A routine a server plugs into the facility. Each slot has its own
+ * signature; the installer casts to this type and the user casts back. */
+typedef DB_STATUS (*ADF_FEXI_FUNC)(void);
+
+/* The server callbacks, by slot: 0 resolve a table name, 1 the long-value
+ * service, 2 display one line of a compiled-expression dump, 3 allocated
+ * pages, 4 overflow pages, 5 the security-object service. */
+#define ADF_NUM_FEXI 6
+
+typedef struct ADF_FEXI_TABLE {
+    struct {
+        int32_t       adf_reserved;
+        ADF_FEXI_FUNC adf_func;                  /* null: not available */
+    } adf_fexi[ADF_NUM_FEXI];
+} ADF_FEXI_TABLE;
 
 typedef struct ADF_GLOBS {
     struct ADF_GLOBS *adf_next;
@@ -255,14 +310,14 @@ typedef struct ADF_GLOBS {
     struct ADI_DT_ENTRY  *adf_dt_table;    /* the run-time copy of the datatype table */
     struct ADI_DT_ENTRY **adf_dt_ptrs;     /* id-to-entry array, by datatype index */
     int32_t  adf_op_size;
-    struct ADI_OP_ENTRY  *adf_op_table;
+    const struct ADI_OP_ENTRY *adf_op_table;
     struct ADI_COERC_ENT *adf_coerc_list;  /* sorted by source, then target */
-    int32_t  adf_coerc_count;
+    int32_t  adf_coerc_count;              /* entries before the terminator */
     int32_t  adf_fi_size;
-    struct ADI_FI_ENTRY  *adf_fi_table;
+    const struct ADI_FI_ENTRY *adf_fi_table;
     int32_t  adf_fil_size;
-    struct ADI_FI_LKUP_ENTRY *adf_fil_table;
-    int32_t  adf_first_cmp;                /* first positions by instance kind */
+    const struct ADI_FI_LKUP_ENTRY *adf_fil_table;
+    int32_t  adf_first_cmp;                /* first positions by instance kind, -1 for none */
     int32_t  adf_first_op;
     int32_t  adf_first_agg;
     int32_t  adf_first_norm;
@@ -275,7 +330,7 @@ typedef struct ADF_GLOBS {
     int32_t  adf_nreqs;                    /* server-information requests */
     struct ADF_DBMSINFO *adf_reqs;
     ADF_SERVER_FUNC adf_srv_funcs[ADF_NUM_SERVER_FUNCS];
-    struct ADF_FEXI_TABLE *adf_fexi;       /* server callbacks */
+    ADF_FEXI_TABLE *adf_fexi;              /* server callbacks */
     ADF_TRACE_AREA adf_trace;
     float    adf_f4_plus;                  /* 1 + e, e, 1 - e for 4-byte floats */
     float    adf_f4_eps;
@@ -308,6 +363,34 @@ DB_STATUS adx_handler(ADF_CB *cb, struct EX_ARGS *ex);
 
 /* Reports the first counted warning and clears its counter; 0 when none. */
 DB_STATUS adx_chkwarn(ADF_CB *cb);
+
+/* ------------------------------------------------------------------ */
+/* Start-up and session set-up.                                        */
+
+/* Bytes the caller must allocate for the server block. */
+int32_t adg_srv_size(void);
+
+/* Starts the facility in the caller's block of `size` bytes, taking over the
+ * request list (may be null). Returns 0, or 9 when the block is too small or
+ * the list or the built-in tables are malformed; Adf_globs then stays. */
+DB_STATUS adg_startup(ADF_GLOBS *block, int32_t size, ADF_DBMSINFO_LIST *list);
+
+/* Validates and defaults a session block whose adf_srv_cb the caller set;
+ * reports the first bad field through the block's error block. */
+DB_STATUS adg_init(ADF_CB *cb);
+
+/* Does nothing; returns 0. */
+DB_STATUS adg_release(void);
+
+/* Clears the started flag of the current server block; returns 0. */
+DB_STATUS adg_shutdown(void);
+
+/* Installs a server callback in slot 0 to 5 of the current server block. */
+DB_STATUS adg_add_fexi(ADF_CB *cb, int16_t slot, ADF_FEXI_FUNC routine);
+
+/* For a nullable varying value (varchar, text, byte varying, longtext),
+ * copies its null-indicator byte to the byte right after its text. */
+void adg_vlup_setnull(DB_DATA_VALUE *dv);
 
 #ifdef __cplusplus
 }

@@ -20,6 +20,18 @@
 #define E_AD0126_DECDIV_WARN       0x20126
 #define E_AD0127_DECOVF_WARN       0x20127
 #define E_AD0500_ABSDATE_SKIPPED   0x20500  /* absolute dates skipped by an interval aggregate */
+#define E_AD1001_BAD_DATE_FORMAT   0x21001  /* session block: date format not 0..8 */
+#define E_AD1002_BAD_CURRENCY_SIGN 0x21002  /* session block: no NUL in the currency sign */
+#define E_AD1003_BAD_SIGN_POSITION 0x21003  /* session block: currency sign position not 0 or 1 */
+#define E_AD1004_BAD_MONEY_PREC    0x21004  /* session block: money precision not 0..2 */
+#define E_AD1005_BAD_DECIMAL_CHAR  0x21005  /* session block: decimal character not '.' or ',' */
+#define E_AD1006_BAD_OUTPUT_ARG    0x21006  /* session block: an output width, precision or style */
+#define E_AD1007_BAD_QUERY_LANG    0x21007  /* session block: query language not 1 or 2 */
+#define E_AD1008_BAD_MATH_MODE     0x21008  /* session block: math-exception mode not 1..3 */
+#define E_AD1009_BAD_SRV_BLOCK     0x21009  /* server block missing, invalid or not started */
+#define E_AD100A_BAD_NULL_STRING   0x2100a  /* session block: null-string length or pointer */
+#define E_AD100B_BAD_MAX_STRING    0x2100b  /* session block: maximum string length not 1..4096 */
+#define E_AD1019_BAD_CALLBACK      0x21019  /* a null server callback or a slot outside 0..5 */
 #define E_AD1020_ERLOOKUP_FAILED   0x21020  /* the message of a report could not be found */
 #define E_AD1021_BAD_ERROR_PARAMS  0x21021  /* a report with a bad parameter count */
 #define E_AD1025_UNKNOWN_ERROR     0x21025  /* a report of an unknown code */

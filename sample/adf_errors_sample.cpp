@@ -1,9 +1,12 @@
-// How an application sets up a datatype-facility session block, describes a
-// value, turns an arithmetic exception into an error report and reads the
-// error block. Run it with ZR_INSTALLATION naming the installation root.
+// How an application starts the datatype facility in a server block of its
+// own, sets up and validates a session block, describes a value, turns an
+// arithmetic exception into an error report and reads the error block. Run it
+// with ZR_INSTALLATION naming the installation root.
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "adf.h"
 #include <portlayer/ex.h>
@@ -13,9 +16,9 @@ namespace {
 ADF_CB session{};
 char message_buffer[1000];
 
-void print_error_block(const char *title)
+void print_error_block(const char *title, const ADF_CB &cb = session)
 {
-    const ADF_ERR_BLOCK &err = session.adf_errcb;
+    const ADF_ERR_BLOCK &err = cb.adf_errcb;
     std::printf("%s\n  code 0x%x, class %d, user error %d, SQLSTATE %.5s\n  text: %.*s\n\n", title,
                 static_cast<unsigned>(err.ad_errcode), err.ad_errclass, err.ad_usererr,
                 err.ad_sqlstate, err.ad_emsglen, err.ad_errmsgp);
@@ -41,12 +44,48 @@ int32_t math_handler(EX_ARGS *args)
 
 }  // namespace
 
+// Starts the facility and validates a session block, then shows how a bad
+// setting is refused. The server block must outlive every session block.
+void start_facility(std::unique_ptr<std::max_align_t[]> &server)
+{
+    const int32_t size = adg_srv_size();
+    server.reset(new std::max_align_t[size / sizeof(std::max_align_t) + 1]);
+    auto *block = reinterpret_cast<ADF_GLOBS *>(server.get());
+    DB_STATUS status = adg_startup(block, size, nullptr);
+    std::printf("started the facility in a server block of %d bytes: status %d\n", size, status);
+
+    // The caller sets the server block and the message buffer and asks for
+    // the default output settings; adg_init checks and completes the rest.
+    session.adf_srv_cb = block;
+    for (int32_t *setting : {&session.adf_c_width, &session.adf_t_width, &session.adf_i1_width,
+                             &session.adf_i2_width, &session.adf_i4_width, &session.adf_f4_width,
+                             &session.adf_f8_width, &session.adf_f4_prec, &session.adf_f8_prec})
+        *setting = -1;
+    session.adf_qlang = DB_DRAL;
+    session.adf_maxstring = 4096;
+    status = adg_init(&session);
+    std::printf("adg_init: status %d; c width %d, 4-byte integer width %d, float style '%c', "
+                "decimal character '%c'\n\n",
+                status, session.adf_c_width, session.adf_i4_width, session.adf_f8_style,
+                static_cast<char>(session.adf_decimal_char));
+
+    // A copy of the block with a bad setting is refused with its field named.
+    ADF_CB copy = session;
+    copy.adf_mfmt_prec = 3;
+    status = adg_init(&copy);
+    std::printf("adg_init with money precision 3: status %d\n", status);
+    print_error_block("the error block after the refused setting:", copy);
+}
+
 int main()
 {
     session.adf_errcb.ad_errmsgp = message_buffer;
     session.adf_errcb.ad_ebuflen = sizeof message_buffer;
     session.adf_slang = 1;                    // english
     session.adf_exmathopt = ADX_ERR_MATHEX;   // arithmetic exceptions are errors
+
+    std::unique_ptr<std::max_align_t[]> server;
+    start_facility(server);
 
     // A nullable integer: four bytes of value and the null-indicator byte.
     unsigned char bytes[5] = {42, 0, 0, 0, ADF_NVL_BIT};
@@ -64,5 +103,6 @@ int main()
     const DB_STATUS status = adu_error(&session, 0x21099, 0);
     std::printf("reporting the unknown code 0x21099 gave status %d\n", status);
     print_error_block("the error block after the unknown code:");
+    adg_shutdown();
     return 0;
 }

@@ -1,8 +1,12 @@
 /* A C program linked against libadflib alone: the facility's data library
- * and the portability layer come in through the library's own links. */
+ * and the portability layer come in through the library's own links. It
+ * reports an error, starts the facility in its own server block, sets up a
+ * session block and calls a function instance through the lookup table. */
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "adf.h"
+#include "adf_tables.h"
 
 int main(void)
 {
@@ -14,5 +18,35 @@ int main(void)
     DB_STATUS status = adu_error(&cb, 0x22004, 0);
     printf("status %d code 0x%x text %.*s\n", (int)status, (unsigned)cb.adf_errcb.ad_errcode,
            (int)cb.adf_errcb.ad_emsglen, buffer);
-    return status == E_DB_ERROR && cb.adf_errcb.ad_emsglen > 0 ? 0 : 1;
+    if (status != E_DB_ERROR || cb.adf_errcb.ad_emsglen <= 0)
+        return 1;
+
+    const int32_t size = adg_srv_size();
+    ADF_GLOBS *block = malloc((size_t)size);
+    if (block == NULL || adg_startup(block, size, NULL) != E_DB_OK)
+        return 1;
+    cb.adf_srv_cb = block;
+    cb.adf_c_width = cb.adf_t_width = cb.adf_i1_width = cb.adf_i2_width = cb.adf_i4_width = -1;
+    cb.adf_f4_width = cb.adf_f8_width = cb.adf_f4_prec = cb.adf_f8_prec = -1;
+    cb.adf_qlang = DB_DRAL;
+    cb.adf_exmathopt = ADX_ERR_MATHEX;
+    cb.adf_maxstring = 4096;
+    if (adg_init(&cb) != E_DB_OK)
+        return 1;
+
+    /* "date" of a c value, instance 125. */
+    const ADI_FI_LKUP_ENTRY *entry = &block->adf_fil_table[125];
+    char text[] = "1-jan-2000";
+    char date[12];
+    DB_DATA_VALUE in = {text, sizeof text - 1, DB_CHR_TYPE, 0};
+    DB_DATA_VALUE out = {date, sizeof date, DB_DTE_TYPE, 0};
+    cb.adf_errcb.ad_errcode = 0;
+    status = entry->adi_func.dv2(&cb, &in, &out);
+    printf("instance %d: status %d code 0x%x text %.*s\n", entry->adi_fi->adi_finstid, (int)status,
+           (unsigned)cb.adf_errcb.ad_errcode, (int)cb.adf_errcb.ad_emsglen, buffer);
+    const int ok = entry->adi_fi->adi_finstid == 125 && status == E_DB_SEVERE &&
+                   cb.adf_errcb.ad_errcode == 0x29999;
+    adg_shutdown();
+    free(block);
+    return ok ? 0 : 1;
 }

@@ -1,0 +1,382 @@
+// Link placeholders: every routine that the built-in tables name and that is
+// not built yet. Each reports the facility's internal error 0x29999 through the
+// session block, so that any instance or slot can be called and fails cleanly.
+// Each group is replaced by the work named in its comment.
+#include "adf_errors.h"
+#include "management_objects.h"
+#include "tables/routines.h"
+
+namespace {
+
+DB_STATUS not_built(ADF_CB *cb) { return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0); }
+
+}  // namespace
+
+extern "C" {
+
+// Registration of the management-object classes; replaced by the tracing and
+// management-object work. There is no session block yet, so it reports only
+// through its status, which start-up ignores.
+DB_STATUS adg_mo_register(void) { return E_AD9999_INTERNAL_ERROR; }
+
+// Length checks, value checks and empty values of every built-in datatype.
+// Replaced by the datatype dispatch and value-check services (issue 4).
+DB_STATUS adc_1lenchk_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_2lenchk_bool(ADF_CB *cb, int32_t, DB_DATA_VALUE *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1valchk_qmx(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1getempty_qmx(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Comparison of numbers, bit strings and byte strings.
+// Replaced by the value comparison services (issue 4).
+DB_STATUS adc_int_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          int32_t *) { return not_built(cb); }
+DB_STATUS adc_float_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                            int32_t *) { return not_built(cb); }
+DB_STATUS adc_dec_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          int32_t *) { return not_built(cb); }
+DB_STATUS adc_bit_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          int32_t *) { return not_built(cb); }
+DB_STATUS adc_byte_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                           int32_t *) { return not_built(cb); }
+
+// Listing display and long-value transforms.
+// Replaced by the conversion and display services (issue 4).
+DB_STATUS adc_1tmlen_qmx(ADF_CB *cb, DB_DATA_VALUE *, int16_t *,
+                         int16_t *) { return not_built(cb); }
+DB_STATUS adc_2tmcvt_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         int32_t *) { return not_built(cb); }
+DB_STATUS adc_lvch_xform(ADF_CB *cb, struct ADU_LONG_WORK *) { return not_built(cb); }
+
+// Query-text constants and hash forms.
+// Replaced by the key and hashing services.
+DB_STATUS adc_1klen_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *, int32_t *) { return not_built(cb); }
+DB_STATUS adc_2kcvt_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *, char *,
+                        int32_t *) { return not_built(cb); }
+DB_STATUS adc_1hashprep_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Histogram mapping.
+// Replaced by the histogram services.
+DB_STATUS adc_1hg_dtln_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1helem_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1hmin_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1hmax_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_2dhmin_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1dhmax_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Export types and protocol descriptions.
+// Replaced by the export-type and protocol-description services.
+DB_STATUS adc_1dbtoev_tamris(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1tpls_qmx(ADF_CB *cb, DB_DT_ID, struct ADC_TYPE_TEMPLATE *,
+                        int32_t *) { return not_built(cb); }
+DB_STATUS adc_1decompose_qmx(ADF_CB *cb, struct ADC_TYPE_DESC *, ADC_ALLOCATOR,
+                             void **) { return not_built(cb); }
+
+// Minimum and maximum values.
+// Replaced by the minimum and maximum value services.
+DB_STATUS adc_1minmaxdv_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adc_1isminmax_qmx(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Key builders, one per datatype family.
+// Replaced by the key builders for ranges and patterns.
+DB_STATUS adu_cbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_dbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_fbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_ibldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_decbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_mbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_bbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_bitbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+DB_STATUS adu_secbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
+
+// Server information, session privileges and server callbacks.
+// Replaced by the server-information functions.
+DB_STATUS adu_dbmsinfo(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_sesspriv(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_zrtblstat(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_restab(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                     DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_allocated_pages(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                              DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_overflow_pages(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                             DB_DATA_VALUE *) { return not_built(cb); }
+
+// Type descriptions, codes and value utilities.
+// Replaced by the type-description and value-utility functions.
+DB_STATUS adu_typename(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_dvdsc(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_exttype(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                      DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_extlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_userlen(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                      DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_tb2di(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                    DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_di2tb(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_hex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_hxnum(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_ifnull(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                     DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_iftrue(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                     DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_perm_type(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_pad(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_lolk(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Dates and intervals: comparison, input, output, arithmetic and functions.
+// Replaced by the date routines.
+DB_STATUS adu_4date_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        int32_t *) { return not_built(cb); }
+DB_STATUS adu_14strtodate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_6datetostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2datetodate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1date_addu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_7date_subu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_dgmt(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1dayofweek(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_intrvl_in(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_dtruncate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_dextract(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                       DB_DATA_VALUE *) { return not_built(cb); }
+
+// Money.
+// Replaced by the money routines.
+DB_STATUS adu_6mny_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                       int32_t *) { return not_built(cb); }
+DB_STATUS adu_4mny_addu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_12mny_subu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_10mny_multu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_8mny_divu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_7mny_divf(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                        DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_posmny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_negmny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_3mny_absu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2mnytomny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_numtomny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1mnytonum(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2strtomny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Numeric coercions and integer power.
+// Replaced by the numeric coercions.
+DB_STATUS adu_1flt_coerce(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1dec_coerce(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1int_coerce(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2dec_convert(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2int_pow(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                       DB_DATA_VALUE *) { return not_built(cb); }
+
+// Logical keys.
+// Replaced by the logical-key routines.
+DB_STATUS adu_1logkey_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          int32_t *) { return not_built(cb); }
+DB_STATUS adu_2logkeytologkey(ADF_CB *cb, DB_DATA_VALUE *,
+                              DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_3logkeytostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_4strtologkey(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_5logkey_exp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Aggregate steps: begin.
+// Replaced by the aggregate step routines.
+DB_STATUS adu_B0a_noagwork(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N1a_any(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0a_anycount(ADF_CB *cb, struct ADF_AG_WORK *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N3f_avg_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E3f_avg_f(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_B0n_agg_dec(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N3n_avg_dec(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E3n_avg_dec(ADF_CB *cb, struct ADF_AG_WORK *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N3i_avg_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E3i_avg_i(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N3m_avg_mny(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E3m_avg_mny(ADF_CB *cb, struct ADF_AG_WORK *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N0d_tot_date(ADF_CB *cb, DB_DATA_VALUE *,
+                           struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E3d_avg_date(ADF_CB *cb, struct ADF_AG_WORK *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N2a_count(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_B0s_minmax_str(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N6s_max_str(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0s_minmax_str(ADF_CB *cb, struct ADF_AG_WORK *,
+                             DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_B0d_minmax_date(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N6d_max_date(ADF_CB *cb, DB_DATA_VALUE *,
+                           struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0d_minmax_date(ADF_CB *cb, struct ADF_AG_WORK *,
+                              DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N6f_max_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0f_minmax_f(ADF_CB *cb, struct ADF_AG_WORK *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N6n_max_dec(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0n_minmax_dec(ADF_CB *cb, struct ADF_AG_WORK *,
+                             DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N6i_max_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0i_minmax_i(ADF_CB *cb, struct ADF_AG_WORK *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N6m_max_mny(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0m_minmax_mny(ADF_CB *cb, struct ADF_AG_WORK *,
+                             DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_B0l_minmax_logk(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N6l_max_logk(ADF_CB *cb, DB_DATA_VALUE *,
+                           struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0l_minmax_logk(ADF_CB *cb, struct ADF_AG_WORK *,
+                              DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_B0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N6o_max_sec(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *,
+                             DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N5s_min_str(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5d_min_date(ADF_CB *cb, DB_DATA_VALUE *,
+                           struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5f_min_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5n_min_dec(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5i_min_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5m_min_mny(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5l_min_logk(ADF_CB *cb, DB_DATA_VALUE *,
+                           struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N5o_min_sec(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_N4f_sum_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E4f_sum_f(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N4n_sum_dec(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E4n_sum_dec(ADF_CB *cb, struct ADF_AG_WORK *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N4i_sum_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E4i_sum_i(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_N4m_sum_mny(ADF_CB *cb, DB_DATA_VALUE *,
+                          struct ADF_AG_WORK *) { return not_built(cb); }
+DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *,
+                           DB_DATA_VALUE *) { return not_built(cb); }
+
+// String functions and moves.
+// Replaced by the string functions.
+DB_STATUS adu_4strconcat(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_6strleft(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                       DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_10strright(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_11strshift(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_7strlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_12strsize(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_8strlocate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_9strlower(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_15strupper(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_16strindex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_19strsoundex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_17structure(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_notrm(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1strtostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_1cvrt_date(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2cvrt_time(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_18cvrt_gmt(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// String comparison.
+// Replaced by the string comparison routines.
+DB_STATUS adu_ccmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                   int32_t *) { return not_built(cb); }
+DB_STATUS adu_varcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         int32_t *) { return not_built(cb); }
+DB_STATUS adu_textcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                      int32_t *) { return not_built(cb); }
+DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          int32_t *) { return not_built(cb); }
+
+// Conversion of any value to character form.
+// Replaced by the conversion of values to text.
+DB_STATUS adu_ascii(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_ascii_2arg(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_copascii(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Bit strings.
+// Replaced by the bit-string routines.
+DB_STATUS adu_bit2str(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_str2bit(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_bitlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_bitsize(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_mb_move_bits(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Long varchar and long byte functions.
+// Replaced by the long-object routines.
+DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_5lvch_lower(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_7lvch_left(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_9lvch_right(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                            DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+
+// Security labels and short security labels.
+// Replaced by the security-label routines.
+DB_STATUS adu_1seclbl_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          int32_t *) { return not_built(cb); }
+DB_STATUS adu_1secid_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                         int32_t *) { return not_built(cb); }
+DB_STATUS adu_2seclbltoseclbl(ADF_CB *cb, DB_DATA_VALUE *,
+                              DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_2secidtosecid(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_3seclbltostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_4strtoseclbl(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_4strtosecid(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_5seclbl_exp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_5secid_exp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_6seclbl_hex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_6secid_hex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_7seclbl_extlen(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_7secid_extlen(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_8seclbl_lub(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_9seclbl_sess(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_11secidtolbl(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_12seclbltoid(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_11seclbl_byte(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_12byte_seclbl(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_15byte_secid(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                          DB_DATA_VALUE *) { return not_built(cb); }
+DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                                DB_DATA_VALUE *) { return not_built(cb); }
+
+}  // extern "C"

@@ -1,0 +1,307 @@
+// Prototypes of the routines that the built-in tables name: the datatype
+// slot routines, the function-instance routines and the aggregate steps. Each
+// has the signature its slot or instance kind implies (see ADI_ROUTINE); the
+// tables in libadflibdata take their addresses, libadflib defines them.
+#ifndef ADF_TABLES_ROUTINES_H
+#define ADF_TABLES_ROUTINES_H
+
+#include "adf.h"
+#include "adf_tables.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Length checks, value checks and empty values of every built-in datatype. */
+DB_STATUS adc_1lenchk_qmx(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
+                          DB_DATA_VALUE *result);
+DB_STATUS adc_2lenchk_bool(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
+                           DB_DATA_VALUE *result);
+DB_STATUS adc_1valchk_qmx(ADF_CB *cb, DB_DATA_VALUE *dv);
+DB_STATUS adc_1getempty_qmx(ADF_CB *cb, DB_DATA_VALUE *dv);
+
+/* Comparison of numbers, bit strings and byte strings. */
+DB_STATUS adc_int_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adc_float_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adc_dec_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adc_bit_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adc_byte_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+
+/* Listing display and long-value transforms. */
+DB_STATUS adc_1tmlen_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, int16_t *default_width,
+                         int16_t *worst_width);
+DB_STATUS adc_2tmcvt_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, int32_t *out_length);
+DB_STATUS adc_lvch_xform(ADF_CB *cb, struct ADU_LONG_WORK *work);
+
+/* Query-text constants and hash forms. */
+DB_STATUS adc_1klen_qmx(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *length);
+DB_STATUS adc_2kcvt_qmx(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char *text, int32_t *length);
+DB_STATUS adc_1hashprep_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Histogram mapping. */
+DB_STATUS adc_1hg_dtln_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_1helem_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_1hmin_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_1hmax_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_2dhmin_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_1dhmax_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Export types and protocol descriptions. */
+DB_STATUS adc_1dbtoev_tamris(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_1tpls_qmx(ADF_CB *cb, DB_DT_ID datatype, struct ADC_TYPE_TEMPLATE *out,
+                        int32_t *capacity);
+DB_STATUS adc_1decompose_qmx(ADF_CB *cb, struct ADC_TYPE_DESC *type, ADC_ALLOCATOR allocator,
+                             void **description);
+
+/* Minimum and maximum values. */
+DB_STATUS adc_1minmaxdv_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adc_1isminmax_qmx(ADF_CB *cb, DB_DATA_VALUE *dv);
+
+/* Key builders, one per datatype family. */
+DB_STATUS adu_cbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_dbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_fbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_ibldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_decbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_mbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_bbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_bitbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+DB_STATUS adu_secbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *block);
+
+/* Server information, session privileges and server callbacks. */
+DB_STATUS adu_dbmsinfo(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_sesspriv(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_zrtblstat(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_restab(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                     DB_DATA_VALUE *result);
+DB_STATUS adu_allocated_pages(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                              DB_DATA_VALUE *result);
+DB_STATUS adu_overflow_pages(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                             DB_DATA_VALUE *result);
+
+/* Type descriptions, codes and value utilities. */
+DB_STATUS adu_typename(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_dvdsc(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_exttype(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                      DB_DATA_VALUE *result);
+DB_STATUS adu_extlength(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_userlen(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                      DB_DATA_VALUE *result);
+DB_STATUS adu_tb2di(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second, DB_DATA_VALUE *result);
+DB_STATUS adu_di2tb(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_hxnum(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_ifnull(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                     DB_DATA_VALUE *result);
+DB_STATUS adu_iftrue(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                     DB_DATA_VALUE *result);
+DB_STATUS adu_perm_type(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_pad(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_lolk(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Dates and intervals: comparison, input, output, arithmetic and functions. */
+DB_STATUS adu_4date_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_14strtodate(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_6datetostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_2datetodate(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1date_addu(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_7date_subu(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_dgmt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1dayofweek(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_intrvl_in(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_dtruncate(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_dextract(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                       DB_DATA_VALUE *result);
+
+/* Money. */
+DB_STATUS adu_6mny_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_4mny_addu(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_12mny_subu(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_10mny_multu(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                          DB_DATA_VALUE *result);
+DB_STATUS adu_8mny_divu(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_7mny_divf(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                        DB_DATA_VALUE *result);
+DB_STATUS adu_posmny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_negmny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_3mny_absu(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_2mnytomny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_numtomny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1mnytonum(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_2strtomny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Numeric coercions and integer power. */
+DB_STATUS adu_1flt_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1dec_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1int_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_2dec_convert(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                           DB_DATA_VALUE *result);
+DB_STATUS adu_2int_pow(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                       DB_DATA_VALUE *result);
+
+/* Logical keys. */
+DB_STATUS adu_1logkey_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_2logkeytologkey(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_3logkeytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_4strtologkey(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_5logkey_exp(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Aggregate steps: begin (B), next (N) and end (E). */
+DB_STATUS adu_B0a_noagwork(ADF_CB *cb, struct ADF_AG_WORK *work);
+DB_STATUS adu_N1a_any(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0a_anycount(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N3f_avg_f(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E3f_avg_f(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_B0n_agg_dec(ADF_CB *cb, struct ADF_AG_WORK *work);
+DB_STATUS adu_N3n_avg_dec(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E3n_avg_dec(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N3i_avg_i(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E3i_avg_i(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N3m_avg_mny(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E3m_avg_mny(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N0d_tot_date(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E3d_avg_date(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N2a_count(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_B0s_minmax_str(ADF_CB *cb, struct ADF_AG_WORK *work);
+DB_STATUS adu_N6s_max_str(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0s_minmax_str(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_B0d_minmax_date(ADF_CB *cb, struct ADF_AG_WORK *work);
+DB_STATUS adu_N6d_max_date(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0d_minmax_date(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N6f_max_f(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0f_minmax_f(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N6n_max_dec(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0n_minmax_dec(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N6i_max_i(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0i_minmax_i(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N6m_max_mny(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0m_minmax_mny(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_B0l_minmax_logk(ADF_CB *cb, struct ADF_AG_WORK *work);
+DB_STATUS adu_N6l_max_logk(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0l_minmax_logk(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_B0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *work);
+DB_STATUS adu_N6o_max_sec(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N5s_min_str(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5d_min_date(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5f_min_f(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5n_min_dec(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5i_min_i(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5m_min_mny(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5l_min_logk(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N5o_min_sec(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_N4f_sum_f(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E4f_sum_f(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N4n_sum_dec(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E4n_sum_dec(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N4i_sum_i(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E4i_sum_i(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_N4m_sum_mny(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *work);
+DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
+
+/* String functions and moves. */
+DB_STATUS adu_4strconcat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_6strleft(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                       DB_DATA_VALUE *result);
+DB_STATUS adu_10strright(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_11strshift(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_7strlength(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_12strsize(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_8strlocate(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_9strlower(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_15strupper(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_16strindex(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_19strsoundex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_17structure(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_notrm(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1strtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_1cvrt_date(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_2cvrt_time(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_18cvrt_gmt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* String comparison. */
+DB_STATUS adu_ccmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_varcharcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_textcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+
+/* Conversion of any value to character form. */
+DB_STATUS adu_ascii(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_ascii_2arg(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *result);
+DB_STATUS adu_copascii(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Bit strings. */
+DB_STATUS adu_bit2str(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_str2bit(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_bitlength(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_bitsize(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_mb_move_bits(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Long varchar and long byte functions (the last but one value is the work area). */
+DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                          DB_DATA_VALUE *result);
+DB_STATUS adu_5lvch_lower(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                          DB_DATA_VALUE *result);
+DB_STATUS adu_7lvch_left(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                         DB_DATA_VALUE *third, DB_DATA_VALUE *result);
+DB_STATUS adu_9lvch_right(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                          DB_DATA_VALUE *third, DB_DATA_VALUE *result);
+DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                            DB_DATA_VALUE *third, DB_DATA_VALUE *result);
+DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
+/* Security labels and short security labels. */
+DB_STATUS adu_1seclbl_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_1secid_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+DB_STATUS adu_2seclbltoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_2secidtosecid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_3seclbltostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_4strtoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_4strtosecid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_5seclbl_exp(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_5secid_exp(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_6seclbl_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_6secid_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_7seclbl_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_7secid_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_8seclbl_lub(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                          DB_DATA_VALUE *result);
+DB_STATUS adu_9seclbl_sess(ADF_CB *cb, DB_DATA_VALUE *dv);
+DB_STATUS adu_11secidtolbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_12seclbltoid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_11seclbl_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_12byte_seclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_15byte_secid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                          DB_DATA_VALUE *result);
+DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                                DB_DATA_VALUE *result);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,380 @@
+/* The records of the datatype facility's four built-in tables (datatypes,
+ * operations, function instances and the lookup by instance id), the generic
+ * routine type their slots hold, and the tables and buffers that the data
+ * library libadflibdata exports. Start-up copies the datatype table into the
+ * server block; the other three are used in place. */
+#ifndef ADF_TABLES_H
+#define ADF_TABLES_H
+
+#include <stdint.h>
+
+#include "adf.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Records of other services that routine signatures name. */
+struct ADC_KEY_BLOCK;       /* a key-build request */
+struct ADU_LONG_WORK;       /* the work area of long-value streaming */
+struct ADF_AG_WORK;         /* the work block of one running aggregate */
+struct ADC_TYPE_TEMPLATE;   /* a protocol type template */
+struct ADC_TYPE_DESC;       /* a type description to decompose */
+
+/* The caller's allocator of protocol descriptions: (0, size, 1, &status). */
+typedef void *(*ADC_ALLOCATOR)(int32_t zero, int32_t size, int32_t one, int32_t *status);
+
+/* ------------------------------------------------------------------ */
+/* Routines.                                                           */
+
+/* The routine a table slot holds: one type for every slot and lookup field.
+ * The member read is the one the slot or the instance implies, and the tables
+ * store each routine through that same member:
+ * - datatype slots: lenchk, compare, keybld, klen, kcvt, xform, seglen, tpls,
+ *   decompose, tmlen, tmcvt and compr as named; getempty, valchk and isminmax
+ *   dv1; hashprep, helem, hmin, hmax, dhmin, dhmax, hg_dtln, minmaxdv and
+ *   dbtoev dv2;
+ * - comparison instances: compare;
+ * - aggregates: agnext in the routine field, agbegin and agend in the begin
+ *   and end fields;
+ * - every other instance: dv<n>, n being its arguments, plus one for a work
+ *   area (the last value but one), plus one for the result;
+ * - an instance of length rule 999: lenspec in the begin field. */
+typedef union ADI_ROUTINE {
+    DB_STATUS (*dv1)(ADF_CB *, DB_DATA_VALUE *);
+    DB_STATUS (*dv2)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *);
+    DB_STATUS (*dv3)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *);
+    DB_STATUS (*dv4)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *);
+    DB_STATUS (*lenchk)(ADF_CB *, int32_t user_length_given, DB_DATA_VALUE *, DB_DATA_VALUE *);
+    DB_STATUS (*compare)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, int32_t *result);
+    DB_STATUS (*keybld)(ADF_CB *, struct ADC_KEY_BLOCK *);
+    DB_STATUS (*klen)(ADF_CB *, int32_t flags, DB_DATA_VALUE *, int32_t *length);
+    DB_STATUS (*kcvt)(ADF_CB *, int32_t flags, DB_DATA_VALUE *, char *text, int32_t *length);
+    DB_STATUS (*xform)(ADF_CB *, struct ADU_LONG_WORK *);
+    DB_STATUS (*seglen)(ADF_CB *, DB_DT_ID datatype, DB_DATA_VALUE *segment);
+    DB_STATUS (*tpls)(ADF_CB *, DB_DT_ID datatype, struct ADC_TYPE_TEMPLATE *, int32_t *capacity);
+    DB_STATUS (*decompose)(ADF_CB *, struct ADC_TYPE_DESC *, ADC_ALLOCATOR, void **description);
+    DB_STATUS (*tmlen)(ADF_CB *, DB_DATA_VALUE *, int16_t *default_width, int16_t *worst_width);
+    DB_STATUS (*tmcvt)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, int32_t *out_length);
+    DB_STATUS (*compr)(ADF_CB *, DB_DATA_VALUE *, void *, void *, void *);
+    DB_STATUS (*agbegin)(ADF_CB *, struct ADF_AG_WORK *);
+    DB_STATUS (*agnext)(ADF_CB *, DB_DATA_VALUE *, struct ADF_AG_WORK *);
+    DB_STATUS (*agend)(ADF_CB *, struct ADF_AG_WORK *, DB_DATA_VALUE *);
+    DB_STATUS (*lenspec)(ADF_CB *, int16_t op, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *);
+} ADI_ROUTINE;
+
+/* ------------------------------------------------------------------ */
+/* Datatypes.                                                          */
+
+/* The routine slots of a datatype entry, each named after its dispatcher. */
+enum {
+    ADI_SLOT_LENCHK, ADI_SLOT_COMPARE, ADI_SLOT_KEYBLD, ADI_SLOT_GETEMPTY, ADI_SLOT_KLEN,
+    ADI_SLOT_KCVT, ADI_SLOT_VALCHK, ADI_SLOT_HASHPREP, ADI_SLOT_HELEM, ADI_SLOT_HMIN,
+    ADI_SLOT_HMAX, ADI_SLOT_DHMIN, ADI_SLOT_DHMAX, ADI_SLOT_ISMINMAX, ADI_SLOT_XFORM,
+    ADI_SLOT_HG_DTLN, ADI_SLOT_SEGLEN, ADI_SLOT_MINMAXDV, ADI_SLOT_TPLS, ADI_SLOT_DECOMPOSE,
+    ADI_SLOT_TMLEN, ADI_SLOT_TMCVT, ADI_SLOT_DBTOEV, ADI_SLOT_RESERVED, ADI_SLOT_COMPR,
+    ADI_NUM_DT_SLOTS
+};
+
+#define ADI_MAXNAME          32    /* names of datatypes and operations, NUL included */
+#define ADI_DT_INDEXES       384   /* entries of the id-to-entry array, index 0 unused */
+#define ADI_COERCE_WORDS     (ADI_DT_INDEXES / 32)
+
+struct ADI_COERC_ENT;
+
+typedef struct ADI_DT_ENTRY {
+    char     adi_dtname[ADI_MAXNAME];
+    DB_DT_ID adi_dtid;                         /* 0 ends the table */
+    int32_t  adi_dtstat_bits;                  /* attribute bits AD_... */
+    int32_t  adi_dt_nelems;                    /* elements in a protocol description */
+    uint32_t adi_dtcoerce[ADI_COERCE_WORDS];   /* bit i: coercible into index i; set at start-up */
+    struct ADI_COERC_ENT *adi_coerc_ents;      /* this type's run of the coercion list */
+    int32_t  adi_dtsuffix;                     /* the name may carry a length suffix */
+    int32_t  adi_dtparams;                     /* the name may take parameters */
+    int32_t  adi_dtdeflen;                     /* default internal length */
+    int32_t  adi_dtdefprec;                    /* default precision (decimal) */
+    int32_t  adi_dtdefscale;                   /* default scale (decimal) */
+    DB_DT_ID adi_dtunder;                      /* underlying type of a long type */
+    ADI_ROUTINE adi_dt_func[ADI_NUM_DT_SLOTS];
+} ADI_DT_ENTRY;
+
+/* ------------------------------------------------------------------ */
+/* Operations.                                                         */
+
+/* Kinds of operations and instances. */
+#define ADI_COMPARISON     1
+#define ADI_OPERATOR       2
+#define ADI_AGG_FUNC       3
+#define ADI_NORM_FUNC      4
+#define ADI_PRED_FUNC      5
+#define ADI_COERCION       6
+#define ADI_COPY_COERCION  7
+
+/* Uses of an operation. */
+#define ADI_PREFIX   1
+#define ADI_POSTFIX  2
+#define ADI_INFIX    3
+
+/* Query-language masks. */
+#define ADI_DRAL_MASK 0x1
+#define ADI_SQL_MASK  0x2
+
+typedef struct ADI_OP_ENTRY {
+    char    adi_opname[ADI_MAXNAME];   /* unary operators: " +" and " -" */
+    int16_t adi_opid;                  /* ADI_NOOP ends the table */
+    int32_t adi_optype;                /* ADI_COMPARISON .. ADI_NORM_FUNC */
+    int32_t adi_opuse;                 /* ADI_PREFIX, ADI_POSTFIX, ADI_INFIX */
+    int32_t adi_opqlangs;              /* ADI_DRAL_MASK, ADI_SQL_MASK */
+    int32_t adi_opsystems;             /* reported, not interpreted */
+    int32_t adi_opcntfi;               /* number of instances */
+    int32_t adi_opfitab;               /* position of the first instance, -1 for none */
+} ADI_OP_ENTRY;
+
+/* Operator ids, named after the first name of each in the operation table. */
+#define ADI_NOOP  (-1)   /* no operator: coercions, the end of the table */
+#define ADI_NE_OP                          0  /* "<>" */
+#define ADI_LT_OP                          6  /* "<" */
+#define ADI_LE_OP                          7  /* "<=" */
+#define ADI_EQ_OP                          8  /* "=" */
+#define ADI_GT_OP                          9  /* ">" */
+#define ADI_GE_OP                         10  /* ">=" */
+#define ADI_IS_NOT_NULL_OP                46  /* "is not null" */
+#define ADI_IS_NULL_OP                    45  /* "is null" */
+#define ADI_LIKE_OP                       80  /* "like" */
+#define ADI_NOT_LIKE_OP                   81  /* "not like" */
+#define ADI_MUL_OP                         1  /* "*" */
+#define ADI_POW_OP                         2  /* "**" */
+#define ADI_ADD_OP                         3  /* "+" */
+#define ADI_SUB_OP                         4  /* "-" */
+#define ADI_PLUS_OP                       74  /* " +" */
+#define ADI_MINUS_OP                      75  /* " -" */
+#define ADI_DIV_OP                         5  /* "/" */
+#define ADI_ANY_OP                        29  /* "any" */
+#define ADI_AVG_OP                        32  /* "avg" */
+#define ADI_COUNT_OP                      38  /* "count" */
+#define ADI_COUNT_STAR_OP                 39  /* "count(*)" */
+#define ADI_EXISTS_OP                     71  /* "exists" */
+#define ADI_MAX_OP                        59  /* "max" */
+#define ADI_MIN_OP                        60  /* "min" */
+#define ADI_NOT_EXISTS_OP                 90  /* "not exists" */
+#define ADI_SUM_OP                        70  /* "sum" */
+#define ADI_BINTIM_OP                     11  /* "_bintim" */
+#define ADI_BIO_CNT_OP                    12  /* "_bio_cnt" */
+#define ADI_CACHE_READ_OP                 13  /* "_cache_read" */
+#define ADI_CACHE_REQ_OP                  14  /* "_cache_req" */
+#define ADI_CACHE_RREAD_OP                15  /* "_cache_rread" */
+#define ADI_CACHE_SIZE_OP                 16  /* "_cache_size" */
+#define ADI_CACHE_USED_OP                 17  /* "_cache_used" */
+#define ADI_CACHE_WRITE_OP                18  /* "_cache_write" */
+#define ADI_CPU_MS_OP                     19  /* "_cpu_ms" */
+#define ADI_BINDATE_OP                    20  /* "_date" */
+#define ADI_DIO_CNT_OP                    21  /* "_dio_cnt" */
+#define ADI_ET_SEC_OP                     22  /* "_et_sec" */
+#define ADI_PFAULT_CNT_OP                 23  /* "_pfault_cnt" */
+#define ADI_PHYS_PAGE_OP                  24  /* "_phys_page" */
+#define ADI_BINTIME_OP                    25  /* "_time" */
+#define ADI_VERSION_OP                    26  /* "_version" */
+#define ADI_WS_PAGE_OP                    27  /* "_ws_page" */
+#define ADI_ABS_OP                        28  /* "abs" */
+#define ADI_ATAN_OP                       31  /* "atan" */
+#define ADI_BIT_OP                       106  /* "bit" */
+#define ADI_ASCII_OP                      30  /* "c" */
+#define ADI_CHAR_OP                       34  /* "char" */
+#define ADI_CHAREXTRACT_OP                87  /* "charextract" */
+#define ADI_CONCAT_OP                     35  /* "concat" */
+#define ADI_COS_OP                        37  /* "cos" */
+#define ADI_DATE_OP                       40  /* "date" */
+#define ADI_DATE_GMT_OP                   85  /* "date_gmt" */
+#define ADI_DATE_PART_OP                  41  /* "date_part" */
+#define ADI_DATE_TRUNC_OP                 42  /* "date_trunc" */
+#define ADI_DBA_OP                        43  /* "dba" */
+#define ADI_DBMSINFO_OP                   33  /* "dbmsinfo" */
+#define ADI_DECIMAL_OP                    96  /* "decimal" */
+#define ADI_DOW_OP                        44  /* "dow" */
+#define ADI_EXP_OP                        47  /* "exp" */
+#define ADI_FLOAT4_OP                     48  /* "float4" */
+#define ADI_FLOAT8_OP                     49  /* "float8" */
+#define ADI_HEX_OP                        82  /* "hex" */
+#define ADI_IFNULL_OP                     83  /* "ifnull" */
+#define ADI_ZR_CPN_DUMP_OP               105  /* "zr_cpn_dump" */
+#define ADI_ZR_DI_TABID_OP                94  /* "zr_di_tabid" */
+#define ADI_ZR_DV_DESC_OP                 95  /* "zr_dv_desc" */
+#define ADI_ZR_IFTRUE_OP                 102  /* "zr_iftrue" */
+#define ADI_ZR_NOTRM_TXT_OP               88  /* "zr_notrm_txt" */
+#define ADI_ZR_NOTRM_VCH_OP               89  /* "zr_notrm_vch" */
+#define ADI_ZR_TABID_DI_OP                93  /* "zr_tabid_di" */
+#define ADI_ZRCHAR12_OP                   86  /* "zrchar12" */
+#define ADI_ZRHEXINT_OP                   92  /* "zrhexint" */
+#define ADI_ZRSTRUCTURE_OP                84  /* "zrstructure" */
+#define ADI_ZRTOTAL_ALLOCATED_PAGES_OP   112  /* "zrtotal_allocated_pages" */
+#define ADI_ZRTOTAL_OVERFLOW_PAGES_OP    113  /* "zrtotal_overflow_pages" */
+#define ADI_ZRTYPENAME_OP                 36  /* "zrtypename" */
+#define ADI_ZRUSERLEN_OP                  77  /* "zruserlen" */
+#define ADI_INT1_OP                       50  /* "int1" */
+#define ADI_INT2_OP                       51  /* "int2" */
+#define ADI_INT4_OP                       52  /* "int4" */
+#define ADI_INTERVAL_OP                   53  /* "interval" */
+#define ADI_LEFT_OP                       54  /* "left" */
+#define ADI_LENGTH_OP                     55  /* "length" */
+#define ADI_LOCATE_OP                     56  /* "locate" */
+#define ADI_LOG_OP                        57  /* "log" */
+#define ADI_LOWERCASE_OP                  58  /* "lowercase" */
+#define ADI_MOD_OP                        61  /* "mod" */
+#define ADI_MONEY_OP                      62  /* "money" */
+#define ADI_PAD_OP                        63  /* "pad" */
+#define ADI_RESOLVE_TABLE_OP             103  /* "resolve_table" */
+#define ADI_RIGHT_OP                      64  /* "right" */
+#define ADI_SHIFT_OP                      65  /* "shift" */
+#define ADI_SIN_OP                        66  /* "sin" */
+#define ADI_SIZE_OP                       67  /* "size" */
+#define ADI_SOUNDEX_OP                   119  /* "soundex" */
+#define ADI_SQRT_OP                       68  /* "sqrt" */
+#define ADI_SQUEEZE_OP                    69  /* "squeeze" */
+#define ADI_TEXT_OP                       72  /* "text" */
+#define ADI_TRIM_OP                       73  /* "trim" */
+#define ADI_UPPERCASE_OP                  76  /* "uppercase" */
+#define ADI_USER_OP                       78  /* "user" */
+#define ADI_SESSION_USER_OP              109  /* "session_user" */
+#define ADI_SYSTEM_USER_OP               110  /* "system_user" */
+#define ADI_INITIAL_USER_OP              111  /* "initial_user" */
+#define ADI_VARBIT_OP                    107  /* "varbit" */
+#define ADI_VARCHAR_OP                    79  /* "varchar" */
+#define ADI_ZRXYZZY_OP                    91  /* "zrxyzzy" */
+#define ADI_ZR_EXT_TYPE_OP                97  /* "zr_ext_type" */
+#define ADI_ZR_EXT_LENGTH_OP              98  /* "zr_ext_length" */
+#define ADI_TABLE_KEY_OP                 100  /* "table_key" */
+#define ADI_OBJECT_KEY_OP                 99  /* "object_key" */
+#define ADI_SECURITY_LABEL_OP            101  /* "security_label" */
+#define ADI_GMT_TIMESTAMP_OP             104  /* "gmt_timestamp" */
+#define ADI_ZR_ROW_COUNT_OP              108  /* "zr_row_count" */
+#define ADI_BYTE_OP                      114  /* "byte" */
+#define ADI_VARBYTE_OP                   115  /* "varbyte" */
+#define ADI_ZR_LOLK_OP                   116  /* "zr_lolk" */
+#define ADI_SECLABEL_INTERNAL_OP         125  /* "seclabel_internal" */
+#define ADI_SECLABEL_EXTERNAL_OP         126  /* "seclabel_external" */
+#define ADI_SECLABEL_LUB_OP              124  /* "seclabel_lub" */
+#define ADI_SESSION_SECLABEL_OP          122  /* "session_seclabel" */
+#define ADI_SHORT_SECLABEL_OP            123  /* "short_seclabel" */
+#define ADI_ZRMACACCESS_OP               127  /* "zrmacaccess" */
+#define ADI_SESSION_PRIV_OP              128  /* "session_priv" */
+#define ADI_ZRTBLSTAT_OP                 129  /* "zrtblstat" */
+#define ADI_SECLABEL_DISJOINT_OP         130  /* "seclabel_disjoint" */
+#define ADI_LONG_VARCHAR_OP              131  /* "long_varchar" */
+#define ADI_LONG_BYTE_OP                 132  /* "long_byte" */
+#define ADI_ZRPERMITTYPE_OP              118  /* "zrpermittype" */
+
+/* ------------------------------------------------------------------ */
+/* Function instances.                                                 */
+
+/* Flags of an instance. */
+#define ADI_F4_WORKSPACE 0x4   /* takes a work area, the extra operand before the result */
+
+/* Null-handling instruction classes. */
+#define ADE_0CXI_IGNORE        (-2000)
+#define ADE_1CXI_SET_SKIP      (-2001)
+#define ADE_2CXI_SKIP          (-2002)
+#define ADE_3CXI_CMP_SET_SKIP  (-2003)
+#define ADE_4CXI_CMP_SET_SKIP  (-2004)
+
+/* Length rules the tables name; the others are numbered 1 to 39. */
+#define ADI_FIXED        7     /* the fixed length and precision */
+#define ADI_RESLEN       18    /* the caller's result length stays */
+#define ADI_BY_OPERATOR  998   /* chosen by the named instance's operator */
+#define ADI_BY_ROUTINE   999   /* computed by the named instance's length routine */
+
+#define ADI_END_OF_FIS   (-99)   /* the id of the instance table's terminator */
+
+/* How the result length and precision of an instance follow from its
+ * arguments: a rule, and for some rules a fixed length and precision word
+ * (rules 998 and 999: the low 16 bits of the length name an instance). */
+typedef struct ADI_LENSPEC {
+    int32_t adi_lncompute;
+    int32_t adi_fixedsize;
+    int32_t adi_psfixed;
+} ADI_LENSPEC;
+
+typedef struct ADI_FI_ENTRY {
+    int16_t     adi_finstid;     /* instance id; ADI_END_OF_FIS ends the table */
+    int16_t     adi_cmplmnt;     /* a comparison's opposite instance, else -1 */
+    uint8_t     adi_fitype;      /* kind: ADI_COMPARISON .. ADI_COPY_COERCION */
+    uint8_t     adi_fiflags;     /* ADI_F4_WORKSPACE */
+    int16_t     adi_fiopid;      /* operator id; ADI_NOOP for coercions */
+    ADI_LENSPEC adi_lenspec;
+    int32_t     adi_agwsdv_len;  /* bytes of the work area */
+    int16_t     adi_npre_instr;  /* null-handling class ADE_... */
+    int16_t     adi_numargs;     /* 0 to 2 */
+    DB_DT_ID    adi_dtresult;
+    DB_DT_ID    adi_dt[2];       /* argument types; DB_ALL_TYPE takes any */
+} ADI_FI_ENTRY;
+
+/* A lookup entry, indexed by instance id. */
+typedef struct ADI_FI_LKUP_ENTRY {
+    const ADI_FI_ENTRY *adi_fi;   /* null when no instance has the id */
+    ADI_ROUTINE adi_func;         /* the routine; an aggregate's next step; null when
+                                     the executor computes the instance itself */
+    ADI_ROUTINE adi_agbgn;        /* an aggregate's begin step */
+    ADI_ROUTINE adi_agend;        /* an aggregate's end step */
+} ADI_FI_LKUP_ENTRY;
+
+/* An entry of the sorted coercion list in the server block. */
+typedef struct ADI_COERC_ENT {
+    DB_DT_ID adi_from;
+    DB_DT_ID adi_into;
+    int16_t  adi_fid;             /* the coercion instance; -1 in the terminator */
+} ADI_COERC_ENT;
+
+/* ------------------------------------------------------------------ */
+/* The default output settings of a session block.                     */
+
+typedef struct ADF_OUTARG {
+    int32_t ad_c_width;      /* c and char */
+    int32_t ad_t_width;      /* text and varchar */
+    int32_t ad_i1_width;
+    int32_t ad_i2_width;
+    int32_t ad_i4_width;
+    int32_t ad_f4_width;
+    int32_t ad_f8_width;
+    int32_t ad_f4_prec;
+    int32_t ad_f8_prec;
+    int32_t ad_unused[2];    /* no session field */
+    char    ad_f4_style;
+    char    ad_f8_style;
+} ADF_OUTARG;
+
+/* ------------------------------------------------------------------ */
+/* Exported by libadflibdata.                                          */
+
+#define ADF_KEYBUF_LENGTH 2000   /* bytes of a minimum or maximum buffer, before its NUL */
+
+extern const ADI_DT_ENTRY Adi_1RO_datatypes[];
+extern const int32_t Adi_dts_size;             /* bytes */
+extern const ADI_OP_ENTRY Adi_2RO_operations[];
+extern const int32_t Adi_ops_size;
+extern const ADI_FI_ENTRY Adi_fis[];
+extern const int32_t Adi_fis_size;
+extern const ADI_FI_LKUP_ENTRY Adi_fi_lkup[];
+extern const int32_t Adi_fil_size;
+
+extern const ADF_OUTARG Adf_outarg_default;
+
+/* Minimum and maximum key and histogram values, filled by start-up. */
+extern char Chr_min[ADF_KEYBUF_LENGTH + 1];
+extern char Chr_max[ADF_KEYBUF_LENGTH + 1];
+extern char Cha_min[ADF_KEYBUF_LENGTH + 1];
+extern char Cha_max[ADF_KEYBUF_LENGTH + 1];
+extern char Txt_max[ADF_KEYBUF_LENGTH + 1];
+extern char Vch_min[ADF_KEYBUF_LENGTH + 1];
+extern char Vch_max[ADF_KEYBUF_LENGTH + 1];
+extern char Lke_min[ADF_KEYBUF_LENGTH + 1];
+extern char Lke_max[ADF_KEYBUF_LENGTH + 1];
+extern char Bit_min[ADF_KEYBUF_LENGTH + 1];
+extern char Bit_max[ADF_KEYBUF_LENGTH + 1];
+
+/* Days of January to December of a common year. */
+extern const int32_t Adu_zr_dmsize[12];
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
