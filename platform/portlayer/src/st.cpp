@@ -1,6 +1,7 @@
 // Strings and memory moves: formatting, bounded copies, padding moves, trimming
 // and the two text orderings (byte order with optional case folding, and an
-// order in which blanks are not significant).
+// order in which blanks are not significant); joined texts and copies in
+// untagged memory.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include <portlayer/cm.h>
+#include <portlayer/me.h>
 #include <portlayer/st.h>
 
 namespace {
@@ -70,6 +72,46 @@ char *ZRSTcat(char *target, const char *source)
     if (target != nullptr && source != nullptr)
         std::strcat(target, source);
     return target;
+}
+
+char *ZRSTpolycat(int32_t count, ...)
+{
+    // The destination comes after the texts: find it first, then join.
+    va_list args;
+    va_start(args, count);
+    va_list texts;
+    va_copy(texts, args);
+    for (int32_t i = 0; i < count; ++i)
+        va_arg(args, const char *);
+    char *destination = va_arg(args, char *);
+    va_end(args);
+
+    size_t length = 0;
+    for (int32_t i = 0; destination != nullptr && i < count; ++i) {
+        const char *text = va_arg(texts, const char *);
+        if (text == nullptr)
+            continue;
+        const size_t piece = std::strlen(text);
+        std::memmove(destination + length, text, piece);
+        length += piece;
+    }
+    va_end(texts);
+    if (destination != nullptr)
+        destination[length] = '\0';
+    return destination;
+}
+
+char *ZRSTalloc(const char *text)
+{
+    if (text == nullptr)
+        return nullptr;
+    const size_t length = std::strlen(text);
+    if (length >= UINT32_MAX)
+        return nullptr;
+    auto *copy = static_cast<char *>(ZRMEreqmem(0, static_cast<uint32_t>(length + 1), 0, nullptr));
+    if (copy != nullptr)
+        std::memcpy(copy, text, length + 1);
+    return copy;
 }
 
 void ZRSTmove(const char *source, char pad, size_t length, char *target)

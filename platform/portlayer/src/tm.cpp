@@ -1,18 +1,37 @@
-// Time: the system clock in seconds and milliseconds, and the length of a
-// year of the Gregorian calendar, for the date arithmetic and the time stamps
-// of the system.
+// Time: the system clock in seconds and milliseconds (or a clock a test has
+// fixed), and the length of a year of the Gregorian calendar, for the date
+// arithmetic and the time stamps of the system.
 #include <ctime>
+#include <optional>
 
 #include <portlayer/tm.h>
+
+namespace {
+
+std::optional<SYSTIME> fixed_clock;
+
+}  // namespace
 
 extern "C" void TMnow(SYSTIME *now)
 {
     if (now == nullptr)
         return;
+    if (fixed_clock) {
+        *now = *fixed_clock;
+        return;
+    }
     timespec clock{};
     clock_gettime(CLOCK_REALTIME, &clock);
     now->TM_secs = static_cast<int32_t>(clock.tv_sec);
     now->TM_msecs = static_cast<int32_t>(clock.tv_nsec / 1000000);
+}
+
+extern "C" void TMsetClockForTest(const SYSTIME *fixed)
+{
+    if (fixed != nullptr)
+        fixed_clock = *fixed;
+    else
+        fixed_clock.reset();
 }
 
 extern "C" int32_t TMyrsize(int32_t year)

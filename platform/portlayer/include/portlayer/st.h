@@ -21,6 +21,15 @@ size_t STlcopy(const char *source, char *target, size_t n);
 /* Appends `source` to `target`; returns `target`. */
 char *ZRSTcat(char *target, const char *source);
 
+/* Joins `count` texts, given after the count, into the destination given
+ * last (which may also be the first text) and NUL-terminates it; returns the
+ * destination. A null text counts as empty. */
+char *ZRSTpolycat(int32_t count, ...);
+
+/* A copy of `text` in memory from ZRMEreqmem under no tag (released with
+ * MEfree); null for a null text or when no memory is left. */
+char *ZRSTalloc(const char *text);
+
 /* Copies the NUL-terminated `source` into `length` bytes of `target`, cut or
  * padded with `pad`; writes no NUL. */
 void ZRSTmove(const char *source, char pad, size_t length, char *target);

@@ -1,4 +1,4 @@
-/* Time: the clock and the calendar. */
+/* Time: the clock, the calendar and the local time zone. */
 #ifndef PORTLAYER_TM_H
 #define PORTLAYER_TM_H
 
@@ -15,8 +15,46 @@ typedef struct SYSTIME {
 
 void TMnow(SYSTIME *now);
 
+/* Test control, not for the system's own code: TMnow gives *fixed from now
+ * on; null returns to the system clock. */
+void TMsetClockForTest(const SYSTIME *fixed);
+
 /* Days in the Gregorian year: 365, or 366 for a leap year. */
 int32_t TMyrsize(int32_t year);
+
+#define TM_NO_ZONE_FILE 0x11F01   /* the zone's file is missing or not a zoneinfo file */
+#define TM_NO_CUTOFF    (-1)      /* no two-digit-year cutoff */
+
+/* One kind of local time of a zone. */
+typedef struct TM_ZONE_TYPE {
+    int32_t utoff;        /* seconds east of Greenwich */
+    int32_t isdst;        /* nonzero for summer time */
+    char    abbrev[8];    /* "CET", "CEST", ...; NUL-terminated, cut to 7 */
+} TM_ZONE_TYPE;
+
+/* A time zone as its zoneinfo file gives it: the instants at which the
+ * local time changes, in increasing order, and the kind of local time that
+ * starts at each; before the first change (or always, when there is none)
+ * the first kind holds. */
+typedef struct TM_ZONE {
+    char                name[256];     /* as TZ named it, or "localtime" */
+    int32_t             transitions;   /* number of changes */
+    const int64_t      *at;            /* seconds since 1970-01-01 00:00 Greenwich time */
+    const uint8_t      *type_of;       /* kind of local time from each change on */
+    int32_t             types;         /* at least 1 */
+    const TM_ZONE_TYPE *type;
+} TM_ZONE;
+
+/* Sets *handle to the process's local zone, a TM_ZONE that lives as long as
+ * the process: the zone TZ names (":" allowed in front; a name relative to
+ * TZDIR, else /usr/share/zoneinfo; or an absolute path), else
+ * /etc/localtime. Returns 0, or TM_NO_ZONE_FILE with a zone of Greenwich
+ * time when the file cannot be read as a zoneinfo file. */
+int32_t TMtz_init(void **handle);
+
+/* The two-digit-year cutoff of the installation: always TM_NO_CUTOFF here.
+ * Returns 0. */
+int32_t TMtz_year_cutoff(int32_t *cutoff);
 
 #ifdef __cplusplus
 }
