@@ -61,7 +61,12 @@ MO_CLASS_DEF item_classes[] = {
 
 class ManagementObjects : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(MOclassdef(0x7fff, item_classes), 0); }
+    // Classes are defined once per process, however many times the suite runs.
+    static void SetUpTestSuite()
+    {
+        static const int32_t defined = MOclassdef(0x7fff, item_classes);
+        ASSERT_EQ(defined, 0);
+    }
 
     static std::pair<int32_t, std::string> get(const char *classid, const char *instance,
                                                int32_t room = 32)

@@ -71,12 +71,13 @@ TEST(Calendar, GregorianYearLengths)
 
 TEST(Clock, NowIsTheSystemTime)
 {
+    // time() may read a coarser clock than TMnow, so allow it a second behind.
     const std::time_t before = std::time(nullptr);
     SYSTIME now{};
     TMnow(&now);
     const std::time_t after = std::time(nullptr);
     EXPECT_GE(now.TM_secs, before);
-    EXPECT_LE(now.TM_secs, after);
+    EXPECT_LE(now.TM_secs, after + 1);
     EXPECT_GE(now.TM_msecs, 0);
     EXPECT_LT(now.TM_msecs, 1000);
 }
