@@ -1,0 +1,55 @@
+/* The stand-in database server `dbserver`: the local error numbers and
+ * SQLSTATEs of the error elements it sends, and the limits it holds every
+ * peer to. The server's sources, its tests and the client's tests that run
+ * against it read these. */
+#ifndef DBSERVER_DBSERVER_H
+#define DBSERVER_DBSERVER_H
+
+/* ---- Local error numbers -----------------------------------------------
+ * Every error element carries one of these with the SQLSTATE beside it and
+ * exactly one text parameter. */
+
+/* Statements. */
+#define DBS_ERR_NOT_SUPPORTED    2100   /* "0A000" a message type, datatype, query language
+                                           or statement the server does not take */
+#define DBS_ERR_SYNTAX           2500   /* "42000" syntax error, or any other statement
+                                           error of the database */
+#define DBS_ERR_MALFORMED        2600   /* "42000" a well-framed message that cannot be
+                                           understood (lengths, counts, markers) */
+#define DBS_ERR_UNKNOWN_OBJECT   2753   /* "42500" unknown table or column */
+#define DBS_ERR_VALUE            4400   /* "22000" a value or type error */
+#define DBS_ERR_UNIQUE           4500   /* "23505" unique or primary-key violation */
+#define DBS_ERR_CONSTRAINT       4501   /* "23000" any other integrity constraint */
+#define DBS_ERR_NOT_NULL         4502   /* "23502" NULL into a NOT NULL column */
+#define DBS_ERR_BUSY             4700   /* "40001" the database is busy or locked */
+#define DBS_ERR_DATABASE         4900   /* "58000" the database failed (I/O, full, corrupt) */
+
+/* Association refusals, each in a GCA_REJECT with SQLSTATE "08004". */
+#define DBS_ERR_NO_DATABASE      3100   /* the database does not exist */
+#define DBS_ERR_DATABASE_NAME    3101   /* no database name, or a name that is not 1 to 32
+                                           letters, digits or underscores from a letter */
+#define DBS_ERR_AUTHENTICATION   3102   /* user authentication failed */
+#define DBS_ERR_DATABASE_OPEN    3103   /* the database file cannot be opened (not a
+                                           regular file, a symbolic link, or SQLite fails) */
+#define DBS_ERR_SESSION_PARMS    3104   /* the session parameters cannot be read */
+
+#define DBS_SQLSTATE_REJECT "08004"
+
+/* ---- Limits --------------------------------------------------------------- */
+
+#define DBS_PROTOCOL_LEVEL       61         /* the highest level agreed */
+#define DBS_BUFFER_SIZE          4112       /* advised buffer size: frames of at most
+                                               4096 data bytes */
+#define DBS_MAX_ASSOCIATIONS     64         /* more are refused at REQUEST */
+#define DBS_MAX_MESSAGE          0x1000000  /* bytes of one message; more drops the association */
+#define DBS_MAX_VALUES           10000      /* values or session parameters of one message;
+                                               more drops the association */
+#define DBS_MAX_DATABASE_NAME    32
+#define DBS_MAX_ERROR_TEXT       1000       /* bytes of an error element's text */
+#define DBS_PEER_INFO_MS         10000      /* from connect to the peer info, and from the
+                                               first GCA_ACCEPT to GCA_MD_ASSOC */
+#define DBS_STALL_MS             30000      /* between the frames of one message, and for
+                                               a peer to take what the server sends */
+#define DBS_BUSY_TIMEOUT_MS      2000       /* SQLite's wait for a locked database */
+
+#endif

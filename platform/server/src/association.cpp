@@ -1,0 +1,105 @@
+// The association check: which user and password count, the database name's
+// form, authentication before anything about the database is told, and the
+// database file opened or created.
+#include "association.h"
+
+#include <dbserver/dbserver.h>
+
+#include <cctype>
+
+#include "errors.h"
+#include "log.h"
+
+namespace dbserver {
+
+namespace {
+
+constexpr int32_t parameter_database = 513;
+constexpr int32_t parameter_user = 516;
+constexpr int32_t parameter_password = 525;
+
+// The text of the last parameter `code`; false when one is not a text.
+bool last_text(std::span<const SessionParameter> parameters, int32_t code,
+               std::optional<std::string_view> &text)
+{
+    for (const SessionParameter &parameter : parameters) {
+        if (parameter.code != code)
+            continue;
+        std::string_view value;
+        if (!value_text(parameter.value, value))
+            return false;
+        text = value;
+    }
+    return true;
+}
+
+// The database name as an error text shows it.
+std::string shown(std::string_view name)
+{
+    std::string out;
+    append_quoted(out, name, 64, '\'');
+    return out;
+}
+
+Admission refuse(int32_t local, std::string text)
+{
+    Admission admission;
+    admission.refusal = make_error(local, std::move(text));
+    return admission;
+}
+
+}  // namespace
+
+bool valid_database_name(std::string_view name)
+{
+    if (name.empty() || name.size() > DBS_MAX_DATABASE_NAME ||
+        !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+Admission admit(std::span<const SessionParameter> parameters, PeerInfo &peer,
+                const Settings &settings)
+{
+    std::optional<std::string_view> database, user, password;
+    for (const auto &[code, text] : {std::pair{parameter_database, &database},
+                                     std::pair{parameter_user, &user},
+                                     std::pair{parameter_password, &password}})
+        if (!last_text(parameters, code, *text)) {
+            peer.password.wipe();
+            return refuse(DBS_ERR_SESSION_PARMS,
+                          "session parameter " + std::to_string(code) + " is not a text");
+        }
+
+    Secret checked;
+    checked = password ? *password : std::string_view(peer.password.c_str());
+    peer.password.wipe();
+    if (!database)
+        return refuse(DBS_ERR_DATABASE_NAME, "no database name was given");
+    if (!valid_database_name(*database))
+        return refuse(DBS_ERR_DATABASE_NAME, "database name " + shown(*database) + " is not valid");
+
+    Admission admission;
+    admission.database_name.assign(*database);
+    admission.user.assign(user ? *user : std::string_view(peer.user));
+    if (settings.users && !settings.users->check(admission.user, checked))
+        return refuse(DBS_ERR_AUTHENTICATION, "user authentication failed");
+    checked.wipe();
+
+    std::string why;
+    switch (Database::open(settings.data_directory, admission.database_name,
+                           settings.create_databases, admission.database, why)) {
+    case Database::Opened::ok:
+        return admission;
+    case Database::Opened::missing:
+        return refuse(DBS_ERR_NO_DATABASE, "database " + shown(*database) + " does not exist");
+    case Database::Opened::failed:
+        break;
+    }
+    return refuse(DBS_ERR_DATABASE_OPEN, "database " + shown(*database) + " cannot be opened: " + why);
+}
+
+}  // namespace dbserver

@@ -1,0 +1,55 @@
+// Admitting an association: the client's peer info from its REQUEST, the
+// server's settings that decide admission, and the check of a GCA_MD_ASSOC's
+// session parameters (database name, user, password) that opens the
+// session's database or gives the refusal to send.
+#ifndef DBSERVER_ASSOCIATION_H
+#define DBSERVER_ASSOCIATION_H
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "codec.h"
+#include "database.h"
+#include "users.h"
+
+namespace dbserver {
+
+// The server's settings, fixed at start.
+struct Settings {
+    std::string data_directory;
+    bool create_databases = false;
+    std::optional<Users> users;   // none with --trust
+};
+
+// What the client's REQUEST carried.
+struct PeerInfo {
+    int32_t level = 0;
+    int32_t flags = 0;
+    std::string partner;
+    std::string user;
+    Secret password;
+};
+
+// Whether `name` is 1 to 32 letters, digits or underscores starting with a
+// letter.
+bool valid_database_name(std::string_view name);
+
+struct Admission {
+    std::unique_ptr<Database> database;   // set when admitted
+    std::string database_name;
+    std::string user;
+    ErrorElement refusal;                 // when not admitted
+};
+
+// Checks the session parameters of GCA_MD_ASSOC against the settings: the
+// user is parameter 516 when sent, else the REQUEST's; the password 525 when
+// sent, else the REQUEST's. Wipes the peer's password.
+Admission admit(std::span<const SessionParameter> parameters, PeerInfo &peer,
+                const Settings &settings);
+
+}  // namespace dbserver
+
+#endif

@@ -1,0 +1,351 @@
+// Message bodies on the wire, for the server: little-endian words read and
+// written byte by byte, data values with their 12-byte head, and the table
+// of message types with the names the log prints.
+#include "codec.h"
+
+#include <dbserver/dbserver.h>
+
+#include <cmnutil/sqlstate.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "log.h"
+
+namespace dbserver {
+
+namespace {
+
+struct TypeEntry {
+    int32_t type;
+    std::string_view name;
+    bool from_client;
+};
+
+constexpr auto message_types = std::to_array<TypeEntry>({
+    {2, "GCA_MD_ASSOC", true},      {3, "GCA_ACCEPT", false},      {4, "GCA_REJECT", false},
+    {5, "GCA_RELEASE", true},       {6, "GCA_Q_BTRAN", true},      {7, "GCA_S_BTRAN", false},
+    {8, "GCA_ABORT", true},         {9, "GCA_SECURE", true},       {10, "GCA_DONE", false},
+    {11, "GCA_REFUSE", false},      {12, "GCA_COMMIT", true},      {13, "GCA_QUERY", true},
+    {14, "GCA_DEFINE", true},       {15, "GCA_INVOKE", true},      {16, "GCA_FETCH", true},
+    {17, "GCA_DELETE", true},       {18, "GCA_CLOSE", true},       {19, "GCA_ATTENTION", true},
+    {20, "GCA_QC_ID", false},       {21, "GCA_TDESCR", false},     {22, "GCA_TUPLES", false},
+    {23, "GCA_C_INTO", false},      {24, "GCA_C_FROM", false},     {25, "GCA_CDATA", true},
+    {26, "GCA_ACK", true},          {27, "GCA_RESPONSE", true},    {28, "GCA_ERROR", false},
+    {29, "GCA_TRACE", false},       {30, "GCA_Q_ETRAN", true},     {31, "GCA_S_ETRAN", false},
+    {32, "GCA_IACK", true},         {33, "GCA_NP_INTERRUPT", false}, {34, "GCA_ROLLBACK", true},
+    {35, "GCA_Q_STATUS", true},     {36, "GCA_CREPROC", true},     {37, "GCA_DRPPROC", true},
+    {38, "GCA_INVPROC", true},      {39, "GCA_RETPROC", false},    {40, "GCA_EVENT", false},
+    {41, "GCA1_C_INTO", false},     {42, "GCA1_C_FROM", false},    {43, "GCA1_DELETE", true},
+    {44, "GCA_XA_SECURE", true},    {45, "GCA1_INVPROC", true},    {46, "GCA_PROMPT", false},
+    {47, "GCA_PRREPLY", true},      {48, "GCA1_FETCH", true},
+});
+
+const TypeEntry *find_type(int32_t type)
+{
+    const auto found = std::find_if(message_types.begin(), message_types.end(),
+                                    [type](const TypeEntry &entry) { return entry.type == type; });
+    return found == message_types.end() ? nullptr : &*found;
+}
+
+// Session parameters whose values never reach the log.
+constexpr std::array<int32_t, 2> secret_parameters = {522, 525};
+
+constexpr size_t value_head_size = 12;
+constexpr size_t response_size = 56;
+
+int32_t get_i32(const std::byte *from)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | std::to_integer<uint32_t>(from[i]);
+    return static_cast<int32_t>(value);
+}
+
+uint16_t get_u16(const std::byte *from)
+{
+    return static_cast<uint16_t>(std::to_integer<uint16_t>(from[0]) |
+                                 (std::to_integer<uint16_t>(from[1]) << 8));
+}
+
+void put_i32(Bytes &out, int32_t value)
+{
+    const auto word = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::byte>(word >> (8 * i)));
+}
+
+void put_text_value(Bytes &out, std::string_view text)
+{
+    put_i32(out, DT_CHAR);
+    put_i32(out, 0);
+    put_i32(out, static_cast<int32_t>(text.size()));
+    const auto *bytes = reinterpret_cast<const std::byte *>(text.data());
+    out.insert(out.end(), bytes, bytes + text.size());
+}
+
+std::string_view as_chars(ByteSpan bytes)
+{
+    return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::string message_name(int32_t type)
+{
+    if (const TypeEntry *entry = find_type(type))
+        return std::string(entry->name);
+    char name[32];
+    std::snprintf(name, sizeof name, "GCA_MSG_0X%04X", static_cast<unsigned>(type));
+    return name;
+}
+
+bool client_message(int32_t type)
+{
+    const TypeEntry *entry = find_type(type);
+    return entry != nullptr && entry->from_client;
+}
+
+bool DataValue::is_null() const
+{
+    return nullable() && !bytes.empty() &&
+           (std::to_integer<unsigned>(bytes.back()) & 0x1u) != 0;
+}
+
+ByteSpan DataValue::data() const
+{
+    return nullable() && !bytes.empty() ? bytes.first(bytes.size() - 1) : bytes;
+}
+
+bool value_text(const DataValue &value, std::string_view &text)
+{
+    const ByteSpan data = value.data();
+    switch (value.base_type()) {
+    case DT_CHAR:
+    case DT_C:
+        text = as_chars(data);
+        return true;
+    case DT_VARCHAR:
+    case DT_TEXT: {
+        if (data.size() < 2)
+            return false;
+        const size_t count = get_u16(data.data());
+        if (count > data.size() - 2)
+            return false;
+        text = as_chars(data.subspan(2, count));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Reader::i32(int32_t &value)
+{
+    if (remaining() < 4)
+        return false;
+    value = get_i32(bytes_.data() + at_);
+    at_ += 4;
+    return true;
+}
+
+bool Reader::value(DataValue &value)
+{
+    if (remaining() < value_head_size)
+        return false;
+    const std::byte *head = bytes_.data() + at_;
+    const int32_t length = get_i32(head + 8);
+    if (length < 0 || static_cast<size_t>(length) > remaining() - value_head_size)
+        return false;
+    value.type = get_i32(head);
+    value.precision = get_i32(head + 4);
+    value.bytes = bytes_.subspan(at_ + value_head_size, static_cast<size_t>(length));
+    at_ += value_head_size + static_cast<size_t>(length);
+    return true;
+}
+
+Decoded decode_session_parameters(ByteSpan body, std::vector<SessionParameter> &parameters,
+                                  std::string &why)
+{
+    parameters.clear();
+    Reader reader(body);
+    int32_t count = 0;
+    if (!reader.i32(count) || count < 0) {
+        why = "no parameter count";
+        return Decoded::malformed;
+    }
+    // Each parameter takes at least its code and a value head.
+    constexpr size_t smallest = 4 + value_head_size;
+    if (static_cast<size_t>(count) > reader.remaining() / smallest) {
+        why = "parameter count " + std::to_string(count) + " past the message";
+        return Decoded::malformed;
+    }
+    if (count > DBS_MAX_VALUES) {
+        why = std::to_string(count) + " parameters";
+        return Decoded::oversize;
+    }
+    parameters.resize(static_cast<size_t>(count));
+    for (SessionParameter &parameter : parameters) {
+        if (!reader.i32(parameter.code) || !reader.value(parameter.value)) {
+            why = "parameter " + std::to_string(&parameter - parameters.data() + 1) +
+                  " past the message";
+            parameters.clear();
+            return Decoded::malformed;
+        }
+    }
+    if (reader.remaining() != 0) {
+        why = std::to_string(reader.remaining()) + " bytes after the parameters";
+        parameters.clear();
+        return Decoded::malformed;
+    }
+    return Decoded::ok;
+}
+
+Decoded decode_query(ByteSpan body, QueryData &query, std::string &why)
+{
+    query.values.clear();
+    Reader reader(body);
+    if (!reader.i32(query.language) || !reader.i32(query.modifier)) {
+        why = "no query head";
+        return Decoded::malformed;
+    }
+    while (reader.remaining() != 0) {
+        if (query.values.size() == DBS_MAX_VALUES) {
+            why = "more than " + std::to_string(DBS_MAX_VALUES) + " values";
+            return Decoded::oversize;
+        }
+        DataValue value;
+        if (!reader.value(value)) {
+            why = "value " + std::to_string(query.values.size() + 1) + " past the message";
+            query.values.clear();
+            return Decoded::malformed;
+        }
+        query.values.push_back(value);
+    }
+    return Decoded::ok;
+}
+
+bool decode_word(ByteSpan body, int32_t &word)
+{
+    if (body.size() != 4)
+        return false;
+    word = get_i32(body.data());
+    return true;
+}
+
+Bytes encode_response(const Response &response)
+{
+    Bytes out;
+    out.reserve(response_size);
+    put_i32(out, 0);   // gca_rid
+    put_i32(out, response.status);
+    put_i32(out, response.row_count);
+    out.resize(response_size, std::byte{0});   // stamps, cost, errd words, logical key
+    return out;
+}
+
+Bytes encode_errors(std::span<const ErrorElement> elements, int32_t level)
+{
+    Bytes out;
+    put_i32(out, static_cast<int32_t>(elements.size()));
+    for (const ErrorElement &element : elements) {
+        const int32_t first = level >= 60 ? ss_encode(element.sqlstate.c_str())
+                                          : ss_2_ge(element.sqlstate.c_str(), element.local_error);
+        put_i32(out, first);
+        put_i32(out, 0);   // gca_id_server
+        put_i32(out, 0);   // gca_server_type
+        put_i32(out, 0);   // gca_severity: an error
+        put_i32(out, element.local_error);
+        put_i32(out, 1);   // one parameter: the text
+        put_text_value(out, std::string_view(element.text).substr(0, DBS_MAX_ERROR_TEXT));
+    }
+    return out;
+}
+
+Bytes encode_word(int32_t word)
+{
+    Bytes out;
+    put_i32(out, word);
+    return out;
+}
+
+std::string describe_value(const DataValue &value)
+{
+    std::string out = std::to_string(value.type) + "/" + std::to_string(value.bytes.size());
+    if (value.is_null())
+        return out + " NULL";
+    const ByteSpan data = value.data();
+    std::string_view text;
+    if (value.base_type() == DT_INTEGER && (data.size() == 1 || data.size() == 2 || data.size() == 4)) {
+        int64_t number = 0;
+        if (data.size() == 1)
+            number = static_cast<int8_t>(std::to_integer<uint8_t>(data[0]));
+        else if (data.size() == 2)
+            number = static_cast<int16_t>(get_u16(data.data()));
+        else
+            number = get_i32(data.data());
+        return out + " " + std::to_string(number);
+    }
+    out.push_back(' ');
+    if (value_text(value, text))
+        append_quoted(out, text, 200);
+    else
+        out.append("(" + std::to_string(data.size()) + " bytes)");
+    return out;
+}
+
+std::string describe_session_parameters(std::span<const SessionParameter> parameters)
+{
+    std::string out = "count=" + std::to_string(parameters.size());
+    for (const SessionParameter &parameter : parameters) {
+        out += " " + std::to_string(parameter.code) + "=";
+        const bool secret = std::find(secret_parameters.begin(), secret_parameters.end(),
+                                      parameter.code) != secret_parameters.end();
+        out += secret ? "not logged" : describe_value(parameter.value);
+    }
+    return out;
+}
+
+std::string describe_query(const QueryData &query)
+{
+    std::string out = "language=" + std::to_string(query.language) +
+                      " modifier=" + std::to_string(query.modifier) + " text=";
+    std::string text;
+    size_t values = 0;
+    for (const DataValue &value : query.values) {
+        if (value.type == DT_QUERY_TEXT)
+            text.append(as_chars(value.bytes));
+        else
+            ++values;
+    }
+    append_quoted(out, text);
+    out += " values=" + std::to_string(values);
+    for (const DataValue &value : query.values)
+        if (value.type != DT_QUERY_TEXT)
+            out += " [" + describe_value(value) + "]";
+    return out;
+}
+
+std::string describe_response(const Response &response)
+{
+    char out[64];
+    std::snprintf(out, sizeof out, "status=0x%x rowcount=%d", static_cast<unsigned>(response.status),
+                  response.row_count);
+    return out;
+}
+
+std::string describe_errors(std::span<const ErrorElement> elements)
+{
+    std::string out = "elements=" + std::to_string(elements.size());
+    for (const ErrorElement &element : elements) {
+        out += " [sqlstate=" + element.sqlstate + " local=" + std::to_string(element.local_error) +
+               " text=";
+        append_quoted(out, element.text);
+        out += "]";
+    }
+    return out;
+}
+
+}  // namespace dbserver

@@ -1,0 +1,231 @@
+// Messages over an association: frames gathered into whole messages under
+// the size and stall limits, the expedited channel polled for interrupts at
+// every message boundary, and messages sent in frames of the advised size.
+// Waits run in short slices so that a stopping server is noticed at once.
+#include "connection.h"
+
+#include <dbserver/dbserver.h>
+
+#include <commsvc/gca.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace dbserver {
+
+namespace {
+
+// The longest single wait, so that stopping and deadlines are seen quickly.
+constexpr int slice_ms = 50;
+constexpr size_t frame_data_max = DBS_BUFFER_SIZE - GCA_FRAME_HEADER_SIZE;
+constexpr size_t receive_buffer_size = GCA_FRAME_HEADER_SIZE + GCA_FRAME_MAX_DATA;
+
+int call(int service, void *block, int timeout_ms = -1)
+{
+    return ZRGCa_call(service, block, 1, nullptr, timeout_ms, nullptr);
+}
+
+// Milliseconds from now until `deadline`, at most one slice.
+int slice_until(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<decltype(ms)>(ms, slice_ms));
+}
+
+Arrival failure(int status, std::string &why)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "receive failed with status 0x%X", static_cast<unsigned>(status));
+    why = text;
+    return status == GC_PROTOCOL || status == GC_BUFFER_TOO_SMALL ? Arrival::broken : Arrival::lost;
+}
+
+}  // namespace
+
+int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+Connection::Connection(int association, const Log &log, const std::atomic<bool> &stopping)
+    : association_(association),
+      log_(log),
+      stopping_(stopping),
+      buffer_(std::make_unique_for_overwrite<std::byte[]>(receive_buffer_size))
+{
+    // An answer is often two messages (GCA_ERROR, GCA_RESPONSE): without
+    // this the second waits for the client's delayed acknowledgement. The
+    // association's id is its socket; on a Unix socket the call fails
+    // harmlessly.
+    const int on = 1;
+    ::setsockopt(association_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+Connection::~Connection()
+{
+    wipe();
+    close();
+}
+
+void Connection::wipe()
+{
+    if (!message_.empty())
+        ::explicit_bzero(message_.data(), message_.size());
+    ::explicit_bzero(buffer_.get(), buffer_used_);
+    buffer_used_ = 0;
+    message_.clear();
+    frame_ = {};
+}
+
+int Connection::receive_frame(int channel, int timeout_ms)
+{
+    GCA_RECEIVE_BLOCK receive{};
+    receive.assoc_id = association_;
+    receive.channel = channel;
+    receive.buffer = buffer_.get();
+    receive.buffer_size = static_cast<int32_t>(receive_buffer_size);
+    if (const int status = call(GCA_RECEIVE, &receive, timeout_ms))
+        return status;
+    GCA_INTERPRET_BLOCK interpret{};
+    interpret.buffer = buffer_.get();
+    if (const int status = call(GCA_INTERPRET, &interpret))
+        return status;
+    frame_type_ = interpret.message_type;
+    frame_ = ByteSpan(static_cast<const std::byte *>(interpret.data),
+                      static_cast<size_t>(interpret.data_length));
+    frame_end_ = interpret.end_of_data != 0;
+    buffer_used_ = std::max(buffer_used_, GCA_FRAME_HEADER_SIZE + frame_.size());
+    return 0;
+}
+
+void Connection::append_frame()
+{
+    const size_t needed = message_.size() + frame_.size();
+    if (needed > message_.capacity()) {
+        Bytes larger;
+        larger.reserve(std::max(needed, 2 * message_.capacity()));
+        larger.assign(message_.begin(), message_.end());
+        if (!message_.empty())
+            ::explicit_bzero(message_.data(), message_.size());
+        message_.swap(larger);
+    }
+    message_.insert(message_.end(), frame_.begin(), frame_.end());
+}
+
+Arrival Connection::take_attention()
+{
+    int32_t kind = 0;
+    attention_kind_ = decode_word(frame_, kind) ? kind : 0;
+    return Arrival::attention;
+}
+
+Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::string &why)
+{
+    message_.clear();
+    type_ = 0;
+    bool begun = false;
+    auto frame_deadline = deadline;
+    for (;;) {
+        if (stopping_)
+            return Arrival::stopping;
+        if (!begun)
+            if (const Arrival expedited = poll_attention(why); expedited != Arrival::idle)
+                return expedited;
+        const int status = receive_frame(GCA_CHANNEL_NORMAL, slice_until(frame_deadline));
+        if (status == GC_TIME_OUT) {
+            if (std::chrono::steady_clock::now() < frame_deadline)
+                continue;
+            if (!begun)
+                return Arrival::idle;
+            why = "no frame for " + std::to_string(DBS_STALL_MS / 1000) + " s within a message";
+            return Arrival::broken;
+        }
+        if (status != 0)
+            return failure(status, why);
+        if (!begun) {
+            if (frame_type_ == GCA_ATTENTION)
+                return take_attention();
+            type_ = frame_type_;
+            begun = true;
+        } else if (frame_type_ != type_) {
+            why = message_name(frame_type_) + " frame within a " + message_name(type_) + " message";
+            return Arrival::broken;
+        }
+        if (frame_.size() > DBS_MAX_MESSAGE - message_.size()) {
+            why = message_name(type_) + " message longer than " + std::to_string(DBS_MAX_MESSAGE) +
+                  " bytes";
+            return Arrival::broken;
+        }
+        append_frame();
+        if (frame_end_)
+            return Arrival::message;
+        frame_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_STALL_MS);
+    }
+}
+
+Arrival Connection::poll_attention(std::string &why)
+{
+    const int status = receive_frame(GCA_CHANNEL_EXPEDITED, 0);
+    if (status == GC_TIME_OUT)
+        return Arrival::idle;
+    if (status != 0)
+        return failure(status, why);
+    if (frame_type_ == GCA_ATTENTION)
+        return take_attention();
+    why = message_name(frame_type_) + " on the expedited channel";
+    return Arrival::broken;
+}
+
+bool Connection::send(int32_t type, ByteSpan body, const std::string &description)
+{
+    std::string line = "> " + message_name(type);
+    if (!description.empty())
+        line += " " + description;
+    note(line);
+
+    sending_since_ = now_ms();
+    bool sent = true;
+    size_t at = 0;
+    do {
+        const size_t length = std::min(frame_data_max, body.size() - at);
+        GCA_SEND_BLOCK block{};
+        block.assoc_id = association_;
+        block.message_type = type;
+        block.data = body.data() + at;
+        block.data_length = static_cast<int32_t>(length);
+        at += length;
+        block.end_of_message = at == body.size() ? 1 : 0;
+        sent = call(GCA_SEND, &block) == 0;
+    } while (sent && at < body.size());
+    sending_since_ = 0;
+    return sent;
+}
+
+void Connection::cut_off()
+{
+    std::lock_guard lock(state_mutex_);
+    if (!closed_)
+        ::shutdown(association_, SHUT_RDWR);   // the association's id is its socket
+}
+
+void Connection::close()
+{
+    std::lock_guard lock(state_mutex_);
+    if (closed_)
+        return;
+    closed_ = true;
+    GCA_DISASSOC_BLOCK block{};
+    block.assoc_id = association_;
+    call(GCA_DISASSOC, &block);
+}
+
+}  // namespace dbserver

@@ -1,0 +1,108 @@
+// Whole messages over one association of the communication library, for a
+// session thread: receiving gathers a message's frames (checking their type,
+// the message size and the time between them) and watches the expedited
+// channel for interrupts; sending cuts a message into frames that fit the
+// advised buffer size and logs it.
+#ifndef DBSERVER_CONNECTION_H
+#define DBSERVER_CONNECTION_H
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "codec.h"
+#include "log.h"
+
+namespace dbserver {
+
+// What a wait for the next message gave.
+enum class Arrival {
+    message,     // a whole message: type() and body()
+    attention,   // a GCA_ATTENTION, on either channel: attention_kind()
+    idle,        // nothing before the deadline
+    stopping,    // the server is stopping
+    lost,        // the peer is gone
+    broken,      // framing broken, or a message past the size limit: drop the peer
+};
+
+class Connection {
+public:
+    Connection(int association, const Log &log, const std::atomic<bool> &stopping);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    int association() const { return association_; }
+    void set_level(int32_t level) { level_ = level; }
+    int32_t level() const { return level_; }
+
+    // Waits for the next message or interrupt until `deadline` (none: for
+    // ever). `why` says what broke.
+    Arrival next(std::chrono::steady_clock::time_point deadline, std::string &why);
+    static std::chrono::steady_clock::time_point never()
+    {
+        return std::chrono::steady_clock::time_point::max();
+    }
+    int32_t type() const { return type_; }
+    ByteSpan body() const { return message_; }
+    int32_t attention_kind() const { return attention_kind_; }
+    // Overwrites the received bytes (they may hold a password).
+    void wipe();
+
+    // Polls the expedited channel once: attention (consumed; see
+    // attention_kind()), idle, lost or broken.
+    Arrival poll_attention(std::string &why);
+
+    // Sends one message; false when the peer is gone. The log line is
+    // "> <name> <description>".
+    bool send(int32_t type, ByteSpan body, const std::string &description);
+
+    // The time the current send began, or 0 when none runs (for the
+    // watchdog of stalled peers), in steady-clock milliseconds.
+    int64_t sending_since() const { return sending_since_; }
+    // Cuts the association off under a send that does not end: the send
+    // then fails. Called by the watchdog and on stop.
+    void cut_off();
+
+    // Writes "<text>" into the log for this association.
+    void note(const std::string &text) const { log_.line(association_, text); }
+
+    // Ends the association (DISASSOC); further calls do nothing.
+    void close();
+
+private:
+    // One frame of `channel` into the buffer (frame_type_, frame_,
+    // frame_end_); 0 or the status.
+    int receive_frame(int channel, int timeout_ms);
+    // The kind word of an attention frame's body (0 when it has none).
+    Arrival take_attention();
+    // Appends the frame to the message; growing the message wipes the
+    // memory it leaves.
+    void append_frame();
+
+    int association_;
+    int32_t level_ = 0;
+    const Log &log_;
+    const std::atomic<bool> &stopping_;
+    std::unique_ptr<std::byte[]> buffer_;
+    ByteSpan frame_;
+    size_t buffer_used_ = 0;   // the most of buffer_ any frame filled since the last wipe
+    bool frame_end_ = false;
+    int32_t type_ = 0;
+    Bytes message_;
+    int32_t attention_kind_ = 0;
+    int32_t frame_type_ = 0;
+    std::mutex state_mutex_;   // orders close() and cut_off(): never cut a closed socket
+    std::atomic<int64_t> sending_since_{0};
+    bool closed_ = false;
+};
+
+// Steady-clock milliseconds now.
+int64_t now_ms();
+
+}  // namespace dbserver
+
+#endif

@@ -1,0 +1,24 @@
+// The errors the server reports in error elements: each local number with
+// its SQLSTATE (listed in <dbserver/dbserver.h>), and the translation of
+// SQLite's result codes into them.
+#ifndef DBSERVER_ERRORS_H
+#define DBSERVER_ERRORS_H
+
+#include <cstdint>
+#include <string>
+
+#include "codec.h"
+
+namespace dbserver {
+
+// An error element for local error `local` (one of DBS_ERR_...) with its
+// SQLSTATE and `text`.
+ErrorElement make_error(int32_t local, std::string text);
+
+// The element for a failed SQLite call: `code` is the extended result code,
+// `message` SQLite's text.
+ErrorElement sqlite_error(int code, const std::string &message);
+
+}  // namespace dbserver
+
+#endif

@@ -1,0 +1,92 @@
+// Parsing of dbserver's command line into Options, with the checks that
+// need no file: the required options, --users against --trust, and the
+// listening address's form.
+#include "options.h"
+
+#include <array>
+#include <string_view>
+
+namespace dbserver {
+
+const char usage_text[] =
+    "usage: dbserver --data DIR [--listen 127.0.0.1:PORT | --listen /path/to/socket]\n"
+    "                (--users FILE | --trust) [--create-databases] [--log FILE]\n"
+    "       dbserver --hash-password\n";
+
+namespace {
+
+// Options that take a value, and where it goes.
+struct ValueOption {
+    std::string_view name;
+    std::string Options::*field;
+};
+
+constexpr auto value_options = std::to_array<ValueOption>({
+    {"--data", &Options::data_directory},
+    {"--listen", &Options::listen_on},
+    {"--users", &Options::users_file},
+    {"--log", &Options::log_file},
+});
+
+struct SwitchOption {
+    std::string_view name;
+    bool Options::*field;
+};
+
+constexpr auto switch_options = std::to_array<SwitchOption>({
+    {"--trust", &Options::trust},
+    {"--create-databases", &Options::create_databases},
+    {"--hash-password", &Options::hash_password},
+});
+
+// The loopback at port 0 is what REGISTER gives for an empty address.
+constexpr std::string_view free_port = "127.0.0.1:0";
+
+}  // namespace
+
+bool parse_options(int argc, char **argv, Options &options, std::string &error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        bool known = false;
+        for (const ValueOption &option : value_options) {
+            if (argument != option.name)
+                continue;
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                error = std::string(option.name) + " needs a value";
+                return false;
+            }
+            options.*option.field = argv[++i];
+            known = true;
+        }
+        for (const SwitchOption &option : switch_options)
+            if (argument == option.name) {
+                options.*option.field = true;
+                known = true;
+            }
+        if (!known) {
+            error = "unknown argument " + std::string(argument);
+            return false;
+        }
+    }
+    if (options.hash_password) {
+        if (argc != 2) {
+            error = "--hash-password takes no other argument";
+            return false;
+        }
+        return true;
+    }
+    if (options.data_directory.empty()) {
+        error = "--data is required";
+        return false;
+    }
+    if (options.trust == !options.users_file.empty()) {
+        error = "give exactly one of --users and --trust";
+        return false;
+    }
+    if (options.listen_on == free_port)
+        options.listen_on.clear();
+    return true;
+}
+
+}  // namespace dbserver

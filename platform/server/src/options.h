@@ -1,0 +1,29 @@
+// The command line of dbserver:
+//   dbserver --data DIR [--listen 127.0.0.1:PORT | --listen PATH]
+//            (--users FILE | --trust) [--create-databases] [--log FILE]
+//   dbserver --hash-password
+#ifndef DBSERVER_OPTIONS_H
+#define DBSERVER_OPTIONS_H
+
+#include <string>
+
+namespace dbserver {
+
+struct Options {
+    bool hash_password = false;
+    std::string data_directory;
+    std::string listen_on;   // empty: the loopback at a free port
+    std::string users_file;
+    bool trust = false;
+    bool create_databases = false;
+    std::string log_file;
+};
+
+// Parses the arguments; false with the reason in `error`.
+bool parse_options(int argc, char **argv, Options &options, std::string &error);
+
+extern const char usage_text[];
+
+}  // namespace dbserver
+
+#endif

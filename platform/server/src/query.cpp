@@ -1,0 +1,288 @@
+// Query text, value markers and host values. Markers are found outside
+// quoted literals and identifiers, and paired with the values by order: a
+// message may carry a value before the text piece that holds its marker.
+#include "query.h"
+
+#include <dbserver/dbserver.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "errors.h"
+
+namespace dbserver {
+
+namespace {
+
+constexpr std::string_view marker = " ~V ";
+
+std::string lower_word(std::string_view word)
+{
+    std::string out(word);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The words of a short statement split at white space, lower case, with one
+// trailing ';' dropped.
+std::vector<std::string> words_of(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    if (text.ends_with(';'))
+        text.remove_suffix(1);
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        const size_t start = at;
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (at > start)
+            words.push_back(lower_word(text.substr(start, at - start)));
+    }
+    return words;
+}
+
+// Index just past a quoted run starting at `at` (text[at] is the quote);
+// a doubled quote stays inside. Unclosed: the end of the text.
+size_t skip_quoted(std::string_view text, size_t at)
+{
+    const char quote = text[at];
+    for (++at; at < text.size(); ++at) {
+        if (text[at] != quote)
+            continue;
+        if (at + 1 < text.size() && text[at + 1] == quote)
+            ++at;
+        else
+            return at + 1;
+    }
+    return text.size();
+}
+
+// The text with markers outside quotes replaced by numbered parameters;
+// `count` gets the number of markers.
+std::string number_markers(std::string_view text, size_t &count)
+{
+    std::string out;
+    out.reserve(text.size() + 16);
+    count = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '\'' || c == '"') {
+            const size_t end = skip_quoted(text, at);
+            out.append(text.substr(at, end - at));
+            at = end;
+        } else if (text.substr(at).starts_with(marker)) {
+            out += " ?" + std::to_string(++count) + " ";
+            at += marker.size();
+        } else {
+            out.push_back(c);
+            ++at;
+        }
+    }
+    return out;
+}
+
+uint64_t little_endian(ByteSpan bytes)
+{
+    uint64_t value = 0;
+    for (size_t i = bytes.size(); i > 0; --i)
+        value = (value << 8) | std::to_integer<uint64_t>(bytes[i - 1]);
+    return value;
+}
+
+// The bound form of a host value; false with the error.
+bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorElement &error)
+{
+    const std::string which = "value " + std::to_string(rank);
+    const ByteSpan data = value.data();
+    const int64_t type = value.base_type();
+    constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT, DT_CHAR, DT_C, DT_VARCHAR, DT_TEXT};
+    if (std::find(std::begin(supported), std::end(supported), type) == std::end(supported)) {
+        error = make_error(DBS_ERR_NOT_SUPPORTED,
+                           which + " has datatype " + std::to_string(value.type) +
+                               ", which is not supported");
+        return false;
+    }
+    if (value.nullable() && value.bytes.empty()) {
+        error = make_error(DBS_ERR_VALUE, which + " is nullable but has no null byte");
+        return false;
+    }
+    if (value.is_null()) {
+        bound.kind = BoundValue::Kind::null;
+        return true;
+    }
+    switch (type) {
+    case DT_INTEGER: {
+        const size_t size = data.size();
+        if (size != 1 && size != 2 && size != 4) {
+            error = make_error(size == 8 ? DBS_ERR_NOT_SUPPORTED : DBS_ERR_VALUE,
+                               which + " is an integer of " + std::to_string(size) + " bytes");
+            return false;
+        }
+        // Sign-extend from the value's width.
+        const uint64_t raw = little_endian(data);
+        const unsigned shift = static_cast<unsigned>(64 - 8 * size);
+        bound.kind = BoundValue::Kind::integer;
+        bound.integer = static_cast<int64_t>(raw << shift) >> shift;
+        return true;
+    }
+    case DT_FLOAT: {
+        bound.kind = BoundValue::Kind::real;
+        if (data.size() == 4) {
+            float number = 0;
+            const auto bits = static_cast<uint32_t>(little_endian(data));
+            std::memcpy(&number, &bits, sizeof number);
+            bound.real = number;
+        } else if (data.size() == 8) {
+            const uint64_t bits = little_endian(data);
+            std::memcpy(&bound.real, &bits, sizeof bound.real);
+        } else {
+            error = make_error(DBS_ERR_VALUE,
+                               which + " is a float of " + std::to_string(data.size()) + " bytes");
+            return false;
+        }
+        return true;
+    }
+    default: {
+        std::string_view text;
+        if (!value_text(value, text)) {
+            error = make_error(DBS_ERR_VALUE, which + " has a count past its length");
+            return false;
+        }
+        bound.kind = BoundValue::Kind::text;
+        bound.text.assign(text);
+        return true;
+    }
+    }
+}
+
+// Calls `word` with each word (letters, digits, '_') outside quotes and
+// comments, with its parenthesis depth, until it returns true.
+template <class Visit>
+void scan_words(std::string_view text, Visit word)
+{
+    int depth = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '\'' || c == '"' || c == '`') {
+            at = skip_quoted(text, at);
+        } else if (text.substr(at).starts_with("--")) {
+            const size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (text.substr(at).starts_with("/*")) {
+            const size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else if (c == '(') {
+            ++depth;
+            ++at;
+        } else if (c == ')') {
+            --depth;
+            ++at;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            const size_t start = at;
+            while (at < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
+                ++at;
+            if (word(lower_word(text.substr(start, at - start)), depth))
+                return;
+        } else {
+            ++at;
+        }
+    }
+}
+
+}  // namespace
+
+bool build_statement(const QueryData &query, Statement &statement, ErrorElement &error)
+{
+    std::string text;
+    bool ended = false;
+    std::vector<const DataValue *> values;
+    for (const DataValue &value : query.values) {
+        if (value.type != DT_QUERY_TEXT) {
+            values.push_back(&value);
+            continue;
+        }
+        if (ended)
+            continue;   // text after the NUL is not part of the statement
+        const auto *chars = reinterpret_cast<const char *>(value.bytes.data());
+        const std::string_view piece(chars, value.bytes.size());
+        const size_t nul = piece.find('\0');
+        text.append(piece.substr(0, nul));
+        ended = nul != std::string_view::npos;
+    }
+    if (!ended) {
+        error = make_error(DBS_ERR_MALFORMED, "the query text does not end with a NUL");
+        return false;
+    }
+    size_t markers = 0;
+    statement.text = number_markers(text, markers);
+    if (markers != values.size()) {
+        error = make_error(DBS_ERR_MALFORMED, "the query text has " + std::to_string(markers) +
+                                                  " value markers but " +
+                                                  std::to_string(values.size()) + " values came");
+        return false;
+    }
+    statement.values.assign(values.size(), BoundValue{});
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!bind_value(*values[i], i + 1, statement.values[i], error))
+            return false;
+    return true;
+}
+
+StatementKind classify(std::string_view text)
+{
+    const std::vector<std::string> words = words_of(text);
+    if (words.empty())
+        return StatementKind::other;
+    const bool one_or_work = words.size() == 1 || (words.size() == 2 && words[1] == "work");
+    if (words[0] == "commit" && one_or_work)
+        return StatementKind::commit;
+    if (words[0] == "rollback" && one_or_work)
+        return StatementKind::rollback;
+    if (words[0] != "set")
+        return StatementKind::other;
+    if (words.size() < 2 || words[1] != "autocommit")
+        return StatementKind::set_other;
+    if (words.size() == 3 && words[2] == "on")
+        return StatementKind::autocommit_on;
+    if (words.size() == 3 && words[2] == "off")
+        return StatementKind::autocommit_off;
+    return StatementKind::set_bad;
+}
+
+bool changes_rows(std::string_view text)
+{
+    constexpr std::string_view verbs[] = {"insert", "update", "delete", "replace"};
+    constexpr std::string_view other_verbs[] = {"select", "values"};
+    bool result = false;
+    bool after_with = false;
+    scan_words(text, [&](const std::string &word, int depth) {
+        if (!after_with) {
+            if (word != "with") {
+                result = std::find(std::begin(verbs), std::end(verbs), word) != std::end(verbs);
+                return true;
+            }
+            after_with = true;
+            return false;
+        }
+        if (depth != 0)
+            return false;
+        if (std::find(std::begin(verbs), std::end(verbs), word) != std::end(verbs)) {
+            result = true;
+            return true;
+        }
+        return std::find(std::begin(other_verbs), std::end(other_verbs), word) !=
+               std::end(other_verbs);
+    });
+    return result;
+}
+
+}  // namespace dbserver

@@ -1,0 +1,362 @@
+// A session's life on its thread. The association phase admits only a
+// GCA_MD_ASSOC (and interrupts or a release) within the time limit; the
+// session phase answers every message with zero or more GCA_ERROR messages
+// and a GCA_RESPONSE, every interrupt with GCA_IACK, and drops the peer on
+// a message type that has no place here or input past a limit.
+#include "session.h"
+
+#include <dbserver/dbserver.h>
+
+#include <commsvc/gca.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "errors.h"
+#include "query.h"
+
+namespace dbserver {
+
+namespace {
+
+constexpr int32_t sql_language = 2;
+
+std::string hex(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
+}
+
+}  // namespace
+
+Session::Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
+                 const std::atomic<bool> &stopping)
+    : connection_(association, log, stopping),
+      peer_(std::move(peer)),
+      settings_(settings),
+      stopping_(stopping)
+{
+}
+
+void Session::run()
+{
+    std::string request = "< REQUEST level=" + std::to_string(peer_.level) +
+                          " flags=" + hex(peer_.flags) + " partner=";
+    append_quoted(request, peer_.partner);
+    request += " user=";
+    append_quoted(request, peer_.user);
+    request += " password=not logged";
+    connection_.note(request);
+
+    const int32_t level = std::min<int32_t>(DBS_PROTOCOL_LEVEL, peer_.level);
+    GCA_RQRESP_BLOCK reply{};
+    reply.assoc_id = connection_.association();
+    reply.answer = 0;
+    reply.level = level;
+    reply.buffer_size = DBS_BUFFER_SIZE;
+    if (ZRGCa_call(GCA_RQRESP, &reply, 1, nullptr, -1, nullptr) != 0) {
+        peer_.password.wipe();
+        connection_.note("dropped: the REQUEST cannot be answered");
+    } else {
+        connection_.note("> answer accepted level=" + std::to_string(level) +
+                         " buffer=" + std::to_string(DBS_BUFFER_SIZE));
+        connection_.set_level(level);
+        if (connection_.send(GCA_ACCEPT, {}, "") && associate())
+            serve();
+    }
+    if (transactions_)
+        transactions_->rollback();
+    transactions_.reset();
+    database_.reset();
+    connection_.close();
+    connection_.note("closed");
+}
+
+bool Session::associate()
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_PEER_INFO_MS);
+    for (;;) {
+        std::string why;
+        switch (connection_.next(deadline, why)) {
+        case Arrival::attention:
+            if (!acknowledge_attention())
+                return false;
+            continue;
+        case Arrival::idle:
+            peer_.password.wipe();
+            drop("no GCA_MD_ASSOC within " + std::to_string(DBS_PEER_INFO_MS / 1000) + " s");
+            return false;
+        case Arrival::stopping:
+            return false;
+        case Arrival::lost:
+            connection_.note("peer gone: " + why);
+            return false;
+        case Arrival::broken:
+            drop(why);
+            return false;
+        case Arrival::message:
+            break;
+        }
+        const int32_t type = connection_.type();
+        if (type == GCA_RELEASE) {
+            connection_.note("< GCA_RELEASE");
+            return false;
+        }
+        if (type != GCA_MD_ASSOC) {
+            drop(message_name(type) + " before GCA_MD_ASSOC");
+            return false;
+        }
+        std::vector<SessionParameter> parameters;
+        const Decoded decoded = decode_session_parameters(connection_.body(), parameters, why);
+        if (decoded == Decoded::oversize) {
+            connection_.wipe();
+            drop("GCA_MD_ASSOC with " + why);
+            return false;
+        }
+        Admission admission;
+        if (decoded == Decoded::malformed) {
+            connection_.note("< GCA_MD_ASSOC malformed: " + why);
+            peer_.password.wipe();
+            admission.refusal =
+                make_error(DBS_ERR_SESSION_PARMS, "the session parameters cannot be read: " + why);
+        } else {
+            connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+            admission = admit(parameters, peer_, settings_);
+        }
+        parameters.clear();
+        connection_.wipe();   // the message may hold a password
+
+        if (!admission.database) {
+            const std::vector<ErrorElement> errors{admission.refusal};
+            connection_.send(GCA_REJECT, encode_errors(errors, connection_.level()),
+                             describe_errors(errors));
+            drop("refused");
+            return false;
+        }
+        std::string admitted = "admitted user=";
+        append_quoted(admitted, admission.user);
+        admitted += " database=";
+        append_quoted(admitted, admission.database_name);
+        connection_.note(admitted);
+        database_ = std::move(admission.database);
+        transactions_ = std::make_unique<Transactions>(*database_);
+        return connection_.send(GCA_ACCEPT, {}, "");
+    }
+}
+
+void Session::serve()
+{
+    while (!ended_) {
+        std::string why;
+        switch (connection_.next(Connection::never(), why)) {
+        case Arrival::attention:
+            acknowledge_attention();
+            continue;
+        case Arrival::idle:
+            continue;
+        case Arrival::stopping:
+            connection_.note("server stopping");
+            return;
+        case Arrival::lost:
+            connection_.note("peer gone: " + why);
+            return;
+        case Arrival::broken:
+            drop(why);
+            return;
+        case Arrival::message:
+            break;
+        }
+        const int32_t type = connection_.type();
+        switch (type) {
+        case GCA_QUERY:
+            query();
+            break;
+        case GCA_COMMIT: {
+            connection_.note("< GCA_COMMIT");
+            std::vector<ErrorElement> errors;
+            transactions_->commit(errors);
+            answer(errors);
+            break;
+        }
+        case GCA_ROLLBACK:
+        case GCA_ABORT:
+            connection_.note("< " + message_name(type));
+            transactions_->rollback();
+            answer({});
+            break;
+        case GCA_MD_ASSOC:
+            modify_association();
+            break;
+        case GCA_RELEASE:
+            connection_.note("< GCA_RELEASE");
+            return;
+        default:
+            if (!client_message(type)) {
+                drop(message_name(type) + " is not allowed in a session");
+                return;
+            }
+            connection_.note("< " + message_name(type) + " (not supported)");
+            answer({make_error(DBS_ERR_NOT_SUPPORTED,
+                               "message type " + message_name(type) + " is not supported")});
+            break;
+        }
+    }
+}
+
+void Session::query()
+{
+    QueryData data;
+    std::string why;
+    const Decoded decoded = decode_query(connection_.body(), data, why);
+    if (decoded == Decoded::oversize) {
+        drop("GCA_QUERY with " + why);
+        return;
+    }
+    if (decoded == Decoded::malformed) {
+        connection_.note("< GCA_QUERY malformed: " + why);
+        answer({make_error(DBS_ERR_MALFORMED, "the query message cannot be read: " + why)});
+        return;
+    }
+    connection_.note("< GCA_QUERY " + describe_query(data));
+    if (data.language != sql_language) {
+        answer({make_error(DBS_ERR_NOT_SUPPORTED,
+                           "query language " + std::to_string(data.language) + " is not supported")});
+        return;
+    }
+    Statement statement;
+    ErrorElement error;
+    if (!build_statement(data, statement, error)) {
+        answer({error});
+        return;
+    }
+
+    std::vector<ErrorElement> errors;
+    int32_t row_count = -1;
+    switch (classify(statement.text)) {
+    case StatementKind::commit:
+        transactions_->commit(errors);
+        break;
+    case StatementKind::rollback:
+        transactions_->rollback();
+        break;
+    case StatementKind::autocommit_on:
+        transactions_->set_autocommit(true, errors);
+        break;
+    case StatementKind::autocommit_off:
+        transactions_->set_autocommit(false, errors);
+        break;
+    case StatementKind::set_bad:
+        errors.push_back(make_error(DBS_ERR_SYNTAX, "set autocommit takes on or off"));
+        break;
+    case StatementKind::set_other:
+        break;
+    case StatementKind::other: {
+        const Outcome outcome = transactions_->run(statement, changes_rows(statement.text),
+                                                   [this] { return interrupted(); });
+        if (outcome.kind == Outcome::Kind::failed)
+            errors.push_back(outcome.error);
+        row_count = outcome.row_count;
+        if (outcome.kind == Outcome::Kind::interrupted) {
+            // Nothing more for an interrupted statement; a stop ends the loop.
+            if (link_failed_)
+                drop(link_failure_);
+            else if (attention_pending_)
+                acknowledge_attention();
+            return;
+        }
+        break;
+    }
+    }
+    answer(errors, row_count);
+}
+
+void Session::modify_association()
+{
+    std::vector<SessionParameter> parameters;
+    std::string why;
+    const Decoded decoded = decode_session_parameters(connection_.body(), parameters, why);
+    if (decoded == Decoded::oversize) {
+        connection_.wipe();
+        drop("GCA_MD_ASSOC with " + why);
+        return;
+    }
+    if (decoded == Decoded::malformed) {
+        connection_.note("< GCA_MD_ASSOC malformed: " + why);
+        connection_.wipe();
+        answer({make_error(DBS_ERR_MALFORMED, "the session parameters cannot be read: " + why)});
+        return;
+    }
+    connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+    parameters.clear();
+    connection_.wipe();
+    answer({});
+}
+
+bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count)
+{
+    // An interrupt that came while the statement ran cancels its answer.
+    std::string why;
+    const Arrival pending = connection_.poll_attention(why);
+    if (pending == Arrival::attention)
+        return acknowledge_attention();
+    if (pending == Arrival::lost || pending == Arrival::broken) {
+        drop(why);
+        return false;
+    }
+    const int32_t level = connection_.level();
+    for (const ErrorElement &error : errors) {
+        const std::span<const ErrorElement> one(&error, 1);
+        if (!connection_.send(GCA_ERROR, encode_errors(one, level), describe_errors(one))) {
+            ended_ = true;
+            return false;
+        }
+    }
+    Response response;
+    response.status = transactions_->status();
+    response.row_count = row_count;
+    if (!connection_.send(GCA_RESPONSE, encode_response(response), describe_response(response))) {
+        ended_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Session::acknowledge_attention()
+{
+    connection_.note("< GCA_ATTENTION itype=" + std::to_string(connection_.attention_kind()));
+    attention_pending_ = false;
+    if (!connection_.send(GCA_IACK, encode_word(0), "0")) {
+        ended_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Session::interrupted()
+{
+    if (stopping_)
+        return true;
+    std::string why;
+    switch (connection_.poll_attention(why)) {
+    case Arrival::idle:
+        return false;
+    case Arrival::attention:
+        attention_pending_ = true;
+        return true;
+    default:
+        link_failed_ = true;
+        link_failure_ = why;
+        return true;
+    }
+}
+
+void Session::drop(const std::string &why)
+{
+    connection_.note("dropped: " + why);
+    ended_ = true;
+}
+
+}  // namespace dbserver

@@ -1,0 +1,69 @@
+// Transactions of a session over its SQLite connection: BEGIN before the
+// first statement, COMMIT at once under autocommit, ROLLBACK of what a
+// failed statement opened.
+#include "transaction.h"
+
+namespace dbserver {
+
+Outcome Transactions::run(const Statement &statement, bool count_rows,
+                          const std::function<bool()> &interrupt)
+{
+    bool opened = false;
+    if (!database_.in_transaction()) {
+        Outcome begin;
+        if (!database_.control("BEGIN", begin.error)) {
+            begin.kind = Outcome::Kind::failed;
+            return begin;
+        }
+        opened = true;
+    }
+    Outcome outcome = database_.execute(statement, count_rows, interrupt);
+    if (outcome.kind != Outcome::Kind::done) {
+        if (opened || autocommit_)
+            rollback();
+        return outcome;
+    }
+    if (autocommit_ && database_.in_transaction()) {
+        std::vector<ErrorElement> errors;
+        commit(errors);
+        if (!errors.empty()) {
+            outcome.kind = Outcome::Kind::failed;
+            outcome.row_count = -1;
+            outcome.error = errors.front();
+        }
+    }
+    return outcome;
+}
+
+void Transactions::commit(std::vector<ErrorElement> &errors)
+{
+    if (!database_.in_transaction())
+        return;
+    ErrorElement error;
+    if (!database_.control("COMMIT", error)) {
+        errors.push_back(error);
+        rollback();
+    }
+}
+
+void Transactions::rollback()
+{
+    if (!database_.in_transaction())
+        return;
+    ErrorElement ignored;
+    database_.control("ROLLBACK", ignored);
+}
+
+void Transactions::set_autocommit(bool on, std::vector<ErrorElement> &errors)
+{
+    if (on)
+        commit(errors);
+    autocommit_ = on;
+}
+
+int32_t Transactions::status() const
+{
+    return database_.in_transaction() ? 0 : RESPONSE_NO_TRANSACTION;
+}
+
+}  // namespace dbserver
