@@ -19,36 +19,6 @@ extern "C" {
 // through its status, which start-up ignores.
 DB_STATUS adg_mo_register(void) { return E_AD9999_INTERNAL_ERROR; }
 
-// Length checks, value checks and empty values of every built-in datatype.
-// Replaced by the datatype dispatch and value-check services (issue 4).
-DB_STATUS adc_1lenchk_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adc_2lenchk_bool(ADF_CB *cb, int32_t, DB_DATA_VALUE *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adc_1valchk_qmx(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adc_1getempty_qmx(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
-
-// Comparison of numbers, bit strings and byte strings.
-// Replaced by the value comparison services (issue 4).
-DB_STATUS adc_int_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          int32_t *) { return not_built(cb); }
-DB_STATUS adc_float_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                            int32_t *) { return not_built(cb); }
-DB_STATUS adc_dec_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          int32_t *) { return not_built(cb); }
-DB_STATUS adc_bit_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          int32_t *) { return not_built(cb); }
-DB_STATUS adc_byte_compare(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                           int32_t *) { return not_built(cb); }
-
-// Listing display and long-value transforms.
-// Replaced by the conversion and display services (issue 4).
-DB_STATUS adc_1tmlen_qmx(ADF_CB *cb, DB_DATA_VALUE *, int16_t *,
-                         int16_t *) { return not_built(cb); }
-DB_STATUS adc_2tmcvt_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         int32_t *) { return not_built(cb); }
-DB_STATUS adc_lvch_xform(ADF_CB *cb, struct ADU_LONG_WORK *) { return not_built(cb); }
-
 // Query-text constants and hash forms.
 // Replaced by the key and hashing services.
 DB_STATUS adc_1klen_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *, int32_t *) { return not_built(cb); }

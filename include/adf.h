@@ -392,6 +392,152 @@ DB_STATUS adg_add_fexi(ADF_CB *cb, int16_t slot, ADF_FEXI_FUNC routine);
  * copies its null-indicator byte to the byte right after its text. */
 void adg_vlup_setnull(DB_DATA_VALUE *dv);
 
+/* ------------------------------------------------------------------ */
+/* Long values: the work area of segment streaming.                    */
+
+/* The request block of one call of the peripheral (long-value) service,
+ * built by the caller for each call. */
+typedef struct ADU_PERIPH_REQUEST {
+    struct ADU_PERIPH_REQUEST *pop_next;
+    struct ADU_PERIPH_REQUEST *pop_prev;
+    int32_t  pop_length;                /* sizeof the block */
+    int16_t  pop_type;
+    int16_t  pop_s_reserved;
+    int32_t  pop_l_reserved;
+    int32_t  pop_owner;
+    int32_t  pop_ascii_id;              /* the four bytes "#POP" */
+    int32_t  pop_error;                 /* set by the service when it fails or ends */
+    int32_t  pop_reserved;
+    int32_t  pop_continuation;          /* 0x1 first call, 0x2 last segment of a put */
+    int32_t  pop_mode;
+    int32_t  pop_reserved2;
+    int32_t  pop_free_second;           /* second argument of the free request */
+    DB_DATA_VALUE *pop_coupon;          /* the long value */
+    DB_DATA_VALUE *pop_segment;         /* the current segment */
+    DB_DATA_VALUE *pop_underdv;         /* the underlying type, no data */
+    int32_t  pop_free_first;            /* first argument of the free request */
+} ADU_PERIPH_REQUEST;
+
+/* Transform states of a long-value work area. */
+#define ADW_SEGMENT_DONE 0   /* a segment is done */
+#define ADW_FIRST        1   /* the first call of a transform */
+#define ADW_NEED_INPUT   2   /* more input wanted */
+#define ADW_OUTPUT_FULL  3   /* output full; on entry: the output was replaced */
+#define ADW_LAST_DONE    4   /* the last segment is done */
+#define ADW_BETWEEN      5   /* between segments */
+#define ADW_FINISHED     6   /* finished without output */
+
+#define ADW_COUNTED      0x1 /* input or output flag: segments carry a 2-byte count */
+#define ADW_STEP_FINISH  4   /* the transform step a caller sets to finish */
+
+/* The work area of the long-value functions and of streaming a long value
+ * between its reference and its segments. The two segment buffers share the
+ * rest of the caller's area behind this header. */
+typedef struct ADU_LONG_WORK {
+    int32_t  adw_phase;            /* 1 head, 2 segments, 3 finishing */
+    int32_t  adw_nullbyte;         /* 1 for a nullable type, else 0 */
+    uint32_t adw_length_high;      /* declared length */
+    uint32_t adw_length_low;
+    int32_t  adw_trace_limited;    /* the stream is cut at the trace limit */
+    int32_t  adw_trace_limit;
+    int32_t  adw_trace_count;
+    int32_t  adw_end;              /* no more segments */
+    int32_t  adw_indicator;        /* a segment indicator being read */
+    int32_t  adw_indicator_left;   /* its bytes still to read */
+    DB_DATA_VALUE adw_seg_in;      /* segment in */
+    DB_DATA_VALUE adw_under;       /* the underlying type */
+    DB_DATA_VALUE adw_seg_out;     /* segment out */
+    ADU_PERIPH_REQUEST adw_request;
+    char     adw_head[17];         /* the start of an incoming stream */
+    DB_DT_ID adw_lotype;           /* the long type; negative: nullable */
+    int32_t  adw_in_tag;
+    int32_t  adw_in_flags;         /* ADW_COUNTED: input segments carry a length */
+    int32_t  adw_out_tag;
+    int32_t  adw_out_flags;        /* ADW_COUNTED: output segments carry a count */
+    uint32_t adw_acc_high;         /* bytes moved so far */
+    uint32_t adw_acc_low;
+    int32_t  adw_state;            /* transform state ADW_... */
+    int32_t  adw_in_pos;           /* input: next byte, bytes, address */
+    int32_t  adw_in_len;
+    char    *adw_in_data;
+    int32_t  adw_out_pos;          /* output: next byte, bytes, address */
+    int32_t  adw_out_len;
+    char    *adw_out_data;
+    int32_t  adw_step;             /* transform step; negative while suspended */
+    int32_t  adw_to_move;          /* bytes still to move in the step */
+    int32_t  adw_remaining;        /* left/right: bytes left; transform: position of the
+                                      current output segment's count */
+    uint16_t adw_seglen;           /* the current segment's length */
+    uint8_t  adw_pending;          /* a byte held back from the output ... */
+    uint8_t  adw_has_pending;      /* ... when this is nonzero */
+    uint8_t  adw_count_area[2];    /* a segment length assembled across inputs */
+} ADU_LONG_WORK;
+
+/* ------------------------------------------------------------------ */
+/* Per-datatype services. Each finds the value's datatype, settles the */
+/* nullable form itself and calls the routine the datatype's entry     */
+/* holds for the service.                                              */
+
+/* Checks a user length (user_length_given nonzero) or an internal length
+ * and, when result is given, writes the other form into it. */
+DB_STATUS adc_lenchk(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
+                     DB_DATA_VALUE *result);
+
+/* Orders two values of one datatype, nulls last: *result negative, 0 or
+ * positive. *result is written only on success. */
+DB_STATUS adc_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
+
+/* Writes the empty value of the datatype; a nullable value becomes null. */
+DB_STATUS adc_getempty(ADF_CB *cb, DB_DATA_VALUE *dv);
+
+/* The length and the text of a value as a query-text constant. */
+DB_STATUS adc_klen(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *length);
+DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char *text, int32_t *length);
+
+/* Checks that a value is valid for its datatype (0x21014 when not). */
+DB_STATUS adc_valchk(ADF_CB *cb, DB_DATA_VALUE *dv);
+
+/* Histogram services: the element of a value, and the minimum and maximum
+ * histogram values of its datatype. */
+DB_STATUS adc_helem(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
+DB_STATUS adc_hmin(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
+DB_STATUS adc_hmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
+DB_STATUS adc_dhmin(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
+DB_STATUS adc_dhmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
+
+/* Runs the transform routine of the long type held in the work area; status
+ * 2 (0x20002) asks to be called again. */
+DB_STATUS adc_xform(ADF_CB *cb, ADU_LONG_WORK *work);
+
+/* Lets a long type set the segment length of its values. */
+DB_STATUS adc_seglen(ADF_CB *cb, DB_DT_ID datatype, DB_DATA_VALUE *segment);
+
+/* The listing widths of a value's column (its default and its widest text)
+ * and the value as fixed-width listing text in result's data, the bytes
+ * written in *out_length. */
+DB_STATUS adc_tmlen(ADF_CB *cb, DB_DATA_VALUE *dv, int16_t *default_width, int16_t *worst_width);
+DB_STATUS adc_tmcvt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, int32_t *out_length);
+
+/* Calls the compression routine of the value's datatype. */
+DB_STATUS adc_compr(ADF_CB *cb, DB_DATA_VALUE *dv, void *first, void *second, void *third);
+
+/* Converts from into the datatype, length and precision that into describes,
+ * through the coercion between the two datatypes. */
+DB_STATUS adc_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
+
+/* *is_null = 1 for a null value, else 0. */
+DB_STATUS adc_isnull(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *is_null);
+
+/* Checks that a default value fits a column, converting it into the
+ * column's descriptor on the way (0x21090 when it does not fit). */
+DB_STATUS adc_defchk(ADF_CB *cb, DB_DATA_VALUE *default_value, DB_DATA_VALUE *column);
+
+/* The kind of a (non-nullable) date: 1 absolute, 2 interval, 0 empty. */
+DB_STATUS adc_date_chk(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *kind);
+
+/* result = a + b for dates and intervals. */
+DB_STATUS adc_date_add(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, DB_DATA_VALUE *result);
+
 #ifdef __cplusplus
 }
 #endif

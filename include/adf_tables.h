@@ -324,6 +324,17 @@ typedef struct ADI_COERC_ENT {
 } ADI_COERC_ENT;
 
 /* ------------------------------------------------------------------ */
+/* Function-instance lookups.                                          */
+
+/* The entry of an instance id in the current server block, or null and
+ * 0x22010 for an id without one. */
+DB_STATUS adi_fidesc(ADF_CB *cb, int16_t fiid, const ADI_FI_ENTRY **entry);
+
+/* The coercion instance from one datatype into another (either sign):
+ * 0x22004 for an unknown datatype, 0x22009 when there is none. */
+DB_STATUS adi_ficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, int16_t *fiid);
+
+/* ------------------------------------------------------------------ */
 /* The default output settings of a session block.                     */
 
 typedef struct ADF_OUTARG {

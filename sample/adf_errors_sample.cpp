@@ -1,7 +1,8 @@
 // How an application starts the datatype facility in a server block of its
-// own, sets up and validates a session block, describes a value, turns an
-// arithmetic exception into an error report and reads the error block. Run it
-// with ZR_INSTALLATION naming the installation root.
+// own, sets up and validates a session block, describes a value, compares
+// values and shows them as listing text, turns an arithmetic exception into
+// an error report and reads the error block. Run it with ZR_INSTALLATION
+// naming the installation root.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,44 @@ void start_facility(std::unique_ptr<std::max_align_t[]> &server)
     print_error_block("the error block after the refused setting:", copy);
 }
 
+// Orders two nullable integers, a null among them, and shows an integer, a
+// float and a char holding a tab as a terminal listing shows them.
+void compare_and_show()
+{
+    unsigned char five[5] = {5, 0, 0, 0, 0};
+    unsigned char null[5] = {0, 0, 0, 0, ADF_NVL_BIT};
+    DB_DATA_VALUE a{five, sizeof five, -DB_INT_TYPE, 0};
+    DB_DATA_VALUE b{null, sizeof null, -DB_INT_TYPE, 0};
+    int32_t order = 0;
+    DB_STATUS status = adc_compare(&session, &a, &b, &order);
+    std::printf("comparing 5 with a null (both nullable integers): status %d, order %d "
+                "(nulls sort last)\n",
+                status, order);
+    status = adc_compare(&session, &a, &a, &order);
+    std::printf("comparing 5 with 5: status %d, order %d\n\n", status, order);
+
+    const int16_t small = -5;
+    const double real = 3.25;
+    const char text[] = {'a', '\t', 'b'};
+    DB_DATA_VALUE values[] = {
+        {const_cast<int16_t *>(&small), sizeof small, DB_INT_TYPE, 0},
+        {const_cast<double *>(&real), sizeof real, DB_FLT_TYPE, 0},
+        {const_cast<char *>(text), sizeof text, DB_CHA_TYPE, 0},
+    };
+    for (DB_DATA_VALUE &value : values) {
+        int16_t width = 0, worst = 0;
+        status = adc_tmlen(&session, &value, &width, &worst);
+        char line[64];
+        DB_DATA_VALUE shown{line, sizeof line, DB_CHA_TYPE, 0};
+        int32_t length = 0;
+        if (status == E_DB_OK)
+            status = adc_tmcvt(&session, &value, &shown, &length);
+        std::printf("datatype %d shown in a column %d wide (at most %d): status %d, \"%.*s\"\n",
+                    value.db_datatype, width, worst, status, length, line);
+    }
+    std::printf("\n");
+}
+
 int main()
 {
     session.adf_errcb.ad_errmsgp = message_buffer;
@@ -94,6 +133,8 @@ int main()
                       (bytes[value.db_length - 1] & ADF_NVL_BIT) != 0;
     std::printf("a nullable integer of %d bytes: %s\n\n", value.db_length,
                 null ? "null" : "not null");
+
+    compare_and_show();
 
     int32_t result = 0;
     const int32_t caught = EXguard(math_handler, [&] { result = checked_add(INT_MAX, 1); });

@@ -331,7 +331,8 @@ TEST(Startup, SlotsAndInstancesCanBeCalledAndFailCleanly)
     int32_t value = 7;
     DB_DATA_VALUE dv{&value, 4, DB_INT_TYPE, 0};
     const ADI_DT_ENTRY &integer = *block->adf_dt_ptrs[DB_INT_TYPE];
-    EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_VALCHK].dv1(&s.cb, &dv), E_DB_SEVERE);
+    int32_t length = 0;
+    EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_KLEN].klen(&s.cb, 0, &dv, &length), E_DB_SEVERE);
     EXPECT_EQ(s.err().ad_errcode, E_AD9999_INTERNAL_ERROR);
 
     s.cb.adf_errcb.ad_errcode = 0;

@@ -1,0 +1,106 @@
+// The pattern every per-datatype service follows: find the value's datatype
+// entry in the current server block, test the entry's slot for the service,
+// and hand the slot routine the base view of a nullable value. Shared by the
+// adc_ dispatchers and the slot routines of the built-in datatypes.
+#ifndef ADF_DISPATCH_H
+#define ADF_DISPATCH_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "adf.h"
+#include "adf_errors.h"
+#include "adf_tables.h"
+#include "server_block.h"
+#include "value_access.h"
+
+namespace adf {
+
+// The run-time entry of a datatype id (either sign), or null when the id is
+// unknown or no server block has been started.
+inline const ADI_DT_ENTRY *find_datatype(DB_DT_ID id)
+{
+    const ADF_GLOBS *globs = Adf_globs;
+    if (globs == nullptr || globs->adf_dt_ptrs == nullptr)
+        return nullptr;
+    return datatype_entry(*globs, id);
+}
+
+inline DB_STATUS unknown_datatype(ADF_CB *cb) { return adu_error(cb, E_AD2004_BAD_DTID, 0); }
+
+// A length the value's datatype cannot have, refused before any byte is read
+// or written.
+inline DB_STATUS bad_length(ADF_CB *cb) { return adu_error(cb, E_AD2005_BAD_LENGTH, 0); }
+
+inline DB_STATUS internal_error(ADF_CB *cb) { return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0); }
+
+// Reports that the datatype has no routine for the service: 0x22050 with the
+// service's name and the datatype id.
+inline DB_STATUS no_routine(ADF_CB *cb, const char *service, DB_DT_ID id)
+{
+    int32_t reported = id;
+    return adu_error(cb, E_AD2050_NO_ROUTINE, 4, static_cast<int>(std::strlen(service)),
+                     const_cast<char *>(service), static_cast<int>(sizeof reported), &reported);
+}
+
+// Finds the routine in `slot` of the value's datatype, reporting an unknown
+// datatype or an empty slot.
+template <class Routine>
+DB_STATUS find_routine(ADF_CB *cb, const DB_DATA_VALUE &dv, Routine ADI_ROUTINE::*member, int slot,
+                       const char *service, Routine *routine)
+{
+    const ADI_DT_ENTRY *entry = find_datatype(dv.db_datatype);
+    if (entry == nullptr)
+        return unknown_datatype(cb);
+    *routine = entry->adi_dt_func[slot].*member;
+    if (*routine == nullptr)
+        return no_routine(cb, service, dv.db_datatype);
+    return E_DB_OK;
+}
+
+// The positive id of a datatype id.
+constexpr DB_DT_ID base_id(DB_DT_ID id) { return static_cast<DB_DT_ID>(id < 0 ? -id : id); }
+
+// The non-nullable view of a nullable value: the same data and precision,
+// one byte shorter, the positive id.
+inline DB_DATA_VALUE base_view(const DB_DATA_VALUE &dv)
+{
+    return {dv.db_data, dv.db_length - 1, base_id(dv.db_datatype), dv.db_prec};
+}
+
+// The base type of a nullable value, without its data, at the given length.
+inline DB_DATA_VALUE base_type(const DB_DATA_VALUE &dv, int32_t length)
+{
+    return {nullptr, length, base_id(dv.db_datatype), dv.db_prec};
+}
+
+// The null-indicator byte of a nullable value; the caller has checked that
+// the value has at least one byte.
+inline unsigned char &null_byte(const DB_DATA_VALUE &dv)
+{
+    return static_cast<unsigned char *>(dv.db_data)[dv.db_length - 1];
+}
+
+// Little-endian counts and numbers read from and written to value bytes.
+template <class T>
+inline T load(const void *bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+template <class T>
+inline void store(void *bytes, T value)
+{
+    std::memcpy(bytes, &value, sizeof value);
+}
+
+inline unsigned char *bytes_of(const DB_DATA_VALUE &dv)
+{
+    return static_cast<unsigned char *>(dv.db_data);
+}
+
+}  // namespace adf
+
+#endif
