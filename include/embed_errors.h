@@ -1,0 +1,28 @@
+/* Error numbers of the embedded run time: the generic errors that classify
+ * every error it reports, and the message numbers of the run time (facility
+ * 0x97) and of its protocol client (facility 0x98) raised so far. The texts
+ * are in the message files; arguments are texts (%0c, %1c, ...). */
+#ifndef EMBED_ERRORS_H
+#define EMBED_ERRORS_H
+
+/* Generic errors, reported with each local message number. */
+#define ZR_GE_BAD_STATEMENT 31000   /* bad statement or argument */
+#define ZR_GE_STATE         33000   /* run-time state */
+#define ZR_GE_NO_MEMORY     36100   /* no memory */
+#define ZR_GE_PROTOCOL      37000   /* protocol or link */
+#define ZR_GE_CONNECTION    38100   /* connection */
+
+/* Sessions (facility 0x97). */
+#define E_LQ000F_NO_FREE_ID        0x97000F   /* no positive session id is free */
+#define E_LQ00BA_ID_IN_USE         0x9700BA   /* the session id; in use already */
+#define E_LQ00BB_NO_SESSION_MEMORY 0x9700BB   /* the session id; no memory for its block */
+#define E_LQ00BC_ID_ZERO           0x9700BC   /* session id 0 named a session */
+#define E_LQ00C1_NO_STACK_MEMORY   0x9700C1   /* no memory for a session stack entry */
+#define E_LQ00C2_SESSION_SWITCHED  0x9700C2   /* the pushed id, the current id */
+
+/* Communication services (facility 0x98). */
+#define E_LC0001_SERVICE_FAILED    0x980001   /* the service name, the status text */
+#define E_LC0025_RECEIVE_LOST      0x980025   /* the status text */
+#define E_LC0031_SEND_LOST         0x980031   /* the status text */
+
+#endif
