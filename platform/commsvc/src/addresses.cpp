@@ -1,7 +1,7 @@
-// Addresses of partners: the direct forms (an IPv4 or IPv6 loopback address
-// with a port, or a Unix-socket path) and the node file under the
-// installation root that maps node names to them. Anything off the loopback
-// is refused before a socket is made.
+// Addresses of partners and listeners: the direct forms (an IPv4 or IPv6
+// loopback address with a port, or a Unix-socket path) and the node file
+// under the installation root that maps node names to them. Anything off the
+// loopback is refused before a socket is made.
 #include "addresses.h"
 
 #include <algorithm>
@@ -23,13 +23,16 @@ namespace {
 
 constexpr std::string_view blanks = " \t\r";
 
-// A port of 1 to 65535 in decimal digits.
-bool parse_port(std::string_view text, uint16_t &port)
+// Whether a port may be 0, which only a listener takes (a free port).
+enum class Port { given, or_free };
+
+// A port of 1 to 65535 in decimal digits, or 0 too for Port::or_free.
+bool parse_port(std::string_view text, Port rule, uint16_t &port)
 {
     unsigned value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 ||
-        value > 65535)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        (value == 0 && rule == Port::given) || value > 65535)
         return false;
     port = static_cast<uint16_t>(value);
     return true;
@@ -47,12 +50,12 @@ Fault parse_unix(std::string_view path, Endpoint &endpoint)
     return {};
 }
 
-Fault parse_ipv6(std::string_view text, Endpoint &endpoint)
+Fault parse_ipv6(std::string_view text, Port rule, Endpoint &endpoint)
 {
     const size_t close = text.find("]:");
     uint16_t port = 0;
     if (close == std::string_view::npos || close > INET6_ADDRSTRLEN ||
-        !parse_port(text.substr(close + 2), port))
+        !parse_port(text.substr(close + 2), rule, port))
         return {GC_BAD_ADDRESS, 0};
     const std::string host(text.substr(1, close - 1));
     sockaddr_in6 address{};
@@ -67,12 +70,12 @@ Fault parse_ipv6(std::string_view text, Endpoint &endpoint)
     return {};
 }
 
-Fault parse_ipv4(std::string_view text, Endpoint &endpoint)
+Fault parse_ipv4(std::string_view text, Port rule, Endpoint &endpoint)
 {
     const size_t colon = text.rfind(':');
     uint16_t port = 0;
     if (colon == std::string_view::npos || colon > INET_ADDRSTRLEN ||
-        !parse_port(text.substr(colon + 1), port))
+        !parse_port(text.substr(colon + 1), rule, port))
         return {GC_BAD_ADDRESS, 0};
     const std::string host(text.substr(0, colon));
     sockaddr_in address{};
@@ -106,6 +109,16 @@ std::string_view take_word(std::string_view &line)
     return word;
 }
 
+Fault parse_address(std::string_view text, Port rule, Endpoint &endpoint)
+{
+    endpoint = Endpoint{};
+    if (text.starts_with('/'))
+        return parse_unix(text, endpoint);
+    if (text.starts_with('['))
+        return parse_ipv6(text, rule, endpoint);
+    return parse_ipv4(text, rule, endpoint);
+}
+
 std::string node_file_path()
 {
     const char *root = std::getenv("ZR_INSTALLATION");
@@ -117,12 +130,12 @@ std::string node_file_path()
 
 Fault parse_direct(std::string_view text, Endpoint &endpoint)
 {
-    endpoint = Endpoint{};
-    if (text.starts_with('/'))
-        return parse_unix(text, endpoint);
-    if (text.starts_with('['))
-        return parse_ipv6(text, endpoint);
-    return parse_ipv4(text, endpoint);
+    return parse_address(text, Port::given, endpoint);
+}
+
+Fault parse_listen(std::string_view text, Endpoint &endpoint)
+{
+    return parse_address(text, Port::or_free, endpoint);
 }
 
 Fault resolve_partner(std::string_view partner, bool direct, Endpoint &endpoint,

@@ -19,6 +19,10 @@ struct Endpoint {
 // path. GC_BAD_ADDRESS for other forms, GC_NOT_LOOPBACK off the loopback.
 Fault parse_direct(std::string_view text, Endpoint &endpoint);
 
+// An address for REGISTER to listen at: the direct forms, with port 0 taken
+// too (a free port).
+Fault parse_listen(std::string_view text, Endpoint &endpoint);
+
 // The address of a REQUEST's partner: the partner itself when `direct`, else
 // the node file's address for the partner's node (GC_UNKNOWN_NODE when the
 // file or the node is missing). `detail` names what was looked at.

@@ -1,13 +1,15 @@
 // Frames on a socket: the 16-byte header, whole-frame writes and the
 // resumable frame reader behind RECEIVE. Every wait restarts after a signal
 // with the time left, every send uses MSG_NOSIGNAL so a lost partner never
-// raises SIGPIPE in the caller, and a frame begun survives a time-out.
+// raises SIGPIPE in the caller, and a frame begun survives a time-out. What
+// a partner can make the reader hold is bounded by what it has really sent.
 #include "library.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,9 +20,19 @@ namespace commsvc {
 
 namespace {
 
+// A frame's storage starts at this size, or its length when shorter, and
+// doubles from there.
+constexpr size_t first_step = 64 * 1024;
+
 int channel_of(const FrameHeader &header)
 {
     return (header.flags & GCA_FRAME_EXPEDITED) != 0 ? GCA_CHANNEL_EXPEDITED : GCA_CHANNEL_NORMAL;
+}
+
+// What a kept frame counts against GCA_KEPT_BYTES_MAX: its bytes on the wire.
+size_t kept_size(const Frame &frame)
+{
+    return GCA_FRAME_HEADER_SIZE + frame.data.size();
 }
 
 }  // namespace
@@ -106,6 +118,41 @@ bool header_valid(const FrameHeader &header)
     constexpr uint32_t known = GCA_FRAME_END_OF_MESSAGE | GCA_FRAME_EXPEDITED;
     return header.reserved == 0 && (header.flags & ~known) == 0 &&
            header.length <= GCA_FRAME_MAX_DATA;
+}
+
+FrameData::FrameData(FrameData &&other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+FrameData &FrameData::operator=(FrameData &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void FrameData::grow(size_t size)
+{
+    auto *bigger = new std::byte[size];
+    std::copy_n(bytes_, size_, bigger);
+    std::fill(bigger + size_, bigger + size, std::byte{0});
+    release();
+    bytes_ = bigger;
+    size_ = size;
+}
+
+void FrameData::release()
+{
+    if (bytes_ == nullptr)
+        return;
+    ::explicit_bzero(bytes_, size_);
+    delete[] bytes_;
+    bytes_ = nullptr;
+    size_ = 0;
 }
 
 UniqueFd::~UniqueFd()
@@ -204,11 +251,20 @@ Fault Association::read_frame(int channel, size_t room, const Deadline &deadline
         // Refuse at once what the caller cannot take, rather than read it all first.
         if (channel_of(current_.header) == channel && current_.header.length > room)
             return unusable({GC_BUFFER_TOO_SMALL, 0});
-        current_.data.assign(current_.header.length, std::byte{0});
         data_have_ = 0;
     }
-    if (Fault fault = fill(current_.data.data(), current_.data.size(), data_have_, deadline))
-        return fault;
+    const size_t length = current_.header.length;
+    while (data_have_ < length) {
+        if (data_have_ == current_.data.size()) {
+            // Grow only once more data is there: a header alone costs nothing.
+            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+                return fault;
+            const size_t step = std::min(length, std::max(first_step, 2 * current_.data.size()));
+            current_.data.grow(step);
+        }
+        if (Fault fault = fill(current_.data.data(), current_.data.size(), data_have_, deadline))
+            return fault;
+    }
     frame = std::move(current_);
     current_ = Frame{};
     header_have_ = 0;
@@ -225,12 +281,28 @@ Fault Association::receive(int channel, size_t room, const Deadline &deadline, F
         Frame next;
         if (Fault fault = read_frame(channel, room, deadline, next))
             return fault;
-        kept_[channel_of(next.header)].push_back(std::move(next));
+        if (Fault fault = keep(channel, std::move(next)))
+            return fault;
     }
     if (kept.front().data.size() > room)
         return unusable({GC_BUFFER_TOO_SMALL, 0});
     frame = std::move(kept.front());
     kept.pop_front();
+    kept_bytes_ -= kept_size(frame);
+    return {};
+}
+
+Fault Association::keep(int receiving, Frame frame)
+{
+    const int channel = channel_of(frame.header);
+    std::deque<Frame> &queue = kept_[channel];
+    const size_t size = kept_size(frame);
+    if (channel != receiving &&
+        (kept_bytes_ + size > GCA_KEPT_BYTES_MAX ||
+         (channel == GCA_CHANNEL_EXPEDITED && queue.size() >= GCA_KEPT_EXPEDITED_MAX)))
+        return unusable({GC_PROTOCOL, 0});
+    queue.push_back(std::move(frame));
+    kept_bytes_ += size;
     return {};
 }
 

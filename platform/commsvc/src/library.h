@@ -93,9 +93,38 @@ FrameHeader decode_header(const std::byte *from);
 // flags, a length the library takes.
 bool header_valid(const FrameHeader &header);
 
+// The bytes of a frame, in storage that is wiped before it is freed or
+// replaced: a frame may carry a password. It moves, and does not copy.
+class FrameData {
+public:
+    FrameData() = default;
+    ~FrameData() { release(); }
+    FrameData(FrameData &&other) noexcept;
+    FrameData &operator=(FrameData &&other) noexcept;
+
+    std::byte *data() { return bytes_; }
+    const std::byte *data() const { return bytes_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::byte *begin() { return bytes_; }
+    std::byte *end() { return bytes_ + size_; }
+    const std::byte *begin() const { return bytes_; }
+    const std::byte *end() const { return bytes_ + size_; }
+
+    // Grows to `size` bytes (not less than now), keeping those there; the
+    // new ones are zero.
+    void grow(size_t size);
+
+private:
+    void release();
+
+    std::byte *bytes_ = nullptr;
+    size_t size_ = 0;
+};
+
 struct Frame {
     FrameHeader header;
-    std::vector<std::byte> data;
+    FrameData data;
 };
 
 // One association: its socket, closed when the last user lets go, and the
@@ -122,8 +151,13 @@ public:
 private:
     // Reads until `have` reaches `want` bytes at `to`, or the deadline.
     Fault fill(std::byte *to, size_t want, size_t &have, const Deadline &deadline);
-    // Continues the frame begun; a whole frame goes to `frame`.
+    // Continues the frame begun; a whole frame goes to `frame`. The frame's
+    // storage grows in steps as its data arrives.
     Fault read_frame(int channel, size_t room, const Deadline &deadline, Frame &frame);
+    // Queues a whole frame for its channel. A frame for the other channel
+    // than `receiving` past the bounds of what is kept (GCA_KEPT_) makes the
+    // association unusable with GC_PROTOCOL.
+    Fault keep(int receiving, Frame frame);
     Fault unusable(Fault fault);
 
     int fd_;
@@ -135,6 +169,7 @@ private:
     Frame current_;
     size_t data_have_ = 0;
     std::array<std::deque<Frame>, 2> kept_;   // whole frames by channel
+    size_t kept_bytes_ = 0;                   // their headers and data
 };
 
 // The registered listening socket; a Unix socket's path is removed when the

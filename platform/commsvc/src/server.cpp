@@ -1,7 +1,7 @@
-// The server's side of an association: REGISTER listens on the loopback or a
-// Unix socket, LISTEN accepts one client and reads its peer info, RQRESP
-// sends the answer that completes the client's REQUEST. The stand-in server
-// builds on these.
+// The server's side of an association: REGISTER listens on the loopback (at
+// a given port or a free one) or a Unix socket, LISTEN accepts one client
+// and reads its peer info, RQRESP sends the answer that completes the
+// client's REQUEST. The stand-in server builds on these.
 #include "addresses.h"
 #include "library.h"
 
@@ -68,28 +68,33 @@ bool read_peer_info(std::span<const std::byte> bytes, GCA_LISTEN_BLOCK &block)
     return good && reader.at_end();
 }
 
-// The socket address to listen at: 127.0.0.1 at a free port, or a path.
-Fault listen_endpoint(std::string_view listen_on, Endpoint &endpoint)
-{
-    if (!listen_on.empty())
-        return listen_on.starts_with('/') ? parse_direct(listen_on, endpoint)
-                                          : Fault{GC_BAD_ADDRESS, 0};
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::memcpy(&endpoint.address, &address, sizeof address);
-    endpoint.length = sizeof address;
-    return {};
-}
+// Where REGISTER listens without an address.
+constexpr std::string_view default_listen = "127.0.0.1:0";
 
-// The direct address of a bound loopback socket: "127.0.0.1:port".
+// The direct address of a bound loopback socket, with the port it got:
+// "127.x.y.z:port" or "[::1]:port".
 Fault bound_address(int fd, std::string &address)
 {
-    sockaddr_in bound{};
+    sockaddr_storage bound{};
     socklen_t size = sizeof bound;
     if (::getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &size) != 0)
         return {GC_SOCKET_FAIL, errno};
-    address = "127.0.0.1:" + std::to_string(ntohs(bound.sin_port));
+    char host[INET6_ADDRSTRLEN] = {};
+    uint16_t port = 0;
+    if (bound.ss_family == AF_INET6) {
+        sockaddr_in6 ipv6{};
+        std::memcpy(&ipv6, &bound, sizeof ipv6);
+        ::inet_ntop(AF_INET6, &ipv6.sin6_addr, host, sizeof host);
+        address = "[" + std::string(host) + "]";
+        port = ntohs(ipv6.sin6_port);
+    } else {
+        sockaddr_in ipv4{};
+        std::memcpy(&ipv4, &bound, sizeof ipv4);
+        ::inet_ntop(AF_INET, &ipv4.sin_addr, host, sizeof host);
+        address = host;
+        port = ntohs(ipv4.sin_port);
+    }
+    address += ":" + std::to_string(port);
     return {};
 }
 
@@ -112,17 +117,23 @@ int32_t service_register(GCA_REGISTER_BLOCK &block)
     if (library.listener())
         return report(block.head, {GC_LISTEN_FAIL, EALREADY}, library.listener()->address());
     Endpoint endpoint;
-    if (Fault fault = listen_endpoint(listen_on, endpoint))
+    if (Fault fault = parse_listen(listen_on.empty() ? default_listen : listen_on, endpoint))
         return report(block.head, fault, listen_on);
+    const bool unix_path = endpoint.family() == AF_UNIX;
 
     // Non-blocking: a client that gives up between poll and accept never
     // blocks LISTEN.
     UniqueFd fd(::socket(endpoint.family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0)
         return report(block.head, {GC_SOCKET_FAIL, errno});
+    // A given port is taken again while connections of an earlier listener
+    // there still wait out their close; a live listener still holds it.
+    const int reuse = 1;
+    if (!unix_path &&
+        ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0)
+        return report(block.head, {GC_SOCKET_FAIL, errno});
     if (::bind(fd.get(), reinterpret_cast<const sockaddr *>(&endpoint.address), endpoint.length) != 0)
         return report(block.head, {GC_LISTEN_FAIL, errno}, listen_on);
-    const bool unix_path = endpoint.family() == AF_UNIX;
     std::string address(listen_on);
     if (::listen(fd.get(), SOMAXCONN) != 0) {
         const Fault fault{GC_LISTEN_FAIL, errno};
@@ -169,8 +180,6 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
         fault = {GC_PROTOCOL, 0};
     if (!fault && (info.header.type != GCA_PEER_INFO_TYPE || !read_peer_info(info.data, block)))
         fault = {GC_PROTOCOL, 0};
-    if (!info.data.empty())
-        ::explicit_bzero(info.data.data(), info.data.size());
     if (fault) {
         clear_outputs(block);
         return report(block.head, fault, listener->address());

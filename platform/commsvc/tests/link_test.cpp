@@ -1,12 +1,14 @@
 // Two processes talking through ZRGCa_call, once over TCP on 127.0.0.1 and
 // once over a Unix socket: the request exchange, large messages, time-outs,
 // the expedited channel, a partner that dies mid-frame, oversized frames,
-// signals during waits, DISASSOC, and an association handed to a child
-// program. This process is the client; the server is a forked child.
+// floods of the channel not received, stalled frames, signals during waits,
+// DISASSOC, and an association handed to a child program. This process is
+// the client; the server is a forked child.
 #include "peer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -410,6 +412,117 @@ TEST_P(Link, FrameLongerThanTheBufferLeavesTheAssociationUnusable)
     EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '#'));
     EXPECT_EQ(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).status, GC_ASSOC_FAIL);
     EXPECT_EQ(peer::send(assocs[0], query, "more"), GC_ASSOC_FAIL);
+}
+
+// A partner that floods the channel not being received: what is kept for
+// it stays within GCA_KEPT_EXPEDITED_MAX frames and GCA_KEPT_BYTES_MAX bytes
+// (headers included). At the bounds every frame is kept and comes out whole;
+// past them the RECEIVE fails with GC_PROTOCOL and the association is
+// unusable.
+TEST_P(Link, WhatIsKeptForTheOtherChannelIsBounded)
+{
+    constexpr size_t large = GCA_FRAME_MAX_DATA - GCA_FRAME_HEADER_SIZE;   // four make the bound
+    struct Flood {
+        int channel;                 // the channel received; the other one is flooded
+        std::vector<size_t> sizes;   // the data sizes of the flooding frames
+        int expected;                // the RECEIVE's status
+    };
+    const std::vector<Flood> floods = {
+        {GCA_CHANNEL_NORMAL, std::vector<size_t>(GCA_KEPT_EXPEDITED_MAX, 4), 0},
+        {GCA_CHANNEL_NORMAL, std::vector<size_t>(GCA_KEPT_EXPEDITED_MAX + 1, 4), GC_PROTOCOL},
+        {GCA_CHANNEL_EXPEDITED, {large, large, large, large}, 0},
+        {GCA_CHANNEL_EXPEDITED, {large, large, large, large, 0}, GC_PROTOCOL},
+    };
+    const auto type_of = [](int channel) {
+        return channel == GCA_CHANNEL_EXPEDITED ? attention : tuples;
+    };
+    const std::vector<int> assocs = open(
+        [&](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            for (size_t i = 0; i < floods.size(); ++i) {
+                const Flood &flood = floods[i];
+                for (size_t size : flood.sizes)
+                    PEER_CHECK(peer::send(assocs[i], type_of(1 - flood.channel),
+                                          std::string(size, 'f')) == 0);
+                PEER_CHECK(peer::send(assocs[i], type_of(flood.channel), "wanted") == 0);
+            }
+            for (int assoc : assocs)
+                PEER_CHECK(wait_for_close(assoc) == 0);
+            return 0;
+        },
+        {}, static_cast<int>(floods.size()));
+    ASSERT_EQ(assocs.size(), floods.size());
+
+    // In the order the partner sends: it waits while a flood is not read.
+    for (size_t i = 0; i < floods.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Flood &flood = floods[i];
+        const Received wanted = peer::receive(assocs[i], flood.channel);
+        ASSERT_EQ(wanted.status, flood.expected);
+        if (flood.expected != 0) {
+            EXPECT_EQ(peer::receive(assocs[i], 1 - flood.channel, 0).status, GC_ASSOC_FAIL);
+            continue;
+        }
+        EXPECT_EQ(wanted.data, "wanted");
+        const size_t longest = *std::max_element(flood.sizes.begin(), flood.sizes.end());
+        const int buffer_size = static_cast<int>(longest) + GCA_FRAME_HEADER_SIZE + 1;
+        for (size_t size : flood.sizes) {
+            const Received kept = peer::receive(assocs[i], 1 - flood.channel, 0, buffer_size);
+            ASSERT_EQ(kept.status, 0);
+            EXPECT_EQ(kept.type, type_of(1 - flood.channel));
+            EXPECT_TRUE(kept.data == std::string(size, 'f'));
+        }
+    }
+}
+
+// The resident size of this process in bytes.
+long resident_bytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A header that claims the longest frame costs no memory until its data
+// comes: four partners that send one and stall leave the resident size as
+// it was. The data, when it comes, fills the frame in growing steps.
+TEST_P(Link, AStalledFrameHeaderCostsNoMemory)
+{
+    constexpr int stalled = 4;
+    const std::string ready = raw_header(5, query, GCA_FRAME_END_OF_MESSAGE) + "ready";
+    const std::string header = raw_header(GCA_FRAME_MAX_DATA, tuples, GCA_FRAME_END_OF_MESSAGE);
+    const std::vector<int> assocs = open(
+        [&](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            // One write each: the header is there once the client has "ready".
+            for (int assoc : assocs)
+                PEER_CHECK(write_raw(assoc, ready + header));
+            PEER_CHECK(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).data == "go");
+            PEER_CHECK(write_raw(assocs[0], peer::pattern(GCA_FRAME_MAX_DATA)));
+            for (int assoc : assocs)
+                PEER_CHECK(wait_for_close(assoc) == 0);
+            return 0;
+        },
+        {}, stalled);
+    ASSERT_EQ(assocs.size(), static_cast<size_t>(stalled));
+    for (int assoc : assocs)
+        ASSERT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "ready");
+
+    // The buffer for the whole frame, resident before the measure.
+    std::vector<char> buffer(GCA_FRAME_HEADER_SIZE + GCA_FRAME_MAX_DATA);
+    GCA_RECEIVE_BLOCK block{};
+    block.buffer = buffer.data();
+    block.buffer_size = static_cast<int32_t>(buffer.size());
+    const long before = resident_bytes();
+    for (int assoc : assocs) {
+        block.assoc_id = assoc;
+        EXPECT_EQ(peer::call(GCA_RECEIVE, block, 50), GC_TIME_OUT);
+    }
+    EXPECT_LT(resident_bytes() - before, GCA_FRAME_MAX_DATA) << "the claimed lengths were allocated";
+
+    ASSERT_EQ(peer::send(assocs[0], query, "go"), 0);
+    block.assoc_id = assocs[0];
+    ASSERT_EQ(peer::call(GCA_RECEIVE, block, peer::patience_ms), 0);
+    EXPECT_TRUE(std::string_view(buffer.data() + GCA_FRAME_HEADER_SIZE, GCA_FRAME_MAX_DATA) ==
+                peer::pattern(GCA_FRAME_MAX_DATA));
 }
 
 volatile std::sig_atomic_t alarms = 0;

@@ -1,6 +1,6 @@
 // The library's services within one process: the checks of the entry, the
 // buffer services, unknown associations, partner addresses and the node
-// file, the listener, and a message text for every status.
+// file, the listener and its addresses, and a message text for every status.
 #include "peer.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,17 @@
 #include <portlayer/er.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -181,6 +187,100 @@ TEST_F(Initiated, ListenerServices)
     const long waited =
         peer::elapsed_ms([&] { EXPECT_EQ(peer::call(GCA_LISTEN, listen, 100), GC_TIME_OUT); });
     EXPECT_GE(waited, 95);
+}
+
+// A TCP socket listening on the loopback of `family` at a free port; the
+// port stays taken while it is open.
+struct TakenPort {
+    explicit TakenPort(int family) : fd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in ipv4{};
+        ipv4.sin_family = AF_INET;
+        ipv4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in6 ipv6{};
+        ipv6.sin6_family = AF_INET6;
+        ipv6.sin6_addr = in6addr_loopback;
+        const bool v6 = family == AF_INET6;
+        auto *name = v6 ? reinterpret_cast<sockaddr *>(&ipv6) : reinterpret_cast<sockaddr *>(&ipv4);
+        socklen_t size = v6 ? sizeof ipv6 : sizeof ipv4;
+        if (fd < 0 || ::bind(fd, name, size) != 0 || ::listen(fd, 1) != 0 ||
+            ::getsockname(fd, name, &size) != 0)
+            return;
+        port = std::to_string(ntohs(v6 ? ipv6.sin6_port : ipv4.sin_port));
+    }
+    ~TakenPort()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TakenPort(const TakenPort &) = delete;
+    TakenPort &operator=(const TakenPort &) = delete;
+
+    int fd;
+    std::string port;   // empty when none was had
+};
+
+// A port free on the loopback of `family`: one taken and let go.
+std::string free_port(int family)
+{
+    return TakenPort(family).port;
+}
+
+// REGISTER at a loopback address, at the port given or at a free one for
+// port 0: the address it gives back is the one clients request, and a
+// REQUEST there connects (and times out, as nobody LISTENs). Addresses off
+// the loopback, in no known form, or at a port taken are refused.
+TEST_F(Initiated, RegisterAtALoopbackAddress)
+{
+    const TakenPort taken(AF_INET);
+    const std::string ipv4 = free_port(AF_INET);
+    const std::string ipv6 = free_port(AF_INET6);
+    ASSERT_FALSE(taken.port.empty() || ipv4.empty() || ipv6.empty());
+    const struct {
+        std::string listen_on;
+        int expected;
+        std::string address;   // given back; a free port after a final ':'
+    } cases[] = {
+        {"127.0.0.1:" + ipv4, 0, "127.0.0.1:" + ipv4},
+        {"[::1]:" + ipv6, 0, "[::1]:" + ipv6},
+        {"127.0.0.1:0", 0, "127.0.0.1:"},
+        {"127.1.2.3:0", 0, "127.1.2.3:"},
+        {"[::1]:0", 0, "[::1]:"},
+        {"127.0.0.1:" + taken.port, GC_LISTEN_FAIL, ""},
+        {"192.0.2.1:" + ipv4, GC_NOT_LOOPBACK, ""},
+        {"[2001:db8::1]:0", GC_NOT_LOOPBACK, ""},
+        {"[::ffff:127.0.0.1]:0", GC_NOT_LOOPBACK, ""},
+        {"127.0.0.1:65536", GC_BAD_ADDRESS, ""},
+        {"127.0.0.1:-1", GC_BAD_ADDRESS, ""},
+        {"127.0.0.1:", GC_BAD_ADDRESS, ""},
+        {"127.0.0.1", GC_BAD_ADDRESS, ""},
+        {"localhost:" + ipv4, GC_BAD_ADDRESS, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listen_on);
+        GCA_REGISTER_BLOCK block{};
+        block.listen_on = c.listen_on.c_str();
+        ASSERT_EQ(peer::call(GCA_REGISTER, block), c.expected);
+        const std::string address = block.address;
+        if (c.expected != 0) {
+            EXPECT_EQ(address, "");
+            if (c.expected == GC_LISTEN_FAIL) {
+                EXPECT_EQ(block.head.syserr.errnum, EADDRINUSE);
+            }
+            continue;
+        }
+        if (c.address.ends_with(':')) {
+            ASSERT_TRUE(address.starts_with(c.address)) << address;
+            EXPECT_GT(std::atoi(address.c_str() + c.address.size()), 0) << address;
+        } else {
+            EXPECT_EQ(address, c.address);
+        }
+        GCA_REQUEST_BLOCK request{};
+        EXPECT_EQ(peer::request(request, address, GCA_RQ_DIRECT, 100), GC_TIME_OUT);
+        // The next case registers anew.
+        EXPECT_EQ(peer::terminate(), 0);
+        EXPECT_EQ(peer::initiate(), 0);
+    }
 }
 
 TEST_F(Initiated, UnixListenerGoesWithTerminate)

@@ -24,9 +24,9 @@ class Server {
 public:
     Server(const Settings &settings, const Log &log) : settings_(settings), log_(log) {}
 
-    // Listens at `listen_on` (empty: the loopback at a free port, or a Unix
-    // socket path) and starts the listener threads; `address` is where
-    // clients connect. False with the reason.
+    // Listens at `listen_on` (empty: the loopback at a free port; a loopback
+    // address with its port; or a Unix socket path) and starts the listener
+    // threads; `address` is where clients connect. False with the reason.
     bool start(const std::string &listen_on, std::string &address, std::string &error);
 
     // Runs until one of `signals` (blocked in every thread) arrives, then

@@ -110,7 +110,7 @@ int serve(const Options &options)
     std::printf("listening on %s\n", address.c_str());
     std::fflush(stdout);
     server.run_until(signals);
-    if (!options.listen_on.empty())
+    if (options.listen_on.starts_with('/'))
         ::unlink(options.listen_on.c_str());   // the socket REGISTER made
     std::fflush(nullptr);
     // Listener threads may still wait in LISTEN: end without unwinding them.

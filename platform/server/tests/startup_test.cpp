@@ -1,6 +1,7 @@
 // Starting and stopping dbserver: the command line, the checks of the data
 // directory, users file and log before it listens, --hash-password, a Unix
-// socket address, and the clean exit on SIGTERM and SIGINT.
+// socket address, a given loopback port, and the clean exit on SIGTERM and
+// SIGINT.
 #include "raw_client.h"
 
 #include <server_fixture.h>
@@ -12,6 +13,9 @@
 #include <csignal>
 #include <fstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +118,44 @@ TEST(StartupTest, ListensOnAUnixSocketAndRemovesItAtTheEnd)
     }
     EXPECT_EQ(server.stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(options.listen));
+}
+
+// A port free on the loopback: one the system hands out, let go at once.
+int free_loopback_port()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+// --listen 127.0.0.1:PORT: the server listens at that port and serves there,
+// and a server started again at the port right after a stop, while the
+// connections the first one closed still wait out their close, serves too.
+TEST(StartupTest, ListensAtAGivenLoopbackPortAndAgainAfterAStop)
+{
+    const int port = free_loopback_port();
+    ASSERT_GT(port, 0);
+    ServerOptions options;
+    options.listen = "127.0.0.1:" + std::to_string(port);
+    for (const char *round : {"first", "again"}) {
+        SCOPED_TRACE(round);
+        ServerProcess server(options);
+        ASSERT_TRUE(server.started()) << server.failure();
+        EXPECT_EQ(server.address(), options.listen);
+        raw::Client client;
+        ASSERT_EQ(client.open(server.address(), "viaport").types, std::vector<int32_t>{raw::ACCEPT});
+        EXPECT_TRUE(client.query("create table t (a integer)").response);
+        // The server closes first, so its end of the connection lingers.
+        EXPECT_EQ(server.stop(), 0);
+        EXPECT_TRUE(client.dropped_within(1000));
+    }
 }
 
 TEST(StartupTest, SigintAndSigtermEndTheServerWithZero)

@@ -52,7 +52,9 @@ extern "C" {
 #define GC_UNKNOWN_NODE     0xC0108  /* the node is not in the node file (or there is none) */
 #define GC_CONNECT_FAIL     0xC0109  /* nobody accepts at the partner's address */
 #define GC_REFUSED          0xC010A  /* the partner refused the association */
-#define GC_PROTOCOL         0xC010B  /* a frame broke the framing rules; the association is unusable */
+#define GC_PROTOCOL         0xC010B  /* a frame broke the framing rules, or the partner sent more
+                                        than RECEIVE keeps for the other channel; the association
+                                        is unusable */
 #define GC_BUFFER_TOO_SMALL 0xC010C  /* a buffer too small for the frame header, or a frame longer
                                         than the receive buffer (the association is then unusable) */
 #define GC_LISTEN_FAIL      0xC010D  /* cannot listen at that address, or already listening */
@@ -90,6 +92,16 @@ extern "C" {
 /* RECEIVE channels. */
 #define GCA_CHANNEL_NORMAL    0   /* normal frames, in order */
 #define GCA_CHANNEL_EXPEDITED 1   /* expedited frames only */
+
+/* What an association keeps of the frames that arrive for the channel not
+ * being received: at most GCA_KEPT_EXPEDITED_MAX expedited frames, and at
+ * most GCA_KEPT_BYTES_MAX bytes of kept frames of either channel, each
+ * counted as it came (header and data). No real exchange comes near either
+ * (a client that sends interrupts faster than its server acknowledges them
+ * may have some thousands kept there); a partner that sends more makes the
+ * association unusable (GC_PROTOCOL). */
+#define GCA_KEPT_EXPEDITED_MAX 65536
+#define GCA_KEPT_BYTES_MAX     0x4000000   /* 64 MiB */
 
 /* ---- Addresses and the node file ---------------------------------------
  * A direct address is "127.0.0.1:port" (any 127.x.y.z), "[::1]:port" or the
@@ -164,16 +176,19 @@ typedef struct GCA_REQUEST_BLOCK {
     int32_t     agreed_level;     /* out: the level the partner agreed */
 } GCA_REQUEST_BLOCK;
 
-/* REGISTER: the process's one listening address, until TERMINATE. The
- * server class, flags and served objects are taken and not used. */
+/* REGISTER: the process's one listening address, until TERMINATE. A TCP
+ * listener binds with SO_REUSEADDR, so a server restarted at its port is not
+ * held up by the closed connections of the one before. The server class,
+ * flags and served objects are taken and not used. */
 typedef struct GCA_REGISTER_BLOCK {
     GCA_HEAD     head;
     const char  *server_class;    /* in */
     int32_t      flags;           /* in */
     int32_t      object_count;    /* in: entries of objects */
     const char **objects;         /* in: served object names */
-    const char  *listen_on;       /* in: null or "" for 127.0.0.1 at a free port, or the
-                                     absolute path of a Unix socket to create */
+    const char  *listen_on;       /* in: null or "" for 127.0.0.1 at a free port; a loopback
+                                     address "127.x.y.z:port" or "[::1]:port", port 0 for a
+                                     free one; or the absolute path of a Unix socket to create */
     char         address[GCA_ADDRESS_SIZE];   /* out: the direct address clients request */
 } GCA_REGISTER_BLOCK;
 
@@ -246,7 +261,10 @@ typedef struct GCA_SEND_BLOCK {
 } GCA_SEND_BLOCK;
 
 /* RECEIVE: the next frame of the channel, header and data, into the buffer.
- * Frames of the other channel that arrive meanwhile are kept for it. Time-out
+ * Frames of the other channel that arrive meanwhile are kept for it, within
+ * the bounds above; a frame's storage grows as its data arrives, not when
+ * its header claims the length. The library wipes its copies of a frame
+ * before it frees them (a frame may carry a password). Time-out
  * -1 waits, 0 polls, n waits n milliseconds; nothing in time gives
  * GC_TIME_OUT, and a frame begun is kept for the next call. */
 typedef struct GCA_RECEIVE_BLOCK {

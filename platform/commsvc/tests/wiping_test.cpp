@@ -1,0 +1,197 @@
+// The library wipes every frame copy before it frees it. This program
+// replaces the global operator new and delete, so that each block freed on
+// the test's thread while a library call runs is searched for a marker the
+// partner sent; a program of its own, as the replacement holds for the
+// whole process.
+#include "peer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include <malloc.h>
+#include <sys/socket.h>
+
+namespace {
+
+constexpr std::string_view marker = "pass-word-4711-not-to-be-kept";
+
+constexpr int tuples = 22;   // a normal message type
+constexpr int attention = GCA_FRAME_EXPEDITED_TYPE;
+
+thread_local bool watching = false;
+std::atomic<int> unwiped{0};
+
+void check_freed(const void *block, size_t size)
+{
+    if (watching && block != nullptr &&
+        ::memmem(block, size, marker.data(), marker.size()) != nullptr)
+        ++unwiped;
+}
+
+struct Watched {
+    int status;     // the call's
+    int unwiped;    // blocks freed during it that still held the marker
+};
+
+// Runs `call`, a library call, watching what is freed on this thread.
+template <class Call>
+Watched watched(Call call)
+{
+    unwiped = 0;
+    watching = true;
+    const int status = call();
+    watching = false;
+    return {status, unwiped};
+}
+
+// A raw frame as it travels.
+std::string raw_frame(uint32_t length, uint32_t type, uint32_t flags, std::string_view data)
+{
+    std::string bytes;
+    for (uint32_t word : {length, type, flags, 0u})
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
+    return bytes.append(data);
+}
+
+// Frames received whole, one that grew through several steps, one kept for
+// the other channel and one begun: each copy the library frees, at RECEIVE
+// or at DISASSOC, holds the marker no more.
+TEST(Wiping, FrameCopiesAreWipedBeforeTheyAreFreed)
+{
+    ASSERT_EQ(peer::initiate(), 0);
+    // Texts with the marker are made in the server only: a block of this
+    // process that held one and was freed could leave it behind.
+    constexpr size_t large = 1 << 20;
+    peer::Server server("", [](const std::vector<int> &assocs,
+                               const std::vector<GCA_LISTEN_BLOCK> &) {
+        const std::string secret(marker);
+        PEER_CHECK(peer::send(assocs[0], tuples, secret) == 0);
+        PEER_CHECK(peer::send(assocs[0], tuples, secret + std::string(large, 'x') + secret) == 0);
+        // In one write: everything is there once the expedited frame is.
+        const auto length = static_cast<uint32_t>(secret.size());
+        const std::string rest =
+            raw_frame(length, tuples, GCA_FRAME_END_OF_MESSAGE, secret) +
+            raw_frame(4, attention, GCA_FRAME_EXPEDITED | GCA_FRAME_END_OF_MESSAGE, "stop") +
+            raw_frame(100000, tuples, 0, secret);
+        PEER_CHECK(::send(assocs[0], rest.data(), rest.size(), MSG_NOSIGNAL) ==
+                   static_cast<ssize_t>(rest.size()));
+        const peer::Received end = peer::receive(assocs[0], GCA_CHANNEL_NORMAL);
+        PEER_CHECK(end.status == GC_ASSOC_FAIL);
+        return 0;
+    });
+    ASSERT_FALSE(server.address().empty());
+    GCA_REQUEST_BLOCK request{};
+    ASSERT_EQ(peer::request(request, server.address()), 0);
+    const int assoc = request.assoc_id;
+
+    static char buffer[(1 << 21) + GCA_FRAME_HEADER_SIZE];   // not on the heap
+    const std::string_view data(buffer + GCA_FRAME_HEADER_SIZE, sizeof buffer - GCA_FRAME_HEADER_SIZE);
+    const auto received = [&](int channel, int timeout_ms) {
+        return [=] {
+            GCA_RECEIVE_BLOCK receive{};
+            receive.assoc_id = assoc;
+            receive.channel = channel;
+            receive.buffer = buffer;
+            receive.buffer_size = sizeof buffer;
+            return peer::call(GCA_RECEIVE, receive, timeout_ms);
+        };
+    };
+    const struct {
+        const char *step;
+        std::function<int()> call;
+        int expected;
+        std::string_view data;   // the start of the frame received
+    } steps[] = {
+        {"a frame", received(GCA_CHANNEL_NORMAL, peer::patience_ms), 0, marker},
+        {"a frame grown in steps", received(GCA_CHANNEL_NORMAL, peer::patience_ms), 0, marker},
+        {"a normal frame kept", received(GCA_CHANNEL_EXPEDITED, peer::patience_ms), 0, "stop"},
+        {"a frame begun", received(GCA_CHANNEL_EXPEDITED, 100), GC_TIME_OUT, {}},
+        {"the frames kept and begun", [&] { return peer::disassociate(assoc); }, 0, {}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        const Watched call = watched(step.call);
+        EXPECT_EQ(call.status, step.expected);
+        EXPECT_EQ(call.unwiped, 0);
+        EXPECT_TRUE(data.starts_with(step.data));
+    }
+    std::memset(buffer, 0, sizeof buffer);
+
+    EXPECT_EQ(peer::terminate(), 0);
+    EXPECT_EQ(server.wait(), 0) << "the server's script failed";
+}
+
+// LISTEN's copy of the peer info, which holds the password.
+TEST(Wiping, PeerInfoIsWipedAfterListen)
+{
+    ASSERT_EQ(peer::initiate(), 0);
+    GCA_REGISTER_BLOCK registration{};
+    ASSERT_EQ(peer::call(GCA_REGISTER, registration), 0);
+    const std::string address = registration.address;
+    peer::Child client([&]() -> int {
+        const std::string password(marker);
+        GCA_REQUEST_BLOCK request{};
+        request.user = "ann";
+        request.password = password.c_str();
+        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
+        return 0;
+    });
+    GCA_LISTEN_BLOCK listen{};
+    const Watched call = watched([&] { return peer::call(GCA_LISTEN, listen, peer::patience_ms); });
+    ASSERT_EQ(call.status, 0);
+    EXPECT_EQ(call.unwiped, 0);
+    EXPECT_EQ(std::string_view(listen.password), marker);
+    std::memset(listen.password, 0, sizeof listen.password);
+    GCA_RQRESP_BLOCK answer{};
+    answer.assoc_id = listen.assoc_id;
+    EXPECT_EQ(peer::call(GCA_RQRESP, answer), 0);
+    EXPECT_EQ(client.wait(), 0) << "the client failed";
+    EXPECT_EQ(peer::terminate(), 0);
+}
+
+}  // namespace
+
+// The replacements, arrays too: plain malloc and free, with the search on
+// free.
+void *operator new(std::size_t size)
+{
+    if (void *block = std::malloc(size != 0 ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *block) noexcept
+{
+    if (block != nullptr)
+        check_freed(block, ::malloc_usable_size(block));
+    std::free(block);
+}
+
+void operator delete(void *block, std::size_t size) noexcept
+{
+    check_freed(block, size);
+    std::free(block);
+}
+
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete[](void *block) noexcept
+{
+    operator delete(block);
+}
+
+void operator delete[](void *block, std::size_t size) noexcept
+{
+    operator delete(block, size);
+}
