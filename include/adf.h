@@ -418,6 +418,13 @@ typedef struct ADU_PERIPH_REQUEST {
     int32_t  pop_free_first;            /* first argument of the free request */
 } ADU_PERIPH_REQUEST;
 
+#define ADP_POP_TYPE     0x2001   /* pop_type of a peripheral request */
+#define ADP_INFORMATION  0x201    /* operation: the segment length of the underlying type */
+
+/* The long-value service a server installs in callback slot 1: performs one
+ * operation on the request and returns a status word. */
+typedef DB_STATUS (*ADP_PERIPH_FUNC)(int32_t operation, ADU_PERIPH_REQUEST *request);
+
 /* Transform states of a long-value work area. */
 #define ADW_SEGMENT_DONE 0   /* a segment is done */
 #define ADW_FIRST        1   /* the first call of a transform */

@@ -33,6 +33,7 @@
 #define E_AD100B_BAD_MAX_STRING    0x2100b  /* session block: maximum string length not 1..4096 */
 #define E_AD1012_NULL_TO_NONNULL   0x21012  /* a null value into a target that is not nullable */
 #define E_AD1014_BAD_VALUE         0x21014  /* a value that is invalid for its datatype */
+#define E_AD1015_BAD_PATTERN_RANGE 0x21015  /* a misplaced, open or inverted pattern range */
 #define E_AD1019_BAD_CALLBACK      0x21019  /* a null server callback or a slot outside 0..5 */
 #define E_AD1020_ERLOOKUP_FAILED   0x21020  /* the message of a report could not be found */
 #define E_AD1021_BAD_ERROR_PARAMS  0x21021  /* a report with a bad parameter count */
@@ -49,21 +50,72 @@
 #define E_AD1125_MNYDIV_ERROR      0x21125
 #define E_AD1126_DECDIV_ERROR      0x21126
 #define E_AD1127_DECOVF_ERROR      0x21127
+#define E_AD2001_BAD_OPNAME        0x22001  /* unknown operator name, or not in this language */
+#define E_AD2002_BAD_OPID          0x22002  /* unknown operator id */
+#define E_AD2003_BAD_DTNAME        0x22003  /* unknown datatype name */
 #define E_AD2004_BAD_DTID          0x22004  /* unknown datatype id */
 #define E_AD2005_BAD_LENGTH        0x22005  /* a length the datatype cannot have */
 #define E_AD2006_BAD_USER_LENGTH   0x22006  /* a user length or float precision out of range */
 #define E_AD2007_NO_LENGTH_TAKEN   0x22007  /* the datatype takes no user length */
 #define E_AD2008_LENGTH_REQUIRED   0x22008  /* the datatype needs a user length */
 #define E_AD2009_NOT_COERCIBLE     0x22009  /* no coercion between the two datatypes */
+#define E_AD200A_NOCOPYCOERCION    0x2200a  /* neither copy coercion nor coercion */
 #define E_AD200B_BAD_DEC_PRECISION 0x2200b  /* decimal precision, or a length not matching it */
 #define E_AD200C_BAD_DEC_SCALE     0x2200c  /* decimal scale outside 0 to the precision */
 #define E_AD2010_BAD_FI_ID         0x22010  /* a function-instance id without an instance */
+#define E_AD2020_BAD_LENSPEC       0x22020  /* unknown length rule, or no instance for it */
+#define E_AD2021_BAD_DT_FOR_PRINT  0x22021  /* a number's length rule on another type */
+#define E_AD2022_UNKNOWN_LEN       0x22022  /* a result length that cannot be computed */
 #define E_AD2050_NO_ROUTINE        0x22050  /* the datatype has no routine for the service */
+#define E_AD2060_BAD_DT_COUNT      0x22060  /* more than two arguments to resolve */
+#define E_AD2061_BAD_OP_COUNT      0x22061  /* no instance takes that many arguments */
+#define E_AD2062_NO_FUNC_FOUND     0x22062  /* no instance fits the argument types */
+#define E_AD2063_FUNC_AMBIGUOUS    0x22063  /* two instances fit equally well */
+#define E_AD2070_NO_EMBED_ALLOWED  0x22070  /* a length suffix the name takes none of */
+#define E_AD2071_NO_PARAMS_ALLOWED 0x22071  /* parameters for a datatype that takes none */
+#define E_AD2072_EMBED_AND_PARAMS  0x22072  /* a length suffix and parameters together */
+#define E_AD2073_BAD_DEC_PRECISION 0x22073  /* a decimal precision outside 1 to 31 */
+#define E_AD2074_BAD_DEC_SCALE     0x22074  /* a decimal scale outside 0 to the precision */
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
+#define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
 #define E_AD6000_BAD_EXCEPTION     0x26000  /* exception 0x11301 caught */
 #define E_AD6001_BAD_MATHEX_MODE   0x26001  /* unknown math-exception mode */
+#define E_AD7000_ADP_BAD_INFO      0x27000  /* the long-value service gave no underlying type */
 #define E_AD7004_BAD_LONG_STREAM   0x27004  /* a long value's stream does not match its data */
 #define E_AD7012_WORKSPACE_TOO_BIG 0x27012  /* a coercion's work area above 4096 bytes */
+
+/* Codes of augmentation, given in its error word. */
+#define E_AD8000_OP_COUNT_NO_DEFS  0x28000  /* operators requested without definitions */
+#define E_AD8001_BAD_OBJECT_TYPE   0x28001  /* a definition of the wrong object type */
+#define E_AD8002_BAD_OPID          0x28002  /* an operator id below the band */
+#define E_AD8003_BAD_OPTYPE        0x28003  /* an operator kind other than 4 or 5 */
+#define E_AD8004_OP_COUNT          0x28004  /* operators added differ from those requested */
+#define E_AD8005_DT_COUNT_NO_DEFS  0x28005  /* datatypes requested without definitions */
+#define E_AD8006_BAD_DT            0x28006  /* a datatype's id, attributes or underlying type */
+#define E_AD8007_DT_ROUTINE        0x28007  /* a datatype routine missing */
+#define E_AD8008_DT_COUNT          0x28008  /* datatypes added differ from those requested */
+#define E_AD8009_FI_ORDER          0x28009  /* instances not ordered by kind and operator */
+#define E_AD800A_FI_COUNT          0x2800a  /* instance count and definitions disagree */
+#define E_AD800B_BAD_LENGTH_RULE   0x2800b  /* an instance's length rule */
+#define E_AD800C_BAD_FI_ID         0x2800c  /* an instance or complement id out of the band */
+#define E_AD800D_BAD_FI_KIND       0x2800d  /* an instance kind other than 1, 2, 4, 5, 6 */
+#define E_AD800E_BAD_ARG_COUNT     0x2800e  /* an argument count the operator cannot take */
+#define E_AD800F_BAD_COMPLEMENT    0x2800f  /* a comparison without a complement that pairs */
+#define E_AD8010_ARG_MISSING       0x28010  /* an argument counted but without a type */
+#define E_AD8011_DUPLICATE_FI      0x28011  /* an instance id already taken */
+#define E_AD8012_EXCEPTION         0x28012  /* an exception while augmenting */
+#define E_AD8013_FI_ROUTINE        0x28013  /* an instance without a routine */
+#define E_AD8014_BAD_DT_NAME       0x28014  /* an invalid datatype name */
+#define E_AD8015_BAD_OP_NAME       0x28015  /* an invalid operator name */
+#define E_AD8016_DUPLICATE_OP      0x28016  /* an operator id already taken */
+#define E_AD8017_BAD_RESULT_DT     0x28017  /* an instance's result type unknown */
+#define E_AD8018_BAD_ARG_DT        0x28018  /* an instance's argument type unknown */
+#define E_AD8019_KIND_MISMATCH     0x28019  /* an instance's kind not its operator's */
+#define E_AD9000_BAD_REQUEST       0x29000  /* an augmentation request missing or malformed */
+#define E_AD9001_NOT_SIZED         0x29001  /* no started facility, or no size computed */
+#define E_AD9002_BLOCK_TOO_SMALL   0x29002  /* the new server block is too small */
+#define E_AD9003_AUGMENTING        0x29003  /* augmentation under way */
+
 #define E_AD9999_INTERNAL_ERROR    0x29999  /* an impossible case */
 
 #endif

@@ -324,15 +324,264 @@ typedef struct ADI_COERC_ENT {
 } ADI_COERC_ENT;
 
 /* ------------------------------------------------------------------ */
-/* Function-instance lookups.                                          */
+/* Lookups of datatypes, operators and function instances, coercions,  */
+/* resolution and result lengths, over the tables of the current       */
+/* server block. Each reports a failure through the session's error    */
+/* block and returns its status.                                       */
+
+/* Instance ids beyond the built-in ones: the first user band, 8192 up to
+ * ADI_FI_BAND1_LAST, and the second, 16384 up. */
+#define ADI_FI_BAND1_FIRST 8192
+#define ADI_FI_BAND1_LAST  16382
+#define ADI_FI_BAND2_FIRST 16384
+#define ADI_FI_BAND2_LAST  32767
+
+/* What adi_op_info tells about an operator. */
+typedef struct ADI_OP_INFO {
+    int16_t adi_opid;                      /* -1 when unknown */
+    char    adi_opname[ADI_MAXNAME + 1];   /* NUL-terminated */
+    int32_t adi_use;                       /* ADI_PREFIX, ADI_POSTFIX, ADI_INFIX */
+    int32_t adi_optype;                    /* ADI_COMPARISON .. ADI_PRED_FUNC */
+    int32_t adi_opqlangs;                  /* ADI_DRAL_MASK, ADI_SQL_MASK */
+    int32_t adi_opsystems;
+} ADI_OP_INFO;
+
+/* The instances of an operator: a run of the instance table. */
+typedef struct ADI_FI_TAB {
+    int32_t adi_lntab;                     /* number of instances */
+    const ADI_FI_ENTRY *adi_tab_fi;        /* the first; null when none */
+} ADI_FI_TAB;
+
+/* The operator id asking adi_resolve for the coercion between two long
+ * types, or otherwise for "=" on two arguments of one type. */
+#define ADI_SAME_TYPE_OP (-2)
+
+/* The request and answer of adi_resolve. */
+typedef struct ADI_RESOLVE_BLOCK {
+    int16_t  adi_op_id;                    /* the operator, or ADI_SAME_TYPE_OP */
+    const ADI_FI_ENTRY *adi_fidesc;        /* out: the chosen instance */
+    int16_t  adi_num_dts;                  /* arguments, 0 to 2 */
+    DB_DT_ID adi_dt[2];                    /* their datatypes; DB_ALL_TYPE fits any */
+} ADI_RESOLVE_BLOCK;
+
+/* R-tree support of a datatype, filled by adi_dt_rtree. */
+typedef struct ADI_RTREE_DESC {
+    int16_t  adi_keylen;                   /* the key's length */
+    int16_t  adi_keylen_third;             /* the key's length / 3 */
+    DB_DT_ID adi_dtid;                     /* the datatype */
+    DB_DT_ID adi_range_dtid;               /* its range type: the neighbour's result */
+    DB_DT_ID adi_nbr_dtid;                 /* the neighbour's second argument type */
+    int16_t  adi_nbr_fiid;                 /* the neighbour instance */
+    int16_t  adi_key_fiid;                 /* the key instance */
+    char     adi_range_form;               /* 'F' or 'I' */
+    ADI_ROUTINE adi_nbr;                   /* neighbour of a value */
+    ADI_ROUTINE adi_key;                   /* key of a range */
+    ADI_ROUTINE adi_overlaps;              /* two ranges overlap */
+    ADI_ROUTINE adi_inside;                /* a range inside another */
+    ADI_ROUTINE adi_range_nbr;             /* neighbour of two ranges */
+    ADI_ROUTINE adi_perimeter;             /* perimeter of a range; may be empty */
+} ADI_RTREE_DESC;
+
+/* A datatype's coercion bit vector: bit i set when the type coerces into
+ * the type of datatype index i. */
+typedef struct ADI_DT_BITMASK {
+    uint32_t adi_dtbits[ADI_COERCE_WORDS];
+} ADI_DT_BITMASK;
+
+/* Flags of adi_encode_colspec. */
+#define ADI_COLSPEC_NULLABLE    0x1   /* the nullable form */
+#define ADI_COLSPEC_ZERO_LENGTH 0x2   /* a length of 0 is accepted */
+
+/* Flags of adi_pm_encode, and the pattern codes it writes. */
+#define ADI_PM_PATTERN  0x1   /* encode the pattern characters "*", "?", "[", "]" */
+#define ADI_PM_ESCAPES  0x2   /* interpret backslash escapes */
+#define ADI_PM_SHORTEN  0x4   /* shorten the descriptor by the characters removed */
+#define DB_PAT_ANY      0x01  /* any string */
+#define DB_PAT_ONE      0x02  /* any one character */
+#define DB_PAT_LBRAC    0x03  /* a range opens */
+#define DB_PAT_RBRAC    0x04  /* a range closes */
+
+/* The id of a datatype name, exact and case sensitive; 0 and 0x22003 when
+ * no datatype has it. */
+DB_STATUS adi_tyid(ADF_CB *cb, const char *name, DB_DT_ID *id);
+
+/* The name of a datatype id (either sign) into ADI_MAXNAME bytes; an empty
+ * text and 0x22004 when unknown. */
+DB_STATUS adi_tyname(ADF_CB *cb, DB_DT_ID id, char *name);
+
+/* The attribute bits AD_... of a datatype (0x22004 when unknown). */
+DB_STATUS adi_dtinfo(ADF_CB *cb, DB_DT_ID id, int32_t *attributes);
+
+/* The id of an operator name, case ignored, when the session's query
+ * language may use it; -1 and 0x22001 otherwise. */
+DB_STATUS adi_opid(ADF_CB *cb, const char *name, int16_t *opid);
+
+/* The name of an operator id into ADI_MAXNAME bytes; an empty text and
+ * 0x22002 when unknown. */
+DB_STATUS adi_opname(ADF_CB *cb, int16_t opid, char *name);
+
+/* What the operation table tells about an operator id; id -1 and 0x22002
+ * when unknown. */
+DB_STATUS adi_op_info(ADF_CB *cb, int16_t opid, ADI_OP_INFO *info);
+
+/* The instances of an operator id (0x22002 when unknown). */
+DB_STATUS adi_fitab(ADF_CB *cb, int16_t opid, ADI_FI_TAB *tab);
 
 /* The entry of an instance id in the current server block, or null and
  * 0x22010 for an id without one. */
 DB_STATUS adi_fidesc(ADF_CB *cb, int16_t fiid, const ADI_FI_ENTRY **entry);
 
+/* The routine of an instance from the lookup table (null when the executor
+ * computes the instance itself); 0x22010 for an instance without a lookup
+ * entry. */
+DB_STATUS adi_function(ADF_CB *cb, const ADI_FI_ENTRY *entry, ADI_ROUTINE *routine);
+
 /* The coercion instance from one datatype into another (either sign):
  * 0x22004 for an unknown datatype, 0x22009 when there is none. */
 DB_STATUS adi_ficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, int16_t *fiid);
+
+/* The copy coercion from one datatype into another, else their coercion:
+ * 0x22004 for an unknown datatype, 0x2200a when there is neither. */
+DB_STATUS adi_cpficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, int16_t *fiid);
+
+/* A datatype's coercion bit vector; zeroes and 0x22004 when unknown. */
+DB_STATUS adi_tycoerce(ADF_CB *cb, DB_DT_ID id, ADI_DT_BITMASK *vector);
+
+/* The instance of the operator that best fits the argument types, coercing
+ * as few arguments as possible: 0x22060 for more than two arguments, 0x22004
+ * for an unknown type, 0x22061 when no instance takes that many arguments,
+ * 0x22062 when none fits, 0x22063 when two fit equally well. */
+DB_STATUS adi_resolve(ADF_CB *cb, ADI_RESOLVE_BLOCK *rb);
+
+/* The result type of an instance on arguments of the given types, nullable
+ * where nulls can come out. Cannot fail. */
+DB_STATUS adi_res_type(ADF_CB *cb, const ADI_FI_ENTRY *fi, DB_DT_ID first, DB_DT_ID second,
+                       DB_DT_ID *result);
+
+/* The underlying type and segment length of a long datatype into `under`:
+ * 0x22004 for another type, 0x29999 without a long-value service. */
+DB_STATUS adi_per_under(ADF_CB *cb, DB_DT_ID id, DB_DATA_VALUE *under);
+
+/* The descriptor of a column specification: a datatype name, perhaps with a
+ * length suffix ("c10"), and `count` parameters ("decimal" 10, 2). */
+DB_STATUS adi_encode_colspec(ADF_CB *cb, const char *name, int32_t count, const int32_t *params,
+                             int32_t flags, DB_DATA_VALUE *dv);
+
+/* Encodes the pattern characters and escapes of a character value in place
+ * (flags ADI_PM_...); *lines counts the line feeds passed, *found tells
+ * whether a pattern character was encoded. On failure the value is
+ * unchanged. */
+DB_STATUS adi_pm_encode(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *lines,
+                        int32_t *found);
+
+/* The R-tree support of a datatype, from the operators "nbr", "hilbert",
+ * "overlaps", "inside" and "perimeter" on it. */
+DB_STATUS adi_dt_rtree(ADF_CB *cb, DB_DT_ID id, ADI_RTREE_DESC *desc);
+
+/* The result length and precision of an instance by its length
+ * specification, from up to two arguments (either may be null; a length of
+ * -1 means absent). The result's type must be set; its length is read by the
+ * rules that keep the caller's length. The result is written only on
+ * success. */
+DB_STATUS adi_0calclen(ADF_CB *cb, const ADI_LENSPEC *spec, DB_DATA_VALUE *first,
+                       DB_DATA_VALUE *second, DB_DATA_VALUE *result);
+
+/* The older, length-only form of adi_0calclen, for rules 1 to 25; *length
+ * holds the caller's length and receives the result. */
+DB_STATUS adi_calclen(ADF_CB *cb, const ADI_LENSPEC *spec, DB_DATA_VALUE *first,
+                      DB_DATA_VALUE *second, int32_t *length);
+
+/* ------------------------------------------------------------------ */
+/* Augmentation: user datatypes, operators and instances added to the  */
+/* facility in a new, larger server block.                             */
+
+#define ADD_BAND1_TYPE        769      /* request type of the first user band */
+#define ADD_TRACE             0x1      /* print trace texts while augmenting */
+
+#define ADD_DT_OBJECT         0x210    /* a datatype definition */
+#define ADD_DT_UNCHECKED      0x9999   /* a datatype definition whose name is not checked */
+#define ADD_FO_OBJECT         0x211    /* an operator definition */
+#define ADD_FI_OBJECT         0x212    /* an instance definition */
+
+/* The attributes a user datatype may ask for, and those every user
+ * datatype gets in addition. */
+#define ADD_DT_ALLOWED   (AD_NO_KEYS | AD_NO_COMPARE | AD_NO_HISTOGRAM | AD_PERIPHERAL | \
+                          AD_COMPRESSIBLE)
+#define ADD_DT_ADDED     (AD_VISIBLE | AD_USER_DEFINED | AD_NEEDS_CONVERT)
+
+/* A user datatype. Its routines stand in the slots the datatype entry will
+ * have: lenchk, getempty, valchk, tmlen, tmcvt and dbtoev always; compare
+ * unless AD_NO_COMPARE; keybld and hashprep unless AD_NO_KEYS; helem, hmin,
+ * hmax, dhmin, dhmax, hg_dtln and minmaxdv unless AD_NO_HISTOGRAM; xform and
+ * seglen with AD_PERIPHERAL; compr with AD_COMPRESSIBLE. Those must be set;
+ * the other slots are not taken over. */
+typedef struct ADD_DT_DFN {
+    int32_t  dtd_object_type;              /* ADD_DT_OBJECT or ADD_DT_UNCHECKED */
+    char     dtd_name[ADI_MAXNAME];        /* lower case, NUL-terminated, one blank allowed */
+    DB_DT_ID dtd_id;                       /* within the request's band */
+    DB_DT_ID dtd_underlying_id;            /* AD_PERIPHERAL: the type of the segments */
+    int32_t  dtd_attributes;               /* ADD_DT_ALLOWED bits */
+    ADI_ROUTINE dtd_func[ADI_NUM_DT_SLOTS];
+} ADD_DT_DFN;
+
+/* A user operator; it becomes a prefix operation of both query languages. */
+typedef struct ADD_FO_DFN {
+    int32_t fod_object_type;               /* ADD_FO_OBJECT */
+    char    fod_name[ADI_MAXNAME];         /* lower case, NUL-terminated */
+    int16_t fod_id;                        /* at least the band's first id */
+    int32_t fod_type;                      /* ADI_NORM_FUNC or ADI_PRED_FUNC */
+} ADD_FO_DFN;
+
+/* A user function instance, on a user or a built-in operator. */
+typedef struct ADD_FI_DFN {
+    int32_t  fid_object_type;              /* ADD_FI_OBJECT */
+    int16_t  fid_id;                       /* within the request's band */
+    int16_t  fid_cmplmnt;                  /* comparisons: the opposite instance, else -1 */
+    int32_t  fid_optype;                   /* kind: comparison, operator, normal or predicate
+                                              function, or coercion */
+    int16_t  fid_opid;                     /* its operator's id; ADI_NOOP for a coercion */
+    int16_t  fid_numargs;
+    int32_t  fid_rltype;                   /* length rule: 1, 2, 3, 4, 7, 18 or 999 */
+    int32_t  fid_rlength;                  /* rule 7: the length; 999: the instance id */
+    int32_t  fid_rprec;                    /* rule 7: the precision word */
+    DB_DT_ID fid_result;
+    DB_DT_ID fid_args[2];
+    ADI_ROUTINE fid_routine;               /* computes the instance; must be set */
+    ADI_ROUTINE fid_lenspec;               /* rule 999: the length routine (lenspec) */
+} ADD_FI_DFN;
+
+/* An augmentation request. The three counts must add up to add_count. */
+typedef struct ADD_DEFINITION {
+    struct ADD_DEFINITION *add_next;
+    struct ADD_DEFINITION *add_prev;
+    int32_t add_length;
+    int16_t add_type;                      /* ADD_BAND1_TYPE, else the second band */
+    int16_t add_s_reserved;
+    int32_t add_l_reserved;
+    int32_t add_owner;
+    int32_t add_ascii_id;
+    int32_t add_trace;                     /* ADD_TRACE */
+    int32_t add_count;
+    int32_t add_dt_cnt;
+    int32_t add_fo_cnt;
+    int32_t add_fi_cnt;
+    ADD_DT_DFN *add_dt_dfn;
+    ADD_FO_DFN *add_fo_dfn;
+    ADD_FI_DFN *add_fi_dfn;
+} ADD_DEFINITION;
+
+/* The size of the server block the request needs, or -1 with the reason in
+ * *error (0x29000 a bad request, 0x29001 no started facility, 0x28012 an
+ * exception). */
+int32_t adg_sz_augment(ADD_DEFINITION *request, int32_t *error);
+
+/* Builds the enlarged facility in the caller's new block of `size` bytes
+ * (aligned for ADF_GLOBS, apart from the current block) and makes it
+ * current; the request's sizes are computed again, so the block must be at
+ * least what adg_sz_augment gave for this request. On failure (status 5, or
+ * 9 for inconsistent tables) *error holds the code and the previous block
+ * stays current and unchanged. */
+DB_STATUS adg_augment(ADD_DEFINITION *request, int32_t size, ADF_GLOBS *block, int32_t *error);
 
 /* ------------------------------------------------------------------ */
 /* The default output settings of a session block.                     */

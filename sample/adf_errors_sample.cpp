@@ -1,8 +1,9 @@
 // How an application starts the datatype facility in a server block of its
 // own, sets up and validates a session block, describes a value, compares
-// values and shows them as listing text, turns an arithmetic exception into
-// an error report and reads the error block. Run it with ZR_INSTALLATION
-// naming the installation root.
+// values and shows them as listing text, looks types and operators up and
+// resolves an operator call with its result length, turns an arithmetic
+// exception into an error report and reads the error block. Run it with
+// ZR_INSTALLATION naming the installation root.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "adf.h"
+#include "adf_tables.h"
 #include <portlayer/ex.h>
 
 namespace {
@@ -116,6 +118,42 @@ void compare_and_show()
     std::printf("\n");
 }
 
+// Looks "integer" and "+" up, resolves "+" for an integer and a nullable
+// float, and sizes the result as an expression compiler does.
+void resolve_and_size()
+{
+    DB_DT_ID integer = 0;
+    int16_t plus = 0;
+    DB_STATUS status = adi_tyid(&session, "integer", &integer);
+    std::printf("\"integer\" is datatype %d (status %d)\n", integer, status);
+    status = adi_opid(&session, "+", &plus);
+    std::printf("\"+\" is operator %d (status %d)\n", plus, status);
+
+    ADI_RESOLVE_BLOCK call{plus, nullptr, 2, {integer, -DB_FLT_TYPE}};
+    status = adi_resolve(&session, &call);
+    if (status != E_DB_OK) {
+        print_error_block("resolving \"+\" failed:");
+        return;
+    }
+    const ADI_FI_ENTRY *fi = call.adi_fidesc;
+    std::printf("\"+\" on (integer, nullable float) resolves to instance %d on (%d, %d)\n",
+                fi->adi_finstid, fi->adi_dt[0], fi->adi_dt[1]);
+    int16_t coercion = 0;
+    status = adi_ficoerce(&session, integer, fi->adi_dt[0], &coercion);
+    std::printf("the integer argument is coerced by instance %d (status %d)\n", coercion, status);
+
+    // The arguments as the instance takes them, the result nullable because
+    // the second argument is.
+    DB_DT_ID result_type = 0;
+    adi_res_type(&session, fi, integer, -DB_FLT_TYPE, &result_type);
+    DB_DATA_VALUE first{nullptr, 8, DB_FLT_TYPE, 0};
+    DB_DATA_VALUE second{nullptr, 9, -DB_FLT_TYPE, 0};
+    DB_DATA_VALUE result{nullptr, 0, result_type, 0};
+    status = adi_0calclen(&session, &fi->adi_lenspec, &first, &second, &result);
+    std::printf("its result: datatype %d, %d bytes with the null byte (rule %d, status %d)\n\n",
+                result.db_datatype, result.db_length, fi->adi_lenspec.adi_lncompute, status);
+}
+
 int main()
 {
     session.adf_errcb.ad_errmsgp = message_buffer;
@@ -135,6 +173,7 @@ int main()
                 null ? "null" : "not null");
 
     compare_and_show();
+    resolve_and_size();
 
     int32_t result = 0;
     const int32_t caught = EXguard(math_handler, [&] { result = checked_add(INT_MAX, 1); });
