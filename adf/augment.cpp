@@ -15,7 +15,6 @@
 #include "instance_lookup.h"
 #include "server_block.h"
 #include "table_walks.h"
-#include <portlayer/bt.h>
 #include <portlayer/ex.h>
 #include <portlayer/tr.h>
 
@@ -349,44 +348,6 @@ void build_lookups(ADF_GLOBS &block, const ADF_GLOBS &current, const ADD_DEFINIT
     }
 }
 
-// The sorted coercion list of the enlarged tables, with each datatype's bit
-// vector and run; 0 or the code of an inconsistency.
-int32_t build_coercions(ADF_GLOBS &block, const Sections &s)
-{
-    ADI_COERC_ENT *const list = section<ADI_COERC_ENT>(block, s.coercions);
-    const std::size_t limit = s.coercion_bytes / sizeof(ADI_COERC_ENT) - 1;
-    std::size_t n = 0;
-    for (int32_t pos = std::max(block.adf_first_coerc, 0);
-         block.adf_first_coerc >= 0 && pos < block.adf_fi_count; ++pos) {
-        const ADI_FI_ENTRY &fi = block.adf_fi_table[pos];
-        if (fi.adi_fitype != ADI_COERCION)
-            break;
-        if (fi.adi_finstid == ADI_NOOP)
-            continue;
-        const DB_DT_ID from = fi.adi_dt[0];
-        const DB_DT_ID into = fi.adi_dtresult;
-        if (from == DB_ALL_TYPE || into == DB_ALL_TYPE || n == limit)
-            return E_AD9999_INTERNAL_ERROR;
-        ADI_DT_ENTRY *const source = adf::datatype_entry(block, from);
-        if (adf::datatype_entry(block, into) == nullptr)
-            return E_AD8017_BAD_RESULT_DT;
-        if (source == nullptr)
-            return E_AD8018_BAD_ARG_DT;
-        zrBTset(adf::dt_index(into), source->adi_dtcoerce);
-        list[n++] = {from, into, fi.adi_finstid};
-    }
-    list[n] = {DB_NODT, DB_NODT, -1};
-    std::stable_sort(list, list + n, [](const ADI_COERC_ENT &a, const ADI_COERC_ENT &b) {
-        return a.adi_from != b.adi_from ? a.adi_from < b.adi_from : a.adi_into < b.adi_into;
-    });
-    for (std::size_t i = 0; i < n; ++i)
-        if (i == 0 || list[i].adi_from != list[i - 1].adi_from)
-            adf::datatype_entry(block, list[i].adi_from)->adi_coerc_ents = &list[i];
-    block.adf_coerc_list = list;
-    block.adf_coerc_count = static_cast<int32_t>(n);
-    return E_DB_OK;
-}
-
 bool overlapping(const void *a, std::size_t a_size, const void *b, std::size_t b_size)
 {
     const auto x = reinterpret_cast<std::uintptr_t>(a);
@@ -426,7 +387,12 @@ DB_STATUS build(const ADD_DEFINITION &request, int32_t size, ADF_GLOBS *block, i
     build_datatypes(*block, *current, request, s);
     build_instances(*block, *current, request, s);
     build_lookups(*block, *current, request, s);
-    if (const int32_t code = build_coercions(*block, s); code != E_DB_OK) {
+    const std::span<const ADI_FI_ENTRY> instances(block->adf_fi_table,
+                                                  static_cast<std::size_t>(block->adf_fi_count));
+    if (const int32_t code = adf::build_coercion_list(
+            *block, instances, section<ADI_COERC_ENT>(*block, s.coercions),
+            s.coercion_bytes / sizeof(ADI_COERC_ENT));
+        code != E_DB_OK) {
         *error = code;
         return E_DB_SEVERE;
     }

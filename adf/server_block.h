@@ -3,6 +3,9 @@
 #ifndef ADF_SERVER_BLOCK_H
 #define ADF_SERVER_BLOCK_H
 
+#include <cstddef>
+#include <span>
+
 #include "adf.h"
 #include "adf_tables.h"
 #include "value_access.h"
@@ -25,6 +28,16 @@ inline ADI_DT_ENTRY *datatype_entry(const ADF_GLOBS &globs, DB_DT_ID id)
     const int index = dt_index(id);
     return index == 0 ? nullptr : globs.adf_dt_ptrs[index];
 }
+
+// Builds the coercion list into `list` (room for `capacity` entries, the
+// terminator included) from the coercion instances of `instances`, from the
+// block's first coercion position on: each coercion's bit in its source
+// type's vector, the list sorted by source and then target (table order kept
+// among equals), each source type pointed at its run. Returns 0, or the code
+// of an inconsistency: a coercion naming "any" or a full list (0x29999), an
+// unknown result type (0x28017) or argument type (0x28018).
+int32_t build_coercion_list(ADF_GLOBS &globs, std::span<const ADI_FI_ENTRY> instances,
+                            ADI_COERC_ENT *list, std::size_t capacity);
 
 }  // namespace adf
 

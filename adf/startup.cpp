@@ -16,7 +16,6 @@
 #include "management_objects.h"
 #include "server_block.h"
 #include "value_access.h"
-#include <portlayer/bt.h>
 #include <portlayer/cm.h>
 #include <portlayer/cv.h>
 
@@ -193,47 +192,6 @@ void index_datatypes(ADF_GLOBS &globs)
     }
 }
 
-// Builds the coercion list from the coercion instances: each coercion's bit
-// in its source type's vector, the list sorted by source and then target (the
-// table order kept among equals), and each source type pointed at its run.
-// Fails on a coercion naming "any" or a type without an entry, and when the
-// area cannot hold the list and its terminator.
-bool build_coercions(ADF_GLOBS &globs, std::size_t area_bytes)
-{
-    const std::size_t limit = area_bytes / sizeof(ADI_COERC_ENT) - 1;
-    ADI_COERC_ENT *const list = globs.adf_coerc_list;
-    std::size_t n = 0;
-    const std::span<const ADI_FI_ENTRY> fis = builtin_instances();
-    const int32_t first = globs.adf_first_coerc;
-    for (std::size_t pos = first < 0 ? fis.size() : static_cast<std::size_t>(first);
-         pos < fis.size(); ++pos) {
-        const ADI_FI_ENTRY &fi = fis[pos];
-        if (fi.adi_fitype != ADI_COERCION || fi.adi_finstid == ADI_END_OF_FIS)
-            break;
-        if (fi.adi_finstid == ADI_NOOP)
-            continue;
-        const DB_DT_ID from = fi.adi_dt[0];
-        const DB_DT_ID into = fi.adi_dtresult;
-        if (from == DB_ALL_TYPE || into == DB_ALL_TYPE)
-            return false;
-        ADI_DT_ENTRY *const from_entry = adf::datatype_entry(globs, from);
-        if (adf::datatype_entry(globs, into) == nullptr || from_entry == nullptr || n == limit)
-            return false;
-        zrBTset(adf::dt_index(into), from_entry->adi_dtcoerce);
-        list[n++] = {from, into, fi.adi_finstid};
-    }
-    list[n] = {DB_NODT, DB_NODT, -1};
-    globs.adf_coerc_count = static_cast<int32_t>(n);
-
-    std::stable_sort(list, list + n, [](const ADI_COERC_ENT &a, const ADI_COERC_ENT &b) {
-        return a.adi_from != b.adi_from ? a.adi_from < b.adi_from : a.adi_into < b.adi_into;
-    });
-    for (std::size_t i = 0; i < n; ++i)
-        if (i == 0 || list[i].adi_from != list[i - 1].adi_from)
-            adf::datatype_entry(globs, list[i].adi_from)->adi_coerc_ents = &list[i];
-    return true;
-}
-
 void fill_key_buffers()
 {
     struct Fill {
@@ -285,7 +243,6 @@ extern "C" DB_STATUS adg_startup(ADF_GLOBS *block, int32_t size, ADF_DBMSINFO_LI
     globs.adf_fexi = reinterpret_cast<ADF_FEXI_TABLE *>(base + l.callbacks);
     globs.adf_dt_table = reinterpret_cast<ADI_DT_ENTRY *>(base + l.datatypes);
     globs.adf_dt_ptrs = reinterpret_cast<ADI_DT_ENTRY **>(base + l.pointers);
-    globs.adf_coerc_list = reinterpret_cast<ADI_COERC_ENT *>(base + l.coercions);
 
     if (!take_requests(globs, list))
         return E_DB_SEVERE;
@@ -293,7 +250,9 @@ extern "C" DB_STATUS adg_startup(ADF_GLOBS *block, int32_t size, ADF_DBMSINFO_LI
     record_tables(globs);
     *globs.adf_fexi = ADF_FEXI_TABLE{};
     index_datatypes(globs);
-    if (!build_coercions(globs, l.coercion_bytes))
+    if (adf::build_coercion_list(globs, builtin_instances(),
+                                 reinterpret_cast<ADI_COERC_ENT *>(base + l.coercions),
+                                 l.coercion_bytes / sizeof(ADI_COERC_ENT)) != E_DB_OK)
         return E_DB_SEVERE;
 
     globs.adf_next = nullptr;
