@@ -11,6 +11,7 @@
 #define ZR_GE_NO_MEMORY     36100   /* no memory */
 #define ZR_GE_PROTOCOL      37000   /* protocol or link */
 #define ZR_GE_CONNECTION    38100   /* connection */
+#define ZR_GE_SERVER        39100   /* a server error whose SQLSTATE maps to no generic error */
 
 /* Sessions (facility 0x97). */
 #define E_LQ000F_NO_FREE_ID        0x97000F   /* no positive session id is free */
@@ -20,9 +21,17 @@
 #define E_LQ00C1_NO_STACK_MEMORY   0x9700C1   /* no memory for a session stack entry */
 #define E_LQ00C2_SESSION_SWITCHED  0x9700C2   /* the pushed id, the current id */
 
-/* Communication services (facility 0x98). */
+/* The protocol client (facility 0x98). */
 #define E_LC0001_SERVICE_FAILED    0x980001   /* the service name, the status text */
+#define E_LC0014_NO_MEMORY         0x980014   /* the allocator's status */
+#define E_LC0020_UNEXPECTED        0x980020   /* wanted type name, received type name, length */
+#define E_LC0021_MESSAGE_SHORT     0x980021   /* type name, bytes wanted, bytes read */
+#define E_LC0022_WRONG_TYPE        0x980022   /* received type name, wanted type name, bytes read */
+#define E_LC0023_SPLIT_MESSAGE     0x980023   /* type name */
+#define E_LC0024_NOT_EXPECTED      0x980024   /* type name */
 #define E_LC0025_RECEIVE_LOST      0x980025   /* the status text */
+#define E_LC0026_COUNT_TOO_LONG    0x980026   /* the count, the value's length, type name */
+#define E_LC0030_SEND_FAILED       0x980030   /* the service name, type name, the status text */
 #define E_LC0031_SEND_LOST         0x980031   /* the status text */
 
 #endif

@@ -114,12 +114,45 @@ extern "C" {
 #define GCA_ID_SIZE       72   /* on the wire: two i4 and 64 characters */
 #define GCA_RE_DATA_SIZE  56   /* the body of a response */
 #define GCA_RP_DATA_SIZE  76   /* the body of a procedure's return */
+#define GCA_VALUE_HEAD_SIZE 12 /* a data value's type, precision and length, i4 each */
+#define GCA_COLUMN_DESC_SIZE 12 /* db_data (0 on the wire), db_length i4, db_datatype and
+                                   db_prec i2 */
+#define GCA_Q_DATA_HEAD_SIZE 8 /* gca_language_id, gca_query_modifier */
+#define GCA_ER_ELEMENT_HEAD_SIZE 24 /* the six i4 that start an error element */
+#define GCA_LOGKEY_SIZE   16
+
+/* The datatype of query text in a message. */
+#define GCA_QTXT_TYPE     51
 
 /* A query, cursor, procedure or transaction id. */
 typedef struct GCA_ID {
     int32_t gca_index[2];
     char    gca_name[GCA_NAME_SIZE];
 } GCA_ID;
+
+/* The data of a response (GCA_DONE, GCA_REFUSE, GCA_RESPONSE, GCA_S_ETRAN),
+ * as the client keeps it; on the wire its fields follow one another in this
+ * order, GCA_RE_DATA_SIZE bytes. */
+typedef struct GCA_RE_DATA {
+    int32_t       gca_rid;
+    int32_t       gca_rqstatus;    /* status bits; 0x10 the query has ended */
+    int32_t       gca_rowcount;
+    int32_t       gca_rhistamp;
+    int32_t       gca_rlostamp;
+    int32_t       gca_cost;
+    int32_t       gca_errd0;
+    int32_t       gca_errd1;
+    int32_t       gca_errd4;
+    int32_t       gca_errd5;
+    unsigned char gca_logkey[GCA_LOGKEY_SIZE];
+} GCA_RE_DATA;
+
+/* The data of a procedure's return (GCA_RETPROC); GCA_RP_DATA_SIZE bytes on
+ * the wire. */
+typedef struct GCA_RP_DATA {
+    GCA_ID  gca_procid;
+    int32_t gca_retstat;
+} GCA_RP_DATA;
 
 /* Names, from libembedrt. */
 

@@ -1,8 +1,10 @@
 // Link placeholders: routines of later parts of the run time that the
-// session calls already reach. They sit on every session path, so each acts
-// as the run time needs while no connection, cursor, repeat-query id or
-// trace can exist yet, instead of reporting an internal error. Each group is
-// replaced by the work named in its comment.
+// session calls and the protocol client already reach. They sit on every
+// session path or behind a slot nothing fills yet, so each acts as the run
+// time needs while no cursor, repeat-query id, stream or trace can exist,
+// instead of reporting an internal error. Each group is replaced by the
+// work named in its comment.
+#include "embed_protocol.h"
 #include "runtime_calls.h"
 
 namespace {
@@ -67,9 +69,17 @@ void ZRqid_free(void) {}
 void ZRLQgstGcaSetTrace(int32_t) {}
 void ZRdbg_toggle(int32_t) {}
 
-// The connection's sole-session flag; replaced by the protocol connection
-// work (issues 10 and 11), which gives the connection record its flag. No
-// connection exists.
-void ZRcgc_sole_session(struct ZR_CGC_CONN *, int32_t) {}
+// The protocol trace's formatter; replaced by the protocol trace work. The
+// writer and reader call it only while a trace writer is attached, and
+// nothing attaches one yet.
+void ZRcgct2_gen_trace(ZR_CGC_TRACE *, ZR_CGC_TRACE_BUFFER *) {}
+
+// The pre-fetch streams of cursors; replaced by the cursor and pre-fetch
+// stream work. The reader calls them only while a stream is attached, and
+// nothing attaches one yet: an error is raised by the reader itself, a
+// stream read gives nothing, a reset does nothing.
+int32_t ZRcga4_load_error(ZR_CGC_CONN *, ZR_CGC_CBREC *) { return 1; }
+int32_t ZRcga5_get_data(ZR_CGC_CONN *, int32_t, int32_t, char *, int32_t) { return 0; }
+void ZRcga6_reset_stream(ZR_CGC_CONN *) {}
 
 }  // extern "C"

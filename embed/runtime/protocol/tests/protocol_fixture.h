@@ -1,0 +1,242 @@
+// The fixture of the protocol client's tests: a scripted peer at the far end
+// of a real association, a connection record set up over it as the connect
+// would (message memory, formatted send buffer, receive buffer, text area)
+// with a chosen buffer size, and a callback that records every operation
+// raised with copies of its texts.
+#ifndef EMBED_PROTOCOL_TESTS_PROTOCOL_FIXTURE_H
+#define EMBED_PROTOCOL_TESTS_PROTOCOL_FIXTURE_H
+
+#include <testpeer/peer.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <portlayer/me.h>
+
+#include "embed_errors.h"
+#include "embed_protocol.h"
+#include "service_calls.h"
+
+// One callback operation as it was raised.
+struct Raised {
+    int32_t operation = 0;
+    bool has_record = false;
+    int32_t code = 0;
+    int32_t number = 0;
+    int32_t severity = 0;
+    std::string sqlstate;
+    int32_t count = 0;
+    std::string data;                 // cb_length bytes of cb_data
+    std::vector<std::string> args;    // the second to fourth argument texts given
+};
+
+// Bodies the tests' peer sends, spelled out from the message layouts.
+namespace golden {
+
+// GCA_RE_DATA with a status and row count, the other words 0.
+inline testpeer::Bytes response(int32_t status, int32_t rowcount)
+{
+    return testpeer::Golden()
+        .i4(0).i4(status).i4(rowcount).i4(0).i4(0).i4(0).i4(0).i4(0).i4(0).i4(0)
+        .hex("00000000000000000000000000000000")
+        .bytes();
+}
+
+// An error element: its first word, severity, local error and text
+// parameters (each a char value).
+struct Element {
+    int32_t first_word = 0;
+    int32_t severity = 0;
+    int32_t local_error = 0;
+    std::vector<std::string> texts;
+};
+
+inline testpeer::Golden &element(testpeer::Golden &g, const Element &e)
+{
+    g.i4(e.first_word).i4(1).i4(2).i4(e.severity).i4(e.local_error)
+        .i4(static_cast<int64_t>(e.texts.size()));
+    for (const std::string &text : e.texts)
+        g.i4(20).i4(0).i4(static_cast<int64_t>(text.size())).text(text);
+    return g;
+}
+
+// GCA_ER_DATA with its element count and elements.
+inline testpeer::Bytes errors(const std::vector<Element> &elements)
+{
+    testpeer::Golden g;
+    g.i4(static_cast<int64_t>(elements.size()));
+    for (const Element &e : elements)
+        element(g, e);
+    return g.bytes();
+}
+
+}  // namespace golden
+
+class Protocol : public testing::Test {
+public:
+    // A buffer of this size has a data area of 1024 bytes.
+    static constexpr int32_t kBufferSize = 1040;
+    static constexpr int32_t kDataArea = kBufferSize - GCA_FRAME_HEADER_SIZE;
+
+protected:
+    void SetUp() override
+    {
+        raised().clear();
+        on_raise() = nullptr;
+        GCA_INITIATE_BLOCK block{};
+        ADF_CB cb{};
+        ASSERT_EQ(ZRgca_initiate(&block, &cb, nullptr), 0);
+    }
+
+    void TearDown() override
+    {
+        disconnect();
+        GCA_TERMINATE_BLOCK block{};
+        EXPECT_EQ(ZRgca_terminate(&block), 0);
+        on_raise() = nullptr;
+        MEfailRequestForTest(0);
+    }
+
+    // Starts the peer with `script` after its answer to the request, and
+    // sets the connection up at `level` with buffers of `buffer_size`.
+    void connect(testpeer::Script script, int32_t level = 61, int32_t buffer_size = kBufferSize)
+    {
+        peer_ = std::make_unique<testpeer::Peer>();
+        script.insert(script.begin(), testpeer::Step::answer());
+        peer_->start(std::move(script));
+        ASSERT_EQ(ZRcgc_alloc_cgc(&conn_, &Protocol::record), 0);
+        GCA_REQUEST_BLOCK request{};
+        ASSERT_EQ(ZRgca_request(&request, peer_->address().c_str(), "ann", nullptr, nullptr,
+                                nullptr, 1),
+                  0);
+        conn_->cg_assoc_id = request.assoc_id;
+        conn_->cg_level = level;
+        conn_->cg_language = 2;
+        conn_->cg_buffer_size = buffer_size;
+        conn_->cg_memory = static_cast<char *>(ZRMEreqmem(
+            0, static_cast<uint32_t>(2 * buffer_size + ZR_CGC_MEMORY_EXTRA), 1, nullptr));
+        ASSERT_NE(conn_->cg_memory, nullptr);
+        GCA_FORMAT_BLOCK format{};
+        ASSERT_EQ(ZRgca_format(&format, conn_->cg_memory, buffer_size), 0);
+        conn_->cg_send_data = static_cast<char *>(format.data_area);
+        conn_->cg_send_size = format.data_size;
+        conn_->cg_recv_buffer = conn_->cg_memory + buffer_size;
+        conn_->cg_recv_size = buffer_size;
+        conn_->cg_text = conn_->cg_memory + 2 * buffer_size;
+    }
+
+    // Ends the association, frees the connection and waits for the peer, so
+    // that another connect can follow.
+    void disconnect()
+    {
+        if (conn_ != nullptr) {
+            if (!disassociated_) {
+                GCA_DISASSOC_BLOCK block{};
+                ZRgca_disassoc(&block, conn_->cg_assoc_id);
+            }
+            MEfree(conn_->cg_memory);
+            MEfree(conn_);
+            conn_ = nullptr;
+        }
+        if (peer_ != nullptr)
+            peer_->wait();
+        peer_.reset();
+        disassociated_ = false;
+    }
+
+    // Ends the association and gives what the peer recorded.
+    const testpeer::Record &finish()
+    {
+        GCA_DISASSOC_BLOCK block{};
+        ZRgca_disassoc(&block, conn_->cg_assoc_id);
+        disassociated_ = true;
+        const testpeer::Record &record = peer_->wait();
+        EXPECT_EQ(record.error, "");
+        return record;
+    }
+
+    // The messages the peer received after the peer info.
+    std::vector<testpeer::Message> messages()
+    {
+        std::vector<testpeer::Message> result;
+        for (const testpeer::Message &message : finish().messages)
+            if (message.type != testpeer::peer_info_type)
+                result.push_back(message);
+        return result;
+    }
+
+    // Reads results up to `type`, as a statement's end does.
+    void read_to(int32_t type)
+    {
+        for (int guard = 0; guard < 1000 && ZRcgc_read_results(conn_, 1, type) != 0; ++guard) {
+        }
+    }
+
+    bool complete() const { return (conn_->cg_msg_flags & ZR_CGM_COMPLETE) != 0; }
+
+    // The operations raised, and the protocol faults among them by number.
+    static std::vector<Raised> &raised()
+    {
+        static std::vector<Raised> list;
+        return list;
+    }
+    static std::vector<int32_t> fault_numbers()
+    {
+        std::vector<int32_t> numbers;
+        for (const Raised &r : raised())
+            if (r.operation == ZR_CB_PROTOCOL || r.operation == ZR_CB_LOCAL)
+                numbers.push_back(r.number);
+        return numbers;
+    }
+    static int count_of(int32_t operation)
+    {
+        int n = 0;
+        for (const Raised &r : raised())
+            n += r.operation == operation ? 1 : 0;
+        return n;
+    }
+
+    // Called after an operation is recorded, for tests that read on in the
+    // callback (an event).
+    static std::function<void(int32_t)> &on_raise()
+    {
+        static std::function<void(int32_t)> action;
+        return action;
+    }
+
+    static int32_t record(int32_t operation, void *record)
+    {
+        Raised entry;
+        entry.operation = operation;
+        if (record != nullptr) {
+            const auto &r = *static_cast<const ZR_CGC_CBREC *>(record);
+            entry.has_record = true;
+            entry.code = r.cb_code;
+            entry.number = r.cb_number;
+            entry.severity = r.cb_severity;
+            if (r.cb_sqlstate != nullptr)
+                entry.sqlstate.assign(r.cb_sqlstate, 5);
+            entry.count = r.cb_count;
+            if (r.cb_data != nullptr)
+                entry.data.assign(r.cb_data, static_cast<std::size_t>(r.cb_length));
+            const int extra = operation == ZR_CB_PROTOCOL || operation == ZR_CB_LOCAL
+                                  ? std::max(r.cb_count - 1, 0)
+                                  : 0;
+            for (int i = 0; i < extra && i < 3; ++i)
+                entry.args.emplace_back(r.cb_args[i] != nullptr ? r.cb_args[i] : "");
+        }
+        raised().push_back(entry);
+        if (on_raise())
+            on_raise()(operation);
+        return 0;
+    }
+
+    std::unique_ptr<testpeer::Peer> peer_;
+    ZR_CGC_CONN *conn_ = nullptr;
+    bool disassociated_ = false;
+};
+
+#endif

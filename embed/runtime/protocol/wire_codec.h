@@ -1,0 +1,435 @@
+// The protocol's bytes on the wire: little-endian i2 and i4, the 12-byte
+// data-value head, GCA_ID, counted names, the 12-byte column description,
+// and the message bodies, each described once as the list of its fields in
+// wire order. The same description encodes and decodes a body; every read
+// is checked against the bytes left and no struct is copied to or from the
+// wire. Used by the protocol client's writer, reader and trace.
+#ifndef EMBED_PROTOCOL_WIRE_CODEC_H
+#define EMBED_PROTOCOL_WIRE_CODEC_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "gca_protocol.h"
+
+namespace embed::wire {
+
+using Byte = unsigned char;
+
+// ---- Words ----------------------------------------------------------------
+
+void put_i2(Byte *to, int16_t value);
+void put_i4(Byte *to, int32_t value);
+int16_t get_i2(const Byte *from);
+int32_t get_i4(const Byte *from);
+
+// ---- Common items ---------------------------------------------------------
+
+// gca_type, gca_precision, gca_l_value.
+struct ValueHead {
+    int32_t type = 0;
+    int32_t precision = 0;
+    int32_t length = 0;
+};
+
+// A data value: its head and its gca_l_value bytes.
+struct Value {
+    ValueHead head;
+    std::span<const Byte> bytes;
+};
+
+// gca_l_name and that many bytes (also the counted byte strings of the
+// copy map).
+struct Name {
+    std::string_view text;
+};
+
+// The column description: db_data (written as 0, skipped when read),
+// db_length i4, db_datatype i2, db_prec i2.
+struct ColumnDesc {
+    int32_t length = 0;
+    int16_t datatype = 0;
+    int16_t prec = 0;
+};
+
+// Writes items one after another into an area; a put that does not fit
+// writes nothing and fails.
+class Writer {
+public:
+    explicit Writer(std::span<Byte> area) : area_(area) {}
+    bool put(int16_t value);
+    bool put(int32_t value);
+    bool put(std::span<const Byte> bytes);
+    bool put(const ValueHead &head);
+    bool put(const Value &value);
+    bool put(const Name &name);
+    bool put(const ColumnDesc &column);
+    bool put(const GCA_ID &id);
+    template <std::size_t N>
+    bool put(const char (&text)[N])
+    {
+        return put(std::span<const Byte>(reinterpret_cast<const Byte *>(text), N));
+    }
+    template <std::size_t N>
+    bool put(const unsigned char (&bytes)[N])
+    {
+        return put(std::span<const Byte>(bytes, N));
+    }
+    std::size_t used() const { return used_; }
+
+private:
+    bool room(std::size_t size) const { return size <= area_.size() - used_; }
+    std::span<Byte> area_;
+    std::size_t used_ = 0;
+};
+
+// Takes items off the front of received bytes; a get that finds too few
+// bytes (or a negative count, or a count past the bytes left) takes nothing
+// and fails. Names and values decoded are views into the bytes.
+class Reader {
+public:
+    explicit Reader(std::span<const Byte> data) : data_(data) {}
+    bool get(int16_t &value);
+    bool get(int32_t &value);
+    bool get(std::span<Byte> out);
+    bool get(ValueHead &head);
+    bool get(Value &value);
+    bool get(Name &name);
+    bool get(ColumnDesc &column);
+    bool get(GCA_ID &id);
+    template <std::size_t N>
+    bool get(char (&text)[N])
+    {
+        return get(std::span<Byte>(reinterpret_cast<Byte *>(text), N));
+    }
+    template <std::size_t N>
+    bool get(unsigned char (&bytes)[N])
+    {
+        return get(std::span<Byte>(bytes, N));
+    }
+    bool skip(std::size_t size);
+    std::size_t left() const { return data_.size(); }
+
+private:
+    std::span<const Byte> data_;
+};
+
+// ---- Message bodies --------------------------------------------------------
+// The parts of the bodies that have a fixed order of fields. Lists of data
+// values that follow a head (query data, invoke and procedure parameters,
+// error parameters, event values, prompt texts) are read or written as
+// Value items after it.
+
+// GCA_AT_DATA (gca_itype) and GCA_AK_DATA (gca_ak_data).
+struct Word {
+    int32_t value = 0;
+};
+
+// GCA_Q_DATA before its values.
+struct QueryHead {
+    int32_t language = 0;
+    int32_t modifier = 0;
+};
+
+// The start of an error element of GCA_ER_DATA (after gca_l_e_element):
+// the generic error below level 60, the encoded SQLSTATE from 60.
+struct ErrorHead {
+    int32_t first_word = 0;
+    int32_t id_server = 0;
+    int32_t server_type = 0;
+    int32_t severity = 0;
+    int32_t local_error = 0;
+    int32_t parm_count = 0;
+};
+
+// GCA_TX_DATA.
+struct TxData {
+    GCA_ID tx_id{};
+    int32_t tx_type = 0;
+};
+
+// GCA_TD_DATA before its columns, and one column.
+struct TupleHead {
+    int32_t tsize = 0;
+    int32_t result_modifier = 0;
+    int32_t id_tdscr = 0;
+    int32_t l_col_desc = 0;
+};
+struct TupleColumn {
+    ColumnDesc attdbv;
+    Name attname;
+};
+
+// GCA_CP_MAP before its tuple description; then gca_l_row_desc_cp and
+// that many columns, whose fields depend on the protocol level (set
+// `level` before reading or writing one).
+struct CopyMapHead {
+    int32_t status = 0;
+    int32_t direction = 0;
+    int32_t maxerrs = 0;
+    Name fname;
+    Name logname;
+};
+struct CopyColumn {
+    int32_t level = 0;            // not on the wire
+    char domname[GCA_NAME_SIZE]{};
+    int32_t type = 0;
+    int32_t precision = 0;        // level 50 and up
+    int32_t length = 0;
+    int32_t user_delim = 0;
+    Name delim;
+    int32_t tupmap = 0;
+    int32_t cvid = 0;
+    int32_t cvprec = 0;           // level 50 and up
+    int32_t cvlen = 0;
+    int32_t withnull = 0;
+    Name nuldata;                 // below level 50: gca_nullen_cp and its bytes
+    int32_t l_nullvalue = 0;      // level 50 and up, then the value when not 0
+    Value nullvalue;
+};
+
+// GCA_IP_DATA and GCA1_IP_DATA (with `owner_form`) before their
+// parameters, and a parameter before its value.
+struct ProcHead {
+    bool owner_form = false;      // not on the wire
+    GCA_ID procid{};
+    Name owner;
+    int32_t proc_mask = 0;
+};
+struct ProcParameter {
+    Name parname;
+    int32_t parm_mask = 0;
+};
+
+// GCA_DL_DATA and GCA1_DL_DATA (with `owner_form`).
+struct DeleteData {
+    bool owner_form = false;      // not on the wire
+    GCA_ID cursor_id{};
+    Name owner;
+    Name table;
+};
+
+// GCA_EV_DATA before its values.
+struct EventHead {
+    Name evname;
+    Name evowner;
+    Name evdb;
+    Value evtime;
+    int32_t l_evvalue = 0;
+};
+
+// GCA_XA_DIS_TRAN_ID: one data value of datatype 0 and length 148.
+constexpr int32_t xa_tran_id_length = 148;
+struct XaTranId {
+    ValueHead head{0, 0, xa_tran_id_length};
+    int32_t format_id = 0;
+    int32_t gtrid_length = 0;
+    int32_t bqual_length = 0;
+    char data[128]{};
+    int32_t branch_seqnum = 0;
+    int32_t branch_flag = 0;
+};
+
+// GCA_PROMPT_DATA and GCA_PRREPLY_DATA before their values.
+struct PromptHead {
+    int32_t prflags = 0;
+    int32_t prtimeout = 0;
+    int32_t prmaxlen = 0;
+    int32_t l_prmesg = 0;
+};
+struct ReplyHead {
+    int32_t prflags = 0;
+    int32_t l_prvalue = 0;
+};
+
+// GCA_FT_DATA.
+struct FetchData {
+    GCA_ID cursor_id{};
+    int32_t rowcount = 0;
+};
+
+// A session parameter of GCA_SESSION_PARMS (after gca_l_user_data).
+struct SessionParm {
+    int32_t p_index = 0;
+    Value p_value;
+};
+
+// Each body's fields in wire order: Layout<R>::fields(record, visit) hands
+// every field to `visit` and stops at the first that fails.
+template <class Record>
+struct Layout;
+
+template <>
+struct Layout<GCA_RE_DATA> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.gca_rid) && v(r.gca_rqstatus) && v(r.gca_rowcount) && v(r.gca_rhistamp) &&
+               v(r.gca_rlostamp) && v(r.gca_cost) && v(r.gca_errd0) && v(r.gca_errd1) &&
+               v(r.gca_errd4) && v(r.gca_errd5) && v(r.gca_logkey);
+    }
+};
+
+template <>
+struct Layout<GCA_RP_DATA> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.gca_procid) && v(r.gca_retstat); }
+};
+
+template <>
+struct Layout<Word> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.value); }
+};
+
+template <>
+struct Layout<QueryHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.language) && v(r.modifier); }
+};
+
+template <>
+struct Layout<ErrorHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.first_word) && v(r.id_server) && v(r.server_type) && v(r.severity) &&
+               v(r.local_error) && v(r.parm_count);
+    }
+};
+
+template <>
+struct Layout<TxData> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.tx_id) && v(r.tx_type); }
+};
+
+template <>
+struct Layout<TupleHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.tsize) && v(r.result_modifier) && v(r.id_tdscr) && v(r.l_col_desc);
+    }
+};
+
+template <>
+struct Layout<TupleColumn> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.attdbv) && v(r.attname); }
+};
+
+template <>
+struct Layout<CopyMapHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.status) && v(r.direction) && v(r.maxerrs) && v(r.fname) && v(r.logname);
+    }
+};
+
+template <>
+struct Layout<CopyColumn> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        const bool typed = r.level >= 50;
+        return v(r.domname) && v(r.type) && (!typed || v(r.precision)) && v(r.length) &&
+               v(r.user_delim) && v(r.delim) && v(r.tupmap) && v(r.cvid) &&
+               (!typed || v(r.cvprec)) && v(r.cvlen) && v(r.withnull) &&
+               (typed ? v(r.l_nullvalue) && (r.l_nullvalue == 0 || v(r.nullvalue))
+                      : v(r.nuldata));
+    }
+};
+
+template <>
+struct Layout<ProcHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.procid) && (!r.owner_form || v(r.owner)) && v(r.proc_mask);
+    }
+};
+
+template <>
+struct Layout<ProcParameter> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.parname) && v(r.parm_mask); }
+};
+
+template <>
+struct Layout<DeleteData> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.cursor_id) && (!r.owner_form || v(r.owner)) && v(r.table);
+    }
+};
+
+template <>
+struct Layout<EventHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.evname) && v(r.evowner) && v(r.evdb) && v(r.evtime) && v(r.l_evvalue);
+    }
+};
+
+template <>
+struct Layout<XaTranId> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.head) && v(r.format_id) && v(r.gtrid_length) && v(r.bqual_length) &&
+               v(r.data) && v(r.branch_seqnum) && v(r.branch_flag);
+    }
+};
+
+template <>
+struct Layout<PromptHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v)
+    {
+        return v(r.prflags) && v(r.prtimeout) && v(r.prmaxlen) && v(r.l_prmesg);
+    }
+};
+
+template <>
+struct Layout<ReplyHead> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.prflags) && v(r.l_prvalue); }
+};
+
+template <>
+struct Layout<FetchData> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.cursor_id) && v(r.rowcount); }
+};
+
+template <>
+struct Layout<SessionParm> {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return v(r.p_index) && v(r.p_value); }
+};
+
+// Writes a body; false (with part of it written) when the area is too
+// small.
+template <class Record>
+bool encode(Writer &writer, const Record &record)
+{
+    return Layout<Record>::fields(record, [&](const auto &field) { return writer.put(field); });
+}
+
+// Reads a body; false when the bytes end inside it (the fields read so far
+// are set).
+template <class Record>
+bool decode(Reader &reader, Record &record)
+{
+    return Layout<Record>::fields(record, [&](auto &field) { return reader.get(field); });
+}
+
+}  // namespace embed::wire
+
+#endif
