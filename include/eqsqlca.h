@@ -1,0 +1,31 @@
+/* The SQL communications area, through which the run time reports the end
+ * of every SQL statement to a translated program. INCLUDE SQLCA includes
+ * this header and declares the run time's instance `sqlca`. The layout is
+ * a published interface: 136 bytes, fields at fixed offsets. */
+#ifndef EQSQLCA_H
+#define EQSQLCA_H
+
+typedef struct ZRSQLCA ZRSQLCA;
+
+struct ZRSQLCA {
+    char  sqlcaid[8];      /* "SQLCA   " */
+    int   sqlcabc;         /* 136 */
+    int   sqlcode;         /* 0, 100 no row, 700 message, 710 events, negative: error */
+    short sqlerrml;        /* length of the text in sqlerrmc */
+    char  sqlerrmc[70];    /* error or message text, blank-padded */
+    char  sqlerrp[8];
+    int   sqlerrd[6];      /* [2] the row count */
+    struct {
+        char sqlwarn0;     /* "W" when any warning flag is set */
+        char sqlwarn1;
+        char sqlwarn2;
+        char sqlwarn3;
+        char sqlwarn4;
+        char sqlwarn5;
+        char sqlwarn6;
+        char sqlwarn7;
+    } sqlwarn;
+    char  sqlext[8];
+};
+
+#endif

@@ -1,0 +1,71 @@
+/* Locations: file paths as values, split into directory, file name and
+ * extension, rebuilt with a new file name, compared as files, renamed and
+ * deleted; and NMloc, the location of the installation's files directory
+ * (ZR_INSTALLATION, else the installation prefix, then "files"). */
+#ifndef PORTLAYER_LO_H
+#define PORTLAYER_LO_H
+
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define LO_MAX_PATH   4096   /* characters of a path, with its NUL */
+#define LO_NM_LEN     256    /* characters of a file name or extension, with its NUL */
+
+#define LO_BAD_TEXT   0x11601   /* an empty or null text */
+#define LO_TOO_LONG   0x11602   /* a path or a part longer than its room */
+#define LO_NO_SUCH    0x11603   /* the file does not exist */
+#define LO_CANT       0x11604   /* the system refused (see errno) */
+
+/* What a text or NMloc names. */
+#define LO_PATH       1      /* a directory */
+#define LO_FILENAME   2      /* a file name */
+#define LO_PATH_FILE  3      /* a path ending in a file name */
+#define LO_FILES      1      /* NMloc: the installation's files directory */
+
+typedef struct LOCATION {
+    char lo_string[LO_MAX_PATH];
+} LOCATION;
+
+/* Makes `loc` from `text`: 0, LO_BAD_TEXT or LO_TOO_LONG. */
+int32_t LOfroms(int32_t what, const char *text, LOCATION *loc);
+
+/* Splits `loc` into its directory (ending in "/", "" when it names none),
+ * file name without extension and extension ("" when none); each buffer is
+ * null or has room for LO_MAX_PATH (path) or LO_NM_LEN characters. 0 or
+ * LO_TOO_LONG. */
+int32_t LOdetail(const LOCATION *loc, char *path, char *prefix, char *suffix);
+
+/* Replaces the file name of `loc` by `filename`, keeping its directory:
+ * 0, LO_BAD_TEXT or LO_TOO_LONG. */
+int32_t LOfstfile(const char *filename, LOCATION *loc);
+
+/* The text of a location, valid while the location lives. */
+const char *LOtos(const LOCATION *loc);
+
+/* 0 when the file or directory exists, else LO_NO_SUCH. */
+int32_t LOexist(const LOCATION *loc);
+
+/* Removes the file: 0 or LO_CANT. */
+int32_t LOdelete(const LOCATION *loc);
+
+/* Renames `from` to `to`, replacing `to`: 0 or LO_CANT. */
+int32_t LOrename(const LOCATION *from, const LOCATION *to);
+
+/* 1 when both locations name the same file: the same device and inode when
+ * both exist, else the same canonical path (the directory resolved, links
+ * followed); 0 otherwise. */
+int32_t LOsame(const LOCATION *a, const LOCATION *b);
+
+/* The installation's files directory, with `name` appended when it is not
+ * null: 0, or LO_TOO_LONG. `what` is LO_FILES; `kind` is LO_PATH or
+ * LO_PATH_FILE. */
+int32_t NMloc(int32_t what, int32_t kind, const char *name, LOCATION *loc);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

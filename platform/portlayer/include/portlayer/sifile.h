@@ -1,0 +1,36 @@
+/* File streams on locations: opening and closing files, a new unique file
+ * beside a location (for output that replaces its target only when
+ * complete), and the test whether a stream is a terminal. */
+#ifndef PORTLAYER_SIFILE_H
+#define PORTLAYER_SIFILE_H
+
+#include <stdio.h>
+
+#include <portlayer/lo.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SI_CANT_OPEN_FILE 0x10B02   /* the file could not be opened */
+
+/* Opens the file with an fopen mode ("r", "w", "a"): 0 or SI_CANT_OPEN_FILE. */
+int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream);
+
+/* Closes a stream (the standard streams are only flushed): 0, or
+ * SI_CANT_OPEN_FILE when writing out what it held failed. */
+int32_t SIclose(FILE *stream);
+
+/* Creates a new file with a unique name in the directory of `beside`,
+ * opened for writing, and stores its location in `unique`: 0 or
+ * SI_CANT_OPEN_FILE. */
+int32_t SIopen_unique(const LOCATION *beside, LOCATION *unique, FILE **stream);
+
+/* 1 when the stream is a terminal, else 0. */
+int32_t SIterminal(FILE *stream);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

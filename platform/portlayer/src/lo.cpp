@@ -1,0 +1,156 @@
+// Locations over POSIX paths: a location is a path text; its parts are the
+// directory up to the last "/", the file name and the extension after the
+// file name's last "." (a leading dot belongs to the name). Files are the
+// same when the system says so (device and inode); a file not yet there is
+// compared by the canonical path it would have.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <portlayer/lo.h>
+
+#ifndef ZR_DEFAULT_INSTALLATION
+#define ZR_DEFAULT_INSTALLATION "/usr/local"
+#endif
+
+namespace {
+
+int32_t store(std::string_view text, LOCATION *loc)
+{
+    if (text.size() >= LO_MAX_PATH)
+        return LO_TOO_LONG;
+    if (!text.empty())
+        std::memcpy(loc->lo_string, text.data(), text.size());
+    loc->lo_string[text.size()] = '\0';
+    return OK;
+}
+
+// The directory part (with its "/") and the file part of a path.
+std::string_view directory_of(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+}
+
+std::string_view file_of(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool copy_part(std::string_view part, char *buffer, std::size_t room)
+{
+    if (buffer == nullptr)
+        return true;
+    if (part.size() >= room)
+        return false;
+    if (!part.empty())
+        std::memcpy(buffer, part.data(), part.size());
+    buffer[part.size()] = '\0';
+    return true;
+}
+
+// The canonical path of a file that may not exist yet: its directory
+// resolved by the system, then its own name; the file itself resolved
+// when it exists (so a link names its target).
+std::string canonical(const char *path)
+{
+    char resolved[PATH_MAX];
+    if (realpath(path, resolved) != nullptr)
+        return resolved;
+    const std::string_view text = path;
+    std::string directory(directory_of(text));
+    if (directory.empty())
+        directory = ".";
+    if (realpath(directory.c_str(), resolved) == nullptr)
+        return std::string(text);
+    std::string result = resolved;
+    if (result.empty() || result.back() != '/')
+        result += '/';
+    result += file_of(text);
+    return result;
+}
+
+}  // namespace
+
+extern "C" int32_t LOfroms(int32_t, const char *text, LOCATION *loc)
+{
+    if (text == nullptr || text[0] == '\0' || loc == nullptr)
+        return LO_BAD_TEXT;
+    return store(text, loc);
+}
+
+extern "C" int32_t LOdetail(const LOCATION *loc, char *path, char *prefix, char *suffix)
+{
+    const std::string_view text = loc->lo_string;
+    const std::string_view file = file_of(text);
+    const std::size_t dot = file.rfind('.');
+    const bool has_suffix = dot != std::string_view::npos && dot > 0;
+    const std::string_view name = has_suffix ? file.substr(0, dot) : file;
+    const std::string_view extension = has_suffix ? file.substr(dot + 1) : std::string_view{};
+    if (!copy_part(directory_of(text), path, LO_MAX_PATH) || !copy_part(name, prefix, LO_NM_LEN) ||
+        !copy_part(extension, suffix, LO_NM_LEN))
+        return LO_TOO_LONG;
+    return OK;
+}
+
+extern "C" int32_t LOfstfile(const char *filename, LOCATION *loc)
+{
+    if (filename == nullptr || filename[0] == '\0')
+        return LO_BAD_TEXT;
+    std::string path(directory_of(loc->lo_string));
+    path += filename;
+    return store(path, loc);
+}
+
+extern "C" const char *LOtos(const LOCATION *loc) { return loc->lo_string; }
+
+extern "C" int32_t LOexist(const LOCATION *loc)
+{
+    struct stat info;
+    return stat(loc->lo_string, &info) == 0 ? OK : LO_NO_SUCH;
+}
+
+extern "C" int32_t LOdelete(const LOCATION *loc)
+{
+    return unlink(loc->lo_string) == 0 ? OK : LO_CANT;
+}
+
+extern "C" int32_t LOrename(const LOCATION *from, const LOCATION *to)
+{
+    return std::rename(from->lo_string, to->lo_string) == 0 ? OK : LO_CANT;
+}
+
+extern "C" int32_t LOsame(const LOCATION *a, const LOCATION *b)
+{
+    struct stat first;
+    struct stat second;
+    const bool a_exists = stat(a->lo_string, &first) == 0;
+    const bool b_exists = stat(b->lo_string, &second) == 0;
+    if (a_exists && b_exists)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino ? 1 : 0;
+    return canonical(a->lo_string) == canonical(b->lo_string) ? 1 : 0;
+}
+
+extern "C" int32_t NMloc(int32_t, int32_t, const char *name, LOCATION *loc)
+{
+    const char *root = std::getenv("ZR_INSTALLATION");
+    if (root == nullptr || root[0] == '\0')
+        root = ZR_DEFAULT_INSTALLATION;
+    std::string path = root;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += "files";
+    if (name != nullptr && name[0] != '\0') {
+        path += '/';
+        path += name;
+    }
+    return store(path, loc);
+}

@@ -1,0 +1,64 @@
+// File streams on locations: the opens and closes behind every file the
+// system reads or writes, unique files made beside a target so that output
+// replaces it only once complete, and the terminal test of a stream.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <portlayer/sifile.h>
+
+namespace {
+
+bool is_standard(FILE *stream) { return stream == stdin || stream == stdout || stream == stderr; }
+
+}  // namespace
+
+extern "C" int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream)
+{
+    *stream = std::fopen(loc->lo_string, mode);
+    return *stream != nullptr ? OK : SI_CANT_OPEN_FILE;
+}
+
+extern "C" int32_t SIclose(FILE *stream)
+{
+    if (stream == nullptr)
+        return OK;
+    if (is_standard(stream))
+        return std::fflush(stream) == 0 ? OK : SI_CANT_OPEN_FILE;
+    return std::fclose(stream) == 0 ? OK : SI_CANT_OPEN_FILE;
+}
+
+extern "C" int32_t SIopen_unique(const LOCATION *beside, LOCATION *unique, FILE **stream)
+{
+    *stream = nullptr;
+    const std::string target = beside->lo_string;
+    const std::size_t slash = target.rfind('/');
+    std::string pattern = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    pattern += ".zrtmpXXXXXX";
+    if (pattern.size() >= LO_MAX_PATH)
+        return SI_CANT_OPEN_FILE;
+    std::string name = pattern;
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        return SI_CANT_OPEN_FILE;
+    // The file gets the permissions a newly created file would get.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    *stream = fdopen(descriptor, "w");
+    if (*stream == nullptr) {
+        close(descriptor);
+        unlink(name.c_str());
+        return SI_CANT_OPEN_FILE;
+    }
+    LOfroms(LO_PATH_FILE, name.c_str(), unique);
+    return OK;
+}
+
+extern "C" int32_t SIterminal(FILE *stream)
+{
+    return stream != nullptr && isatty(fileno(stream)) ? 1 : 0;
+}

@@ -1,0 +1,146 @@
+// Locations and file streams: splitting and rebuilding paths, the
+// installation's files directory, the same-file test by device and inode
+// and by canonical path, and unique files beside a target.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <portlayer/lo.h>
+#include <portlayer/sifile.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+LOCATION at(const std::string &text)
+{
+    LOCATION loc{};
+    EXPECT_EQ(LOfroms(LO_PATH_FILE, text.c_str(), &loc), OK) << text;
+    return loc;
+}
+
+class Locations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory_ = fs::temp_directory_path() / ("lo-" + std::to_string(getpid()));
+        fs::create_directories(directory_ / "sub");
+        std::ofstream(directory_ / "prog.sc") << "x";
+        fs::create_symlink(directory_ / "prog.sc", directory_ / "link.sc");
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+    std::string path(const std::string &name) const { return (directory_ / name).string(); }
+
+    fs::path directory_;
+};
+
+TEST_F(Locations, DetailSplitsDirectoryNameAndExtension)
+{
+    struct Case {
+        const char *text, *path, *prefix, *suffix;
+    };
+    for (const Case &c : {Case{"a/b/prog.sc", "a/b/", "prog", "sc"}, Case{"prog", "", "prog", ""},
+                          Case{"x.tar.gz", "", "x.tar", "gz"}, Case{"dir.d/.hidden", "dir.d/", ".hidden", ""},
+                          Case{"/abs/f.", "/abs/", "f", ""}}) {
+        const LOCATION loc = at(c.text);
+        char dir[LO_MAX_PATH], prefix[LO_NM_LEN], suffix[LO_NM_LEN];
+        ASSERT_EQ(LOdetail(&loc, dir, prefix, suffix), OK);
+        EXPECT_STREQ(dir, c.path) << c.text;
+        EXPECT_STREQ(prefix, c.prefix) << c.text;
+        EXPECT_STREQ(suffix, c.suffix) << c.text;
+    }
+    LOCATION loc{};
+    EXPECT_EQ(LOfroms(LO_PATH_FILE, "", &loc), LO_BAD_TEXT);
+    EXPECT_EQ(LOfroms(LO_PATH_FILE, std::string(LO_MAX_PATH, 'a').c_str(), &loc), LO_TOO_LONG);
+}
+
+TEST_F(Locations, FileNameReplacedInTheSameDirectory)
+{
+    LOCATION loc = at("a/b/prog.sc");
+    ASSERT_EQ(LOfstfile("prog.c", &loc), OK);
+    EXPECT_STREQ(LOtos(&loc), "a/b/prog.c");
+    LOCATION bare = at("prog.sc");
+    ASSERT_EQ(LOfstfile("prog.lis", &bare), OK);
+    EXPECT_STREQ(LOtos(&bare), "prog.lis");
+}
+
+TEST_F(Locations, FilesDirectoryOfTheInstallation)
+{
+    const char *saved = std::getenv("ZR_INSTALLATION");
+    const std::string keep = saved != nullptr ? saved : "";
+    setenv("ZR_INSTALLATION", "/opt/root/", 1);
+    LOCATION loc{};
+    ASSERT_EQ(NMloc(LO_FILES, LO_PATH_FILE, "eqdef.h", &loc), OK);
+    EXPECT_STREQ(LOtos(&loc), "/opt/root/files/eqdef.h");
+    ASSERT_EQ(NMloc(LO_FILES, LO_PATH, nullptr, &loc), OK);
+    EXPECT_STREQ(LOtos(&loc), "/opt/root/files");
+    if (saved != nullptr)
+        setenv("ZR_INSTALLATION", keep.c_str(), 1);
+    else
+        unsetenv("ZR_INSTALLATION");
+}
+
+TEST_F(Locations, SameFileByInodeOrCanonicalPath)
+{
+    const LOCATION file = at(path("prog.sc"));
+    EXPECT_EQ(LOsame(&file, &file), 1);
+    const LOCATION dotted = at(path("sub/../prog.sc"));
+    EXPECT_EQ(LOsame(&file, &dotted), 1);
+    const LOCATION link = at(path("link.sc"));
+    EXPECT_EQ(LOsame(&file, &link), 1);
+    const LOCATION other = at(path("prog.c"));   // not there yet
+    EXPECT_EQ(LOsame(&file, &other), 0);
+    const LOCATION other_dotted = at(path("sub/../prog.c"));
+    EXPECT_EQ(LOsame(&other, &other_dotted), 1);
+    const LOCATION missing_dir = at(path("nodir/prog.sc"));
+    EXPECT_EQ(LOsame(&file, &missing_dir), 0);
+}
+
+TEST_F(Locations, UniqueFileBesideATargetReplacesItWhenRenamed)
+{
+    std::ofstream(path("out.c")) << "old";
+    const LOCATION target = at(path("out.c"));
+    LOCATION unique{};
+    FILE *stream = nullptr;
+    ASSERT_EQ(SIopen_unique(&target, &unique, &stream), OK);
+    EXPECT_EQ(fs::path(LOtos(&unique)).parent_path(), directory_);
+    std::fputs("new", stream);
+    EXPECT_EQ(SIclose(stream), OK);
+    struct stat info;
+    ASSERT_EQ(stat(LOtos(&unique), &info), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    ASSERT_EQ(LOrename(&unique, &target), OK);
+    std::ifstream in(path("out.c"));
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(LOexist(&unique), LO_NO_SUCH);
+
+    const LOCATION nowhere = at(path("nodir/out.c"));
+    EXPECT_EQ(SIopen_unique(&nowhere, &unique, &stream), SI_CANT_OPEN_FILE);
+    EXPECT_EQ(stream, nullptr);
+}
+
+TEST_F(Locations, OpenDeleteAndTerminal)
+{
+    const LOCATION file = at(path("prog.sc"));
+    FILE *stream = nullptr;
+    ASSERT_EQ(SIopen(&file, "r", &stream), OK);
+    EXPECT_EQ(SIterminal(stream), 0);
+    EXPECT_EQ(SIclose(stream), OK);
+    EXPECT_EQ(LOdelete(&file), OK);
+    EXPECT_EQ(LOexist(&file), LO_NO_SUCH);
+    EXPECT_EQ(SIopen(&file, "r", &stream), SI_CANT_OPEN_FILE);
+    EXPECT_EQ(LOdelete(&file), LO_CANT);
+}
+
+}  // namespace
