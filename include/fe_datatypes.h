@@ -1,0 +1,273 @@
+/* The front end's datatype layer (libformsrt): how forms, tools and the
+ * embedded run time use the datatype facility. Conversions with fast paths
+ * and a guard against arithmetic exceptions, front-end errors and their
+ * texts, type texts such as "varchar(20)" or "decimal(10,2)", datatype
+ * classes, query-language names, query-mode wildcards, coercion tests and a
+ * few value routines. Most routines take the session block first (usually
+ * FEadfcb()) and return a status word. */
+#ifndef FE_DATATYPES_H
+#define FE_DATATYPES_H
+
+#include <stdint.h>
+
+#include "adf.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct EX_ARGS;
+
+/* ------------------------------------------------------------------ */
+/* Messages of the datatype layer (facility 0x20). The low 16 bits give */
+/* the class and status (see afe_error).                               */
+
+#define E_AF2000_BAD_QUERY_LANGUAGE  0x202000  /* not a query-language name; argument: the text */
+#define E_AF2001_CANNOT_CONVERT      0x202001  /* arguments: source and target type texts */
+#define E_AF6005_ERROR_TEXT_CUT      0x206005  /* the error text did not fit the caller's buffer */
+#define E_AF600B_NEGATIVE_LENGTH     0x20600B  /* a negative text length */
+#define E_AF600E_TEXT_TOO_LONG       0x20600E  /* a text longer than the room for it */
+#define E_AF600F_NO_CLOSING_PAREN    0x20600F  /* a type text without its ')' */
+#define E_AF6010_TEXT_AFTER_PAREN    0x206010  /* a type text with more after its ')' */
+#define E_AF6012_BAD_TYPE_TEXT       0x206012  /* a type name followed by neither '(' nor the end */
+#define E_AF6013_BAD_TYPE_NUMBER     0x206013  /* a length, precision or scale that is not usable */
+#define E_AF6014_BAD_WORD_COUNT      0x206014  /* an error recorded with a bad parameter count */
+#define E_AF601E_NOT_VARCHAR         0x20601E  /* a varchar constant into another datatype */
+#define E_AF601F_LENGTH_NOT_ALLOWED  0x20601F  /* a length where a variable's type takes none */
+
+/* Plain texts naming, in a conversion error, a datatype without a type text. */
+#define AFE_TEXT_TYPE_45      0x200000   /* datatype 45 */
+#define AFE_TEXT_NO_TYPE_TEXT 0x200001   /* any other */
+#define AFE_PLAIN_TYPE_LENGTH 24         /* at most this many characters of either */
+
+/* ------------------------------------------------------------------ */
+/* Type descriptions.                                                  */
+
+#define AFE_NULLABLE     1   /* nullability of a type description */
+#define AFE_NOT_NULLABLE 3
+
+#define AFE_TYPE_TEXT_SIZE 64   /* a 31-character name and two 10-digit numbers fit */
+#define AFE_MAXNAME        32   /* a datatype name: 31 characters and the NUL */
+
+/* A type description: nullability and a type text. The text is read up to
+ * its NUL or the end of the field; routines that write it always end it
+ * with a NUL within the field. */
+typedef struct AFE_TYPEDESC {
+    int32_t afe_nullability;                 /* AFE_NULLABLE, else not nullable */
+    char    afe_type_text[AFE_TYPE_TEXT_SIZE];
+} AFE_TYPEDESC;
+
+/* ------------------------------------------------------------------ */
+/* Conversion.                                                         */
+
+/* Converts `source` into the datatype, length and precision of `target`:
+ * numbers, strings and dates by fast paths, decimals under an arithmetic
+ * exception handler, the rest through the facility's adc_cvinto. A null
+ * makes a nullable target null when the facility could coerce or copy the
+ * source's type into the target's (0x21012 for a target that is not
+ * nullable). A
+ * conversion the facility refuses with an internal-class error becomes
+ * E_AF2001 naming both type texts. On failure a nullable target keeps its
+ * null flag. Returns the status. */
+DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target);
+
+/* Converts between 1-, 2- and 4-byte integers and 4- and 8-byte floats;
+ * the target is written only on success. Errors are recorded without text:
+ * 0x22005 for a length that is not one of those, 0x20121 for a value
+ * outside the target's range (status 5 for either). */
+DB_STATUS zrafCvtNum(ADF_CB *cb, DB_DT_ID source_type, int32_t source_length,
+                     const void *source_data, DB_DT_ID target_type, int32_t target_length,
+                     void *target_data);
+
+/* afe_cvinto under ZRAFcehConversionErrorHandler: a float overflow,
+ * float underflow or integer overflow raised inside it becomes the error
+ * 0x21123, 0x21124 or 0x21121 and its status is returned. */
+DB_STATUS ZRAFcwhConvertWithHandler(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target);
+
+/* Exception handler of ZRAFcwhConvertWithHandler: records the error of the
+ * three exceptions above on the guarded call's session block and unwinds to
+ * the guarded call (EX_DECLARE); passes every other exception on. */
+int32_t ZRAFcehConversionErrorHandler(struct EX_ARGS *args);
+
+/* Exception handler around the facility's conversions inside afe_cvinto:
+ * decimal overflow, float overflow, float underflow and integer overflow go
+ * to the facility's adx_handler with the guarded call's session block, whose
+ * status the guarded call returns (EX_DECLARE); every other exception is
+ * passed on. */
+int32_t ZRAFadfxhdlr(struct EX_ARGS *args);
+
+/* ------------------------------------------------------------------ */
+/* Errors.                                                             */
+
+/* Records error `number` with `count` words of parameters: (int size,
+ * pointer) pairs, at most three. An odd count or one above 6 records
+ * E_AF6014 instead. A code of the datatype facility (0x2xxxx) is recorded
+ * through adu_error. Otherwise the low 16 bits n give class 2 from 0x4000
+ * up (n less 0x4000 then counts) and the status: 0 below 0x1000, 4 below
+ * 0x2000, 5 below 0x3000, else 9; a block with a message buffer gets the
+ * text, and a number without one becomes 0x21020 naming it (status 5).
+ * Returns the status. */
+DB_STATUS afe_error(ADF_CB *cb, int32_t number, int32_t count, ...);
+
+/* The text of the block's last error into `buffer` of *size bytes, formatted
+ * first when the block holds none. A text that fits is ended with a NUL, its
+ * length goes into *size and 0 is returned; a longer one is cut to *size - 1
+ * characters and a NUL, *size becomes the characters copied, and E_AF6005 is
+ * recorded and its status returned. */
+DB_STATUS afe_errtostr(ADF_CB *cb, char *buffer, int32_t *size);
+
+/* ------------------------------------------------------------------ */
+/* Type texts.                                                         */
+
+/* Sets the value's datatype, length and precision from a type description:
+ * a type text such as "varchar(20)", "decimal(10,2)", "i4" or "c12", its
+ * length checked and made internal by the facility; AFE_NULLABLE makes it
+ * the nullable form. Returns the status. */
+DB_STATUS afe_tychk(ADF_CB *cb, const AFE_TYPEDESC *desc, DB_DATA_VALUE *value);
+
+/* afe_tychk with the length and the scale as texts of their own (null or
+ * empty when absent); the type text is the name alone, folded to lower case. */
+DB_STATUS afe_ctychk(ADF_CB *cb, const AFE_TYPEDESC *desc, const char *length_text,
+                     const char *scale_text, DB_DATA_VALUE *value);
+
+/* afe_tychk for the types a front-end variable may have: 1 for any other
+ * type; for text, varchar, c, char and decimal the length stays open (length
+ * and precision 0), and a length written for them (other than a decimal's in
+ * parentheses) gives E_AF601F, returned but not recorded. */
+DB_STATUS afe_vtychk(ADF_CB *cb, const AFE_TYPEDESC *desc, DB_DATA_VALUE *value);
+
+/* Writes the value's type as a type text ("varchar(20)", "decimal(10,2)",
+ * "i4", "f8", "c12", "date") with its nullability; the text that afe_tychk
+ * reads back into the same type. Returns the status. */
+DB_STATUS afe_tyoutput(ADF_CB *cb, const DB_DATA_VALUE *value, AFE_TYPEDESC *desc);
+
+/* Writes a variable's type text: integers and floats as "i4", "f8", every
+ * other type by its name alone. Returns the status. */
+DB_STATUS afe_vtyoutput(ADF_CB *cb, const DB_DATA_VALUE *value, AFE_TYPEDESC *desc);
+
+/* The type text of a value for a gateway server: "integer", "smallint",
+ * "float" (0), "float4" (written, but 1), dates, char and varchar as
+ * afe_tyoutput writes them; 1 for any other type or a null argument. */
+int32_t ZRAFgtm_gtwTypeMap(const DB_DATA_VALUE *value, AFE_TYPEDESC *desc);
+
+/* Parses a type text: name words joined by single blanks and folded to
+ * lower case into `name` (AFE_MAXNAME bytes), then nothing (the name's
+ * defaults, see zrafTypeHack) or a length, or a precision and scale, in
+ * parentheses, into the value's length and precision. Errors: E_AF6013 a
+ * number, E_AF600F no ')', E_AF6010 text after it, E_AF6012 anything else
+ * after the name, 0x22003 a name longer than a datatype name can be. */
+DB_STATUS zrafParseType(ADF_CB *cb, const char *text, char *name, DB_DATA_VALUE *value);
+
+/* Reads a number of at most 11 digits at *cursor, white space around it
+ * skipped; 0, or the portability layer's status (0x10501 for no digits or
+ * a twelfth digit). */
+int32_t zrafScanNum(const char **cursor, int32_t *number);
+
+/* The defaults of a type name given without a length: "c" and "c" with
+ * digits give c of that length (the name becomes "c"); the names of the
+ * type-name table give their length and precision and perhaps a short
+ * name; other names stay as they are. 0, or E_AF6013 for digits that do
+ * not convert. */
+DB_STATUS zrafTypeHack(ADF_CB *cb, char *name, DB_DATA_VALUE *value);
+
+/* ------------------------------------------------------------------ */
+/* Classes and languages.                                              */
+
+/* The class of a datatype (either sign): 3 date; 2 money, integer and
+ * float; 1 char, varchar, c and text; 0 any other. */
+void ZRAFddcDetermineDatatypeClass(int32_t datatype, int32_t *dtclass);
+
+/* 1 when the value's datatype (either sign) is one the forms handle: date,
+ * money, decimal, char, varchar, integer, float, c, text, security label. */
+int32_t ZRAFfedatatype(const DB_DATA_VALUE *value);
+
+/* The query language a name gives (its first 15 characters, case ignored):
+ * "SQL" 2, "DRAL" 1; any other records E_AF2000 with the text and gives 0. */
+int32_t ZRAFstrDml(ADF_CB *cb, const char *text);
+
+/* The name of query language 1 or 2; any other reports 0x21007 through
+ * ZRUGerr and gives "none". */
+const char *ZRAFdmlStr(int32_t language);
+
+/* Sets the query language of the FEadfcb block; returns the previous one. */
+int32_t ZRAFdsDmlSet(int32_t language);
+
+/* ------------------------------------------------------------------ */
+/* Wildcards and pattern characters.                                   */
+
+/* Rewrites the wildcards of a string value in place: into the DRAL pattern
+ * form for language 1 (*result 3), else into LIKE form (*result 1 for
+ * pattern characters, 2 when an escape character is also needed, 0 for
+ * none). Whether '*' and '?' or '%' and '_' are the user's wildcards comes
+ * once from ZR_PATTERN_MATCH. Mode 0 does nothing, mode 2 leaves brackets
+ * alone, mode 3 rewrites into pattern form whatever the style. Returns 0,
+ * or 5 with E_AF600E recorded on the FEadfcb block when the rewritten text
+ * does not fit the value (which is then unchanged and *result 0). */
+DB_STATUS ZRAFcvWildCard(DB_DATA_VALUE *value, int32_t language, int32_t mode, int32_t *result);
+
+/* Marks the pattern characters of a string value through the facility's
+ * adi_pm_encode on the FEadfcb block (patterns and escapes when `flag` is
+ * set, escapes only otherwise); *found tells whether any were marked.
+ * Returns the facility's status. */
+DB_STATUS ZRAFpmEncode(DB_DATA_VALUE *value, int32_t flag, int32_t *found);
+
+/* 1 when a non-null string value holds a marked pattern character (the
+ * bytes 1 to 4), else 0. */
+int32_t ZRAFfpcFindPatternChars(const DB_DATA_VALUE *value);
+
+/* ------------------------------------------------------------------ */
+/* Coercions.                                                          */
+
+/* 1 when a value of type a (either sign) can be coerced into type b: the
+ * front end's own rules for dates, strings and numbers, else the facility's
+ * coercion table (adi_ficoerce, which records its error when there is
+ * none); 0 otherwise. */
+int32_t afe_tycoerce(ADF_CB *cb, DB_DT_ID a, DB_DT_ID b);
+
+/* *yes = afe_tycoerce of the two values' types; returns 0. */
+DB_STATUS afe_cancoerce(ADF_CB *cb, const DB_DATA_VALUE *a, const DB_DATA_VALUE *b,
+                        int32_t *yes);
+
+/* 1 when type b (either sign) ranks above type a: nothing, float, other
+ * types, decimal, integer, c, text, char, varchar, counted string. */
+int32_t afe_preftype(DB_DT_ID a, DB_DT_ID b);
+
+/* ------------------------------------------------------------------ */
+/* Value routines.                                                     */
+
+/* Checks a decimal literal: blanks, a sign, digits, `decimal_char` and more
+ * digits, blanks; 1 to 31 digits in all. 0 with its length, precision and
+ * scale; else 1 with all three 0. */
+int32_t afe_dec_info(const char *text, char decimal_char, int32_t *length, int32_t *precision,
+                     int32_t *scale);
+
+/* Shortens a char or c value's length past its trailing blanks (nullable
+ * values stay as they are); 0. */
+DB_STATUS afe_dtrimlen(ADF_CB *cb, DB_DATA_VALUE *value);
+
+/* Makes `text` the session's null string (kept by address; null gives an
+ * empty one); 0. */
+DB_STATUS afe_nullstring(ADF_CB *cb, char *text);
+
+/* *pad = the bytes (0 to 3) that bring `offset` up to a multiple of 4, where
+ * a value of `datatype` would go; 0. */
+DB_STATUS afe_pad(ADF_CB *cb, int32_t offset, DB_DT_ID datatype, int32_t *pad);
+
+/* Copies `length` bytes of `source` (up to its NUL for a length below 1)
+ * into `target` of *room bytes; *room becomes the bytes copied. Strictly, or
+ * for a length below 1, a text longer than the room records E_AF600E (the
+ * part that fits is copied); otherwise a longer text is cut silently. */
+DB_STATUS afe_sqltrans(ADF_CB *cb, int32_t strict, const char *source, int32_t length,
+                       char *target, int32_t *room);
+
+/* Places text (of `length` bytes, 0 up to its NUL) into a varchar value
+ * through afe_sqltrans and sets its count: E_AF601E for another datatype,
+ * E_AF600B for a negative length. */
+DB_STATUS afe_vchconst(ADF_CB *cb, const char *text, int32_t length, DB_DATA_VALUE *value,
+                       int32_t strict);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
