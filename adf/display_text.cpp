@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "dispatch.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 #include <portlayer/cm.h>
 #include <portlayer/cv.h>
 #include <portlayer/st.h>

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dispatch.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 #include <portlayer/sl.h>
 
 namespace {

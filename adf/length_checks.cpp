@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "dispatch.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "dispatch.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Each group is replaced by the work named in its comment.
 #include "adf_errors.h"
 #include "management_objects.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 
 namespace {
 

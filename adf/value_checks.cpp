@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dispatch.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 #include <portlayer/bt.h>
 #include <portlayer/cm.h>
 #include <portlayer/tm.h>

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "adf_tables.h"
-#include "routines.h"
+#include "adf_routines.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // by operator in operation-table order; the lookup table, indexed by instance
 // id, points at each entry and holds the routines that compute it.
 #include "adf_tables.h"
-#include "routines.h"
+#include "adf_routines.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "started_facility.h"
-#include "tables/routines.h"
+#include "adf_routines.h"
 
 namespace {
 

@@ -11,13 +11,10 @@
 #include <portlayer/er.h>
 
 #include "adf_errors.h"
+#include "adf_routines.h"
 #include "adf_tables.h"
 #include "afe_shared.h"
 #include "fe_datatypes.h"
-
-// The facility's date input and output, which the date paths call directly.
-extern "C" DB_STATUS adu_14strtodate(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
-extern "C" DB_STATUS adu_6datetostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
 namespace {
 

@@ -1,9 +1,9 @@
-// Prototypes of the routines that the built-in tables name: the datatype
+// Prototypes of the exported routines that the built-in tables name: the datatype
 // slot routines, the function-instance routines and the aggregate steps. Each
 // has the signature its slot or instance kind implies (see ADI_ROUTINE); the
 // tables in libadflibdata take their addresses, libadflib defines them.
-#ifndef ADF_TABLES_ROUTINES_H
-#define ADF_TABLES_ROUTINES_H
+#ifndef ADF_ROUTINES_H
+#define ADF_ROUTINES_H
 
 #include "adf.h"
 #include "adf_tables.h"
