@@ -23,6 +23,11 @@
 
 /* The protocol client (facility 0x98). */
 #define E_LC0001_SERVICE_FAILED    0x980001   /* the service name, the status text */
+#define E_LC0010_CONNECT_READ      0x980010   /* the type name of the message the connect's read
+                                                 ended on */
+#define E_LC0012_INHERITED_TEXT    0x980012   /* what is wrong ("=", ",)", "STalloc", a
+                                                 keyword, or a character a saved text cannot
+                                                 carry) */
 #define E_LC0014_NO_MEMORY         0x980014   /* the allocator's status */
 #define E_LC0020_UNEXPECTED        0x980020   /* wanted type name, received type name, length */
 #define E_LC0021_MESSAGE_SHORT     0x980021   /* type name, bytes wanted, bytes read */
@@ -33,5 +38,8 @@
 #define E_LC0026_COUNT_TOO_LONG    0x980026   /* the count, the value's length, type name */
 #define E_LC0030_SEND_FAILED       0x980030   /* the service name, type name, the status text */
 #define E_LC0031_SEND_LOST         0x980031   /* the status text */
+#define E_LC0035_RETRIES_NUMBER    0x980035   /* the ZR_CONNECT_RETRIES value */
+#define E_LC0036_RETRIES_END       0x980036   /* the ZR_CONNECT_RETRIES value */
+#define E_LC0037_NO_TIME_ZONE      0x980037   /* ZR_TIMEZONE_NAME is not set */
 
 #endif

@@ -1,7 +1,8 @@
 /* The embedded run time's protocol client (libembedrt): the connection
- * record of one session, the record handed to the session's callback, and
- * the routines that write a statement's message part by part and read what
- * the server sends back. Everything the server sends outside a caller's
+ * record of one session, the record handed to the session's callback, the
+ * routines that open, hand over and release the session's association, and
+ * those that write a statement's message part by part and read what the
+ * server sends back. Everything the server sends outside a caller's
  * read, and every fault, reaches the run time as a numbered callback
  * operation; a fault also marks the statement's results complete, so every
  * read loop ends. Bodies go to and from the wire field by field. */
@@ -204,6 +205,80 @@ int32_t ZRcgc_alloc_cgc(ZR_CGC_CONN **conn, ZR_CGC_CALLBACK callback);
 
 /* Tells the connection whether its session is the process's only one. */
 void ZRcgc_sole_session(ZR_CGC_CONN *conn, int32_t sole);
+
+/* ---- Making, handing over and releasing the association ------------------- */
+
+/* The target buffer of a connect: in, the target as the user wrote it
+ * ([node::]database[/class]); out, the database name. At most this many
+ * characters, and room for the NUL. */
+#define ZR_CGC_TARGET_MAX 261
+#define ZR_CGC_TARGET_SIZE (ZR_CGC_TARGET_MAX + 1)
+
+/* The name buffer of ZRcgc_save: room for the saved name and its NUL. */
+#define ZR_CGC_SAVED_NAME_SIZE GCA_SAVE_NAME_SIZE
+
+/* Opens the session's association: REQUEST (with retries, the node's
+ * alternatives or the direct address in ZR_DBMS_SERVER), the agreed level
+ * and buffer size, the message memory and GCA_ACCEPT, then the session
+ * parameters in a GCA_MD_ASSOC message that is sent and answered here
+ * unless `keep_open` (the caller then adds its last parameter and calls
+ * ZRcgc_tail_connect), and the partner's attributes. A flag "-X" and a
+ * saved name restores a parent's association instead. `flags` are the
+ * connect flags and the database word; `initiate` starts the communication
+ * library (and makes this the process's only session); `library_size` is
+ * the cell that keeps the library's size (written when initiating, read
+ * otherwise); `target` has ZR_CGC_TARGET_SIZE bytes. *conn is the record
+ * from ZRcgc_alloc_cgc. Returns 0, or 1 after the error went through the
+ * callback, with the record freed and *conn null. */
+int32_t ZRcgc_connect(int32_t flag_count, char **flags, int32_t language, int32_t initiate,
+                      int32_t *library_size, int32_t keep_open, int32_t send_time_zone,
+                      char *target, ADF_CB *adf_cb, int32_t unused, ZR_CGC_CALLBACK callback,
+                      ZR_CGC_CONN **conn, const char *local_user, const char *local_password,
+                      const char *remote_user, const char *remote_password);
+
+/* Ends and sends the open GCA_MD_ASSOC message (the send area is wiped
+ * afterwards, as it held the session's passwords) and reads up to
+ * GCA_ACCEPT: 0; or 1 when the server refused the session (GCA_REJECT, its
+ * error raised), the link was lost or another message came (0x980010),
+ * with the association ended, the record freed and *conn null. */
+int32_t ZRcgc_tail_connect(ZR_CGC_CONN **conn);
+
+/* Writes the session parameters into the open GCA_MD_ASSOC message: the
+ * count (one more with `keep_open`), the version and language, one
+ * parameter per flag, then those of the environment and of `adf_cb`. The
+ * database word also goes into `target` (ZR_CGC_TARGET_SIZE bytes). 0, or
+ * 1 (nothing written) after local error 0x980037 when ZR_TIMEZONE_NAME is
+ * missing. */
+int32_t ZRcc1_connect_params(ZR_CGC_CONN *conn, int32_t flag_count, char **flags,
+                             int32_t keep_open, int32_t send_time_zone, ADF_CB *adf_cb,
+                             char *target);
+
+/* Releases the association: GCA_RELEASE with no errors (unless `keep` or
+ * the link is lost), then DISASSOC and, for the only session, TERMINATE;
+ * an inherited association is left to the parent. With `keep` the record
+ * stays, marked closed; otherwise it is freed and *conn is null. Nothing
+ * for a null record. */
+void ZRcgc_disconnect(ZR_CGC_CONN **conn, int32_t keep);
+
+/* DISASSOC of the association, then TERMINATE when the record is the
+ * process's only session. */
+void ZRcc3_discon_service(ZR_CGC_CONN *conn);
+
+/* Hands the association to a child: saves the inherited-connection text
+ * (association, database, level, buffer size, attribute flag and client
+ * text) and writes the saved name into `name` (ZR_CGC_SAVED_NAME_SIZE
+ * bytes), which the child gets as "-X" and the name. 0; or 1 with nothing
+ * saved after 0x980001 "GCA_SAVE", or after local error 0x980012 when the
+ * database name holds ',', '=', '(' or ')', which the text cannot carry. */
+int32_t ZRcgc_save(ZR_CGC_CONN *conn, const char *database, char *name);
+
+/* In the child: restores the saved association and reads its text into the
+ * record (level 61 and the library's size + 1024 as buffer size unless the
+ * text says otherwise) and the database name into `target`
+ * (ZR_CGC_TARGET_SIZE bytes). 0, or 1 after 0x980001 "GCA_RESTORE" or
+ * 0x980012 for a text that cannot be read. */
+int32_t ZRcc2_connect_restore(ZR_CGC_CONN *conn, const char *saved_name, int32_t library_size,
+                              char *target);
 
 /* ---- The writer ------------------------------------------------------------ */
 

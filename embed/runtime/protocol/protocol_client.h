@@ -53,6 +53,16 @@ Receipt receive(ZR_CGC_CONN &conn, int32_t timeout_ms, int32_t channel);
 // dropped, and so are the buffers that continue it, up to its last one.
 void drop_message(ZR_CGC_CONN &conn);
 
+// The connection log (ZR_CONNECT_LOG): started once per process, with the
+// random generator of the hunt for a server seeded from the clock; each
+// line is written, prefixed with the process id, only while the log is open.
+void connection_log_start();
+void connection_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Frees a record with its message memory, client text and trace buffer;
+// the pointer is null afterwards.
+void free_connection(ZR_CGC_CONN *&conn);
+
 // A number as decimal text, for message arguments.
 class NumberText {
 public:

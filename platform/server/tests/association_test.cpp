@@ -268,7 +268,9 @@ TEST_F(UsersTest, TheLogShowsMessagesButNoPassword)
             "request-secret");
         ASSERT_EQ(answer.types, std::vector<int32_t>{raw::ACCEPT});
         ASSERT_TRUE(client.query("create table t (a integer)").response);
-        client.release();
+        // The release is read (and logged) before the server is stopped.
+        ASSERT_EQ(client.send(raw::RELEASE, raw::Bytes().i4(0).str()), 0);
+        EXPECT_TRUE(client.dropped_within(5000));
     }
     {
         raw::Client refused;

@@ -1,8 +1,7 @@
 // The fixture of the protocol client's tests: a scripted peer at the far end
 // of a real association, a connection record set up over it as the connect
 // would (message memory, formatted send buffer, receive buffer, text area)
-// with a chosen buffer size, and a callback that records every operation
-// raised with copies of its texts.
+// with a chosen buffer size, and the recording callback.
 #ifndef EMBED_PROTOCOL_TESTS_PROTOCOL_FIXTURE_H
 #define EMBED_PROTOCOL_TESTS_PROTOCOL_FIXTURE_H
 
@@ -18,20 +17,8 @@
 
 #include "embed_errors.h"
 #include "embed_protocol.h"
+#include "recording_callback.h"
 #include "service_calls.h"
-
-// One callback operation as it was raised.
-struct Raised {
-    int32_t operation = 0;
-    bool has_record = false;
-    int32_t code = 0;
-    int32_t number = 0;
-    int32_t severity = 0;
-    std::string sqlstate;
-    int32_t count = 0;
-    std::string data;                 // cb_length bytes of cb_data
-    std::vector<std::string> args;    // the second to fourth argument texts given
-};
 
 // Bodies the tests' peer sends, spelled out from the message layouts.
 namespace golden {
@@ -177,62 +164,12 @@ protected:
 
     bool complete() const { return (conn_->cg_msg_flags & ZR_CGM_COMPLETE) != 0; }
 
-    // The operations raised, and the protocol faults among them by number.
-    static std::vector<Raised> &raised()
-    {
-        static std::vector<Raised> list;
-        return list;
-    }
-    static std::vector<int32_t> fault_numbers()
-    {
-        std::vector<int32_t> numbers;
-        for (const Raised &r : raised())
-            if (r.operation == ZR_CB_PROTOCOL || r.operation == ZR_CB_LOCAL)
-                numbers.push_back(r.number);
-        return numbers;
-    }
-    static int count_of(int32_t operation)
-    {
-        int n = 0;
-        for (const Raised &r : raised())
-            n += r.operation == operation ? 1 : 0;
-        return n;
-    }
-
-    // Called after an operation is recorded, for tests that read on in the
-    // callback (an event).
-    static std::function<void(int32_t)> &on_raise()
-    {
-        static std::function<void(int32_t)> action;
-        return action;
-    }
-
-    static int32_t record(int32_t operation, void *record)
-    {
-        Raised entry;
-        entry.operation = operation;
-        if (record != nullptr) {
-            const auto &r = *static_cast<const ZR_CGC_CBREC *>(record);
-            entry.has_record = true;
-            entry.code = r.cb_code;
-            entry.number = r.cb_number;
-            entry.severity = r.cb_severity;
-            if (r.cb_sqlstate != nullptr)
-                entry.sqlstate.assign(r.cb_sqlstate, 5);
-            entry.count = r.cb_count;
-            if (r.cb_data != nullptr)
-                entry.data.assign(r.cb_data, static_cast<std::size_t>(r.cb_length));
-            const int extra = operation == ZR_CB_PROTOCOL || operation == ZR_CB_LOCAL
-                                  ? std::max(r.cb_count - 1, 0)
-                                  : 0;
-            for (int i = 0; i < extra && i < 3; ++i)
-                entry.args.emplace_back(r.cb_args[i] != nullptr ? r.cb_args[i] : "");
-        }
-        raised().push_back(entry);
-        if (on_raise())
-            on_raise()(operation);
-        return 0;
-    }
+    // The operations raised, as the recording callback keeps them.
+    static std::vector<Raised> &raised() { return recording::raised(); }
+    static std::vector<int32_t> fault_numbers() { return recording::fault_numbers(); }
+    static int count_of(int32_t operation) { return recording::count_of(operation); }
+    static std::function<void(int32_t)> &on_raise() { return recording::on_raise(); }
+    static int32_t record(int32_t operation, void *record) { return recording::record(operation, record); }
 
     std::unique_ptr<testpeer::Peer> peer_;
     ZR_CGC_CONN *conn_ = nullptr;

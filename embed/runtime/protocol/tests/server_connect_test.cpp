@@ -1,0 +1,228 @@
+// The protocol client against the stand-in database server: a connect at
+// the server's level and buffer size, statements whose rows land in the
+// database's SQLite file, an interrupt between statements, a refused
+// session, and an association handed to a child program and taken back.
+#include <server_fixture.h>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "connect_fixture.h"
+#include "run_statement.h"
+
+namespace {
+
+using dbserver_testing::ServerOptions;
+using dbserver_testing::ServerTest;
+
+constexpr int32_t kNoTransaction = 0x80;
+
+// The integers of column a of table t in a database file, in order. The
+// file is opened for writing, with a wait for locks, so that it takes part
+// in the locking of the server, which may be closing the database.
+std::vector<int> column_a(const std::filesystem::path &file)
+{
+    std::vector<int> values;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return values;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "select a from t order by a", -1, &statement, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
+        values.push_back(sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values;
+}
+
+class ServerSession : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        recording::raised().clear();
+        ServerTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        client_.release();
+        reset_library();
+        ServerTest::TearDown();
+    }
+
+    Client client_;
+};
+
+TEST_F(ServerSession, ConnectsAtTheServersLevelAndItsStatementsReachTheDatabaseFile)
+{
+    ASSERT_EQ(client_.connect(), 0);
+    ZR_CGC_CONN *conn = client_.conn;
+    EXPECT_EQ(conn->cg_level, 61);
+    EXPECT_EQ(conn->cg_buffer_size, 4112);
+    EXPECT_EQ(client_.adf.adf_proto_level & 0xD, 0xD);
+
+    const GCA_RE_DATA created = run_statement(conn, "create table t (a integer)");
+    EXPECT_EQ(created.gca_rowcount, -1);
+    const GCA_RE_DATA inserted = run_statement(conn, "insert into t values (42)");
+    EXPECT_EQ(inserted.gca_rowcount, 1);
+    EXPECT_EQ(inserted.gca_rqstatus & kNoTransaction, 0);
+    const GCA_RE_DATA committed = run_statement(conn, nullptr, GCA_COMMIT);
+    EXPECT_EQ(committed.gca_rqstatus & kNoTransaction, kNoTransaction);
+    EXPECT_TRUE(recording::raised().empty());
+    client_.release();
+    EXPECT_EQ(column_a(server().database_file("mydb")), std::vector<int>{42});
+}
+
+TEST_F(ServerSession, AnAttentionBetweenStatementsIsAnsweredWithAnAcknowledgementOfZero)
+{
+    ASSERT_EQ(client_.connect(), 0);
+    ZR_CGC_CONN *conn = client_.conn;
+    run_statement(conn, "create table t (a integer)");
+    ZRcgc_break(conn, 0);
+    EXPECT_EQ(conn->cg_recv_type, GCA_IACK);
+    ASSERT_EQ(conn->cg_recv_length, 4);
+    EXPECT_EQ(std::string(conn->cg_recv_data, 4), std::string(4, '\0'));
+    EXPECT_EQ(run_statement(conn, "insert into t values (1)").gca_rowcount, 1);
+    EXPECT_TRUE(recording::raised().empty());
+}
+
+class LoggedServerSession : public ServerSession {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.log_file = (scratch() / "server.log").string();
+        return options;
+    }
+};
+
+TEST_F(LoggedServerSession, AChildRestoresTheSavedAssociationAndTheParentGoesOnAfterABreak)
+{
+    ASSERT_EQ(client_.connect(), 0);
+    ZR_CGC_CONN *conn = client_.conn;
+    run_statement(conn, "create table t (a integer)");
+    run_statement(conn, nullptr, GCA_COMMIT);
+    char name[ZR_CGC_SAVED_NAME_SIZE] = {};
+    ASSERT_EQ(ZRcgc_save(conn, "mydb", name), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const char *program = RESTORE_CHILD_PROGRAM;
+        ::execl(program, program, name, "insert into t values (7)", "mydb", nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+
+    ZRcgc_break(conn, 0);
+    EXPECT_EQ(conn->cg_recv_type, GCA_IACK);
+    EXPECT_EQ(run_statement(conn, "insert into t values (8)").gca_rowcount, 1);
+    run_statement(conn, nullptr, GCA_COMMIT);
+    EXPECT_TRUE(recording::raised().empty());
+    client_.release();
+    EXPECT_EQ(column_a(server().database_file("mydb")), (std::vector<int>{7, 8}));
+
+    // One association, one set of session parameters.
+    int associations = 0;
+    std::ifstream log(scratch() / "server.log");
+    for (std::string line; std::getline(log, line);)
+        associations += line.find("< GCA_MD_ASSOC") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(associations, 1);
+}
+
+class UsersServerSession : public ServerSession {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.users_file =
+            dbserver_testing::write_users_file(scratch(), {{"ann", "secret"}}).string();
+        return options;
+    }
+
+    // The refusal reached the callback as the session's error.
+    static void expect_refusal()
+    {
+        ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
+        for (const Raised &r : recording::raised())
+            if (r.operation == ZR_CB_ERROR) {
+                EXPECT_EQ(r.sqlstate, "08004");
+                EXPECT_EQ(r.code, ZR_GE_CONNECTION);
+                EXPECT_EQ(r.data, "user authentication failed");
+            }
+        EXPECT_TRUE(recording::fault_numbers().empty());
+    }
+};
+
+TEST_F(UsersServerSession, AWrongPasswordIsRefusedAndTheConnectFailsWithTheRecordFreed)
+{
+    ConnectArguments arguments;
+    arguments.local_user = "ann";
+    arguments.local_password = "wrong";
+    EXPECT_EQ(client_.connect(arguments), 1);
+    EXPECT_EQ(client_.conn, nullptr);
+    expect_refusal();
+
+    // The caller's own tail after a connect that keeps the message open.
+    recording::raised().clear();
+    arguments.keep_open = true;
+    ASSERT_EQ(client_.connect(arguments), 0);
+    ASSERT_NE(client_.conn, nullptr);
+    unsigned char code[4] = {0x00, 0x04, 0, 0};   // 1024, the WITH clause
+    DB_DATA_VALUE raw{code, 4, DB_INT_TYPE, 0};
+    char clause[] = "user='ann'";
+    DB_DATA_VALUE with{clause, 10, DB_CHA_TYPE, 0};
+    ZRcgc_put_msg(client_.conn, 0, ZR_PUT_RAW, &raw);
+    ZRcgc_put_msg(client_.conn, 0, ZR_PUT_VALUE, &with);
+    EXPECT_EQ(ZRcgc_tail_connect(&client_.conn), 1);
+    EXPECT_EQ(client_.conn, nullptr);
+    expect_refusal();
+
+    // The user and password of the session parameters outrank the request's.
+    recording::raised().clear();
+    arguments.keep_open = false;
+    arguments.flags = {"mydb", "-uann", "-Psecret"};
+    arguments.local_user = nullptr;
+    arguments.local_password = nullptr;
+    EXPECT_EQ(client_.connect(arguments), 0);
+    EXPECT_TRUE(recording::raised().empty());
+}
+
+class FixedDatabasesSession : public ServerSession {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.create_databases = false;
+        return options;
+    }
+};
+
+TEST_F(FixedDatabasesSession, AMissingDatabaseIsRefused)
+{
+    EXPECT_EQ(client_.connect(), 1);
+    EXPECT_EQ(client_.conn, nullptr);
+    ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
+    const Raised &error = recording::raised().front();
+    EXPECT_EQ(error.sqlstate, "08004");
+    EXPECT_EQ(error.code, ZR_GE_CONNECTION);
+    EXPECT_EQ(error.data, "database 'mydb' does not exist");
+}
+
+}  // namespace
