@@ -12,9 +12,13 @@
 #include "arguments.h"
 #include "debug_commands.h"
 #include "esq_state.h"
+#include "include_files.h"
 #include "labels.h"
 #include "later_parts.h"
 #include "pools.h"
+#include "records.h"
+#include "scanner.h"
+#include "symbols.h"
 
 int32_t _db_debug = 0;
 const DBG_CMD *sc_dbglang = nullptr;

@@ -23,8 +23,10 @@
 #include "codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
+#include "include_files.h"
 #include "labels.h"
 #include "later_parts.h"
+#include "scanner.h"
 
 namespace {
 
@@ -101,8 +103,10 @@ void print_text(const char *format, int32_t nargs, void *a1 = nullptr, void *a2 
 
 [[noreturn]] void end_of_run(int32_t exception)
 {
+    // The include outputs still open are unfinished: they are removed.
     if (exception != EQ_EX_QUIET)
-        inc_pop_all();
+        while (inc_active() != 0)
+            inc_pop_quiet();
     if (exception == EQ_EX_INTERRUPT)
         print_text(interrupted_text, 1, const_cast<char *>(esq_name()));
     close_listing();
@@ -138,7 +142,7 @@ int32_t esq_handler(EX_ARGS *args)
 // Opens the input of the group and names the file: "stdin" in
 // standard-input mode; otherwise the name, with the default extension when
 // it has none.
-void open_input(char *file, LOCATION &input, std::string &directory)
+void open_input(char *file, LOCATION &input)
 {
     if ((eq->eq_flags & EQ_STDIN) != 0) {
         eq->infile = stdin;
@@ -175,9 +179,6 @@ void open_input(char *file, LOCATION &input, std::string &directory)
         input_name = prefix.data();
         input_ext = suffix.data();
     }
-    std::array<char, LO_MAX_PATH> path{};
-    LOdetail(&input, path.data(), nullptr, nullptr);
-    directory = path.data();
     eq->filename = input_name.c_str();
     eq->ext = input_ext.c_str();
 }
@@ -316,14 +317,10 @@ int32_t esq_file(char *file)
         er_write(E_EQ0004_TL_AND_TO, EQ_FATAL, 1, esq_name());
 
     LOCATION input{};
-    std::string directory;
-    open_input(file, input, directory);
+    open_input(file, input);
     open_output(file != nullptr, input);
     open_listing(input);
-
-    LOCATION base{};
-    if (LOfroms(LO_PATH, directory.empty() ? "." : directory.c_str(), &base) == OK)
-        inc_basedir(&base);
+    inc_basedir(&input);
 
     if ((eq_private & EQP_DUMP_LIST) != 0 && eq->listfile != nullptr)
         eq->dumpfile = eq->listfile;

@@ -1,27 +1,31 @@
 // The host-language hook of C and C++: the defaults each file group starts
 // from (language, extensions, quotes, dialect, second call table, scanner
-// and hooks), the integer size of -i, and the end of a program element.
-// The grammar calls it by operation number.
+// and hooks), the seeding of the symbol table, the classification of the
+// scanner's names (typedef names, tags, host functions), the integer size
+// of -i, and the end of a program element. The grammar calls it by
+// operation number.
 #include <cstdarg>
 #include <cstring>
 
 #include "codegen.h"
 #include "esq_state.h"
+#include "grammar_state.h"
+#include "later_parts.h"
 #include "pools.h"
+#include "scanner.h"
 
 int32_t gr_int_size = 4;
 
-// Placeholders of later work (see placeholders.cpp).
-int32_t yylex(int32_t mode);
-void db_sqlflush(int32_t mods);
-void gr_seed_symbols();
-
 namespace {
+
+GR_STATE gr_state{};
 
 // C and C++ strings never continue past the end of a line, and the
 // comment recogniser has nothing to add.
 int32_t no_continuation() { return 0; }
 int32_t no_comment() { return 0; }
+
+constexpr int32_t kPoolBlock = 255;
 
 bool first_defaults = true;
 
@@ -44,9 +48,43 @@ void set_c_defaults()
     dml->dml_string_continue = no_continuation;
     dml->dml_comment = no_comment;
     dml->dml_flush = db_sqlflush;
+    gr->gr_null = nullptr;
+    gr->C_dec = C_DEC_SPECIFIERS;
+    if (gr->gr_pool == nullptr)
+        gr->gr_pool = str_new(kPoolBlock);
+    else
+        str_reset(gr->gr_pool, nullptr);
+}
+
+// The token of a name: a typedef name after a storage or type word, a tag
+// after struct, union or enum, a host function name in an expression.
+void classify_name(const char *name, int32_t *token)
+{
+    switch (gr->C_dec) {
+    case C_DEC_EXPRESSION: {
+        const SYM *s = sym_resolve(nullptr, name, 0, SY_VARIABLE | SY_CONSTANT);
+        const auto *value = s != nullptr ? static_cast<const C_VALUE *>(s->st_value) : nullptr;
+        if (value != nullptr && value->cv_flags == 1)
+            *token = TK_FUNCTION_NAME;
+        break;
+    }
+    case C_DEC_SPECIFIERS:
+        if (sym_resolve(nullptr, name, 0, SY_TYPE) != nullptr)
+            *token = TK_TYPEDEF_NAME;
+        break;
+    case C_DEC_TAG:
+        if (const SYM *s = sym_resolve(nullptr, name, 0, SY_TAG); s != nullptr)
+            *token = s->st_btype == T_INT ? TK_ENUM_TAG : TK_STRUCT_TAG;
+        gr->C_dec = C_DEC_SPECIFIERS;
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace
+
+GR_STATE *gr = &gr_state;
 
 int32_t gr_mechanism(int32_t operation, ...)
 {
@@ -59,6 +97,13 @@ int32_t gr_mechanism(int32_t operation, ...)
     case 1:
         gr_seed_symbols();
         break;
+    case 2: {
+        const char *name = va_arg(list, const char *);
+        int32_t *token = va_arg(list, int32_t *);
+        if (name != nullptr && token != nullptr)
+            classify_name(name, token);
+        break;
+    }
     case 3:
         str_switch();
         break;

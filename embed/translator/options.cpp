@@ -17,7 +17,7 @@
 
 #include "diagnostics.h"
 #include "esq_state.h"
-#include "later_parts.h"
+#include "include_files.h"
 
 int32_t yydebug = 0;
 

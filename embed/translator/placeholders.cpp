@@ -11,6 +11,7 @@
 #include "esq_state.h"
 #include "later_parts.h"
 #include "codegen.h"
+#include "esql_grammar.h"
 
 namespace {
 
@@ -26,8 +27,11 @@ namespace {
 
 // Parser (replaced by "Statement parser and statement framing"): every
 // input line is copied to the output as host code, with the standard-input
-// prompt before each line.
-int32_t yyparse()
+// prompt before each line. Weak, so that the token-trace program of the
+// tests puts its scanning loop in its place; yylval is the parser's.
+const char *yylval = nullptr;
+
+__attribute__((weak)) int32_t yyparse()
 {
     std::string line;
     for (;;) {
@@ -50,31 +54,13 @@ int32_t yyparse()
 }
 void gr_dump() { not_built("gr_dump()"); }
 
-// Scanner (replaced by "Scanner"): nothing to read ahead, no tokens.
-int32_t yylex(int32_t) { return 0; }
-void sc_needline() {}
-void sc_dump() { not_built("sc_dump()"); }
-
 // Query-text writer (replaced by "Query-text writer and repeat queries").
 void db_sqlflush(int32_t) {}
 void rep_dump() { not_built("rep_dump()"); }
 
-// Include files (replaced by "Include files"): no directories are kept and
-// no include file is ever open.
-void inc_add_inc_dir(const char *) {}
-void inc_basedir(const LOCATION *) {}
-void inc_pop_all() {}
-void inc_dump() { not_built("inc_dump()"); }
-
-// Symbol table (replaced by "Symbol table of host declarations").
-void gr_seed_symbols() {}
-void sym_command(char **) { not_built("sym_dump()"); }
-
-// Identifier buffers, records and the retrieve list (replaced by
-// "Identifier buffers and retrieve list" and "Statement arguments and
-// structure variables").
+// Identifier buffers and the retrieve list (replaced by "Identifier
+// buffers and retrieve list").
 void id_dump() { not_built("id_dump()"); }
-void rec_dump() { not_built("rec_dump()"); }
 void ret_dump() { not_built("ret_dump()"); }
 
 // WHENEVER store (replaced by "WHENEVER and the SQL communications area").

@@ -209,8 +209,7 @@ TEST_F(Pools, TheEqDumpNamesTheSetBits)
 
 TEST_F(Pools, CommandsOfLaterPartsReportAnInternalError)
 {
-    for (const char *name : {"scan", "gr", "id", "inc", "rec", "rep", "ret", "sqlca", "sym", "csr",
-                             "act", "frs", "with"}) {
+    for (const char *name : {"gr", "id", "rep", "ret", "sqlca", "csr", "act", "frs", "with"}) {
         static char text[16];
         std::strncpy(text, name, sizeof text - 1);
         char *scan = text;

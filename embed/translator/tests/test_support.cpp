@@ -151,7 +151,7 @@ Run run_esql(const std::filesystem::path &directory, const std::vector<std::stri
         for (const std::string &setting : options.environment)
             putenv(const_cast<char *>(setting.c_str()));
         std::vector<char *> argv;
-        std::string program = ESQL_PROGRAM;
+        std::string program = options.program;
         argv.push_back(program.data());
         std::vector<std::string> copies = arguments;
         for (std::string &argument : copies)
@@ -251,6 +251,8 @@ void reset_state()
     eq->eq_flags = 0;
     eq_private = 0;
     gr_mechanism(0);
+    eq->in_ext = "sc";
+    eq->out_ext = "c";
     arg_free();
     lbl_labels = {};
     lbl_index = 0;

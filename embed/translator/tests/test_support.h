@@ -78,9 +78,11 @@ struct RunOptions {
     std::string answers;              /* replies typed on the terminal, one per prompt */
     std::vector<std::string> environment;   /* extra NAME=value settings */
     int timeout_seconds = 20;
+    std::string program = ESQL_PROGRAM;     /* the program to run: esql or lextrace */
 };
 
-/* Runs esql with `arguments` in `directory`. */
+/* Runs esql (or the program the options name) with `arguments` in
+ * `directory`. */
 Run run_esql(const std::filesystem::path &directory, const std::vector<std::string> &arguments,
              const RunOptions &options = {});
 

@@ -52,6 +52,15 @@ int32_t CVpka(const void *packed, int32_t precision, int32_t scale, char decimal
               int32_t width, int32_t fraction_digits, int32_t options, char *text,
               int32_t *length);
 
+/* Decimal text (blanks around it, an optional sign, digits with an
+ * optional `decimal` character ('\0': '.'), an optional exponent) to a
+ * packed decimal of `precision` digits, `scale` of them after the point,
+ * in precision / 2 + 1 bytes at `packed`. Digits beyond the scale are
+ * rounded half away from zero. 0, CV_SYNTAX for bad text or a precision
+ * not 1..31 or a scale not 0..precision, CV_OVERFLOW when the integer part
+ * does not fit. */
+int32_t CVapk(const char *text, char decimal, int32_t precision, int32_t scale, void *packed);
+
 /* A packed decimal to the nearest 8-byte float: 0, or CV_SYNTAX as for
  * CVpka. */
 int32_t CVpkf(const void *packed, int32_t precision, int32_t scale, double *result);

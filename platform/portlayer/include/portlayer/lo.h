@@ -48,6 +48,12 @@ const char *LOtos(const LOCATION *loc);
 /* 0 when the file or directory exists, else LO_NO_SUCH. */
 int32_t LOexist(const LOCATION *loc);
 
+/* 1 when the location is a full path (from the root), else 0. */
+int32_t LOisfull(const LOCATION *loc);
+
+/* 1 when the location names an existing directory, else 0. */
+int32_t LOisdir(const LOCATION *loc);
+
 /* Removes the file: 0 or LO_CANT. */
 int32_t LOdelete(const LOCATION *loc);
 
