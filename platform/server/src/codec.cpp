@@ -1,6 +1,7 @@
 // Message bodies on the wire, for the server: little-endian words read and
-// written byte by byte, data values with their 12-byte head, and the table
-// of message types with the names the log prints.
+// written byte by byte, data values with their 12-byte head, query ids, row
+// descriptions, and the table of message types with the names the log
+// prints.
 #include "codec.h"
 
 #include <dbserver/dbserver.h>
@@ -55,6 +56,10 @@ constexpr std::array<int32_t, 2> secret_parameters = {522, 525};
 
 constexpr size_t value_head_size = 12;
 constexpr size_t response_size = 56;
+// GCA_TX_DATA: a query id and the transaction type word.
+constexpr size_t transaction_data_size = QueryId::size + 4;
+// Result modifier of a row description: column names follow.
+constexpr int32_t names_follow = 0x1;
 
 int32_t get_i32(const std::byte *from)
 {
@@ -72,9 +77,13 @@ uint16_t get_u16(const std::byte *from)
 
 void put_i32(Bytes &out, int32_t value)
 {
-    const auto word = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::byte>(word >> (8 * i)));
+    put_little_endian(out, static_cast<uint32_t>(value), 4);
+}
+
+void put_chars(Bytes &out, std::string_view text)
+{
+    const auto *bytes = reinterpret_cast<const std::byte *>(text.data());
+    out.insert(out.end(), bytes, bytes + text.size());
 }
 
 void put_text_value(Bytes &out, std::string_view text)
@@ -82,8 +91,7 @@ void put_text_value(Bytes &out, std::string_view text)
     put_i32(out, DT_CHAR);
     put_i32(out, 0);
     put_i32(out, static_cast<int32_t>(text.size()));
-    const auto *bytes = reinterpret_cast<const std::byte *>(text.data());
-    out.insert(out.end(), bytes, bytes + text.size());
+    put_chars(out, text);
 }
 
 std::string_view as_chars(ByteSpan bytes)
@@ -92,6 +100,12 @@ std::string_view as_chars(ByteSpan bytes)
 }
 
 }  // namespace
+
+void put_little_endian(Bytes &out, uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<std::byte>(value >> (8 * i)));
+}
 
 std::string message_name(int32_t type)
 {
@@ -235,6 +249,78 @@ bool decode_word(ByteSpan body, int32_t &word)
     return true;
 }
 
+bool decode_query_id(ByteSpan bytes, QueryId &id)
+{
+    if (bytes.size() < QueryId::size)
+        return false;
+    id.first = get_i32(bytes.data());
+    id.second = get_i32(bytes.data() + 4);
+    id.name.assign(as_chars(bytes.subspan(8, QueryId::name_size)));
+    return true;
+}
+
+Bytes encode_query_id(const QueryId &id)
+{
+    Bytes out;
+    out.reserve(QueryId::size);
+    put_i32(out, id.first);
+    put_i32(out, id.second);
+    std::string name = id.name.substr(0, QueryId::name_size);
+    name.resize(QueryId::name_size, ' ');
+    put_chars(out, name);
+    return out;
+}
+
+Decoded decode_invoke(ByteSpan body, InvokeData &invoke, std::string &why)
+{
+    invoke.values.clear();
+    if (!decode_query_id(body, invoke.id)) {
+        why = "no query id";
+        return Decoded::malformed;
+    }
+    Reader reader(body.subspan(QueryId::size));
+    while (reader.remaining() != 0) {
+        if (invoke.values.size() == DBS_MAX_VALUES) {
+            why = "more than " + std::to_string(DBS_MAX_VALUES) + " values";
+            return Decoded::oversize;
+        }
+        DataValue value;
+        if (!reader.value(value)) {
+            why = "value " + std::to_string(invoke.values.size() + 1) + " past the message";
+            invoke.values.clear();
+            return Decoded::malformed;
+        }
+        invoke.values.push_back(value);
+    }
+    return Decoded::ok;
+}
+
+bool valid_transaction_data(ByteSpan body)
+{
+    return body.empty() || body.size() == transaction_data_size;
+}
+
+Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id)
+{
+    int64_t row_size = 0;
+    for (const ColumnDescription &column : columns)
+        row_size += column.length;
+    Bytes out;
+    put_i32(out, static_cast<int32_t>(row_size));
+    put_i32(out, names_follow);
+    put_i32(out, id);
+    put_i32(out, static_cast<int32_t>(columns.size()));
+    for (const ColumnDescription &column : columns) {
+        put_i32(out, 0);   // db_data: no meaning on the wire
+        put_i32(out, column.length);
+        put_little_endian(out, static_cast<uint16_t>(column.datatype), 2);
+        put_little_endian(out, 0, 2);   // db_prec
+        put_i32(out, static_cast<int32_t>(column.name.size()));
+        put_chars(out, column.name);
+    }
+    return out;
+}
+
 Bytes encode_response(const Response &response)
 {
     Bytes out;
@@ -325,6 +411,36 @@ std::string describe_query(const QueryData &query)
     for (const DataValue &value : query.values)
         if (value.type != DT_QUERY_TEXT)
             out += " [" + describe_value(value) + "]";
+    return out;
+}
+
+std::string describe_query_id(const QueryId &id)
+{
+    std::string out = "(" + std::to_string(id.first) + "," + std::to_string(id.second) + ",";
+    std::string_view name = id.name;
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    append_quoted(out, name, QueryId::name_size);
+    return out + ")";
+}
+
+std::string describe_invoke(const InvokeData &invoke)
+{
+    std::string out = "id=" + describe_query_id(invoke.id) +
+                      " values=" + std::to_string(invoke.values.size());
+    for (const DataValue &value : invoke.values)
+        out += " [" + describe_value(value) + "]";
+    return out;
+}
+
+std::string describe_descriptor(std::span<const ColumnDescription> columns)
+{
+    std::string out = "columns=" + std::to_string(columns.size());
+    for (const ColumnDescription &column : columns) {
+        out += " [";
+        append_quoted(out, column.name, 64);
+        out += " " + std::to_string(column.datatype) + "/" + std::to_string(column.length) + "]";
+    }
     return out;
 }
 

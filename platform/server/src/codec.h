@@ -1,8 +1,8 @@
 // The server's message codec: message type numbers and names, the bodies it
-// reads (session parameters, query data, interrupts) and the bodies it
-// writes (responses, error lists, acknowledgements). Every field is read and
-// written byte by byte in little-endian order at its wire width; every
-// length and count is checked against the bytes of the message.
+// reads (session parameters, queries, invocations, interrupts) and writes
+// (responses, errors, row descriptions, query ids, acknowledgements), each
+// field little-endian at its wire width, every length and count checked
+// against the bytes of the message.
 #ifndef DBSERVER_CODEC_H
 #define DBSERVER_CODEC_H
 
@@ -24,14 +24,23 @@ enum MessageType : int32_t {
     GCA_ACCEPT = 3,
     GCA_REJECT = 4,
     GCA_RELEASE = 5,
+    GCA_Q_BTRAN = 6,
     GCA_ABORT = 8,
+    GCA_SECURE = 9,
     GCA_COMMIT = 12,
     GCA_QUERY = 13,
+    GCA_DEFINE = 14,
+    GCA_INVOKE = 15,
     GCA_ATTENTION = 19,
+    GCA_QC_ID = 20,
+    GCA_TDESCR = 21,
+    GCA_TUPLES = 22,
     GCA_RESPONSE = 27,
     GCA_ERROR = 28,
+    GCA_Q_ETRAN = 30,
     GCA_IACK = 32,
     GCA_ROLLBACK = 34,
+    GCA_XA_SECURE = 44,
 };
 
 // The protocol name of a message type, "GCA_MSG_<n>" for one it has none.
@@ -46,6 +55,8 @@ bool client_message(int32_t type);
 enum Datatype : int32_t {
     DT_CHAR = 20,
     DT_VARCHAR = 21,
+    DT_BYTE = 23,
+    DT_VARBYTE = 24,
     DT_INTEGER = 30,
     DT_FLOAT = 31,
     DT_C = 32,
@@ -114,6 +125,47 @@ Decoded decode_query(ByteSpan body, QueryData &query, std::string &why);
 // GCA_AT_DATA and GCA_AK_DATA: one word; false when the body is not 4 bytes.
 bool decode_word(ByteSpan body, int32_t &word);
 
+// GCA_ID, 72 bytes: two words and a name of 64 characters.
+struct QueryId {
+    static constexpr size_t name_size = 64;
+    static constexpr size_t size = 8 + name_size;
+    int32_t first = 0;
+    int32_t second = 0;
+    std::string name;   // name_size characters
+
+    bool operator==(const QueryId &) const = default;
+};
+// The id at the start of `bytes`; false when fewer than 72 bytes are there.
+bool decode_query_id(ByteSpan bytes, QueryId &id);
+// The 72 bytes, the name blank-padded or cut to 64 characters.
+Bytes encode_query_id(const QueryId &id);
+
+// GCA_IV_DATA: the query id, then the values to the end.
+struct InvokeData {
+    QueryId id;
+    std::vector<DataValue> values;
+};
+Decoded decode_invoke(ByteSpan body, InvokeData &invoke, std::string &why);
+
+// Whether a GCA_Q_BTRAN body is empty or one GCA_TX_DATA (a query id and
+// a word).
+bool valid_transaction_data(ByteSpan body);
+
+// One column of a row description.
+struct ColumnDescription {
+    int32_t datatype = 0;   // negative when nullable
+    int32_t length = 0;     // bytes of the column in a row, the null byte included
+    std::string name;
+};
+// GCA_TD_DATA: row size, result modifier 0x1 (names follow), the
+// description's id, the column count, then per column its 12-byte
+// description (db_data 0, length, datatype, precision 0), the name's length
+// and the name.
+Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id);
+
+// Appends `value` as `width` little-endian bytes.
+void put_little_endian(Bytes &out, uint64_t value, size_t width);
+
 // GCA_RE_DATA, 56 bytes, with every field but these zero.
 struct Response {
     int32_t status = 0;
@@ -121,8 +173,10 @@ struct Response {
 };
 Bytes encode_response(const Response &response);
 
-// Status bit of a response: no transaction is open after the statement.
-constexpr int32_t RESPONSE_NO_TRANSACTION = 0x80;
+// Status bits of a response.
+constexpr int32_t RESPONSE_UNKNOWN_QUERY = 0x8;     // no repeat query has the id invoked
+constexpr int32_t RESPONSE_NO_ROWS = 0x10;          // no row qualified
+constexpr int32_t RESPONSE_NO_TRANSACTION = 0x80;   // no transaction is open afterwards
 
 // One error element and its one text parameter.
 struct ErrorElement {
@@ -143,6 +197,9 @@ Bytes encode_word(int32_t word);
 std::string describe_value(const DataValue &value);
 std::string describe_session_parameters(std::span<const SessionParameter> parameters);
 std::string describe_query(const QueryData &query);
+std::string describe_invoke(const InvokeData &invoke);
+std::string describe_query_id(const QueryId &id);
+std::string describe_descriptor(std::span<const ColumnDescription> columns);
 std::string describe_response(const Response &response);
 std::string describe_errors(std::span<const ErrorElement> elements);
 

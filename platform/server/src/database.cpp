@@ -1,13 +1,15 @@
-// SQLite for one session: opening the database file without following
-// links, refusing ATTACH (and so any other file), running one statement at a
-// time with its host values bound by number, and stopping it when the
-// session is interrupted.
+// SQLite for one session: the database file opened without following links,
+// ATTACH refused, one statement at a time with its values bound by number,
+// stopped on an interrupt, its rows read. The authorizer notes the tables a
+// statement creates or alters; their checks go in inside a savepoint, so a
+// refused column type undoes that statement alone.
 #include "database.h"
 
 #include <dbserver/dbserver.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 #include "errors.h"
+#include "prepared.h"
+#include "table_checks.h"
 
 namespace dbserver {
 
@@ -27,16 +31,9 @@ namespace {
 constexpr int progress_steps = 1000;
 constexpr int64_t check_every_ms = 10;
 
-struct StatementCloser {
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Prepared = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-// Refuses ATTACH and DETACH: a session reaches its own database file only.
-int authorize(void *, int action, const char *, const char *, const char *, const char *)
-{
-    return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
-}
+constexpr const char *savepoint = "SAVEPOINT dbserver_statement";
+constexpr const char *savepoint_undo = "ROLLBACK TO dbserver_statement";
+constexpr const char *savepoint_release = "RELEASE dbserver_statement";
 
 bool blank(const char *tail)
 {
@@ -60,6 +57,105 @@ int bind(sqlite3_stmt *statement, int index, const BoundValue &value)
                                    SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     return SQLITE_MISUSE;
+}
+
+// Prepares the one statement of the text and binds its values; false with
+// the error.
+bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, ErrorElement &error)
+{
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(handle, statement.text.c_str(), static_cast<int>(statement.text.size()) + 1,
+                           &raw, &tail) != SQLITE_OK) {
+        error = sqlite_error(handle);
+        return false;
+    }
+    prepared.reset(raw);
+    if (!prepared) {
+        error = make_error(DBS_ERR_SYNTAX, "the query text holds no statement");
+        return false;
+    }
+    if (tail != nullptr && !blank(tail)) {
+        // A tail of comments prepares to no statement; anything else is a second one.
+        sqlite3_stmt *second = nullptr;
+        const int rc = sqlite3_prepare_v2(handle, tail, -1, &second, nullptr);
+        const Prepared guard(second);
+        if (rc != SQLITE_OK || second != nullptr) {
+            error = make_error(DBS_ERR_SYNTAX, "the query text holds more than one statement");
+            return false;
+        }
+    }
+    if (sqlite3_column_count(raw) > 0 && sqlite3_stmt_readonly(raw) == 0) {
+        error = make_error(DBS_ERR_NOT_SUPPORTED, "statements that change rows and return them are not supported");
+        return false;
+    }
+    const int parameters = sqlite3_bind_parameter_count(raw);
+    if (static_cast<size_t>(parameters) != statement.values.size()) {
+        error = make_error(DBS_ERR_MALFORMED, "the statement has " + std::to_string(parameters) +
+                                                  " parameters but " +
+                                                  std::to_string(statement.values.size()) + " values came");
+        return false;
+    }
+    for (size_t i = 0; i < statement.values.size(); ++i)
+        if (bind(raw, static_cast<int>(i + 1), statement.values[i]) != SQLITE_OK) {
+            error = sqlite_error(handle);
+            return false;
+        }
+    return true;
+}
+
+// Where each column of a statement's rows comes from.
+std::vector<ColumnSource> sources_of(sqlite3 *handle, sqlite3_stmt *statement)
+{
+    const auto text = [](const char *chars) { return std::string(chars != nullptr ? chars : ""); };
+    std::vector<ColumnSource> sources(static_cast<size_t>(sqlite3_column_count(statement)));
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const int column = static_cast<int>(i);
+        ColumnSource &source = sources[i];
+        source.name = text(sqlite3_column_name(statement, column));
+        source.declared = text(sqlite3_column_decltype(statement, column));
+        const char *schema = sqlite3_column_database_name(statement, column);
+        const char *table = sqlite3_column_table_name(statement, column);
+        const char *origin = sqlite3_column_origin_name(statement, column);
+        int not_null = 0;
+        if (schema != nullptr && table != nullptr && origin != nullptr &&
+            sqlite3_table_column_metadata(handle, schema, table, origin, nullptr, nullptr, &not_null,
+                                          nullptr, nullptr) == SQLITE_OK)
+            source.not_null = not_null != 0;
+    }
+    return sources;
+}
+
+Cell cell_of(sqlite3_stmt *statement, int column)
+{
+    Cell cell;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        cell.kind = Cell::Kind::integer;
+        cell.integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        cell.kind = Cell::Kind::real;
+        cell.real = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_TEXT: {
+        cell.kind = Cell::Kind::text;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        cell.bytes.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        break;
+    }
+    case SQLITE_BLOB: {
+        cell.kind = Cell::Kind::blob;
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+        if (blob != nullptr)
+            cell.bytes.assign(blob, size);
+        break;
+    }
+    default:
+        break;
+    }
+    return cell;
 }
 
 }  // namespace
@@ -104,7 +200,7 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
     // No other file: ATTACH is refused, and VACUUM INTO, which attaches
     // inside SQLite, finds no room for another database.
-    sqlite3_set_authorizer(handle, &authorize, nullptr);
+    sqlite3_set_authorizer(handle, &Database::authorize, result.get());
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
@@ -129,9 +225,24 @@ bool Database::in_transaction() const
     return sqlite3_get_autocommit(handle_) == 0;
 }
 
-ErrorElement Database::last_error() const
+int Database::authorize(void *self, int action, const char *first, const char *second,
+                        const char *schema, const char *)
 {
-    return sqlite_error(sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_));
+    // ATTACH and DETACH are refused: a session reaches its own database file only.
+    if (action == SQLITE_ATTACH || action == SQLITE_DETACH)
+        return SQLITE_DENY;
+    auto &altered = static_cast<Database *>(self)->altered_;
+    const auto note = [&altered](const char *in, const char *table) {
+        if (in != nullptr && table != nullptr)
+            altered.emplace_back(in, table);
+    };
+    if (action == SQLITE_CREATE_TABLE)
+        note(schema, first);
+    else if (action == SQLITE_CREATE_TEMP_TABLE)
+        note("temp", first);
+    else if (action == SQLITE_ALTER_TABLE)
+        note(first, second);
+    return SQLITE_OK;
 }
 
 int Database::progress(void *self)
@@ -152,71 +263,108 @@ bool Database::control(const char *text, ErrorElement &error)
 {
     if (sqlite3_exec(handle_, text, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    error = last_error();
+    error = sqlite_error(handle_);
     return false;
 }
 
-Outcome Database::execute(const Statement &statement, bool count_rows,
+int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome)
+{
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE)
+        outcome.row_count = count_rows ? sqlite3_changes(handle_) : -1;
+    else if (rc != SQLITE_INTERRUPT)
+        outcome.error = sqlite_error(handle_);
+    return rc;
+}
+
+bool Database::check(const Statement &statement, ErrorElement &error)
+{
+    altered_.clear();
+    Prepared prepared;
+    return prepare(handle_, statement, prepared, error);
+}
+
+int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
+{
+    Result &result = outcome.result.emplace(sources_of(handle_, statement));
+    std::vector<Cell> row;
+    int rc = SQLITE_ROW;
+    while ((limit == 0 || result.rows() < limit) && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        row.clear();
+        for (size_t column = 0; column < result.column_count(); ++column)
+            row.push_back(cell_of(statement, static_cast<int>(column)));
+        if (!result.add_row(row)) {
+            outcome.error = make_error(DBS_ERR_NOT_SUPPORTED,
+                                       "results of more than " + std::to_string(DBS_MAX_RESULT) +
+                                           " bytes are not supported");
+            return SQLITE_TOOBIG;
+        }
+    }
+    if (rc == SQLITE_ROW)
+        rc = SQLITE_DONE;   // the rows wanted are there: the rest is not read
+    if (rc == SQLITE_DONE && !result.describe(outcome.error))
+        return SQLITE_MISMATCH;
+    if (rc == SQLITE_DONE)
+        outcome.row_count = static_cast<int32_t>(result.rows());
+    else if (rc != SQLITE_INTERRUPT)
+        outcome.error = sqlite_error(handle_);
+    return rc;
+}
+
+Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt)
 {
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
-    sqlite3_stmt *raw = nullptr;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(handle_, statement.text.c_str(), static_cast<int>(statement.text.size()) + 1,
-                           &raw, &tail) != SQLITE_OK) {
-        outcome.error = last_error();
+    altered_.clear();
+    Prepared prepared;
+    if (!prepare(handle_, statement, prepared, outcome.error))
         return outcome;
-    }
-    const Prepared prepared(raw);
-    if (!prepared) {
-        outcome.error = make_error(DBS_ERR_SYNTAX, "the query text holds no statement");
+    const bool returns_rows = sqlite3_column_count(prepared.get()) > 0;
+    // The checks of a table created or altered go with the statement: taken
+    // off before it runs, back in place after it.
+    std::sort(altered_.begin(), altered_.end());
+    altered_.erase(std::unique(altered_.begin(), altered_.end()), altered_.end());
+    std::vector<TableBefore> tables;
+    for (const auto &[schema, name] : altered_)
+        tables.push_back({schema, name, 0});
+    const bool guarded = !tables.empty();
+    if (guarded && !control(savepoint, outcome.error))
         return outcome;
+    const bool released = std::all_of(tables.begin(), tables.end(), [&](TableBefore &table) {
+        return release_table(handle_, table, outcome.error);
+    });
+    int rc = SQLITE_ERROR;
+    if (released) {
+        interrupt_ = &interrupt;
+        next_check_ms_ = 0;
+        rc = returns_rows ? read_rows(prepared.get(), options.row_limit, outcome)
+                          : run_to_end(prepared.get(), options.count_rows, outcome);
+        interrupt_ = nullptr;
     }
-    if (tail != nullptr && !blank(tail)) {
-        // A tail of comments prepares to no statement; anything else is a second one.
-        sqlite3_stmt *second = nullptr;
-        const int rc = sqlite3_prepare_v2(handle_, tail, -1, &second, nullptr);
-        const Prepared guard(second);
-        if (rc != SQLITE_OK || second != nullptr) {
-            outcome.error = make_error(DBS_ERR_SYNTAX, "the query text holds more than one statement");
-            return outcome;
-        }
+    for (const TableBefore &table : tables)
+        if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
+            rc = SQLITE_CONSTRAINT;
+    if (guarded) {
+        // An interrupt may have rolled the whole transaction back already.
+        ErrorElement ignored;
+        if (rc != SQLITE_DONE)
+            control(savepoint_undo, ignored);
+        control(savepoint_release, ignored);
     }
-    if (sqlite3_column_count(prepared.get()) > 0) {
-        outcome.error = make_error(DBS_ERR_NOT_SUPPORTED, "statements that return rows are not supported");
-        return outcome;
-    }
-    const int parameters = sqlite3_bind_parameter_count(prepared.get());
-    if (static_cast<size_t>(parameters) != statement.values.size()) {
-        outcome.error = make_error(DBS_ERR_MALFORMED,
-                                   "the statement has " + std::to_string(parameters) +
-                                       " parameters but " + std::to_string(statement.values.size()) +
-                                       " values came");
-        return outcome;
-    }
-    for (size_t i = 0; i < statement.values.size(); ++i)
-        if (bind(prepared.get(), static_cast<int>(i + 1), statement.values[i]) != SQLITE_OK) {
-            outcome.error = last_error();
-            return outcome;
-        }
-
-    interrupt_ = &interrupt;
-    next_check_ms_ = 0;
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW)
-        rc = sqlite3_step(prepared.get());
-    interrupt_ = nullptr;
     if (rc == SQLITE_INTERRUPT) {
         outcome.kind = Outcome::Kind::interrupted;
+        outcome.result.reset();
         return outcome;
     }
     if (rc != SQLITE_DONE) {
-        outcome.error = last_error();
+        outcome.result.reset();
+        outcome.row_count = -1;
         return outcome;
     }
     outcome.kind = Outcome::Kind::done;
-    outcome.row_count = count_rows ? sqlite3_changes(handle_) : -1;
     return outcome;
 }
 

@@ -1,27 +1,40 @@
 // One session's SQLite database: the file DIR/NAME.sqlite opened safely
-// (created with mode 0600, never through a symbolic link), in WAL mode with
-// a busy time-out, without access to other files; statements prepared,
-// bound and stepped, with an interrupt check while they run.
+// (mode 0600, never through a symbolic link), in WAL mode with a busy
+// time-out, without access to other files; one statement at a time bound,
+// stepped under an interrupt check, its rows held as a result, and the
+// value checks of the tables it creates or alters put in place.
 #ifndef DBSERVER_DATABASE_H
 #define DBSERVER_DATABASE_H
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "codec.h"
 #include "query.h"
+#include "result.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dbserver {
+
+// How a statement runs.
+struct RunOptions {
+    bool count_rows = false;   // the row count is the rows it changed, else -1
+    size_t row_limit = 0;      // the rows of a result held at most; 0 for all
+};
 
 // What running a statement gave.
 struct Outcome {
     enum class Kind { done, failed, interrupted };
     Kind kind = Kind::done;
-    int32_t row_count = -1;
-    ErrorElement error;   // when failed
+    int32_t row_count = -1;        // for a result, the rows it holds
+    ErrorElement error;            // when failed
+    std::optional<Result> result;  // when done and the statement returns rows
 };
 
 class Database {
@@ -41,19 +54,34 @@ public:
     // Runs a transaction-control text such as "BEGIN"; false with the error.
     bool control(const char *text, ErrorElement &error);
 
-    // Prepares, binds and steps one statement. With `count_rows` the row
-    // count is the rows it changed, else -1. Statements that return rows and
-    // texts of several statements fail. While it runs, `interrupt` is asked
-    // now and then whether to stop.
-    Outcome execute(const Statement &statement, bool count_rows,
+    // Prepares, binds and steps one statement. A statement that returns rows
+    // gives them as a described result (at most options.row_limit rows);
+    // one that returns rows and changes them, and texts of several
+    // statements, fail. A table it creates or alters must have column types
+    // the server keeps, and gets its value checks. While it runs,
+    // `interrupt` is asked now and then whether to stop.
+    Outcome execute(const Statement &statement, const RunOptions &options,
                     const std::function<bool()> &interrupt);
+
+    // Prepares and binds the statement as execute() would, without running
+    // it; false with the error execute() would give first.
+    bool check(const Statement &statement, ErrorElement &error);
 
 private:
     explicit Database(sqlite3 *handle) : handle_(handle) {}
     static int progress(void *self);
-    ErrorElement last_error() const;
+    static int authorize(void *self, int action, const char *first, const char *second,
+                         const char *schema, const char *trigger);
+    // Steps a statement that returns rows into outcome.result; SQLite's
+    // result code (SQLITE_DONE when the rows are there).
+    int read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome);
+    // Steps any other statement to its end; SQLite's result code.
+    int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
     sqlite3 *handle_;
+    // Schema and name of the tables the statement prepared last creates or
+    // alters, as the authorizer saw them.
+    std::vector<std::pair<std::string, std::string>> altered_;
     const std::function<bool()> *interrupt_ = nullptr;
     int64_t next_check_ms_ = 0;
 };

@@ -1,6 +1,7 @@
 // Error elements: the SQLSTATE of each local error number, and which local
 // error a SQLite failure becomes (by result code, and for SQLite's general
-// error by its text, which tells unknown objects from syntax errors).
+// error by its text, which tells unknown objects from syntax errors, and for
+// a trigger's abort by its text, which tells the server's value checks).
 #include "errors.h"
 
 #include <dbserver/dbserver.h>
@@ -70,6 +71,8 @@ constexpr auto unknown_object_texts = std::to_array<std::string_view>({
 
 int32_t local_of(int code, std::string_view message)
 {
+    if (code == SQLITE_CONSTRAINT_TRIGGER && message.starts_with(value_refusal_prefix))
+        return DBS_ERR_VALUE;
     for (const SqliteCode &entry : extended_codes)
         if (entry.code == code)
             return entry.local;
@@ -101,6 +104,11 @@ ErrorElement make_error(int32_t local, std::string text)
 ErrorElement sqlite_error(int code, const std::string &message)
 {
     return make_error(local_of(code, message), message);
+}
+
+ErrorElement sqlite_error(sqlite3 *handle)
+{
+    return sqlite_error(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle));
 }
 
 }  // namespace dbserver

@@ -6,10 +6,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "codec.h"
 
+struct sqlite3;
+
 namespace dbserver {
+
+// The beginning of the text with which the server's own value checks
+// (table_checks.h) refuse a stored value; such a refusal is DBS_ERR_VALUE.
+constexpr std::string_view value_refusal_prefix = "value for column ";
 
 // An error element for local error `local` (one of DBS_ERR_...) with its
 // SQLSTATE and `text`.
@@ -18,6 +25,8 @@ ErrorElement make_error(int32_t local, std::string text);
 // The element for a failed SQLite call: `code` is the extended result code,
 // `message` SQLite's text.
 ErrorElement sqlite_error(int code, const std::string &message);
+// The element for the last failed call on the connection.
+ErrorElement sqlite_error(sqlite3 *handle);
 
 }  // namespace dbserver
 

@@ -63,13 +63,14 @@ size_t skip_quoted(std::string_view text, size_t at)
     return text.size();
 }
 
-// The text with markers outside quotes replaced by numbered parameters;
-// `count` gets the number of markers.
-std::string number_markers(std::string_view text, size_t &count)
+// The text with quoted runs copied as they are and everything else handed
+// to `replace(text, at, out)`, which appends what stands at `at` and
+// returns how many characters it took (at least 1).
+template <class Replace>
+std::string outside_quotes(std::string_view text, Replace replace)
 {
     std::string out;
     out.reserve(text.size() + 16);
-    count = 0;
     size_t at = 0;
     while (at < text.size()) {
         const char c = text[at];
@@ -77,12 +78,8 @@ std::string number_markers(std::string_view text, size_t &count)
             const size_t end = skip_quoted(text, at);
             out.append(text.substr(at, end - at));
             at = end;
-        } else if (text.substr(at).starts_with(marker)) {
-            out += " ?" + std::to_string(++count) + " ";
-            at += marker.size();
         } else {
-            out.push_back(c);
-            ++at;
+            at += replace(text, at, out);
         }
     }
     return out;
@@ -200,11 +197,51 @@ void scan_words(std::string_view text, Visit word)
 
 }  // namespace
 
-bool build_statement(const QueryData &query, Statement &statement, ErrorElement &error)
+std::string number_markers(std::string_view text, size_t &count)
 {
-    std::string text;
+    count = 0;
+    return outside_quotes(text, [&count](std::string_view all, size_t at, std::string &out) -> size_t {
+        if (!all.substr(at).starts_with(marker)) {
+            out.push_back(all[at]);
+            return 1;
+        }
+        out += " ?" + std::to_string(++count) + " ";
+        return marker.size();
+    });
+}
+
+std::string drop_parameter_names(std::string_view text)
+{
+    return outside_quotes(text, [](std::string_view all, size_t at, std::string &out) -> size_t {
+        // " $", one digit or more, "=".
+        size_t end = at + 2;
+        if (all.substr(at, 2) == " $") {
+            while (end < all.size() && std::isdigit(static_cast<unsigned char>(all[end])))
+                ++end;
+            if (end > at + 2 && end < all.size() && all[end] == '=')
+                return end + 1 - at;
+        }
+        out.push_back(all[at]);
+        return 1;
+    });
+}
+
+bool bind_values(std::span<const DataValue *const> values, std::vector<BoundValue> &bound,
+                 ErrorElement &error, size_t first_rank)
+{
+    bound.assign(values.size(), BoundValue{});
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!bind_value(*values[i], first_rank + i, bound[i], error))
+            return false;
+    return true;
+}
+
+bool gather_text(const QueryData &query, std::string &text, std::vector<const DataValue *> &values,
+                 ErrorElement &error)
+{
+    text.clear();
+    values.clear();
     bool ended = false;
-    std::vector<const DataValue *> values;
     for (const DataValue &value : query.values) {
         if (value.type != DT_QUERY_TEXT) {
             values.push_back(&value);
@@ -222,6 +259,15 @@ bool build_statement(const QueryData &query, Statement &statement, ErrorElement 
         error = make_error(DBS_ERR_MALFORMED, "the query text does not end with a NUL");
         return false;
     }
+    return true;
+}
+
+bool build_statement(const QueryData &query, Statement &statement, ErrorElement &error)
+{
+    std::string text;
+    std::vector<const DataValue *> values;
+    if (!gather_text(query, text, values, error))
+        return false;
     size_t markers = 0;
     statement.text = number_markers(text, markers);
     if (markers != values.size()) {
@@ -230,11 +276,7 @@ bool build_statement(const QueryData &query, Statement &statement, ErrorElement 
                                                   std::to_string(values.size()) + " values came");
         return false;
     }
-    statement.values.assign(values.size(), BoundValue{});
-    for (size_t i = 0; i < values.size(); ++i)
-        if (!bind_value(*values[i], i + 1, statement.values[i], error))
-            return false;
-    return true;
+    return bind_values(values, statement.values, error);
 }
 
 StatementKind classify(std::string_view text)

@@ -2,10 +2,12 @@
 // text pieces, each value marker paired by order with the value it stands
 // for and turned into a numbered SQLite parameter, and the statements the
 // server answers itself (commit, rollback, set) told apart from the rest.
+// Repeat-query definitions build on the same pieces.
 #ifndef DBSERVER_QUERY_H
 #define DBSERVER_QUERY_H
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,24 @@ struct Statement {
 // the NUL that ends the text, every other value bound to the marker of the
 // same rank. False with the error to report.
 bool build_statement(const QueryData &query, Statement &statement, ErrorElement &error);
+
+// The text of the query's text pieces up to the NUL that ends it, and every
+// other value in order. False with the error when no NUL ends the text.
+bool gather_text(const QueryData &query, std::string &text, std::vector<const DataValue *> &values,
+                 ErrorElement &error);
+
+// The text with each " ~V " marker outside quotes replaced by " ?<n> ";
+// `count` gets the number of markers.
+std::string number_markers(std::string_view text, size_t &count);
+
+// The text without the " $<digits>=" names that a repeat query's text puts
+// before its values, outside quotes.
+std::string drop_parameter_names(std::string_view text);
+
+// Binds each value (value numbers in errors start at `first_rank`). False
+// with the error for a value the server does not take.
+bool bind_values(std::span<const DataValue *const> values, std::vector<BoundValue> &bound,
+                 ErrorElement &error, size_t first_rank = 1);
 
 // Statements the server handles without SQLite.
 enum class StatementKind {

@@ -1,8 +1,8 @@
 // A session's life on its thread. The association phase admits only a
 // GCA_MD_ASSOC (and interrupts or a release) within the time limit; the
-// session phase answers every message with zero or more GCA_ERROR messages
-// and a GCA_RESPONSE, every interrupt with GCA_IACK, and drops the peer on
-// a message type that has no place here or input past a limit.
+// session phase answers every message with what it asks for (rows, a query
+// id), errors and a GCA_RESPONSE, every interrupt with GCA_IACK, and drops a
+// peer that sends a message type out of place or input past a limit.
 #include "session.h"
 
 #include <dbserver/dbserver.h>
@@ -21,6 +21,12 @@ namespace dbserver {
 namespace {
 
 constexpr int32_t sql_language = 2;
+// Query modifier of a singleton SELECT, whose rows the server stops reading
+// after the second.
+constexpr int32_t singleton_modifier = 0x2;
+constexpr size_t singleton_rows = 2;
+// The bytes of a GCA_TUPLES message: the client's whole data area.
+constexpr size_t rows_per_message = DBS_BUFFER_SIZE - GCA_FRAME_HEADER_SIZE;
 
 std::string hex(int32_t value)
 {
@@ -174,8 +180,18 @@ void Session::serve()
         case GCA_QUERY:
             query();
             break;
-        case GCA_COMMIT: {
-            connection_.note("< GCA_COMMIT");
+        case GCA_DEFINE:
+            define();
+            break;
+        case GCA_INVOKE:
+            invoke();
+            break;
+        case GCA_Q_BTRAN:
+            begin_transaction();
+            break;
+        case GCA_COMMIT:
+        case GCA_Q_ETRAN: {
+            connection_.note("< " + message_name(type));
             std::vector<ErrorElement> errors;
             transactions_->commit(errors);
             answer(errors);
@@ -211,30 +227,125 @@ void Session::query()
     QueryData data;
     std::string why;
     const Decoded decoded = decode_query(connection_.body(), data, why);
-    if (decoded == Decoded::oversize) {
-        drop("GCA_QUERY with " + why);
+    if (!decoded_well(decoded, GCA_QUERY, why))
         return;
-    }
-    if (decoded == Decoded::malformed) {
-        connection_.note("< GCA_QUERY malformed: " + why);
-        answer({make_error(DBS_ERR_MALFORMED, "the query message cannot be read: " + why)});
-        return;
-    }
     connection_.note("< GCA_QUERY " + describe_query(data));
-    if (data.language != sql_language) {
-        answer({make_error(DBS_ERR_NOT_SUPPORTED,
-                           "query language " + std::to_string(data.language) + " is not supported")});
+    if (!in_sql(data))
         return;
-    }
     Statement statement;
     ErrorElement error;
     if (!build_statement(data, statement, error)) {
         answer({error});
         return;
     }
+    run_statement(statement, data.modifier);
+}
 
+void Session::define()
+{
+    QueryData data;
+    std::string why;
+    const Decoded decoded = decode_query(connection_.body(), data, why);
+    if (!decoded_well(decoded, GCA_DEFINE, why))
+        return;
+    connection_.note("< GCA_DEFINE " + describe_query(data));
+    if (!in_sql(data))
+        return;
+    QueryId client_id, server_id;
+    Definition definition;
+    Statement sample;
+    ErrorElement error;
+    if (!read_definition(data, client_id, definition, sample, error) ||
+        !database_->check(sample, error) ||
+        !repeat_queries_.add(client_id, std::move(definition), server_id, error)) {
+        answer({error});
+        return;
+    }
+    if (!connection_.send(GCA_QC_ID, encode_query_id(server_id), describe_query_id(server_id))) {
+        ended_ = true;
+        return;
+    }
+    answer({});
+}
+
+void Session::invoke()
+{
+    InvokeData data;
+    std::string why;
+    const Decoded decoded = decode_invoke(connection_.body(), data, why);
+    if (!decoded_well(decoded, GCA_INVOKE, why))
+        return;
+    connection_.note("< GCA_INVOKE " + describe_invoke(data));
+    const Definition *definition = repeat_queries_.find(data.id);
+    if (definition == nullptr) {
+        answer({}, -1, RESPONSE_UNKNOWN_QUERY);   // the client defines it again
+        return;
+    }
+    if (data.values.size() != definition->value_count) {
+        answer({make_error(DBS_ERR_MALFORMED, "the repeat query takes " +
+                                                  std::to_string(definition->value_count) +
+                                                  " values but " + std::to_string(data.values.size()) +
+                                                  " came")});
+        return;
+    }
+    Statement statement;
+    statement.text = definition->text;
+    std::vector<const DataValue *> values;
+    for (const DataValue &value : data.values)
+        values.push_back(&value);
+    ErrorElement error;
+    if (!bind_values(values, statement.values, error)) {
+        answer({error});
+        return;
+    }
+    run_statement(statement, definition->modifier);
+}
+
+bool Session::decoded_well(Decoded decoded, int32_t type, const std::string &why)
+{
+    switch (decoded) {
+    case Decoded::ok:
+        return true;
+    case Decoded::oversize:
+        drop(message_name(type) + " with " + why);
+        return false;
+    case Decoded::malformed:
+        break;
+    }
+    connection_.note("< " + message_name(type) + " malformed: " + why);
+    answer({make_error(DBS_ERR_MALFORMED, "the " + message_name(type) + " message cannot be read: " + why)});
+    return false;
+}
+
+bool Session::in_sql(const QueryData &data)
+{
+    if (data.language == sql_language)
+        return true;
+    answer({make_error(DBS_ERR_NOT_SUPPORTED,
+                       "query language " + std::to_string(data.language) + " is not supported")});
+    return false;
+}
+
+void Session::begin_transaction()
+{
+    if (!valid_transaction_data(connection_.body())) {
+        connection_.note("< GCA_Q_BTRAN malformed: " + std::to_string(connection_.body().size()) + " bytes");
+        answer({make_error(DBS_ERR_MALFORMED, "a transaction message of " +
+                                                  std::to_string(connection_.body().size()) +
+                                                  " bytes cannot be read")});
+        return;
+    }
+    connection_.note("< GCA_Q_BTRAN");
+    std::vector<ErrorElement> errors;
+    transactions_->begin(errors);
+    answer(errors);
+}
+
+void Session::run_statement(const Statement &statement, int32_t modifier)
+{
     std::vector<ErrorElement> errors;
     int32_t row_count = -1;
+    int32_t status = 0;
     switch (classify(statement.text)) {
     case StatementKind::commit:
         transactions_->commit(errors);
@@ -254,11 +365,10 @@ void Session::query()
     case StatementKind::set_other:
         break;
     case StatementKind::other: {
-        const Outcome outcome = transactions_->run(statement, changes_rows(statement.text),
-                                                   [this] { return interrupted(); });
-        if (outcome.kind == Outcome::Kind::failed)
-            errors.push_back(outcome.error);
-        row_count = outcome.row_count;
+        RunOptions options;
+        options.count_rows = changes_rows(statement.text);
+        options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
+        const Outcome outcome = transactions_->run(statement, options, [this] { return interrupted(); });
         if (outcome.kind == Outcome::Kind::interrupted) {
             // Nothing more for an interrupted statement; a stop ends the loop.
             if (link_failed_)
@@ -267,10 +377,61 @@ void Session::query()
                 acknowledge_attention();
             return;
         }
+        if (outcome.kind == Outcome::Kind::failed)
+            errors.push_back(outcome.error);
+        row_count = outcome.row_count;
+        if (outcome.result && !send_rows(*outcome.result))
+            return;
+        // No row qualified: a SELECT without rows, or a change of none.
+        if ((outcome.result || options.count_rows) && row_count == 0)
+            status = RESPONSE_NO_ROWS;
         break;
     }
     }
-    answer(errors, row_count);
+    answer(errors, row_count, status);
+}
+
+bool Session::send_rows(const Result &result)
+{
+    const std::vector<ColumnDescription> &columns = result.columns();
+    if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_),
+                          describe_descriptor(columns))) {
+        ended_ = true;
+        return false;
+    }
+    const auto between_messages = [this] {
+        if (stopping_) {
+            ended_ = true;
+            return false;
+        }
+        std::string why;
+        switch (connection_.poll_attention(why)) {
+        case Arrival::idle:
+            return true;
+        case Arrival::attention:
+            acknowledge_attention();
+            return false;
+        default:
+            drop(why);
+            return false;
+        }
+    };
+    Bytes area;
+    size_t row = 0;
+    while (row < result.rows() || !area.empty()) {
+        while (row < result.rows() && area.size() < rows_per_message)
+            result.encode_row(row++, area);
+        const size_t length = std::min(area.size(), rows_per_message);
+        if (!connection_.send(GCA_TUPLES, ByteSpan(area).first(length),
+                              "bytes=" + std::to_string(length))) {
+            ended_ = true;
+            return false;
+        }
+        area.erase(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(length));
+        if (!between_messages())
+            return false;
+    }
+    return true;
 }
 
 void Session::modify_association()
@@ -295,7 +456,7 @@ void Session::modify_association()
     answer({});
 }
 
-bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count)
+bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count, int32_t status)
 {
     // An interrupt that came while the statement ran cancels its answer.
     std::string why;
@@ -315,7 +476,7 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count)
         }
     }
     Response response;
-    response.status = transactions_->status();
+    response.status = transactions_->status() | status;
     response.row_count = row_count;
     if (!connection_.send(GCA_RESPONSE, encode_response(response), describe_response(response))) {
         ended_ = true;

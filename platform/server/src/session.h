@@ -1,8 +1,8 @@
 // One association from REQUEST to release, run by its own thread: the
 // answer to the REQUEST, the association phase up to GCA_MD_ASSOC, then the
-// session's messages (queries, transaction ends, interrupts) until the
-// client releases it, the peer is lost or breaks the protocol, or the
-// server stops.
+// session's messages (queries and their rows, repeat-query definitions and
+// invocations, transactions, interrupts) until the client releases it, the
+// peer is lost or breaks the protocol, or the server stops.
 #ifndef DBSERVER_SESSION_H
 #define DBSERVER_SESSION_H
 
@@ -13,6 +13,7 @@
 
 #include "association.h"
 #include "connection.h"
+#include "repeat_queries.h"
 #include "transaction.h"
 
 namespace dbserver {
@@ -33,10 +34,26 @@ private:
     void serve();
 
     void query();
+    void define();
+    void invoke();
+    void begin_transaction();
     void modify_association();
-    // Sends each error in a GCA_ERROR, then the GCA_RESPONSE; false when
-    // the peer is gone.
-    bool answer(const std::vector<ErrorElement> &errors, int32_t row_count = -1);
+    // Whether the body of a message of `type` decoded; if not, the peer is
+    // dropped (input past a limit) or the message answered with an error.
+    bool decoded_well(Decoded decoded, int32_t type, const std::string &why);
+    // Whether a query message is in SQL; if not, it is answered with an error.
+    bool in_sql(const QueryData &data);
+    // Runs a statement of a GCA_QUERY or GCA_INVOKE with its query
+    // modifier and answers it; its rows go as a row description and rows
+    // before the response.
+    void run_statement(const Statement &statement, int32_t modifier);
+    // Sends the row description and the rows, polling for an interrupt
+    // between the messages; false when the statement was interrupted (its
+    // interrupt answered) or the peer is gone.
+    bool send_rows(const Result &result);
+    // Sends each error in a GCA_ERROR, then the GCA_RESPONSE with `status`
+    // added to the transaction's; false when the peer is gone.
+    bool answer(const std::vector<ErrorElement> &errors, int32_t row_count = -1, int32_t status = 0);
     bool acknowledge_attention();
     // Ends the association with a log line.
     void drop(const std::string &why);
@@ -49,6 +66,8 @@ private:
     const std::atomic<bool> &stopping_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<Transactions> transactions_;
+    RepeatQueries repeat_queries_;
+    int32_t descriptions_sent_ = 0;   // numbers the row descriptions
     bool attention_pending_ = false;
     bool link_failed_ = false;
     std::string link_failure_;

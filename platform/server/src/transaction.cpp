@@ -1,15 +1,16 @@
 // Transactions of a session over its SQLite connection: BEGIN before the
-// first statement, COMMIT at once under autocommit, ROLLBACK of what a
-// failed statement opened.
+// first statement, COMMIT at once under autocommit unless the client began
+// the transaction, ROLLBACK of what a failed statement opened.
 #include "transaction.h"
 
 namespace dbserver {
 
-Outcome Transactions::run(const Statement &statement, bool count_rows,
+Outcome Transactions::run(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt)
 {
     bool opened = false;
     if (!database_.in_transaction()) {
+        begun_ = false;
         Outcome begin;
         if (!database_.control("BEGIN", begin.error)) {
             begin.kind = Outcome::Kind::failed;
@@ -17,26 +18,41 @@ Outcome Transactions::run(const Statement &statement, bool count_rows,
         }
         opened = true;
     }
-    Outcome outcome = database_.execute(statement, count_rows, interrupt);
+    const bool commits = autocommit_ && !begun();
+    Outcome outcome = database_.execute(statement, options, interrupt);
     if (outcome.kind != Outcome::Kind::done) {
-        if (opened || autocommit_)
+        if (opened || commits)
             rollback();
         return outcome;
     }
-    if (autocommit_ && database_.in_transaction()) {
+    if (commits && database_.in_transaction()) {
         std::vector<ErrorElement> errors;
         commit(errors);
         if (!errors.empty()) {
             outcome.kind = Outcome::Kind::failed;
             outcome.row_count = -1;
+            outcome.result.reset();
             outcome.error = errors.front();
         }
     }
     return outcome;
 }
 
+void Transactions::begin(std::vector<ErrorElement> &errors)
+{
+    if (!database_.in_transaction()) {
+        ErrorElement error;
+        if (!database_.control("BEGIN", error)) {
+            errors.push_back(error);
+            return;
+        }
+    }
+    begun_ = true;
+}
+
 void Transactions::commit(std::vector<ErrorElement> &errors)
 {
+    begun_ = false;
     if (!database_.in_transaction())
         return;
     ErrorElement error;
@@ -48,6 +64,7 @@ void Transactions::commit(std::vector<ErrorElement> &errors)
 
 void Transactions::rollback()
 {
+    begun_ = false;
     if (!database_.in_transaction())
         return;
     ErrorElement ignored;

@@ -1,7 +1,8 @@
-// A session's transactions: a statement opens one unless one is open; with
-// autocommit on each statement commits at once. A failed or interrupted
-// statement that opened the transaction rolls it back, so a response says
-// "no transaction" (status 0x80) exactly when SQLite has none open.
+// A session's transactions: a statement opens one unless one is open; under
+// autocommit each statement commits at once, unless the client began the
+// transaction (GCA_Q_BTRAN), which then lasts to its end. A failed statement
+// rolls back what it opened, so a response says "no transaction" (status
+// 0x80) exactly when SQLite has none open.
 #ifndef DBSERVER_TRANSACTION_H
 #define DBSERVER_TRANSACTION_H
 
@@ -17,8 +18,12 @@ public:
     explicit Transactions(Database &database) : database_(database) {}
 
     // Runs the statement in the session's transaction.
-    Outcome run(const Statement &statement, bool count_rows, const std::function<bool()> &interrupt);
+    Outcome run(const Statement &statement, const RunOptions &options,
+                const std::function<bool()> &interrupt);
 
+    // Opens a transaction that lasts until it is ended, under autocommit
+    // too; one already open goes on. The errors met are appended.
+    void begin(std::vector<ErrorElement> &errors);
     // Ends the transaction; a commit that fails rolls back. The errors met
     // are appended.
     void commit(std::vector<ErrorElement> &errors);
@@ -31,8 +36,12 @@ public:
     int32_t status() const;
 
 private:
+    // Whether the open transaction was begun by the client.
+    bool begun() const { return begun_ && database_.in_transaction(); }
+
     Database &database_;
     bool autocommit_ = false;
+    bool begun_ = false;
 };
 
 }  // namespace dbserver

@@ -1,10 +1,8 @@
-// The server against the scripted test peer acting as its client, with the
-// peer's own byte code: truncated frames, lengths past the message, counts
-// of 2^31-1, 100000 session parameters, unknown message types before and
-// after GCA_MD_ASSOC, markers and values that do not pair, a close in
-// mid-message, a stalled peer, and messages mutated from a fixed seed in a
-// bounded run. Each gets an error answer or loses its association, and a
-// fresh association is served afterwards.
+// The server against the scripted test peer as its client, in the peer's own
+// byte code: truncated frames, lengths past the message, counts of 2^31-1,
+// 100000 session parameters, unknown message types, markers and values that
+// do not pair, invocations and definitions cut short, closes in mid-message,
+// a stalled peer and mutated messages; each answered or dropped, never fatal.
 #include <testpeer/peer.h>
 
 #include <dbserver/dbserver.h>
@@ -28,7 +26,7 @@ using testpeer::Step;
 
 // Message types, from the protocol's numbering.
 constexpr uint32_t kMdAssoc = 2, kAccept = 3, kReject = 4, kRelease = 5, kCommit = 12,
-                   kQuery = 13, kResponse = 27, kError = 28;
+                   kQuery = 13, kDefine = 14, kInvoke = 15, kResponse = 27, kError = 28;
 constexpr int64_t kHuge = 0x7fffffff;
 
 // GCA_MD_ASSOC naming the database.
@@ -156,6 +154,14 @@ TEST_F(PeerClientTest, HostileInputGetsAnErrorAnswerOrLosesItsAssociation)
         {"more markers than values", false,
          {Step::send(kQuery, query("insert into t values ( ~V , ~V )", {integer_value(1)}))},
          Outcome::error_answer},
+        {"an invocation's query id cut short", false,
+         {Step::send(kInvoke, Golden().i4(1).i4(0).text("short").bytes())}, Outcome::error_answer},
+        {"an invocation value length 2^31-1", false,
+         {Step::send(kInvoke, Golden().i4(1).i4(0).text(std::string(64, ' ')).i4(30).i4(0).i4(kHuge)
+                                  .i4(5).bytes())},
+         Outcome::error_answer},
+        {"a definition whose query id has no values", false,
+         {Step::send(kDefine, query("define query  ~Q  is select 1"))}, Outcome::error_answer},
         {"more values than markers", false,
          {Step::send(kQuery, query("insert into t values ( ~V )", {integer_value(1), integer_value(2)}))},
          Outcome::error_answer},

@@ -19,6 +19,7 @@ namespace {
 using dbserver_testing::ServerTest;
 
 constexpr int32_t no_transaction = 0x80;
+constexpr int32_t no_rows = 0x10;
 
 // The rows of `sql` in the database file, each row's columns joined by '|'.
 std::vector<std::string> rows_of(const std::filesystem::path &file, const std::string &sql)
@@ -118,7 +119,7 @@ TEST_F(QueryTest, TheNoTransactionBitFollowsTheTransaction)
         {raw::ROLLBACK, "", -1, no_transaction},
         {raw::QUERY, "with d(x) as (select 3) delete from t where a in (select x from d)", 1, 0},
         {raw::QUERY, "rollback", -1, no_transaction},
-        {raw::QUERY, "insert into t select a from t where 0", 0, 0},
+        {raw::QUERY, "insert into t select a from t where 0", 0, no_rows},
         {raw::QUERY, "drop table if exists absent", -1, 0},
         {raw::QUERY, "commit work;", -1, no_transaction},
         {raw::QUERY, "set session authorization x", -1, no_transaction},
@@ -214,7 +215,7 @@ TEST_F(QueryTest, MarkersPairWithValuesByOrderOutsideQuotes)
 
 TEST_F(QueryTest, ErrorsCarryTheirLocalNumberSqlstateAndOneText)
 {
-    ok("create table t (a integer primary key, b text not null check (length(b) < 5))");
+    ok("create table t (a integer primary key, b varchar(10) not null check (length(b) < 5))");
     ok("insert into t values (1, 'x')");
     ok("commit");
     struct Case {
@@ -237,7 +238,7 @@ TEST_F(QueryTest, ErrorsCarryTheirLocalNumberSqlstateAndOneText)
         {"insert into t values (3, ~V )", {raw::null_value(20, 1)}, DBS_ERR_NOT_NULL, "23502"},
         {"insert into t values (4, 'toolong')", {}, DBS_ERR_CONSTRAINT, "23000"},
         {"insert into t values ('text', 'x')", {}, DBS_ERR_VALUE, "22000"},
-        {"select * from t", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
+        {"create table x (a text)", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"insert into t values (5, 'x') returning a", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"attach database 'other.sqlite' as other", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"insert into t values (6, ~V )", {raw::integer_value(1, 8)}, DBS_ERR_NOT_SUPPORTED, "0A000"},

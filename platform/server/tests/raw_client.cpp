@@ -158,10 +158,10 @@ std::string query_text(std::string_view text)
     return Bytes().value(51, with_nul);
 }
 
-std::string query_body(const std::vector<std::string> &values, int32_t language)
+std::string query_body(const std::vector<std::string> &values, int32_t language, int32_t modifier)
 {
     Bytes body;
-    body.i4(language).i4(0);
+    body.i4(language).i4(modifier);
     for (const std::string &value : values)
         body.raw(value);
     return body;
@@ -190,6 +190,32 @@ std::string association_parameters(std::string_view database,
         {257, integer_value(0)}, {259, integer_value(2)}, {513, char_value(database)}};
     parameters.insert(parameters.end(), extra.begin(), extra.end());
     return session_parameters(parameters);
+}
+
+std::optional<Description> parse_description(std::string_view body)
+{
+    if (body.size() < 16)
+        return std::nullopt;
+    Description description{word_at(body, 0), word_at(body, 4), {}};
+    const int32_t count = word_at(body, 12);
+    size_t at = 16;
+    for (int32_t i = 0; i < count; ++i) {
+        if (body.size() - at < 16)
+            return std::nullopt;
+        Column column;
+        column.length = word_at(body, at + 4);
+        column.type = static_cast<int16_t>(word_at(body, at + 8) & 0xFFFF);
+        const auto length = static_cast<size_t>(word_at(body, at + 12));
+        at += 16;
+        if (body.size() - at < length)
+            return std::nullopt;
+        column.name.assign(body.substr(at, length));
+        at += length;
+        description.columns.push_back(column);
+    }
+    if (at != body.size())
+        return std::nullopt;
+    return description;
 }
 
 std::optional<Response> parse_response(std::string_view body)
@@ -350,7 +376,16 @@ Answer Client::read_answer(int timeout_ms)
         }
         if (message.type == RESPONSE)
             answer.response = parse_response(message.body);
-        if (message.type != ERROR)
+        if (message.type == TDESCR)
+            answer.description = message.body;
+        if (message.type == TUPLES) {
+            answer.rows += message.body;
+            answer.row_messages.push_back(message.body.size());
+        }
+        if (message.type == QC_ID)
+            answer.query_id = message.body;
+        if (message.type != ERROR && message.type != TDESCR && message.type != TUPLES &&
+            message.type != QC_ID)
             return answer;
     }
 }

@@ -15,8 +15,10 @@ namespace raw {
 
 // Message types and datatypes the tests use.
 enum : int32_t {
-    MD_ASSOC = 2, ACCEPT = 3, REJECT = 4, RELEASE = 5, ABORT = 8, COMMIT = 12, QUERY = 13,
-    FETCH = 16, ATTENTION = 19, RESPONSE = 27, ERROR = 28, IACK = 32, ROLLBACK = 34,
+    MD_ASSOC = 2, ACCEPT = 3, REJECT = 4, RELEASE = 5, Q_BTRAN = 6, ABORT = 8, SECURE = 9,
+    COMMIT = 12, QUERY = 13, DEFINE = 14, INVOKE = 15, FETCH = 16, ATTENTION = 19, QC_ID = 20,
+    TDESCR = 21, TUPLES = 22, RESPONSE = 27, ERROR = 28, Q_ETRAN = 30, IACK = 32, ROLLBACK = 34,
+    XA_SECURE = 44,
 };
 
 // A byte string spelt piece by piece, little-endian.
@@ -46,8 +48,9 @@ std::string varchar_value(std::string_view text, int type = 21);   // 21, or 37 
 std::string null_value(int32_t type, int length);                 // nullable, null byte set
 std::string query_text(std::string_view text);                    // 51, with the NUL
 
-// A GCA_Q_DATA body: language, modifier 0, then the values as given.
-std::string query_body(const std::vector<std::string> &values, int32_t language = 2);
+// A GCA_Q_DATA body: language, modifier, then the values as given.
+std::string query_body(const std::vector<std::string> &values, int32_t language = 2,
+                       int32_t modifier = 0);
 // The body of one text (with its NUL) and host values after it.
 std::string query_body(std::string_view text, const std::vector<std::string> &values = {});
 
@@ -68,6 +71,21 @@ struct ErrorElement {
     int32_t parameters = 0;
     std::string text;
 };
+// One column of a row description.
+struct Column {
+    int32_t type = 0;
+    int32_t length = 0;
+    std::string name;
+    bool operator==(const Column &) const = default;
+};
+struct Description {
+    int32_t row_size = 0;
+    int32_t modifier = 0;
+    std::vector<Column> columns;
+};
+// Parses a GCA_TDESCR body; none when it is not one.
+std::optional<Description> parse_description(std::string_view body);
+
 // Parses a 56-byte response; none when the size is wrong.
 std::optional<Response> parse_response(std::string_view body);
 // Parses an error list; none when it is not one.
@@ -78,6 +96,10 @@ struct Answer {
     std::vector<ErrorElement> errors;
     std::optional<Response> response;
     std::vector<int32_t> types;      // every message type in order
+    std::string description;         // the GCA_TDESCR body
+    std::string rows;                // the GCA_TUPLES bodies joined
+    std::vector<size_t> row_messages;   // the size of each GCA_TUPLES body
+    std::string query_id;            // the GCA_QC_ID body
     bool dropped = false;            // the association ended
     bool timed_out = false;          // nothing came in time
 };
@@ -114,7 +136,8 @@ public:
     int send_frames(int32_t type, std::string_view body, size_t frame);
     // One whole message, or the status that ended the wait.
     Message read(int timeout_ms = 10000);
-    // Messages up to a GCA_RESPONSE, GCA_IACK, GCA_ACCEPT or GCA_REJECT.
+    // Messages up to one that is not GCA_ERROR, GCA_TDESCR, GCA_TUPLES or
+    // GCA_QC_ID (a GCA_RESPONSE, GCA_IACK, GCA_ACCEPT or GCA_REJECT).
     Answer read_answer(int timeout_ms = 10000);
     // A query message and its answer.
     Answer query(std::string_view text, const std::vector<std::string> &values = {});

@@ -1,7 +1,7 @@
 // Malformed and hostile input: well-framed messages the server cannot
-// understand get an error answer; broken framing, misplaced message types
-// and input past the limits drop the association; stalled and vanishing
-// peers are cut off. After each a fresh association is served, and the
+// understand (queries, definitions, invocations, transaction data) get an
+// error answer; broken framing, misplaced message types and input past the
+// limits drop the association; stalled and vanishing peers are cut off. The
 // server never crashes (the fixture checks its exit code).
 #include "raw_client.h"
 
@@ -85,6 +85,7 @@ protected:
 TEST_F(RobustnessTest, MessagesThatCannotBeUnderstoodGetAnErrorAnswer)
 {
     using raw::Bytes;
+    const std::string query_id = Bytes().i4(1).i4(0).raw(std::string(64, ' '));
     struct Case {
         const char *name;
         int32_t type;
@@ -108,6 +109,32 @@ TEST_F(RobustnessTest, MessagesThatCannotBeUnderstoodGetAnErrorAnswer)
         {"negative parameter count", raw::MD_ASSOC, Bytes().i4(-1).str()},
         {"parameter value past the message", raw::MD_ASSOC, Bytes().i4(1).i4(770).i4(30).i4(0).i4(50).raw("x")},
         {"bytes after the parameters", raw::MD_ASSOC, Bytes().i4(0).raw("extra")},
+        {"invocation without a query id", raw::INVOKE, std::string(71, 'q')},
+        {"invocation value head cut short", raw::INVOKE, query_id + Bytes().i4(30).i4(0).str()},
+        {"invocation value past the message", raw::INVOKE, query_id + Bytes().i4(30).i4(0).i4(100).raw("ab").str()},
+        {"invocation value length 2^31-1", raw::INVOKE, query_id + Bytes().i4(30).i4(0).i4(huge).raw("ab").str()},
+        {"definition value past the message", raw::DEFINE, Bytes().i4(2).i4(0).i4(51).i4(0).i4(100).raw("abc")},
+        {"definition without its NUL", raw::DEFINE, Bytes().i4(2).i4(0).value(51, "define query ")},
+        {"definition of no definition", raw::DEFINE, raw::query_body("select 1")},
+        {"definition without the values of its id", raw::DEFINE,
+         raw::query_body("define query  ~Q  is select 1")},
+        {"definition whose id has texts for numbers", raw::DEFINE,
+         raw::query_body({raw::char_value("a"), raw::char_value("b"), raw::char_value("c"),
+                          raw::query_text("define query  ~Q  is select 1")})},
+        {"definition whose id has a NULL", raw::DEFINE,
+         raw::query_body({raw::null_value(30, 4), raw::integer_value(1), raw::char_value("c"),
+                          raw::query_text("define query  ~Q  is select 1")})},
+        {"definition whose name is past 64 characters", raw::DEFINE,
+         raw::query_body({raw::integer_value(1), raw::integer_value(2), raw::char_value(std::string(65, 'n')),
+                          raw::query_text("define query  ~Q  is select 1")})},
+        {"definition without is", raw::DEFINE,
+         raw::query_body({raw::integer_value(1), raw::integer_value(2), raw::char_value("c"),
+                          raw::query_text("define query  ~Q  select 1")})},
+        {"definition with more markers than values", raw::DEFINE,
+         raw::query_body({raw::integer_value(1), raw::integer_value(2), raw::char_value("c"),
+                          raw::query_text("define query  ~Q  is select  $0= ~V ")})},
+        {"transaction data of 5 bytes", raw::Q_BTRAN, "12345"},
+        {"transaction data of 80 bytes", raw::Q_BTRAN, std::string(80, '\0')},
     };
     const auto client = session();
     for (const Case &c : cases) {
@@ -128,6 +155,9 @@ TEST_F(RobustnessTest, InputOutOfPlaceOrPastTheLimitsDropsTheSession)
     std::vector<std::string> values(DBS_MAX_VALUES + 1, raw::integer_value(1));
     values.push_back(raw::query_text("commit"));
     const std::string too_many_values = raw::query_body(values);
+    std::string too_many_invoked = raw::Bytes().i4(1).i4(0).raw(std::string(64, ' '));
+    for (int i = 0; i <= DBS_MAX_VALUES; ++i)
+        too_many_invoked += raw::integer_value(i);
     struct Case {
         const char *name;
         std::function<void(raw::Client &)> act;
@@ -137,6 +167,12 @@ TEST_F(RobustnessTest, InputOutOfPlaceOrPastTheLimitsDropsTheSession)
         {"a server's message type", [](raw::Client &c) { c.send(raw::ACCEPT, ""); }},
         {"an error list from the client", [](raw::Client &c) { c.send(raw::ERROR, raw::hex("00000000")); }},
         {"more than 10000 values", [&](raw::Client &c) { c.send_frames(raw::QUERY, too_many_values, 4096); }},
+        {"more than 10000 values in a definition",
+         [&](raw::Client &c) { c.send_frames(raw::DEFINE, too_many_values, 4096); }},
+        {"more than 10000 values in an invocation",
+         [&](raw::Client &c) { c.send_frames(raw::INVOKE, too_many_invoked, 4096); }},
+        {"rows from the client", [](raw::Client &c) { c.send(raw::TUPLES, raw::hex("01000000")); }},
+        {"a query id from the client", [](raw::Client &c) { c.send(raw::QC_ID, std::string(72, ' ')); }},
         {"a message past 16 MB",
          [](raw::Client &c) {
              c.send_frames(raw::QUERY, std::string(DBS_MAX_MESSAGE + 1, 'x'), 65536);
@@ -417,6 +453,50 @@ TEST_F(MutationTest, MutatedMessagesGetAnAnswerOrADrop)
         ASSERT_FALSE(answer.timed_out);
         if (answer.dropped)
             client = session();
+        else
+            EXPECT_TRUE(answer.response);
+    }
+    expect_served();
+}
+
+TEST_F(MutationTest, MutatedSelectsDefinitionsAndInvocationsGetAnAnswerOrADrop)
+{
+    const std::string name = "m" + std::string(63, ' ');
+    const std::string define = raw::query_body(
+        {raw::integer_value(1), raw::integer_value(2), raw::char_value(name), raw::integer_value(5),
+         raw::query_text("define query  ~Q  is select a, b from m where a =  $0= ~V ")});
+    const std::string invoke = raw::Bytes().i4(1).i4(0).raw(name)
+        .value(-30, raw::Bytes().i4(5).i1(0).str()).str();
+    struct Message {
+        int32_t type;
+        std::string body;
+    };
+    const std::vector<Message> messages = {
+        {raw::QUERY, raw::query_body("select a, b, c from m where a = ~V ", {raw::integer_value(-7, 2)})},
+        {raw::QUERY, raw::query_body({raw::query_text("select * from m order by a")}, 2, 0x2)},
+        {raw::DEFINE, define},
+        {raw::INVOKE, invoke},
+        {raw::Q_BTRAN, raw::Bytes().i4(11).i4(22).raw("?" + std::string(63, '\0')).i4(33)},
+    };
+    // A session with rows to select and the definition the invocation names.
+    const auto fresh = [this, &define] {
+        auto client = session();
+        for (const char *text : {"create table if not exists m (a, b, c)",
+                                 "insert into m values (5, 'five', 5.5), (-7, x'00ff', null)", "commit"})
+            EXPECT_TRUE(client->query(text).errors.empty()) << text;
+        EXPECT_EQ(client->send(raw::DEFINE, define), 0);
+        EXPECT_EQ(client->read_answer().types, (std::vector<int32_t>{raw::QC_ID, raw::RESPONSE}));
+        return client;
+    };
+    auto client = fresh();
+    for (int round = 0; round < 1000; ++round) {
+        SCOPED_TRACE(round);
+        const Message &message = messages[round % messages.size()];
+        ASSERT_EQ(client->send(message.type, mutate(message.body)), 0);
+        const raw::Answer answer = client->read_answer(5000);
+        ASSERT_FALSE(answer.timed_out);
+        if (answer.dropped)
+            client = fresh();
         else
             EXPECT_TRUE(answer.response);
     }

@@ -10,14 +10,16 @@
  * exactly one text parameter. */
 
 /* Statements. */
-#define DBS_ERR_NOT_SUPPORTED    2100   /* "0A000" a message type, datatype, query language
-                                           or statement the server does not take */
+#define DBS_ERR_NOT_SUPPORTED    2100   /* "0A000" a message type, datatype, column type,
+                                           query language or statement the server does not
+                                           take */
 #define DBS_ERR_SYNTAX           2500   /* "42000" syntax error, or any other statement
                                            error of the database */
 #define DBS_ERR_MALFORMED        2600   /* "42000" a well-framed message that cannot be
                                            understood (lengths, counts, markers) */
 #define DBS_ERR_UNKNOWN_OBJECT   2753   /* "42500" unknown table or column */
-#define DBS_ERR_VALUE            4400   /* "22000" a value or type error */
+#define DBS_ERR_VALUE            4400   /* "22000" a value or type error, also a value that
+                                           does not fit its column when stored or sent */
 #define DBS_ERR_UNIQUE           4500   /* "23505" unique or primary-key violation */
 #define DBS_ERR_CONSTRAINT       4501   /* "23000" any other integrity constraint */
 #define DBS_ERR_NOT_NULL         4502   /* "23502" NULL into a NOT NULL column */
@@ -51,5 +53,11 @@
 #define DBS_STALL_MS             30000      /* between the frames of one message, and for
                                                a peer to take what the server sends */
 #define DBS_BUSY_TIMEOUT_MS      2000       /* SQLite's wait for a locked database */
+#define DBS_MAX_COLUMN_LENGTH    32000      /* characters or bytes of a char, varchar, byte or
+                                               byte varying column, declared or sent */
+#define DBS_MAX_RESULT           0x4000000  /* bytes of a result held before it is sent; a
+                                               larger result is refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_REPEAT_QUERIES   1000       /* repeat queries one association keeps; more are
+                                               refused (DBS_ERR_NOT_SUPPORTED) */
 
 #endif
