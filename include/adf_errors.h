@@ -8,6 +8,7 @@
 #define E_AD0001_EX_IGNORED        0x20001  /* an ignored arithmetic exception */
 #define E_AD0002_INCOMPLETE        0x20002  /* the output did not fit: call again */
 #define E_AD0100_NOPRINT_CHAR      0x20100  /* characters of a c value blanked */
+#define E_AD0101_TRUNCATED         0x20101  /* a value cut on its way into a host variable */
 #define E_AD0102_TEXT_NUL          0x20102  /* NULs of a text value blanked */
 #define E_AD0115_EX_COUNTED        0x20115  /* an arithmetic exception counted */
 #define E_AD0116_EX_UNKNOWN        0x20116  /* not an arithmetic exception */
@@ -31,7 +32,10 @@
 #define E_AD1009_BAD_SRV_BLOCK     0x21009  /* server block missing, invalid or not started */
 #define E_AD100A_BAD_NULL_STRING   0x2100a  /* session block: null-string length or pointer */
 #define E_AD100B_BAD_MAX_STRING    0x2100b  /* session block: maximum string length not 1..4096 */
+#define E_AD1010_BAD_HOST_TYPE     0x21010  /* an unknown host variable type */
+#define E_AD1011_BAD_HOST_LENGTH   0x21011  /* a length the host type cannot have, or a bad count */
 #define E_AD1012_NULL_TO_NONNULL   0x21012  /* a null value into a target that is not nullable */
+#define E_AD1013_HOST_OVERFLOW     0x21013  /* numeric overflow to or from a host variable */
 #define E_AD1014_BAD_VALUE         0x21014  /* a value that is invalid for its datatype */
 #define E_AD1015_BAD_PATTERN_RANGE 0x21015  /* a misplaced, open or inverted pattern range */
 #define E_AD1019_BAD_CALLBACK      0x21019  /* a null server callback or a slot outside 0..5 */
@@ -42,6 +46,8 @@
 #define E_AD1060_RESULT_TOO_SHORT  0x21060  /* the result cannot hold the display text */
 #define E_AD1090_BAD_DEFAULT       0x21090  /* a default value that does not fit its column */
 #define E_AD1098_BAD_SECLABEL_LEN  0x21098  /* a security label of a wrong internal length */
+#define E_AD1080_BAD_DECIMAL_TEXT  0x21080  /* a numeric text that is not a valid decimal */
+#define E_AD1081_BAD_FLOAT_TEXT    0x21081  /* a numeric text that is not a valid float */
 #define E_AD1120_INTDIV_ERROR      0x21120
 #define E_AD1121_INTOVF_ERROR      0x21121
 #define E_AD1122_FLTDIV_ERROR      0x21122

@@ -12,6 +12,33 @@
 #define ZR_GE_PROTOCOL      37000   /* protocol or link */
 #define ZR_GE_CONNECTION    38100   /* connection */
 #define ZR_GE_SERVER        39100   /* a server error whose SQLSTATE maps to no generic error */
+#define ZR_GE_DATA          40200   /* a data exception of no other kind */
+#define ZR_GE_NEED_INDICATOR 40202  /* a NULL without a null indicator */
+#define ZR_GE_CONVERSION    40204   /* a value cannot be converted */
+#define ZR_GE_BAD_HOST_VALUE 40215  /* a host type or length that cannot be used */
+#define ZR_GE_NUMERIC_OVERFLOW 40220 /* a number that does not fit its target */
+
+/* The statement cycle and host values (facility 0x97). */
+#define E_LQ0009_ERROR_COUNT       0x970009   /* the generic and the local number, the count of
+                                                 the error's texts */
+#define E_LQ0010_NULL_ADDRESS      0x970010   /* a host variable's address is null, no null
+                                                 indicator */
+#define E_LQ0014_BAD_HOST_VALUE    0x970014   /* a host type or length that cannot be used */
+#define E_LQ0015_HOST_OVERFLOW     0x970015   /* a number too large for its target */
+#define E_LQ0016_NEED_INDICATOR    0x970016   /* a NULL without a null indicator */
+#define E_LQ0017_CANNOT_SEND       0x970017   /* a host value that cannot be sent */
+#define E_LQ0018_NULL_TEXT         0x970018   /* a NULL value given as statement text */
+#define E_LQ002A_NO_SESSION_QUIT   0x97002A   /* the statement's first 30 characters; the program
+                                                 ends */
+#define E_LQ002B_IN_LOOP           0x97002B   /* the statement's first 30 characters */
+#define E_LQ002C_IN_PROCEDURE      0x97002C   /* the statement's first 30 characters */
+#define E_LQ002D_LINK_LOST         0x97002D   /* the link to the server is lost */
+#define E_LQ002E_NO_SESSION        0x97002E   /* the statement's first 30 characters */
+#define E_LQ004B_QUERY_UNKNOWN     0x97004B   /* the server does not know the repeat query */
+#define E_LQ00D3_HOOK_STATUS       0x9700D3   /* a response asked the session hook to act */
+#define E_LQ00EC_CANNOT_CONVERT    0x9700EC   /* a value cannot be converted, or a C string does
+                                                 not end within its length */
+#define E_LQ0210_LINK_LOST_QUIT    0x970210   /* the link is lost and the program ends */
 
 /* Sessions (facility 0x97). */
 #define E_LQ000F_NO_FREE_ID        0x97000F   /* no positive session id is free */
@@ -20,6 +47,20 @@
 #define E_LQ00BC_ID_ZERO           0x9700BC   /* session id 0 named a session */
 #define E_LQ00C1_NO_STACK_MEMORY   0x9700C1   /* no memory for a session stack entry */
 #define E_LQ00C2_SESSION_SWITCHED  0x9700C2   /* the pushed id, the current id */
+
+/* Connecting and start-up (facility 0x97). */
+#define E_LQ0001_CONNECT_FAILED    0x970001   /* the connect failed or was refused */
+#define E_LQ0003_NO_DATATYPE_BLOCK 0x970003   /* the front end gave no datatype session block */
+#define E_LQ0005_BAD_FLAG          0x970005   /* the connect flag (never a password) */
+#define E_LQ0006_NO_DATABASE       0x970006   /* an empty text: no database name was given */
+#define E_LQ0008_BAD_WITH_ITEM     0x970008   /* a WITH item out of place, or too long to fit */
+#define E_LQ0041_NAME_IN_USE       0x970041   /* the connection name */
+#define E_LQ00E8_NO_DATATYPE_MEMORY 0x9700E8  /* the session id; no memory for its datatype block */
+#define E_LQ0211_NO_STANDARD_STREAMS 0x970211 /* the routine name; the standard streams failed */
+
+/* The communications area and the SQLSTATE (facility 0x97). */
+#define E_LQ0045_UNKNOWN_ITEM      0x970045   /* the diagnostics item number, in hexadecimal */
+#define E_LQ00A4_SQLSTATE_VARIABLE 0x9700A4   /* the SQLSTATE does not go into its variable */
 
 /* The protocol client (facility 0x98). */
 #define E_LC0001_SERVICE_FAILED    0x980001   /* the service name, the status text */

@@ -114,6 +114,25 @@ typedef struct ZR_LBQ_RDESC {
     ZR_PARAM_CONVERT  rd_convert;
 } ZR_LBQ_RDESC;
 
+/* ---- A queued database event ------------------------------------------ */
+
+#define ZR_EVENT_NAME_MAX 32
+#define ZR_EVENT_TIME_SIZE 12     /* a date value */
+
+/* Event flags (lq_event_flags). */
+#define ZR_EV_DISPLAY 0x2         /* show each event as it arrives */
+#define ZR_EV_TAKEN   0x4         /* the queue's first event is the current one */
+#define ZR_EV_FAILED  0x8         /* the last GET DBEVENT failed */
+
+typedef struct ZR_EVENT {
+    struct ZR_EVENT *ev_next;     /* the next event, in arrival order */
+    char             ev_name[ZR_EVENT_NAME_MAX + 1];
+    char             ev_owner[ZR_EVENT_NAME_MAX + 1];
+    char             ev_database[ZR_EVENT_NAME_MAX + 1];
+    unsigned char    ev_time[ZR_EVENT_TIME_SIZE];
+    char            *ev_text;     /* owned, or null */
+} ZR_EVENT;
+
 /* ---- The block of one session ----------------------------------------- */
 
 /* Statement languages (lq_dml, lq_loop_dml). */

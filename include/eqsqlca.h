@@ -28,4 +28,11 @@ struct ZRSQLCA {
     char  sqlext[8];
 };
 
+/* Programs and the run time must agree on the layout byte for byte. */
+#ifdef __cplusplus
+static_assert(sizeof(ZRSQLCA) == 136, "ZRSQLCA is 136 bytes");
+#else
+_Static_assert(sizeof(ZRSQLCA) == 136, "ZRSQLCA is 136 bytes");
+#endif
+
 #endif

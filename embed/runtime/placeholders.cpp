@@ -5,54 +5,74 @@
 // instead of reporting an internal error. Each group is replaced by the
 // work named in its comment.
 #include "embed_protocol.h"
+#include "eqdefc.h"
 #include "runtime_calls.h"
 
 namespace {
 
-// Which of the two numbers an error record shows first: the generic one in
-// SQL without the dbmserror mode, else the local one.
-void record_numbers(ZR_LBQ_ERROR &error, int32_t dml, int32_t generic, int32_t local)
+// A message that no part of the run time takes yet, as a protocol fault.
+void refuse_message(int32_t type)
 {
-    if (dml == ZR_DML_SQL && (error.err_mode & ZR_EM_DBMSERROR) == 0) {
-        error.err_number = generic;
-        error.err_other = local;
-    } else {
-        error.err_number = local;
-        error.err_other = generic;
-    }
+    ZRlocerr(ZR_GE_PROTOCOL, E_LC0024_NOT_EXPECTED, 0, 1, ZRcc2_util_type_name(type));
+    if (ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc; conn != nullptr)
+        conn->cg_msg_flags |= ZR_CGM_COMPLETE;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Local errors; replaced by "CONNECT and start-up, host-value conversion
-// and the statement cycle" (issue 12). Records the numbers and the severity
-// in the current block's error record, with no text and no report.
-void ZRlocerr(int32_t generic, int32_t message, int32_t severity, int32_t, ...)
-{
-    if (generic < 0)
-        generic = -generic;
-    ZR_LBQ_SESSION *block = ZRlbqcb;
-    record_numbers(block->lq_error, block->lq_dml, generic, message != 0 ? message : generic);
-    block->lq_error.err_severity = severity;
-}
+// Printing the error at the end of every session; replaced by "Retrieve
+// loops, the SQL communications area, errors, transactions and disconnect"
+// (issue 13). Prints nothing yet.
+void ZRsqAbort(void) {}
 
-// The end of a statement; replaced by the statement cycle (issue 12).
-// Without a connection or a communications area the end only settles the
-// block: a failed statement's row count (unless a loop keeps it) and
-// status, the query flags and the statement language.
-void ZRqry_end(void)
+// Database events; replaced by the database-event work. Nothing queues an
+// event yet, so the queue this frees is always empty.
+void ZRLQefEvFree(void) {}
+
+// Server trace text, copy maps outside a COPY statement, database events
+// and server prompts, which the session callback hands on; replaced by the
+// server trace, COPY client, database-event and server-prompt work. Until
+// then each is refused as a message the statement did not expect (37000
+// with E_LC0024 and the message type's name) and the statement's results
+// are complete; trace text is refused once per statement.
+void ZRLQstpSvrTracePrint(int32_t end, DB_DATA_VALUE *)
+{
+    const ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc;
+    if (end == 0 && (conn == nullptr || (conn->cg_msg_flags & ZR_CGM_COMPLETE) == 0))
+        refuse_message(GCA_TRACE);
+}
+int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
+{
+    refuse_message(type);
+    return 1;
+}
+void ZRLQeaEvAdd(void) { refuse_message(GCA_EVENT); }
+void ZRLQdbprompt(void) { refuse_message(GCA_PROMPT); }
+
+// Server messages; replaced by the work on server messages and their
+// handlers. Nothing in the stand-in server sends one yet; the message is
+// not kept.
+void ZRdbermsg(int32_t, int32_t, const char *) {}
+
+// Long values; replaced by the long-value work. A value the statement
+// would send as a long value fails the statement (40204 with E_LQ0017);
+// the long-value state it sets is cleared again.
+int ZRLQlpd_LoPutData(int, int, int, const void *, int, int)
+{
+    ZRlocerr(ZR_GE_CONVERSION, E_LQ0017_CANNOT_SEND, 0, 0);
+    ZRlbqcb->lq_qflags |= ZR_QF_FAILED;
+    return 0;
+}
+void ZRLQlcc_LoCbClear(void)
 {
     ZR_LBQ_SESSION *block = ZRlbqcb;
-    if ((block->lq_qflags & ZR_QF_FAILED) != 0) {
-        if ((block->lq_loop_state & 1) == 0)
-            block->lq_rowcount = -1;
-        block->lq_rstatus = 1;
-    }
-    block->lq_qflags = 0;
-    block->lq_dml = ZR_DML_DRAL;
-    block->lq_flags &= ~ZR_SF_EXEC_SELECT;
+    block->lq_lo_flags = 0;
+    block->lq_lo_word1 = 0;
+    block->lq_lo_word2 = 0;
+    block->lq_lo_short = 0;
+    block->lq_lo_byte = 0;
 }
 
 // Cursors; replaced by the cursor and pre-fetch stream work. No cursor
@@ -68,6 +88,16 @@ void ZRqid_free(void) {}
 // trace work. No trace can be on.
 void ZRLQgstGcaSetTrace(int32_t) {}
 void ZRdbg_toggle(int32_t) {}
+
+// The query, protocol and server trace files; replaced by the protocol
+// trace, query trace and server trace work. The settings that ask for them
+// are parsed and kept; no trace file is written yet.
+void ZRdbg_file(const char *, int32_t, int32_t) {}
+void ZRdbg_response(int32_t) {}
+void ZRdbg_end(void) {}
+void ZRdbg_close(void) {}
+void ZRLQgwtGcaWriteTrace(int32_t, int32_t, char *) {}
+void ZRLQstfSvrTraceFile(int32_t) {}
 
 // The protocol trace's formatter; replaced by the protocol trace work. The
 // writer and reader call it only while a trace writer is attached, and

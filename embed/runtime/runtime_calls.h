@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "embed_connect.h"
 #include "embed_errors.h"
 #include "embed_session.h"
 
@@ -18,9 +19,28 @@ extern "C" {
  * number (0: the generic one), severity and up to five text arguments. */
 void ZRlocerr(int32_t generic, int32_t message, int32_t severity, int32_t count, ...);
 
+/* ---- The statement cycle ------------------------------------------------ */
+
+/* Starts a statement with a message of `type` (0: none; 40, an event
+ * check, opens none) and the extra query modifier `flags`: 0 when it may go
+ * on, 1 when it was refused (reported; the statement failed). `text`
+ * (`length` 0: up to its NUL) names the statement in the report. */
+int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text);
+
 /* Ends the current statement: reads its results up to the response, fills
  * the communications area and clears the query flags. */
 void ZRqry_end(void);
+
+/* Reads the current statement's results until a message of `type`: 0 when
+ * it arrived; 1 when the statement ended first (its response taken) or no
+ * message was open. */
+int32_t ZRqry_read(int32_t type);
+
+/* Ends and sends the open message of the current statement. The message
+ * of a statement that failed is dropped when none of it has left yet (the
+ * statement then reads nothing), else ended with " PARAM ERROR!" so that
+ * the server refuses it. */
+void ZRqry_send(void);
 
 /* Frees every cursor entry of the current session. */
 void ZRcsAllFree(void);
@@ -36,8 +56,126 @@ void ZRLQgstGcaSetTrace(int32_t mode);
  * off, 4 on, 5 on for handlers, 6 handlers removed). */
 void ZRdbg_toggle(int32_t mode);
 
+/* The query trace: mode 0x40 records the source position of the next
+ * statement (errorqry), 0x10 turns printqry on and opens its file, 0x400
+ * turns savequery on; ZRdbg_end clears the kept text and its flags,
+ * ZRdbg_close closes the file. */
+void ZRdbg_file(const char *file, int32_t line, int32_t mode);
+void ZRdbg_end(void);
+void ZRdbg_close(void);
+
+/* The protocol trace's writer: (0 write, 1 write and flush, 2 close;
+ * length, 0 for a NUL-terminated text; text). */
+void ZRLQgwtGcaWriteTrace(int32_t operation, int32_t length, char *text);
+
+/* Switches the server trace file: 1 on, 2 switched, 0 off. */
+void ZRLQstfSvrTraceFile(int32_t mode);
+
 /* Tells a connection whether its session is the process's only one. */
 void ZRcgc_sole_session(struct ZR_CGC_CONN *connection, int32_t sole);
+
+/* The session callback of the protocol client: (operation, record or
+ * null), the operations of ZR_CB_TRACE to ZR_CB_PROMPT; always 0. */
+int32_t ZRhdl_gca(int32_t operation, void *record);
+
+/* ---- The communications area and the SQLSTATE ------------------------- */
+
+/* In SQL mode (an SQLCA given and statement language SQL) sets sqlcode
+ * and the registered SQLCODE variable; otherwise nothing. */
+void ZRsqSetSqlCode(int32_t code);
+
+/* Fills the SQLCA and the SQLSTATE from the current block's row count and
+ * response status at the end of a statement. */
+void ZRsqEnd(void);
+
+/* Warning `code` (1 to 7): its SQLSTATE always, its flag and sqlwarn0 in
+ * SQL mode; other codes set sqlwarn0 alone. */
+void ZRsqWarn(int32_t code);
+
+/* Writes an error (is_error 1: sqlcode minus |number|) or a server message
+ * (0: sqlcode 700) with the other number and at most 70 characters of
+ * text into the SQLCA: 0 when an earlier error of the statement is kept
+ * instead, else 1. */
+int32_t ZRsqSaveErr(int32_t is_error, int32_t number, int32_t other_number, const char *text);
+
+/* Sets diagnostics item `item`; item 1 is the SQLSTATE (five characters),
+ * which also goes into the program's registered SQLSTATE variable. A null
+ * value does nothing; any other item reports 33000, E_LQ0045. */
+void ZRLQdaSIsetItem(int32_t item, const char *value);
+
+/* Sets sqlcode 710 when database events are queued for the program. */
+void ZRsqEvSetCode(void);
+
+/* ---- Errors -------------------------------------------------------------- */
+
+/* Records an error of the server: SQLSTATE (null: none), generic and local
+ * number, severity (0x10: the text is laid out already), the text and its
+ * length, and the layout flag. After the statement has failed only the
+ * SQLSTATE is taken. */
+void ZRsdberr(const char *sqlstate, int32_t generic, int32_t local, int32_t severity,
+              int32_t text_length, const char *text, int32_t flag);
+
+/* ZRsdberr with SQLSTATE "5000K". */
+void ZRdberr(int32_t generic, int32_t local, int32_t severity, int32_t text_length,
+             const char *text, int32_t flag);
+
+/* Saves the laid-out text of the current error: in the SQLCA in SQL mode
+ * (nothing more when it keeps an earlier error), else in the error record
+ * with the error number as the saved number. */
+void ZRer_save(const char *text);
+
+/* Installs the user error function (null: none) and returns the previous
+ * one. ZRret_err returns *number; ZRno_err returns 0, so errors recorded
+ * under it are not printed. */
+ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function);
+int32_t ZRret_err(int32_t *number);
+int32_t ZRno_err(int32_t *number);
+
+/* Shows a text on the forms message line when the forms system is active
+ * and has set its hook, else on standard output, flushed. */
+void ZRmsgutil(const char *text);
+
+/* Records a server message: its number and text (text_length bytes). */
+void ZRdbermsg(int32_t number, int32_t text_length, const char *text);
+
+/* ---- What the statement cycle and its callback hand on -------------------- */
+
+/* The query trace of a statement's response (with `end`, its end too). */
+void ZRdbg_response(int32_t end);
+
+/* Clears the current session's long-value state. */
+void ZRLQlcc_LoCbClear(void);
+
+/* Prints a piece of server trace text (end 0), or the end of a run of it
+ * (end 1, no text). */
+void ZRLQstpSvrTracePrint(int32_t end, DB_DATA_VALUE *text);
+
+/* Serves a copy map of `type` that came outside a COPY statement, with
+ * the program's copy handler: 0 when the copy succeeded, else 1. */
+int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler);
+
+/* Reads the database event the protocol client holds and queues it. */
+void ZRLQeaEvAdd(void);
+
+/* Serves one prompt of the server. */
+void ZRLQdbprompt(void);
+
+/* ---- Ending ---------------------------------------------------------------- */
+
+/* Ends every session (the current one's error printed first in SQL mode),
+ * after taking the forms system off the terminal. */
+void ZRabort(void);
+
+/* The exit routine registered at the first connect: ends every session,
+ * once, and nothing while it runs already. */
+void ZRlqExit(void);
+
+/* Prints the current error's saved text when the SQLCA shows that error,
+ * before every session is ended. */
+void ZRsqAbort(void);
+
+/* Frees the current database event: the first of the session's queue. */
+void ZRLQefEvFree(void);
 
 #ifdef __cplusplus
 }
@@ -56,6 +194,13 @@ public:
 private:
     std::array<char, 12> text_{};
 };
+
+/* SQL mode: the block's statement has an SQLCA and runs in SQL; only then
+ * does the run time write the SQLCA. */
+inline bool sql_mode(const ZR_LBQ_SESSION &block)
+{
+    return block.lq_sqlca != nullptr && block.lq_dml == ZR_DML_SQL;
+}
 
 }  // namespace embed
 

@@ -62,6 +62,20 @@ void EXsignal(int32_t number, int32_t count, ...);
  * Nothing is detected here: computing routines test their results and signal. */
 void EXmath(int32_t on);
 
+/* Holding off the terminal's interrupts (the interrupt and quit
+ * signals) while a piece of work must not be cut short, such as the
+ * exchange that interrupts a statement at the server. An interrupt that
+ * arrives meanwhile is kept and arrives once interrupts are let through
+ * again. */
+#define EX_OFF   0   /* hold interrupts off, one level more */
+#define EX_ON    1   /* let interrupts through, however many levels hold them */
+#define EX_RESET 2   /* undo one EX_OFF; the last restores the state before the first */
+
+/* Holds off or lets through the interrupts as `mode` says; other modes do
+ * nothing. Levels nest, so a routine that holds them off and resets them
+ * leaves a caller's hold in place. */
+void EXinterrupt(int32_t mode);
+
 #ifdef __cplusplus
 }
 

@@ -27,6 +27,20 @@ void SIflush(FILE *stream);
  * device on any that is closed: 0, or SI_CANT_OPEN. */
 int32_t SIeqinit(void);
 
+/* Whether a standard stream is open, tested before reporting on it:
+ * 1 when `stream` is not null and its file descriptor is open, else 0. */
+int32_t SIisopen(FILE *stream);
+
+/* Reading a text file by lines (start-up statements, copy files). */
+#define SI_ENDFILE 9900   /* the end of the file: nothing more was read */
+
+/* Reads the next line of `stream` into `buffer`: at most size - 1
+ * characters, its newline included when it fits, NUL-terminated; a longer
+ * line comes in pieces, one per call. 0 when something was read;
+ * SI_ENDFILE at the end of the file or on a read error, with an empty
+ * buffer; SI_ENDFILE also for a null stream or buffer or a size below 2. */
+int32_t SIgetrec(char *buffer, int32_t size, FILE *stream);
+
 #ifdef __cplusplus
 }
 #endif
