@@ -312,9 +312,11 @@ TEST_F(RobustnessTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreSer
     raw::Socket silent(server().address());   // no peer info
     ASSERT_TRUE(silent.connected());
     const auto no_md_assoc = requested();      // REQUEST, then nothing
-    // Neither holds up anyone else.
+    // Neither holds up anyone else: being served takes far less than the
+    // time-out the two stalled peers wait for (with room for a loaded
+    // machine).
     expect_served();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(DBS_PEER_INFO_MS / 2));
 
     EXPECT_TRUE(no_md_assoc->dropped_within(DBS_PEER_INFO_MS + 5000));
     EXPECT_TRUE(silent.closed_within(5000));
