@@ -11,6 +11,7 @@
 #define ZR_GE_NO_MEMORY     36100   /* no memory */
 #define ZR_GE_PROTOCOL      37000   /* protocol or link */
 #define ZR_GE_CONNECTION    38100   /* connection */
+#define ZR_GE_COLUMN_COUNT  40100   /* a column or row count that does not match */
 #define ZR_GE_SERVER        39100   /* a server error whose SQLSTATE maps to no generic error */
 #define ZR_GE_DATA          40200   /* a data exception of no other kind */
 #define ZR_GE_NEED_INDICATOR 40202  /* a NULL without a null indicator */
@@ -40,6 +41,54 @@
                                                  not end within its length */
 #define E_LQ0210_LINK_LOST_QUIT    0x970210   /* the link is lost and the program ends */
 
+/* Retrieve loops, result rows and repeat queries (facility 0x97). */
+#define E_LQ000A_FETCH_CONVERSION  0x97000A   /* the column number; no conversion into the host
+                                                 variable */
+#define E_LQ000B_FETCH_OVERFLOW    0x97000B   /* the column number; a number too large for its
+                                                 host variable (the loop goes on) */
+#define E_LQ000C_FETCH_NOT_STRING  0x97000C   /* the column number; no string move between its
+                                                 types */
+#define E_LQ000D_FETCH_NO_HOST_TYPE 0x97000D  /* the column number; no host type for its type */
+#define E_LQ000E_FETCH_NEED_INDICATOR 0x97000E /* the column number; a NULL without a null
+                                                 indicator */
+#define E_LQ0011_FETCH_NULL_ADDRESS 0x970011  /* the column number; the host variable's address
+                                                 is null */
+#define E_LQ0012_FETCH_TOO_LONG    0x970012   /* the column's length and number; longer than the
+                                                 work buffer */
+#define E_LQ003A_NO_DESCRIPTION    0x97003A   /* the statement word; no row description came */
+#define E_LQ003B_BAD_DESCRIPTION   0x97003B   /* the statement word; the row description could
+                                                 not be read */
+#define E_LQ003C_COLUMN_COUNT      0x97003C   /* the column count and the host variables' count
+                                                 or the column number */
+#define E_LQ0040_VALUE_SHORT       0x970040   /* a column value arrived short */
+#define E_LQ004A_QUERY_ID_NOT_KEPT 0x97004A   /* the server's id of a repeat query is not kept */
+#define E_LQ006A_SECOND_ROW        0x97006A   /* a singleton SELECT found a second row */
+#define E_LQ0080_QUERY_ID_SHORT    0x970080   /* the server's id of a repeat query arrived short */
+/* A row description that cannot be read: the message outside a retrieve
+ * loop, then the one inside a loop. */
+#define E_LQ00B3_NO_RESULT         0x9700B3   /* no result description to read it into */
+#define E_LQ008A_NO_RESULT_IN_LOOP 0x97008A
+#define E_LQ00B4_ROW_SIZE_SHORT    0x9700B4   /* its row size is cut */
+#define E_LQ008B_ROW_SIZE_SHORT_IN_LOOP 0x97008B
+#define E_LQ00B5_FLAGS_SHORT       0x9700B5   /* its flags are cut */
+#define E_LQ0091_FLAGS_SHORT_IN_LOOP 0x970091
+#define E_LQ00B6_ID_SHORT          0x9700B6   /* its description id is cut */
+#define E_LQ0093_ID_SHORT_IN_LOOP  0x970093
+#define E_LQ00B7_COUNT_SHORT       0x9700B7   /* its column count is cut */
+#define E_LQ008C_COUNT_SHORT_IN_LOOP 0x97008C
+#define E_LQ00B8_TOO_MANY_COLUMNS  0x9700B8   /* the column count; above 1200 */
+#define E_LQ0092_TOO_MANY_COLUMNS_IN_LOOP 0x970092
+#define E_LQ00B9_NO_DESCRIPTION_MEMORY 0x9700B9 /* no memory for the description */
+#define E_LQ008D_NO_DESCRIPTION_MEMORY_IN_LOOP 0x97008D
+#define E_LQ00AD_COLUMN_SHORT      0x9700AD   /* the column number; its descriptor is cut or
+                                                 unusable */
+#define E_LQ008E_COLUMN_SHORT_IN_LOOP 0x97008E
+#define E_LQ00AE_NAME_LENGTH_SHORT 0x9700AE   /* the column number; its name length is cut or
+                                                 unusable */
+#define E_LQ008F_NAME_LENGTH_SHORT_IN_LOOP 0x97008F
+#define E_LQ00AF_NAME_SHORT        0x9700AF   /* the column number; its name is cut */
+#define E_LQ0090_NAME_SHORT_IN_LOOP 0x970090
+
 /* Sessions (facility 0x97). */
 #define E_LQ000F_NO_FREE_ID        0x97000F   /* no positive session id is free */
 #define E_LQ00BA_ID_IN_USE         0x9700BA   /* the session id; in use already */
@@ -61,6 +110,10 @@
 /* The communications area and the SQLSTATE (facility 0x97). */
 #define E_LQ0045_UNKNOWN_ITEM      0x970045   /* the diagnostics item number, in hexadecimal */
 #define E_LQ00A4_SQLSTATE_VARIABLE 0x9700A4   /* the SQLSTATE does not go into its variable */
+
+/* Transactions and disconnecting (facility 0x97). */
+#define E_LQ00BF_NO_SUCH_SESSION   0x9700BF   /* no session has the name or id DISCONNECT gave */
+#define E_LQ00D5_HOOK_REFUSES      0x9700D5   /* the session hook refuses the statement */
 
 /* The protocol client (facility 0x98). */
 #define E_LC0001_SERVICE_FAILED    0x980001   /* the service name, the status text */

@@ -1,7 +1,10 @@
 /* Statement calls of the embedded run time (libembedrt) that front-end
  * code makes besides those generated code makes ("eqdefc.h"): statement
- * text from a C string, a host value without an indicator, and a whole
- * database value with the trailing blanks of its characters left off. */
+ * text from a C string, a host value without an indicator, a whole
+ * database value with the trailing blanks of its characters left off, a
+ * row's column without an indicator, the plain error test, errors raised
+ * as if by a statement or by the forms system, and the statements that end
+ * things which the translator does not generate. */
 #ifndef EMBED_STATEMENTS_H
 #define EMBED_STATEMENTS_H
 
@@ -22,6 +25,33 @@ int ZRsetdom(int by_address, int host_type, int length, const void *address);
  * character host value of its data length (its trailing blanks left off),
  * any other as a whole DB_DATA_VALUE. */
 int ZRLQdtDbvTrim(const DB_DATA_VALUE *value);
+
+/* Moves the next column of the current row into a host variable without a
+ * null indicator (ZRgetdomio): 1, or 0 when it failed. */
+int ZRretdom(int by_address, int host_type, int length, void *address);
+
+/* The current error number, also when the last error is a data warning
+ * (for which ZRerrtest gives 0). */
+int ZRtest_err(void);
+
+/* Raises a local error as if a statement had met it: generic error,
+ * message number (0: the generic one), severity and up to five text
+ * arguments (count of them); mode 2 starts SQL handling first, without an
+ * SQLCA. The statement then ends. Returns 0. */
+int ZRfakeerr(int mode, int generic, int message, int severity, int count, void *a1, void *a2,
+              void *a3, void *a4, void *a5);
+
+/* Passes an error number of the forms system through the program's error
+ * function: 0 when the function stopped it there, else the number. */
+int32_t ZRLQfrserror(int32_t number);
+
+/* Statements that end things besides those of "eqdefc.h": XA PREPARE TO
+ * COMMIT of a 140-byte XA transaction id and two numbers; the interrupt of
+ * the open statement or retrieve loop (as ZRbreak); DISCONNECT of the
+ * current session. Each returns 0. */
+int ZRsqXATPC(const void *xa_id, int number1, int number2);
+int ZRresync(void);
+int ZRsqSessionDis(void);
 
 #ifdef __cplusplus
 }

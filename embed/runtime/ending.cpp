@@ -1,17 +1,20 @@
-// Ending things: the interrupt of the open statement, the end of the
-// current session (the DRAL end-of-database statement and the last step of
-// every disconnect), the end of every session when the program stops, and
-// the exit routine that the first connect registers for the process's end.
+// Ending things: the interrupt of the open statement or retrieve loop, the
+// end of the current session (the DRAL end-of-database statement and the
+// last step of every disconnect), the end of every session when the program
+// stops, and the exit routine that the first connect registers for the
+// process's end.
 #include <portlayer/ex.h>
 
 #include "eqdefc.h"
 #include "embed_protocol.h"
+#include "embed_statements.h"
 #include "runtime_calls.h"
 
 namespace {
 
 constexpr int32_t kExitRunning = 0x1;   // exit bits: the exit routine runs
 constexpr int32_t kInterruptKindStatement = 0;
+constexpr int32_t kInterruptKindLoop = 1;
 
 // Clears an error record's numbers and text: the end of a session leaves
 // no error behind.
@@ -31,16 +34,40 @@ int ZRbreak(void)
 {
     EXinterrupt(EX_OFF);
     ZR_LBQ_SESSION &block = *ZRlbqcb;
-    if ((ZRglbcb->lg_options & ZR_OPT_CURRENT) != 0)
-        ZRcgc_break(block.lq_cgc, kInterruptKindStatement);
-    block.lq_qflags = 0;
-    ZRqry_end();
-    block.lq_rowcount = -1;
-    if ((block.lq_flags & ZR_SF_PROCEDURE) != 0)
-        ZRLQspSessionPop();
+    const bool session = (ZRglbcb->lg_options & ZR_OPT_CURRENT) != 0;
+    if ((ZRglbcb->lg_options & ZR_OPT_PRINTQRY) != 0)
+        ZRdbg_response(0);
+    if ((block.lq_flags & ZR_SF_LOOP) != 0) {
+        // The rows read stay the statement's row count; an SQL SELECT
+        // leaves a transaction open.
+        const int32_t rows = block.lq_rowcount;
+        const int32_t language = block.lq_dml;
+        if (session)
+            ZRcgc_break(block.lq_cgc, kInterruptKindLoop);
+        block.lq_qflags = 0;
+        ZRqry_end();
+        block.lq_rowcount = rows;
+        if ((block.lq_flags & ZR_SF_SINGLETON) == 0)
+            ZRLQspSessionPop();
+        if (language == ZR_DML_SQL)
+            block.lq_flags |= ZR_SF_TRANSACTION;
+    } else {
+        if (session)
+            ZRcgc_break(block.lq_cgc, kInterruptKindStatement);
+        block.lq_qflags = 0;
+        ZRqry_end();
+        block.lq_rowcount = -1;
+        if ((block.lq_flags & ZR_SF_PROCEDURE) != 0)
+            ZRLQspSessionPop();
+    }
     block.lq_flags &= ~(ZR_SF_LOOP | ZR_SF_RETRY_REPEAT | ZR_SF_PROCEDURE | ZR_SF_SINGLETON);
     EXinterrupt(EX_RESET);
     return 0;
+}
+
+int ZRresync(void)
+{
+    return ZRbreak();
 }
 
 int ZRexit(void)
@@ -65,6 +92,10 @@ int ZRexit(void)
     // still owns its session's connection; it is not forgotten here.
     if (session)
         block.lq_cgc = nullptr;
+    // The end of a session has no response of its own: the row count and
+    // status of the session's last statement must not stand as its outcome.
+    block.lq_rowcount = -1;
+    block.lq_rstatus = 0;
     ZRqry_end();
 
     if (session && global.lg_session_count == 1) {

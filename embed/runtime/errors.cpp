@@ -1,9 +1,11 @@
 // The road of every error the run time meets: a local error it finds
 // itself, or an error the server sends. Either is recorded in the current
 // block's error record and the SQLSTATE, its laid-out text saved in the
-// SQLCA or the record, offered to the program's error function, printed
-// when nobody else takes it, and announced to the forms system. Also the
-// error functions a program can install and the plain message display.
+// SQLCA or the record, offered to the program's error function and error
+// handler, printed when nobody else takes it, shown in the query trace and
+// announced to the forms system. Also the error functions a program can
+// install, the forms system's errors, errors raised as if by a statement,
+// and the plain message display.
 #include <algorithm>
 #include <array>
 #include <cstdarg>
@@ -15,6 +17,8 @@
 #include <portlayer/me.h>
 #include <portlayer/si.h>
 
+#include "embed_statements.h"
+#include "eqdefc.h"
 #include "fe_errors.h"
 #include "runtime_calls.h"
 
@@ -29,6 +33,7 @@ constexpr std::size_t kFormattedTextMax = 1999;      // of a server text laid ou
 constexpr int32_t kFormattedSeverity = 0x10;         // the server laid its text out
 constexpr std::string_view kServerSqlstate = "5000K";
 constexpr std::array<int32_t, 2> kDataWarnings = {50, 0};   // generic numbers a loop survives
+constexpr int kFakeSqlMode = 2;                      // ZRfakeerr: start SQL handling first
 
 int32_t magnitude(int32_t number)
 {
@@ -81,6 +86,24 @@ void announce_to_forms()
 {
     if (ZRLIBQgdata->gd_after_error != nullptr)
         ZRLIBQgdata->gd_after_error();
+}
+
+// What follows the record of an error once the error function let it go
+// on: the error handler, then (for the block current after it, which the
+// handler may have changed) the printing when `print` asks for it, the
+// query text of the failed statement for errorqry, and the forms system's
+// after-error hook.
+template <class Print>
+void hand_on(Print print)
+{
+    embed::run_user_handler(ZRglbcb->lg_error_handler, ZR_HR_ERROR);
+    if (printed(*ZRlbqcb)) {
+        ZRmain();
+        print();
+    }
+    if ((ZRglbcb->lg_options & ZR_OPT_ERRORQRY) != 0)
+        ZRdbg_dump();
+    announce_to_forms();
 }
 
 const char *status_text(const ZR_LBQ_SESSION &block)
@@ -162,13 +185,11 @@ void ZRlocerr(int32_t generic, int32_t message, int32_t severity, int32_t count,
     ZRer_save(laid_out.data());
     if (!offered_error_goes_on(block))
         return;
-    if (printed(block)) {
-        ZRmain();
-        if (status != nullptr)
-            ZRUGeppErrorPrettyPrint(stdout, status, 0);
+    hand_on([&] {
+        if (const char *shown = status_text(*ZRlbqcb); shown != nullptr)
+            ZRUGeppErrorPrettyPrint(stdout, shown, 0);
         ZRUGeppErrorPrettyPrint(stdout, text.data(), 0);
-    }
-    announce_to_forms();
+    });
 }
 
 void ZRsdberr(const char *sqlstate, int32_t generic, int32_t local, int32_t severity,
@@ -210,14 +231,12 @@ void ZRsdberr(const char *sqlstate, int32_t generic, int32_t local, int32_t seve
     ZRer_save(saved.data());
     if (!offered_error_goes_on(block))
         return;
-    if (printed(block)) {
-        ZRmain();
+    hand_on([&] {
         if (formatted)
             ZRmsgutil(saved.data());
         else
             ZRUGeppErrorPrettyPrint(stdout, plain.data(), flag);
-    }
-    announce_to_forms();
+    });
 }
 
 void ZRdberr(int32_t generic, int32_t local, int32_t severity, int32_t text_length,
@@ -264,6 +283,29 @@ void ZRmsgutil(const char *text)
     }
     SIfprintf(stdout, "%s", text);
     SIflush(stdout);
+}
+
+int32_t ZRLQfrserror(int32_t number)
+{
+    const ZR_ERROR_FUNCTION function = ZRglbcb->lg_error_function;
+    ZR_LBQ_ERROR &error = ZRlbqcb->lq_error;
+    if (function == nullptr || (error.err_mode & ZR_EM_USER_FUNCTION) != 0)
+        return number;
+    int32_t offered = number;
+    error.err_mode |= ZR_EM_USER_FUNCTION;
+    const int32_t result = function(&offered);
+    ZRlbqcb->lq_error.err_mode &= ~ZR_EM_USER_FUNCTION;
+    return result == 0 ? 0 : number;
+}
+
+int ZRfakeerr(int mode, int generic, int message, int severity, int count, void *a1, void *a2,
+              void *a3, void *a4, void *a5)
+{
+    if (mode == kFakeSqlMode)
+        ZRsqInit(nullptr);
+    ZRlocerr(generic, message, severity, count, a1, a2, a3, a4, a5);
+    ZRqry_end();
+    return 0;
 }
 
 }  // extern "C"

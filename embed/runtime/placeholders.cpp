@@ -22,14 +22,10 @@ void refuse_message(int32_t type)
 
 extern "C" {
 
-// Printing the error at the end of every session; replaced by "Retrieve
-// loops, the SQL communications area, errors, transactions and disconnect"
-// (issue 13). Prints nothing yet.
-void ZRsqAbort(void) {}
-
 // Database events; replaced by the database-event work. Nothing queues an
-// event yet, so the queue this frees is always empty.
+// event yet, so the queue these free and show is always empty.
 void ZRLQefEvFree(void) {}
+void ZRLQedEvDisplay(ZR_EVENT *) {}
 
 // Server trace text, copy maps outside a COPY statement, database events
 // and server prompts, which the session callback hands on; replaced by the
@@ -51,11 +47,6 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
 void ZRLQeaEvAdd(void) { refuse_message(GCA_EVENT); }
 void ZRLQdbprompt(void) { refuse_message(GCA_PROMPT); }
 
-// Server messages; replaced by the work on server messages and their
-// handlers. Nothing in the stand-in server sends one yet; the message is
-// not kept.
-void ZRdbermsg(int32_t, int32_t, const char *) {}
-
 // Long values; replaced by the long-value work. A value the statement
 // would send as a long value fails the statement (40204 with E_LQ0017);
 // the long-value state it sets is cleared again.
@@ -63,6 +54,16 @@ int ZRLQlpd_LoPutData(int, int, int, const void *, int, int)
 {
     ZRlocerr(ZR_GE_CONVERSION, E_LQ0017_CANNOT_SEND, 0, 0);
     ZRlbqcb->lq_qflags |= ZR_QF_FAILED;
+    return 0;
+}
+// A long column of a row fails the statement (40204 with E_LQ000A and the
+// column number) until the long-value work reads it.
+int32_t ZRLQlvg_LoValueGet(short *, int32_t, int32_t, int32_t, void *, DB_DATA_VALUE *,
+                           int32_t column_number)
+{
+    embed::IdText number(column_number);
+    ZRlocerr(ZR_GE_CONVERSION, E_LQ000A_FETCH_CONVERSION, 0, 1, number.get());
+    ZRlbqcb->lq_qflags = (ZRlbqcb->lq_qflags | ZR_QF_FAILED) & ~ZR_QF_DATA_WARN;
     return 0;
 }
 void ZRLQlcc_LoCbClear(void)
@@ -79,11 +80,6 @@ void ZRLQlcc_LoCbClear(void)
 // exists.
 void ZRcsAllFree(void) {}
 
-// Repeat-query and procedure ids; replaced by "Retrieve loops, the SQL
-// communications area, errors, transactions and disconnect" (issue 13).
-// No id exists.
-void ZRqid_free(void) {}
-
 // The protocol and query traces; replaced by the protocol trace and query
 // trace work. No trace can be on.
 void ZRLQgstGcaSetTrace(int32_t) {}
@@ -94,6 +90,7 @@ void ZRdbg_toggle(int32_t) {}
 // are parsed and kept; no trace file is written yet.
 void ZRdbg_file(const char *, int32_t, int32_t) {}
 void ZRdbg_response(int32_t) {}
+void ZRdbg_dump(void) {}
 void ZRdbg_end(void) {}
 void ZRdbg_close(void) {}
 void ZRLQgwtGcaWriteTrace(int32_t, int32_t, char *) {}

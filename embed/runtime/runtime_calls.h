@@ -9,7 +9,9 @@
 
 #include "embed_connect.h"
 #include "embed_errors.h"
+#include "embed_host_values.h"
 #include "embed_session.h"
+#include "gca_protocol.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -45,8 +47,53 @@ void ZRqry_send(void);
 /* Frees every cursor entry of the current session. */
 void ZRcsAllFree(void);
 
-/* Frees the repeat-query and procedure ids of the current session. */
+/* Frees the repeat-query and procedure ids of the current session: both
+ * memory tags are freed and both lists emptied. */
 void ZRqid_free(void);
+
+/* ---- Retrieve loops and repeat queries --------------------------------- */
+
+/* An entry of a session's repeat-query or procedure id list, taken from a
+ * pool of ZR_QID_POOL entries under the list's memory tag. */
+#define ZR_QID_POOL 20
+#define ZR_QID_BY_NUMBERS 1   /* kind: an entry kept by the program's two id numbers */
+
+typedef struct ZR_QID_ENTRY {
+    struct ZR_QID_ENTRY *qe_next;
+    int32_t qe_kind;          /* ZR_QID_BY_NUMBERS, or 0: kept by its name */
+    int32_t qe_id1;
+    int32_t qe_id2;
+    GCA_ID  qe_id;            /* the id the server gave */
+} ZR_QID_ENTRY;
+
+/* Reads a row description from the current message of `type` into
+ * `description` (tuple descriptor and, when the description asks for them,
+ * column names): 0; or 1 after reporting (the statement failed). */
+int32_t ZRrdDescribe(int32_t type, ZR_LBQ_RDESC *description);
+
+/* Reads the next value of the current row as `column` describes it and
+ * moves it into `host`; `column_number` (from 1) names it in reports and
+ * `mode` is the reader's value kind. 1 when the value was moved (also after
+ * a numeric-overflow warning, after which the loop goes on), else 0 after
+ * reporting (the statement failed). */
+int32_t ZRgetdata(DB_DATA_VALUE *column, ZR_HOST_VALUE *host, int32_t column_number,
+                  int32_t mode);
+
+/* Moves a long column of the current row into a host variable: 1, or 0
+ * after reporting (the statement failed). */
+int32_t ZRLQlvg_LoValueGet(short *indicator, int32_t by_address, int32_t host_type,
+                           int32_t length, void *address, DB_DATA_VALUE *column,
+                           int32_t column_number);
+
+/* The id list of repeat queries: find an entry (kind ZR_QID_BY_NUMBERS by
+ * the two numbers, kind 0 by the 64-character name, blank-padded) and give
+ * its server id, or null; add or renew an entry (0, or 1 without memory);
+ * send an id as the query-id part of the open message; read the server's
+ * id from the current message (0, or 1 after reporting a short read). */
+GCA_ID *ZRqid_find(int32_t kind, const char *name, int32_t id1, int32_t id2);
+int32_t ZRqid_add(int32_t kind, int32_t id1, int32_t id2, const GCA_ID *id);
+void ZRqid_send(const GCA_ID *id);
+int32_t ZRqid_read(GCA_ID *id);
 
 /* Switches the protocol trace of the current session's connection (0 off,
  * 1 on, 2 switched, 3 detach, 4 on for handlers, 5 handlers removed). */
@@ -63,6 +110,10 @@ void ZRdbg_toggle(int32_t mode);
 void ZRdbg_file(const char *file, int32_t line, int32_t mode);
 void ZRdbg_end(void);
 void ZRdbg_close(void);
+
+/* Shows the text of the statement that failed in the query trace
+ * (errorqry), or writes it to the trace file (printqry). */
+void ZRdbg_dump(void);
 
 /* The protocol trace's writer: (0 write, 1 write and flush, 2 close;
  * length, 0 for a NUL-terminated text; text). */
@@ -138,6 +189,10 @@ void ZRmsgutil(const char *text);
 /* Records a server message: its number and text (text_length bytes). */
 void ZRdbermsg(int32_t number, int32_t text_length, const char *text);
 
+/* Shows the current session's last server message with its number, on
+ * the forms message line or standard output. */
+void ZRdbmsg_disp(void);
+
 /* ---- What the statement cycle and its callback hand on -------------------- */
 
 /* The query trace of a statement's response (with `end`, its end too). */
@@ -177,6 +232,9 @@ void ZRsqAbort(void);
 /* Frees the current database event: the first of the session's queue. */
 void ZRLQefEvFree(void);
 
+/* Shows one database event on the forms message line or standard output. */
+void ZRLQedEvDisplay(ZR_EVENT *event);
+
 #ifdef __cplusplus
 }
 
@@ -201,6 +259,20 @@ inline bool sql_mode(const ZR_LBQ_SESSION &block)
 {
     return block.lq_sqlca != nullptr && block.lq_dml == ZR_DML_SQL;
 }
+
+/* The column entries that follow a tuple descriptor's header in its
+ * allocation. */
+inline ZR_TUPLE_COLUMN *tuple_columns(ZR_TUPLE_HEADER *tuple)
+{
+    return reinterpret_cast<ZR_TUPLE_COLUMN *>(tuple + 1);
+}
+
+/* Runs a handler of the program (the error handler with ZR_HR_ERROR, the
+ * message handler with ZR_HR_MESSAGE) unless it is null or running already:
+ * the current session is pushed, the running bit is set while it runs, and
+ * a handler that left another session current is reported (33000 with
+ * E_LQ00C2) before the pop. False when the handler did not run. */
+bool run_user_handler(ZR_HANDLER handler, int32_t running_bit);
 
 }  // namespace embed
 
