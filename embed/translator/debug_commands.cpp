@@ -12,6 +12,7 @@
 #include "arguments.h"
 #include "debug_commands.h"
 #include "esq_state.h"
+#include "grammar_state.h"
 #include "include_files.h"
 #include "labels.h"
 #include "later_parts.h"

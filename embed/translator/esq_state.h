@@ -123,8 +123,9 @@ void esq_samefile(const struct LOCATION *a, const struct LOCATION *b, int32_t wh
 extern int32_t gr_int_size;
 
 /* The host-language hook: operations 0 (C defaults), 1 (seed the symbol
- * table), 3 (end of a program element), 9 ("int" and a size) and the
- * others, which do nothing yet. */
+ * table), 2 (classify a name), 3 (end of a program element), 5 (the
+ * grammar dump), 7 (start a statement), 9 ("int" and a size); the others
+ * do nothing. */
 int32_t gr_mechanism(int32_t operation, ...);
 
 /* The parser: 0 when the file was accepted. */

@@ -1,11 +1,64 @@
-/* The grammar of the embedded statements. It starts as the list of its
- * terminals: the lexical classes, one terminal per keyword (synonyms share
- * one), the operators and the name classes of the C declarations. The
- * scanner takes its token numbers from the header bison writes, so the
- * scanner and the parser share one set of numbers. */
+/* The grammar of the embedded statements: the program structure and the
+ * framing every statement shares, the include statements, the declare
+ * sections with their C declarations, host-variable references, the
+ * common clauses of SQL text, the run-time statements and the definition
+ * and transaction statements. Actions call the routines of
+ * grammar_actions.h and statement_framing.cpp, which write the generated
+ * code. Sections follow the families of statements, so later statements
+ * extend their own section.
+ *
+ * The scanner's feedback: an action that changes how the next token is
+ * scanned (the ":" of a host reference, a tag keyword, the "<" of INCLUDE,
+ * raw text read for a declarator or an argument list) sits in a rule that
+ * its state reduces by default, so it runs before the parser reads the
+ * next token; such actions assert that no lookahead is held. */
+
+%code top {
+#include <cstdarg>
+#include <cstdio>
+
+/* The parser's trace follows the translator's switch (-y, $_yy), which is
+ * copied in before each token is read, and goes to standard output. */
+#define yydebug gr_parser_trace
+#define YYFPRINTF gr_trace_print
+static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
+}
+
+%code requires {
+#include "grammar_state.h"
+}
+
+%code {
+#include <cassert>
+#include <cstring>
+
+#include "diagnostics.h"
+#include "esq_state.h"
+#include "grammar_actions.h"
+#include "scanner.h"
+#include "whenever.h"
+
+/* Yacc's stack depth: a deeper nesting is the fatal 0x8C0240. */
+#define YYINITDEPTH 150
+#define YYMAXDEPTH 150
+
+static int yylex();
+static void yyerror(const char *message) { gr_parse_error(message); }
+
+/* The token-trace program of the tests puts its scanning loop in the
+ * parser's place. */
+int yyparse() __attribute__((weak));
+
+/* An action that changes how the next token is scanned, or reads the
+ * scanner itself, runs before the parser holds a lookahead. */
+#define GR_NO_LOOKAHEAD() assert(yychar == TK_YYEMPTY)
+}
 
 %define api.token.prefix {TK_}
-%define api.value.type {const char *}
+%define api.value.type {GR_VALUE}
+%define parse.trace
+%initial-action { gr_parser_trace = gr_trace_switch(); }
+%expect 0
 
 /* Lexical classes. */
 %token NAME SCONST INTCONST FLOATCONST DECCONST DQSTRING HEXCONST
@@ -78,9 +131,1113 @@
 
 %%
 
-/* The statement rules come with the parser; until then a program is a run
- * of host code. */
+/* ==== Program structure and statement framing ==== */
+
 program:
     %empty
-  | program HOSTLINE
+  | program program_element        { gr->gr_func = 0; gr_mechanism(3); }
   ;
+
+program_element:
+    statement
+  | include_statement
+  | declare_section
+  | HOSTLINE                       { gr_host_code($1.s); }
+  | INCLUDE_EOF                    { dml->dml_exec = DML_HOST; }
+  ;
+
+statement:
+    sql_statement terminator       { gr_end_sql(); }
+  | runtime_statement terminator   { gr_end_runtime($1.i); }
+  | error terminator               { gr_end_recovery(); }
+  ;
+
+/* The rest of the line is classified anew before the next token. */
+terminator:
+    TERMINATOR                     { GR_NO_LOOKAHEAD(); gr_terminator(); }
+  ;
+
+/* ==== Include statements ==== */
+
+include_statement:
+    include_word include_name terminator   { inc_statement($2.s, gr->gr_adjective); }
+  ;
+
+include_word:
+    INCLUDE                        { inc_statement_start(); }
+  ;
+
+include_name:
+    SCONST                         { gr->gr_adjective = 0; }
+  | DQSTRING                       { gr->gr_adjective = 0; }
+  | NAME                           { gr->gr_adjective = 0; }
+  | NAME OP_DOT NAME               { gr->gr_adjective = 0; $$.s = inc_joined_name($1.s, $3.s); }
+  | OP_LT                          { GR_NO_LOOKAHEAD(); gr->gr_adjective = 1; $$.s = inc_angle_name(); }
+  ;
+
+/* ==== Declare sections and C declarations ==== */
+
+declare_section:
+    declare_begin declare_elements declare_end
+  ;
+
+declare_begin:
+    declare_begin_word section_word terminator   { GR_NO_LOOKAHEAD(); dcl_section_begin(); }
+  ;
+
+declare_begin_word:
+    BEGIN_DECLARE                  { dcl_prefix("BEGIN DECLARE", 1); }
+  ;
+
+declare_end:
+    declare_end_word declare_word section_word terminator   { GR_NO_LOOKAHEAD(); dcl_section_end(); }
+  ;
+
+declare_end_word:
+    END                            { dcl_prefix("END DECLARE", 1); }
+  ;
+
+/* Inside a section the scanner finds only the C keywords, so these words
+ * come as names there. */
+declare_word:
+    DECLARE
+  | NAME                           { if (sc_wordcmp($1.s, "declare") != 0) YYERROR; }
+  ;
+
+section_word:
+    SECTION
+  | NAME                           { if (sc_wordcmp($1.s, "section") != 0) YYERROR; }
+  ;
+
+declare_elements:
+    %empty
+  | declare_elements declare_element
+  ;
+
+declare_element:
+    c_declaration
+  | c_define
+  | include_statement
+  | exclude_section
+  | section_declare_table
+  | HOSTLINE                       { dcl_host_line($1.s); }
+  | INCLUDE_EOF                    { dml->dml_exec = DML_HOST; }
+  | error terminator               { dcl_error(0); }
+  ;
+
+c_declaration:
+    c_specifiers c_declarators_opt terminator   { dcl_end($2.i); }
+  ;
+
+/* VARCHAR or VARBYTE may stand without a type, to be refused as such. */
+c_specifiers:
+    c_storage_part c_qualifier c_type
+  | c_varying_part
+  ;
+
+c_storage_part:
+    %empty
+  | c_storage
+  | c_varying_part
+  ;
+
+c_varying_part:
+    c_varying
+  | c_storage c_varying
+  ;
+
+c_storage:
+    STORAGE                        { dcl_storage(C_STORAGE_NONE, $1.s); }
+  | REGISTER                       { dcl_storage(C_STORAGE_NONE, $1.s); }
+  | TYPEDEF                        { dcl_storage(C_STORAGE_TYPEDEF, $1.s); }
+  | EXTERN                         { dcl_storage(C_STORAGE_EXTERN, $1.s); }
+  ;
+
+c_varying:
+    VARCHAR                        { dcl_varying(T_VARCHAR); }
+  | VARBYTE                        { dcl_varying(T_VARBYTE); }
+  ;
+
+c_qualifier:
+    %empty
+  | CONST                          { dcl_word($1.s); }
+  | VOLATILE                       { dcl_word($1.s); }
+  ;
+
+c_type:
+    c_type_words                   { dcl_type($1.s, 0); }
+  | c_long_long                    { dcl_type("long", static_cast<int32_t>(sizeof(long long))); }
+  | w_unsigned                     { dcl_type("int", 0); }
+  | w_unsigned c_type_words        { dcl_type($2.s, 0); }
+  | w_unsigned c_long_long         { dcl_type("long", static_cast<int32_t>(sizeof(long long))); }
+  | TYPEDEF_NAME                   { dcl_word($1.s); dcl_typedef_name($1.s); }
+  | c_enum                         { dcl_enum_end(); }
+  | c_structure
+  ;
+
+/* The type words, each copied as it comes; the value is the seeded type
+ * the words stand for. */
+c_type_words:
+    w_char                         { $$.s = "char"; }
+  | w_short c_int_opt              { $$.s = "short"; }
+  | w_int                          { $$.s = "int"; }
+  | w_long c_int_opt               { $$.s = "long"; }
+  | w_long w_float                 { $$.s = "double"; }
+  | w_float                        { $$.s = "float"; }
+  | w_double                       { $$.s = "double"; }
+  ;
+
+c_long_long:
+    w_long w_long c_int_opt
+  ;
+
+c_int_opt:
+    %empty
+  | w_int
+  ;
+
+w_char: CHAR                       { dcl_word($1.s); } ;
+w_short: SHORT                     { dcl_word($1.s); } ;
+w_int: INT                         { dcl_word($1.s); } ;
+w_long: LONG                       { dcl_word($1.s); } ;
+w_float: FLOAT                     { dcl_word($1.s); } ;
+w_double: DOUBLE                   { dcl_word($1.s); } ;
+w_unsigned: UNSIGNED               { dcl_word($1.s); } ;
+
+c_enum:
+    enum_word c_tag
+  | enum_word c_tag c_enum_list
+  | enum_word c_enum_list
+  ;
+
+enum_word:
+    ENUM                           { GR_NO_LOOKAHEAD(); dcl_tag_keyword($1.s, 1); }
+  ;
+
+c_enum_list:
+    c_lbrace c_enumerators c_rbrace
+  ;
+
+c_enumerators:
+    c_enumerator
+  | c_enumerators c_comma c_enumerator
+  ;
+
+c_enumerator:
+    enumerator_name
+  | enumerator_name c_equal c_integer
+  ;
+
+enumerator_name:
+    NAME                           { dcl_word($1.s); dcl_enumerator($1.s); }
+  ;
+
+c_equal:
+    OP_EQ                          { dcl_punct($1.s); }
+  ;
+
+c_integer:
+    INTCONST                       { dcl_word($1.s); }
+  | OP_MINUS INTCONST              { dcl_punct($1.s); dcl_word($2.s); }
+  ;
+
+c_structure:
+    structure_word c_tag
+  | structure_word c_tag c_members_block
+  | structure_word anonymous_structure c_members_block
+  ;
+
+structure_word:
+    STRUCT                         { GR_NO_LOOKAHEAD(); dcl_tag_keyword($1.s, 0); }
+  | UNION                          { GR_NO_LOOKAHEAD(); dcl_tag_keyword($1.s, 0); }
+  ;
+
+anonymous_structure:
+    %empty                         { dcl_anonymous_structure(); }
+  ;
+
+/* A tag names an enum or structure; a new name declares one. */
+c_tag:
+    NAME                           { dcl_tag($1.s, 0); }
+  | STRUCT_TAG                     { dcl_tag($1.s, 1); }
+  | ENUM_TAG                       { dcl_tag($1.s, 1); }
+  ;
+
+c_members_block:
+    c_structure_open c_members c_structure_close
+  ;
+
+c_structure_open:
+    OP_LBRACE                      { GR_NO_LOOKAHEAD(); dcl_structure_open(); }
+  ;
+
+c_structure_close:
+    OP_RBRACE                      { dcl_structure_close(); }
+  ;
+
+c_members:
+    %empty
+  | c_members c_member
+  ;
+
+c_member:
+    c_specifiers c_declarators_opt terminator   { dcl_end($2.i); }
+  | exclude_section
+  | error terminator               { dcl_error(1); }
+  ;
+
+c_lbrace:
+    OP_LBRACE                      { GR_NO_LOOKAHEAD(); dcl_punct($1.s); gr->C_dec = C_DEC_SPECIFIERS; }
+  ;
+
+c_rbrace:
+    OP_RBRACE                      { dcl_word($1.s); }
+  ;
+
+c_comma:
+    OP_COMMA                       { dcl_punct($1.s); }
+  ;
+
+/* The value counts the declarators. */
+c_declarators_opt:
+    %empty                         { $$.i = 0; }
+  | c_declarators
+  ;
+
+c_declarators:
+    c_declarator                   { $$.i = 1; }
+  | c_declarators c_comma c_declarator   { $$.i = $1.i + 1; }
+  ;
+
+c_declarator:
+    c_stars c_name c_dimensions    { dcl_declarator($2.s, static_cast<int32_t>($1.i), static_cast<int32_t>($3.i)); }
+        c_declarator_tail
+  ;
+
+/* The value counts the levels of pointer. */
+c_stars:
+    %empty                         { $$.i = 0; }
+  | c_stars OP_STAR                { dcl_punct($2.s); $$.i = $1.i + 1; }
+  | c_stars OP_POWER               { dcl_punct($2.s); $$.i = $1.i + 2; }
+  ;
+
+c_name:
+    NAME                           { dcl_word($1.s); }
+  ;
+
+/* The value counts the bracket pairs. */
+c_dimensions:
+    %empty                         { $$.i = 0; }
+  | c_dimensions raw_bracket       { $$.i = $1.i + 1; }
+  ;
+
+raw_bracket:
+    OP_LBRACKET                    { GR_NO_LOOKAHEAD(); dcl_dimension(gr_bracket_text()); }
+  ;
+
+c_declarator_tail:
+    %empty
+  | OP_EQ                          { GR_NO_LOOKAHEAD(); dcl_initializer($1.s); }
+  | OP_COLON                       { GR_NO_LOOKAHEAD(); dcl_initializer($1.s); }
+  | NAME                           { dcl_after_word($1.s); }
+  ;
+
+/* # define name value */
+c_define:
+    define_start c_define_name c_define_value                       { dcl_define($2.s, $3.s, gr->gr_mode, 0); }
+  | define_start c_define_name c_define_parameters c_define_value   { dcl_define($2.s, $4.s, gr->gr_mode, 1); }
+  ;
+
+define_start:
+    OP_HASH DEFINE                 { dcl_punct($1.s); dcl_word($2.s); }
+  | DEFINE                         { dcl_define_without_hash($1.s); }
+  ;
+
+c_define_name:
+    NAME                           { dcl_define_name($1.s); }
+  ;
+
+/* A parameter list is copied as it stands, so the macro keeps its form. */
+c_define_parameters:
+    c_define_open c_define_names OP_RPAREN   { dcl_code($3.s); }
+  ;
+
+c_define_open:
+    OP_LPAREN                      { dcl_code($1.s); dcl_define_parameters(); }
+  ;
+
+c_define_names:
+    %empty
+  | c_define_name_list
+  ;
+
+c_define_name_list:
+    NAME                           { dcl_code($1.s); }
+  | c_define_name_list OP_COMMA NAME   { dcl_code($2.s); dcl_code($3.s); }
+  ;
+
+/* The value is the text, its sign included; gr_mode is its class. */
+c_define_value:
+    c_define_constant
+  | OP_MINUS c_define_constant     { $$.s = dcl_signed($1.s, $2.s); }
+  | OP_PLUS c_define_constant      { $$.s = dcl_signed($1.s, $2.s); }
+  | SCONST                         { gr->gr_mode = DCL_STRING; }
+  | NAME                           { gr->gr_mode = DCL_NAME; }
+  ;
+
+c_define_constant:
+    INTCONST                       { gr->gr_mode = DCL_INTEGER; }
+  | FLOATCONST                     { gr->gr_mode = DCL_FLOAT; }
+  | DECCONST                       { gr->gr_mode = DCL_FLOAT; }
+  ;
+
+/* Exclude sections: their lines are host code, copied and not declared. */
+exclude_section:
+    exclude_begin exclude_lines exclude_end
+  ;
+
+exclude_begin:
+    exclude_begin_word section_word terminator   { GR_NO_LOOKAHEAD(); dcl_exclude_begin(); }
+  ;
+
+exclude_begin_word:
+    BEGIN_EXCLUDE                  { dcl_prefix("EXCLUDE SECTION", 0); }
+  ;
+
+exclude_end:
+    exclude_end_word section_word terminator     { GR_NO_LOOKAHEAD(); dcl_exclude_end(); }
+  ;
+
+exclude_end_word:
+    END_EXCLUDE                    { dcl_prefix("EXCLUDE SECTION", 0); }
+  ;
+
+exclude_lines:
+    %empty
+  | exclude_lines HOSTLINE         { dcl_host_line($2.s); }
+  ;
+
+/* DECLARE TABLE inside a declare section, where "declare" is a name. */
+section_declare_table:
+    section_declare_word declare_table_tail terminator   { dcl_declare_table_end(); }
+  ;
+
+section_declare_word:
+    NAME
+        {
+            GR_NO_LOOKAHEAD();
+            if (sc_wordcmp($1.s, "declare") != 0)
+                YYERROR;
+            dcl_declare_table_word();
+        }
+  ;
+
+/* ==== Host-variable references ==== */
+
+/* The value is the variable's symbol (also in gr_sym, with its text and
+ * type in gr_id and gr_type). */
+host_variable:
+    host_colon host_reference
+        { if (ref_end(yychar, static_cast<int32_t>($2.i)) != 0) yyclearin; $$.p = gr->gr_sym; }
+  ;
+
+host_colon:
+    OP_COLON                       { GR_NO_LOOKAHEAD(); ref_begin(); }
+  ;
+
+/* The value is the indirection the reference writes. */
+host_reference:
+    ref_stars ref_path             { $$.i = $1.i + $2.i; }
+  | FUNCTION_NAME ref_function_arguments   { ref_function($1.s, $2.s); $$.i = -1; }
+  ;
+
+ref_stars:
+    %empty                         { $$.i = 0; }
+  | ref_stars OP_STAR              { ref_text($2.s); $$.i = $1.i + 1; }
+  | ref_stars OP_POWER             { ref_text($2.s); $$.i = $1.i + 2; }
+  ;
+
+/* The value is the indirection written on the last component. */
+ref_path:
+    ref_component
+  | OP_LPAREN_STAR ref_paren_name OP_RPAREN   { ref_text($3.s); $$.i = 1; }
+  | ref_path ref_separator ref_component      { $$.i = $3.i; }
+  ;
+
+ref_paren_name:
+    NAME                           { ref_text("(*"); ref_name($1.s); }
+  ;
+
+ref_component:
+    ref_component_name             { $$.i = 0; }
+  | ref_component raw_subscript    { $$.i = $1.i + 1; }
+  ;
+
+ref_component_name:
+    NAME                           { ref_name($1.s); }
+  ;
+
+ref_separator:
+    OP_DOT                         { ref_text($1.s); }
+  | OP_ARROW                       { ref_text($1.s); }
+  ;
+
+raw_subscript:
+    OP_LBRACKET                    { GR_NO_LOOKAHEAD(); ref_subscript(gr_bracket_text()); }
+  ;
+
+ref_function_arguments:
+    OP_LPAREN                      { GR_NO_LOOKAHEAD(); $$.s = ref_arguments(); }
+  ;
+
+/* ==== Common clauses of SQL text ==== */
+
+sql_name:
+    NAME                           { sql_name($1.s); }
+  | DQSTRING                       { sql_dq_name($1.s); }
+  ;
+
+sql_names:
+    sql_name
+  | sql_names sql_comma sql_name
+  ;
+
+sql_comma:
+    OP_COMMA                       { sql_comma(); }
+  ;
+
+sql_open:
+    OP_LPAREN                      { sql_op($1.s); }
+  ;
+
+sql_close:
+    OP_RPAREN                      { sql_op($1.s); }
+  ;
+
+sql_column_list:
+    sql_open sql_names sql_close
+  ;
+
+sql_integer:
+    INTCONST                       { sql_word($1.s); }
+  ;
+
+/* A table name: name, owner.name or $owner.name. */
+table_name:
+    sql_name
+  | sql_name sql_dot sql_name
+  | dollar_name sql_dot sql_name
+  ;
+
+sql_dot:
+    OP_DOT                         { sql_op($1.s); }
+  ;
+
+dollar_name:
+    OP_DOLLAR NAME                 { sql_dollar_name($2.s); }
+  ;
+
+session_table:
+    session_word sql_dot sql_name
+  ;
+
+session_word:
+    SESSION                        { sql_word($1.s); }
+  ;
+
+/* Constants of column defaults, and the user functions. */
+sql_default_value:
+    sql_constant
+  | sql_minus sql_number
+  | NULL                           { sql_word($1.s); }
+  | USER                           { sql_word($1.s); }
+  | SYSTEM_USER                    { sql_user_function($1.s); }
+  | SESSION_USER                   { sql_user_function($1.s); }
+  | CURRENT_USER                   { sql_user_function($1.s); }
+  | INITIAL_USER                   { sql_user_function($1.s); }
+  | dollar_name
+  ;
+
+sql_minus:
+    OP_MINUS                       { sql_op(" -"); }
+  ;
+
+sql_constant:
+    sql_number
+  | SCONST                         { sql_string($1.s); }
+  | HEXCONST                       { sql_word($1.s); }
+  ;
+
+sql_number:
+    INTCONST                       { sql_word($1.s); }
+  | DECCONST                       { sql_word($1.s); }
+  | FLOATCONST                     { sql_word($1.s); }
+  ;
+
+/* The options after WITH. */
+with_options:
+    with_option
+  | with_options sql_comma with_option
+  ;
+
+with_option:
+    with_option_name
+  | with_option_name NAME          { sql_word($2.s); }
+  | with_option_name with_equal with_value
+  | host_variable                  { sql_host_condition(); }
+  ;
+
+with_option_name:
+    NAME                           { sql_word($1.s); }
+  | TABLE                          { sql_word($1.s); }
+  | ROLLBACK                       { sql_word($1.s); }
+  | GRANT                          { sql_word($1.s); }
+  | UPDATE                         { sql_word($1.s); }
+  | GROUP                          { sql_word($1.s); }
+  | KEY                            { sql_word($1.s); }
+  | CHECK                          { sql_word($1.s); }
+  | INDEX                          { sql_word($1.s); }
+  ;
+
+with_equal:
+    OP_EQ                          { sql_op($1.s); }
+  ;
+
+with_value:
+    with_unique_opt with_simple_value
+  | NULL                           { sql_word($1.s); }
+  | ALL                            { sql_word($1.s); }
+  | TABLE                          { sql_word($1.s); }
+  | CONTINUE                       { sql_word($1.s); }
+  | KEY                            { sql_word($1.s); }
+  | sql_open with_items sql_close
+  ;
+
+with_unique_opt:
+    %empty
+  | UNIQUE                         { sql_word($1.s); }
+  ;
+
+with_simple_value:
+    with_word_value
+  | with_word_value sql_dot with_word_value
+  | SCONST                         { sql_string($1.s); }
+  | INTCONST                       { sql_word($1.s); }
+  ;
+
+with_word_value:
+    NAME                           { sql_word($1.s); }
+  ;
+
+with_items:
+    with_item
+  | with_items sql_comma with_item
+  ;
+
+with_item:
+    with_item_value
+  | with_item_value NAME           { sql_sort($2.s); }
+  ;
+
+with_item_value:
+    NAME                           { sql_word($1.s); }
+  | SCONST                         { sql_string($1.s); }
+  | ALL                            { sql_word($1.s); }
+  | KEY                            { sql_word($1.s); }
+  | host_variable                  { sql_host_condition(); }
+  ;
+
+/* ==== SQL statements ==== */
+
+sql_statement:
+    transaction_statement
+  | savepoint_statement
+  | set_transaction_statement
+  | create_table_statement
+  | drop_statement
+  ;
+
+/* ---- Transactions ---- */
+
+transaction_statement:
+    commit_word work_opt           { tx_work($2.s, "COMMIT"); tx_statement(3); }
+  | rollback_word work_opt
+        { gr_statement_start(GR_K_CALLS, $1.s, nullptr); tx_work($2.s, "ROLLBACK"); tx_statement(2); }
+  | rollback_word work_opt TO      { tx_to_savepoint($1.s, $2.s); } savepoint_name
+  | abort_word                     { gr_statement_start(GR_K_CALLS, $1.s, nullptr); tx_warn_old($1.s); tx_statement(2); }
+  | abort_word TO                  { tx_to_savepoint($1.s, nullptr); } savepoint_name
+  | BEGIN_TRANSACTION              { gr_statement_start(GR_K_CALLS, $1.s, nullptr); tx_warn_old($1.s); tx_statement(0); }
+  | END_TRANSACTION                { gr_statement_start(GR_K_CALLS, $1.s, nullptr); tx_warn_old($1.s); tx_statement(1); }
+  | prepare_to_commit WITH tpc_high tpc_equal tpc_value tpc_comma tpc_low tpc_equal tpc_value   { tx_tpc_end(); }
+  ;
+
+commit_word:
+    COMMIT                         { gr_statement_start(GR_K_CALLS, $1.s, nullptr); }
+  ;
+
+/* ROLLBACK and ABORT start when the parser knows whether a savepoint
+ * follows, which makes them text statements. */
+rollback_word:
+    ROLLBACK
+  ;
+
+abort_word:
+    ABORT
+  ;
+
+/* The value is the word after COMMIT or ROLLBACK, null for none. */
+work_opt:
+    %empty                         { $$.s = nullptr; }
+  | NAME
+  ;
+
+savepoint_name:
+    sql_integer
+  | sql_name
+  ;
+
+prepare_to_commit:
+    PREPARE TO COMMIT              { tx_tpc_start(); }
+  ;
+
+tpc_high:
+    NAME                           { tx_tpc_word($1.s, "highdxid"); }
+  ;
+
+tpc_low:
+    NAME                           { tx_tpc_word($1.s, "lowdxid"); }
+  ;
+
+tpc_equal:
+    OP_EQ
+  ;
+
+tpc_comma:
+    OP_COMMA
+  ;
+
+tpc_value:
+    INTCONST                       { tx_tpc_integer($1.s); }
+  | host_variable                  { tx_tpc_host(); }
+  ;
+
+/* ---- SAVEPOINT, SET TRANSACTION ---- */
+
+savepoint_statement:
+    SAVEPOINT                      { gr_statement_start(GR_K_TEXT, $1.s, nullptr); stmt_flags(1, 1, "SAVEPOINT"); }
+        savepoint_name
+  ;
+
+set_transaction_statement:
+    SET_TRANSACTION                { gr_statement_start(GR_K_TEXT, $1.s, nullptr); } transaction_modes
+  ;
+
+transaction_modes:
+    transaction_mode
+  | transaction_modes sql_comma transaction_mode
+  ;
+
+transaction_mode:
+    ISOLATION_LEVEL                { sql_word($1.s); } isolation_level
+  | READ_ONLY                      { sql_word($1.s); }
+  | READ_WRITE                     { sql_word($1.s); }
+  ;
+
+isolation_level:
+    read_word UNCOMMITTED          { sql_word($2.s); }
+  | read_word COMMITTED            { sql_word($2.s); }
+  | REPEATABLE READ                { sql_word($1.s); sql_word($2.s); }
+  | SERIALIZABLE                   { sql_word($1.s); }
+  ;
+
+read_word:
+    READ                           { sql_word($1.s); }
+  ;
+
+/* ---- CREATE TABLE ---- */
+
+create_table_statement:
+    create_table_start create_table_target create_table_body
+  ;
+
+create_table_start:
+    CREATE TABLE                   { gr_statement_start(GR_K_TEXT, $1.s, $2.s); ct_start(); }
+  ;
+
+create_table_target:
+    table_name
+  | sql_name location_colon table_name
+  | session_table
+  ;
+
+location_colon:
+    OP_COLON                       { ct_location(); }
+  ;
+
+create_table_body:
+    create_table_columns
+  | create_table_columns create_table_with with_options
+  ;
+
+create_table_with:
+    WITH                           { ct_with(); }
+  ;
+
+create_table_columns:
+    sql_open table_elements sql_close   { ct_columns_end($2.i); }
+  ;
+
+/* The value ORs the columns' masks. */
+table_elements:
+    column_definition
+  | table_elements sql_comma table_element   { $$.i = $1.i | $3.i; }
+  ;
+
+table_element:
+    column_definition
+  | table_constraint               { $$.i = 0; }
+  ;
+
+/* The value is the column's mask (CREATE TABLE flags). */
+column_definition:
+    sql_name column_type column_length_opt column_options_opt
+        { $$.i = ct_column($2.s, gr->gr_mode, static_cast<int32_t>($3.i), static_cast<int32_t>($4.i)); }
+  ;
+
+/* The value is the first type word; gr_mode counts the words. */
+column_type:
+    NAME                           { sql_word($1.s); gr->gr_mode = 1; }
+  | NAME NAME                      { sql_word($1.s); sql_word($2.s); gr->gr_mode = 2; }
+  ;
+
+/* The value is 1 when a length was given. */
+column_length_opt:
+    %empty                         { $$.i = 0; }
+  | sql_open sql_integer sql_close                        { $$.i = 1; }
+  | sql_open sql_integer sql_comma sql_integer sql_close  { $$.i = 1; }
+  ;
+
+/* The value ORs the options' bits. */
+column_options_opt:
+    %empty                         { $$.i = 0; }
+  | column_options
+  ;
+
+column_options:
+    column_option
+  | column_options column_option   { $$.i = $1.i | $2.i; }
+  ;
+
+column_option:
+    not_word NULL                  { sql_word($2.s); $$.i = 0; }
+  | NULL                           { sql_word($1.s); $$.i = 0; }
+  | with_word_in_column NULL       { sql_word($2.s); $$.i = CT_WITH_NULL; }
+  | not_word DEFAULT               { sql_word($2.s); $$.i = CT_NOT_DEFAULT; }
+  | with_word_in_column DEFAULT    { sql_word($2.s); $$.i = CT_WITH_DEFAULT; }
+  | default_word sql_default_value { $$.i = CT_DEFAULT_VALUE; }
+  | with_word_in_column NAME       { $$.i = ct_system_word($2.s, 1); }
+  | not_word NAME                  { $$.i = ct_system_word($2.s, 0); }
+  | UNIQUE                         { sql_word($1.s); $$.i = 0; }
+  | primary_key                    { $$.i = 0; }
+  | references_clause              { $$.i = 0; }
+  | constraint_name                { $$.i = 0; }
+  ;
+
+not_word:
+    NOT                            { sql_word($1.s); }
+  ;
+
+with_word_in_column:
+    WITH                           { sql_word($1.s); }
+  ;
+
+default_word:
+    DEFAULT                        { sql_word($1.s); }
+  ;
+
+primary_key:
+    PRIMARY KEY                    { sql_word($1.s); sql_word($2.s); }
+  ;
+
+references_clause:
+    references_word table_name
+  | references_word table_name sql_column_list
+  ;
+
+references_word:
+    REFERENCES                     { sql_word($1.s); }
+  ;
+
+constraint_name:
+    CONSTRAINT                     { sql_word($1.s); } sql_name
+  ;
+
+table_constraint:
+    constraint_body
+  | constraint_name constraint_body
+  ;
+
+constraint_body:
+    unique_word sql_column_list
+  | primary_key sql_column_list
+  | foreign_key sql_column_list references_clause
+  ;
+
+unique_word:
+    UNIQUE                         { sql_word($1.s); }
+  ;
+
+foreign_key:
+    FOREIGN KEY                    { sql_word($1.s); sql_word($2.s); }
+  ;
+
+/* ---- DROP ---- */
+
+drop_statement:
+    drop_start drop_targets
+  | drop_start drop_targets drop_with with_options
+  ;
+
+drop_start:
+    DROP                           { drop_start(nullptr); }
+  | DROP TABLE                     { drop_start($2.s); }
+  | DROP VIEW                      { drop_start($2.s); }
+  | DROP INDEX                     { drop_start($2.s); }
+  ;
+
+drop_with:
+    WITH                           { drop_with(); }
+  ;
+
+drop_targets:
+    drop_target
+  | drop_targets sql_comma drop_target
+  ;
+
+drop_target:
+    table_name
+  | session_table
+  ;
+
+/* ==== Run-time statements ==== */
+
+/* The value is 1 when the statement ends with the WHENEVER tests. */
+runtime_statement:
+    connect_statement              { $$.i = 1; }
+  | disconnect_statement           { $$.i = 1; }
+  | declare_statement              { $$.i = 0; }
+  | whenever_statement             { $$.i = 0; }
+  ;
+
+/* ---- CONNECT ---- */
+
+connect_statement:
+    connect_word connect_to_opt connect_value connect_clauses connect_end
+  ;
+
+connect_word:
+    CONNECT                        { conn_start($1.s); }
+  ;
+
+connect_to_opt:
+    %empty
+  | TO
+  ;
+
+connect_clauses:
+    connect_as_opt connect_session_opt connect_identified_opt connect_remote_opt
+        connect_password_opt connect_options_opt
+  ;
+
+connect_as_opt:
+    %empty
+  | AS                             { conn_group(); } connect_name   { conn_as(); }
+  ;
+
+connect_name:
+    SCONST                         { val_string($1.s); }
+  | host_variable                  { val_host(); }
+  ;
+
+connect_session_opt:
+    %empty
+  | SESSION                        { conn_group(); } value_number   { conn_session(); }
+  ;
+
+connect_identified_opt:
+    %empty
+  | IDENTIFIED BY                  { conn_group(); } connect_value  { conn_user(); }
+  ;
+
+connect_remote_opt:
+    %empty
+  | REMOTE_SYSTEM_USER OP_EQ       { conn_flag("-remote_system_user"); } connect_value
+        REMOTE_SYSTEM_PASSWORD OP_EQ { conn_flag("-remote_system_password"); } connect_value
+  ;
+
+connect_password_opt:
+    %empty
+  | DBMS_PASSWORD OP_EQ            { conn_flag("-dbms_password"); } connect_value
+  ;
+
+connect_options_opt:
+    %empty
+  | NAME OP_EQ                     { conn_options_word($1.s); } connect_values
+  ;
+
+connect_values:
+    connect_value
+  | connect_values OP_COMMA connect_value
+  ;
+
+/* A value (value form of the run-time statements). */
+connect_value:
+    NAME                           { val_string($1.s); }
+  | SCONST                         { val_string($1.s); }
+  | DQSTRING                       { val_dq_name($1.s); }
+  | host_variable                  { val_host(); }
+  ;
+
+/* A number (number form of the run-time statements). */
+value_number:
+    INTCONST                       { val_integer("", $1.s); }
+  | OP_MINUS INTCONST              { val_integer("-", $2.s); }
+  | OP_PLUS INTCONST               { val_integer("", $2.s); }
+  | DECCONST                       { val_not_integer($1.s); }
+  | FLOATCONST                     { val_not_integer($1.s); }
+  | host_variable                  { val_host_integer(); }
+  ;
+
+connect_end:
+    %empty                         { conn_connect(); }
+  | connect_with_word connect_parms  { conn_with_end(); }
+  ;
+
+connect_with_word:
+    WITH                           { conn_with(); }
+  ;
+
+connect_parms:
+    connect_parm
+  | connect_parms OP_COMMA connect_parm
+  | host_variable                  { conn_parm_lone_host(); }
+  ;
+
+connect_parm:
+    connect_parm_name OP_EQ connect_parm_value
+  ;
+
+connect_parm_name:
+    NAME                           { conn_parm_name($1.s); }
+  ;
+
+connect_parm_value:
+    NAME                           { conn_parm_string($1.s); }
+  | SCONST                         { conn_parm_string($1.s); }
+  | INTCONST                       { conn_parm_integer("", $1.s); }
+  | OP_MINUS INTCONST              { conn_parm_integer("-", $2.s); }
+  | host_variable                  { conn_parm_host(); }
+  ;
+
+/* ---- DISCONNECT ---- */
+
+disconnect_statement:
+    disconnect_word disconnect_target   { disc_end(); }
+  ;
+
+disconnect_word:
+    DISCONNECT                     { disc_start($1.s); }
+  ;
+
+disconnect_target:
+    %empty
+  | CURRENT
+  | ALL                            { disc_session(1); }
+  | SESSION value_number           { disc_session(0); }
+  | disconnect_name                { disc_name(); }
+  ;
+
+disconnect_name:
+    SCONST                         { val_string($1.s); }
+  | host_variable                  { val_host(); }
+  ;
+
+/* ---- DECLARE TABLE and DECLARE STATEMENT ---- */
+
+declare_statement:
+    declare_keyword declare_table_tail   { decl_table_end(); }
+  | declare_keyword declare_names NAME   { decl_statement_word($3.s); }
+  ;
+
+declare_keyword:
+    DECLARE                        { decl_start($1.s); }
+  ;
+
+declare_names:
+    declared_name
+  | declare_names OP_COMMA declared_name
+  ;
+
+declared_name:
+    NAME
+  | NAME OP_DOT NAME
+  ;
+
+declare_table_tail:
+    declared_name TABLE OP_LPAREN declared_columns OP_RPAREN
+  ;
+
+declared_columns:
+    column_definition
+  | declared_columns OP_COMMA column_definition
+  ;
+
+/* ---- WHENEVER ---- */
+
+whenever_statement:
+    whenever_word whenever_condition whenever_action
+  ;
+
+whenever_word:
+    WHENEVER                       { wh_start(); }
+  ;
+
+whenever_condition:
+    NAME                           { wh_condition(nullptr, $1.s); }
+  | NOT NAME                       { wh_condition($1.s, $2.s); }
+  ;
+
+whenever_action:
+    CONTINUE                       { wh_action(ESQ_CONTINUE, nullptr); }
+  | STOP                           { wh_action(ESQ_STOP, nullptr); }
+  | NAME TO whenever_label         { wh_action(ESQ_GOTO, $3.s); }
+  | GOTO whenever_label            { wh_action(ESQ_GOTO, $2.s); }
+  | CALL whenever_label            { wh_action(ESQ_CALL, $2.s); }
+  ;
+
+whenever_label:
+    NAME
+  | OP_COLON NAME                  { $$ = $2; }
+  | SCONST
+  ;
+
+%%
+
+/* The parser's token reader: the dialect's scanner in cooked mode. */
+static int yylex()
+{
+    const int token = dml->dml_scan != nullptr ? dml->dml_scan(SC_COOKED) : 0;
+    gr_parser_trace = gr_trace_switch();
+    return token;
+}
+
+static int gr_trace_print(FILE *, const char *format, ...)
+{
+    va_list list;
+    va_start(list, format);
+    const int written = std::vprintf(format, list);
+    va_end(list);
+    return written;
+}
+
+int32_t gr_lookahead() { return yychar; }

@@ -1,17 +1,18 @@
 // The host-language hook of C and C++: the defaults each file group starts
 // from (language, extensions, quotes, dialect, second call table, scanner
-// and hooks), the seeding of the symbol table, the classification of the
-// scanner's names (typedef names, tags, host functions), the integer size
-// of -i, and the end of a program element. The grammar calls it by
-// operation number.
+// and hooks, the grammar's state), the seeding of the symbol table, the
+// classification of the scanner's names (typedef names, tags, host
+// functions), the end of a program element, the grammar dump, the start of
+// a statement and the integer size of -i. The driver and the grammar call
+// it by operation number.
 #include <cstdarg>
 #include <cstring>
 
 #include "codegen.h"
 #include "esq_state.h"
 #include "grammar_state.h"
-#include "later_parts.h"
 #include "pools.h"
+#include "query_text.h"
 #include "scanner.h"
 
 int32_t gr_int_size = 4;
@@ -19,6 +20,7 @@ int32_t gr_int_size = 4;
 namespace {
 
 GR_STATE gr_state{};
+ESQ_STATE esq_state{};
 
 // C and C++ strings never continue past the end of a line, and the
 // comment recogniser has nothing to add.
@@ -48,12 +50,15 @@ void set_c_defaults()
     dml->dml_string_continue = no_continuation;
     dml->dml_comment = no_comment;
     dml->dml_flush = db_sqlflush;
-    gr->gr_null = nullptr;
+    STR_TABLE *pool = gr->gr_pool;
+    *gr = GR_STATE{};
+    gr->gr_id = "";
+    gr->gr_flag = GR_F_HOST_CODE;
     gr->C_dec = C_DEC_SPECIFIERS;
-    if (gr->gr_pool == nullptr)
-        gr->gr_pool = str_new(kPoolBlock);
-    else
-        str_reset(gr->gr_pool, nullptr);
+    gr->gr_pool = pool != nullptr ? pool : str_new(kPoolBlock);
+    if (pool != nullptr)
+        str_reset(pool, nullptr);
+    esq->esq_inc = 0;
 }
 
 // The token of a name: a typedef name after a storage or type word, a tag
@@ -85,6 +90,7 @@ void classify_name(const char *name, int32_t *token)
 }  // namespace
 
 GR_STATE *gr = &gr_state;
+ESQ_STATE *esq = &esq_state;
 
 int32_t gr_mechanism(int32_t operation, ...)
 {
@@ -105,8 +111,18 @@ int32_t gr_mechanism(int32_t operation, ...)
         break;
     }
     case 3:
-        str_switch();
+        gr_element_end();
         break;
+    case 5:
+        gr_dump();
+        break;
+    case 7: {
+        const int32_t kind = va_arg(list, int32_t);
+        const char *first = va_arg(list, const char *);
+        const char *second = va_arg(list, const char *);
+        gr_statement_start(kind, first, second);
+        break;
+    }
     case 9: {
         const char *type = va_arg(list, const char *);
         const int32_t size = va_arg(list, int32_t);

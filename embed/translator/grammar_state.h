@@ -1,7 +1,9 @@
-/* The C grammar's per-statement state, as far as the scanner's name
- * classification and the symbol seeding use it: how the next name is
- * classified, the ".null" entry and the grammar's pool of saved texts.
- * The parser adds the rest of the record. */
+/* The parser's state: the semantic value every grammar symbol carries, the
+ * C grammar's per-statement record GR_STATE (the host variable and
+ * indicator last recognised, the statement flags, the declaration being
+ * read and how the scanner's next name is classified), the SQL statement
+ * record ESQ_STATE with its include word, and the framing every statement
+ * shares: its start, its ends and the recovery after a syntax error. */
 #ifndef EMBED_TRANSLATOR_GRAMMAR_STATE_H
 #define EMBED_TRANSLATOR_GRAMMAR_STATE_H
 
@@ -10,20 +12,135 @@
 #include "pools.h"
 #include "symbols.h"
 
+/* A grammar symbol's value, pointer-sized: a token's value is its text; a
+ * nonterminal's is a text, a number or a pointer as its rule stores it.
+ * The scanner assigns and reads token texts directly. */
+union GR_VALUE {
+    const char *s;
+    intptr_t i;
+    void *p;
+
+    GR_VALUE &operator=(const char *text)
+    {
+        s = text;
+        return *this;
+    }
+    operator const char *() const { return s; }
+};
+
 /* How the scanner's next name is classified (C_dec). */
 constexpr int32_t C_DEC_EXPRESSION = 0;   /* host function names */
 constexpr int32_t C_DEC_SPECIFIERS = 1;   /* typedef names */
 constexpr int32_t C_DEC_TAG = 2;          /* after struct, union or enum: tags */
 
+/* C_storage. */
+constexpr int32_t C_STORAGE_NONE = 0;
+constexpr int32_t C_STORAGE_TYPEDEF = 3;
+constexpr int32_t C_STORAGE_EXTERN = 4;
+
 struct GR_STATE {
-    SYM *gr_null;          /* the ".null" entry seeded at the start of a file */
-    int32_t C_dec;
-    STR_TABLE *gr_pool;    /* saved texts, in 255-byte blocks */
+    SYM *gr_sym;            /* the host variable or name last recognised */
+    const char *gr_id;      /* its text; an empty text when none */
+    int32_t gr_type;        /* its host type (T_ codes), 0 when none */
+    uint32_t gr_flag;       /* GR_F_ statement flags */
+    int32_t gr_func;        /* the statement or clause being built */
+    int32_t gr_mode;        /* the sub-mode of the current clause */
+    int32_t gr_adjective;   /* 1 for an include name in angle brackets */
+    SYM *gr_null;           /* the ".null" entry seeded at the start of a file */
+    SYM *gr_nlsym;          /* the indicator of the host variable */
+    const char *gr_nlid;
+    int32_t gr_nltype;
+    int32_t C_rec;          /* member nesting level of the declaration */
+    int32_t C_storage;      /* C_STORAGE_ */
+    int32_t C_size;         /* size of its type */
+    int32_t C_indir;        /* indirection inherited from a typedef name */
+    const char *C_dims;     /* dimension text inherited from a typedef name */
+    int32_t C_dec;          /* C_DEC_ */
+    int32_t C_varcharbyte;  /* T_VARCHAR or T_VARBYTE after the word, else 0 */
+    SYM *C_struct;          /* the structure of the declaration */
+    STR_TABLE *gr_pool;     /* saved texts, in 255-byte blocks */
 };
 
+/* Statement flags (gr_flag). */
+constexpr uint32_t GR_F_REPEAT = 0x4;          /* a repeated query */
+constexpr uint32_t GR_F_DONE = 0x8;            /* everything is emitted: no closing sync-up */
+constexpr uint32_t GR_F_SELECT_LOOP = 0x10;    /* inside the BEGIN ... END block of a SELECT loop */
+constexpr uint32_t GR_F_HOST_CODE = 0x80;      /* host code has been marked since the last statement */
+constexpr uint32_t GR_F_QUERY = 0x100;         /* query text has been started */
+constexpr uint32_t GR_F_BLOCK = 0x1000;        /* the statement opened a block of generated code */
+constexpr uint32_t GR_F_NO_TESTS = 0x2000;     /* no WHENEVER tests at the end */
+constexpr uint32_t GR_F_HIGHDXID = 0x8000;     /* the CONNECT option highdxid was given */
+constexpr uint32_t GR_F_LOWDXID = 0x10000;     /* the CONNECT option lowdxid was given */
+constexpr uint32_t GR_F_EVENT_TESTS = 0x20000; /* end with the event form of the tests */
+
+/* The SQL statement record. */
+struct ESQ_STATE {
+    uint32_t esq_flag;   /* ESQ_F_ bits, cleared at the end of every program element */
+    uint32_t esq_inc;    /* ESQ_INC_ bits, cleared at the start of every file */
+};
+
+/* esq_flag bits. */
+constexpr uint32_t ESQ_F_NO_CODE = 0x4;         /* no statement block and no WHENEVER tests */
+constexpr uint32_t ESQ_F_CAPTURE = 0x10;        /* the generated text of a SELECT is captured */
+constexpr uint32_t ESQ_F_DESCRIPTOR = 0x20;     /* the rows of a dynamic SELECT go to a descriptor */
+
+/* esq_inc bits. */
+constexpr uint32_t ESQ_INC_SQLCA = 0x1;
+constexpr uint32_t ESQ_INC_SQLDA = 0x8;
+
 extern GR_STATE *gr;
+extern ESQ_STATE *esq;
 
 /* Seeds the symbol table with the built-in type names (gr_mechanism 1). */
 void gr_seed_symbols();
+
+/* Statement kinds of the statement start (gr_mechanism 7). */
+constexpr int32_t GR_K_REPEATED = 1;   /* INSERT, UPDATE, DELETE or SELECT with REPEATED */
+constexpr int32_t GR_K_CALLS = 2;      /* generates its own calls */
+constexpr int32_t GR_K_FORMS = 3;      /* a forms statement: EXEC FRS */
+constexpr int32_t GR_K_TEXT = 4;       /* sent to the server as text */
+constexpr int32_t GR_K_PLAIN = 5;
+constexpr int32_t GR_K_RUNTIME = 6;    /* a run-time statement, ENDSELECT */
+constexpr int32_t GR_K_4GL = 7;        /* a 4GL statement: EXEC 4GL */
+
+/* The start of a statement (gr_mechanism 7): the block with its line
+ * marker and name, the prefix check (0x8C0127), and what the kind asks
+ * for. `second` may be null. */
+void gr_statement_start(int32_t kind, const char *first, const char *second);
+
+/* Whether the scanner's recorded prefix is one of the DML_ kinds in
+ * `allowed` (a mask of DML_SQL, DML_FRS and DML_4GL kind bits); when not,
+ * error 0x8C0127 with `expected` and `name`. The prefix is reset either way. */
+bool gr_prefix_check(int32_t allowed, const char *expected, const char *name);
+
+/* The statement terminator: the rest of the line is classified anew and
+ * the prefix is reset. */
+void gr_terminator();
+
+/* The ends of the statement alternatives. `tests` of a run-time statement
+ * is 1 when it ends with the WHENEVER tests. */
+void gr_end_sql();
+void gr_end_cursor();
+void gr_end_runtime(int32_t tests);
+void gr_end_block();
+void gr_end_execute();
+void gr_end_select();
+void gr_end_recovery();
+
+/* The end of a program element (gr_mechanism 3). */
+void gr_element_end();
+
+/* The parser's error reporter: the stack overflow is fatal 0x8C0240; a
+ * syntax error is 0x8C0241 to 0x8C0245 by the lookahead and its text. */
+void gr_parse_error(const char *message);
+
+/* The $_gr dump (gr_mechanism 5). */
+void gr_dump();
+
+/* A copy of `text` in the grammar's string pool. */
+const char *gr_save(const char *text);
+
+/* The parser's lookahead token, or a negative value when none is held. */
+int32_t gr_lookahead();
 
 #endif

@@ -331,7 +331,7 @@ bool word(int32_t mode, int32_t &token)
     token = sc_tokmap[SC_NAME];
     yylval = store(text);
     if (mode == SC_COOKED)
-        gr_mechanism(2, yylval, &token);
+        gr_mechanism(2, yylval.s, &token);
     return done();
 }
 

@@ -13,7 +13,9 @@
 #include "codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
+#include "query_text.h"
 #include "records.h"
+#include "retrieve_list.h"
 
 int32_t rec_vars = 0;
 
@@ -33,6 +35,23 @@ REC_ENTRY *entry_of(Q_ELM *elem) { return reinterpret_cast<REC_ENTRY *>(elem); }
 REC_ENTRY *next_of(const REC_ENTRY *entry) { return entry_of(entry->rec_link.q_next); }
 
 uintptr_t address(const void *p) { return reinterpret_cast<uintptr_t>(p); }
+
+// A member as a host value in the query text, after the separator; a
+// handler entry's member text names the handler and its argument text is
+// the value.
+void query_value(const REC_ENTRY &entry, const char *separator, int32_t repeat)
+{
+    if (separator != nullptr)
+        db_op(separator);
+    const bool handler = entry.rec_typ == T_DATAHANDLER;
+    const char *value = handler ? entry.rec_dims : entry.rec_member;
+    const char *routine = handler ? entry.rec_member : nullptr;
+    if (repeat != 0)
+        rep_param(value, entry.rec_memsym, entry.rec_ind, entry.rec_indsym, routine);
+    else
+        db_var(handler ? DB_VAR_HANDLER : DB_VAR_VALUE, value, entry.rec_memsym, entry.rec_ind,
+               entry.rec_indsym, routine);
+}
 
 }  // namespace
 
@@ -93,12 +112,20 @@ void rec_dims(const char *text)
 
 int32_t rec_count() { return rec_vars; }
 
-void rec_emit(int32_t mode, int32_t, const char *)
+void rec_emit(int32_t mode, int32_t repeat, const char *separator)
 {
-    // The retrieve list, the query-text writer and the cursor table that
-    // take the members are later parts of the translator.
-    if (mode == REC_RETRIEVE || mode == REC_QUERY || mode == REC_FETCH)
+    // The fetch list goes to the cursor table, a later part.
+    if (mode == REC_FETCH)
         er_write(E_EQ0003_INTERNAL, EQ_ERROR, 1, "rec_emit");
+    const bool handed_on = mode == REC_RETRIEVE || mode == REC_QUERY;
+    for (REC_ENTRY *entry = records_made && handed_on ? entry_of(records.q_head) : nullptr;
+         entry != nullptr; entry = next_of(entry)) {
+        if (mode == REC_RETRIEVE)
+            ret_add(entry->rec_memsym, entry->rec_member, entry->rec_indsym, entry->rec_ind,
+                    entry->rec_dims, entry->rec_typ);
+        else
+            query_value(*entry, entry == entry_of(records.q_head) ? nullptr : separator, repeat);
+    }
     rec_reset(1);
 }
 

@@ -153,7 +153,7 @@ TEST(StandardIncludes, ByLanguageAndPrototypes)
         const char *output;
         std::string head;
     };
-    const std::string bytes = "/* no statements */\nint x;   \n\tint y;";   // no final newline
+    const std::string bytes = "/* no statements */\nint x;   \n\tint y;\n";
     const std::vector<Case> cases = {
         {{"prog"}, "prog.sc", "prog.c", include_line("eqdef.h")},
         {{"-prototypes", "prog"}, "prog.sc", "prog.c", include_line("eqpname.h") + include_line("eqdefc.h")},
@@ -176,7 +176,10 @@ TEST(Listing, LoCopiesTheGeneratedCode)
     write_file(directory / "prog.sc", kSource);
     const esqltest::Run run = run_esql(directory, {"-lo", "prog"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(directory / "prog.lis"), include_line("eqdef.h") + kSource);
+    // Each source line, then the same line copied as host code.
+    EXPECT_EQ(read_file(directory / "prog.lis"), include_line("eqdef.h") +
+                                                     "int main(void)\nint main(void)\n{\n{\n"
+                                                     "    return 0;\n    return 0;\n}\n}\n");
     fs::remove_all(directory);
 }
 

@@ -1,7 +1,7 @@
 // The record list: a structure variable expanded into its members in
 // declaration order, indicator arrays and single indicators, handler
-// entries, the hand-on that later parts take, the dump, and the pending
-// descriptor of a dynamic SELECT loop.
+// entries, the fetch list that the cursor table takes, the dump, and the
+// pending descriptor of a dynamic SELECT loop.
 #include <cctype>
 #include <string>
 
@@ -137,9 +137,9 @@ TEST_F(Records, EachVariableCountsItsOwnMembers)
     EXPECT_EQ(text.find("lost"), std::string::npos) << text;
 }
 
-TEST_F(Records, HandingOnIsLeftToTheStatementsAndEmptiesTheList)
+TEST_F(Records, TheFetchListIsLeftToTheCursorTableAndEmptiesTheList)
 {
-    for (const int32_t mode : {REC_RETRIEVE, REC_QUERY, REC_FETCH}) {
+    for (const int32_t mode : {REC_FETCH}) {
         add_r();
         esqltest::CapturedStdout out;
         rec_emit(mode, 0, ", ");

@@ -1,0 +1,102 @@
+// Translated programs against the stand-in server: every case under
+// end_to_end/ is translated by esql as C and, with its .sc files renamed
+// .scc, as C++ (-cplusplus), compiled warning-free, linked with the
+// embedded run time, the forms run time and the QA stand-in, and run in
+// its own process against a server of its own; its standard output and
+// exit status must be the recorded ones (end_to_end/README).
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <server_fixture.h>
+
+#include "golden_runner.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program {
+    std::string name;   // the case's directory under end_to_end/
+    bool cplusplus;
+};
+
+void PrintTo(const Program &program, std::ostream *out)
+{
+    *out << program.name << (program.cplusplus ? " as C++" : " as C");
+}
+
+std::vector<Program> programs()
+{
+    std::vector<Program> all;
+    for (const std::string &name : golden::case_list(END_TO_END_CASES)) {
+        all.push_back({name, false});
+        all.push_back({name, true});
+    }
+    return all;
+}
+
+std::string name_of(const ::testing::TestParamInfo<Program> &info)
+{
+    return golden::test_name(info.param.name) + (info.param.cplusplus ? "_cplusplus" : "_c");
+}
+
+// The case's inputs, with .sc files as .scc for C++.
+golden::Files inputs_of(const fs::path &case_directory, bool cplusplus)
+{
+    golden::Files inputs;
+    for (auto &[name, text] : golden::read_tree(case_directory / "input")) {
+        const bool source = fs::path(name).extension() == ".sc";
+        inputs[cplusplus && source ? name + "c" : name] = std::move(text);
+    }
+    return inputs;
+}
+
+// A directory removed with all it holds at the end of its scope.
+struct Scratch {
+    fs::path path = esqltest::fresh_directory();
+    ~Scratch() { fs::remove_all(path); }
+};
+
+class EndToEnd : public dbserver_testing::ServerTest, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
+{
+    const Program &program = GetParam();
+    const fs::path case_directory = fs::path(END_TO_END_DIRECTORY) / program.name;
+    const Scratch scratch;
+    const fs::path &directory = scratch.path;
+    golden::write_tree(directory, inputs_of(case_directory, program.cplusplus));
+
+    std::vector<std::string> arguments = {"-q"};
+    if (program.cplusplus)
+        arguments.push_back("-cplusplus");
+    for (std::string &argument : golden::read_arguments(case_directory / "options"))
+        arguments.push_back(std::move(argument));
+    arguments.push_back("prog");
+    const esqltest::Run translation = esqltest::run_esql(directory, arguments);
+    ASSERT_EQ(translation.status, 0) << translation.out << translation.err;
+
+    const golden::Built built = golden::compile_and_link(
+        directory, program.cplusplus ? "prog.cc" : "prog.c", program.cplusplus, "prog",
+        golden::library_options(
+            {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {QA_LIBRARY_DIR, "qa"}}));
+    ASSERT_TRUE(built.ok) << built.log;
+
+    esqltest::RunOptions options;
+    options.program = (directory / "prog").string();
+    options.timeout_seconds = 30;
+    const esqltest::Run run = esqltest::run_esql(directory, {}, options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.out, esqltest::read_file(case_directory / "stdout")) << run.err;
+    EXPECT_EQ(run.status, golden::recorded_status(case_directory)) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, ::testing::ValuesIn(programs()), name_of);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
+
+}  // namespace

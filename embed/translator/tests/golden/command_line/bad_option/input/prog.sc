@@ -1,0 +1,5 @@
+/* Never translated: the option -x is refused. */
+int main(void)
+{
+    return 0;
+}

@@ -1,0 +1,5 @@
+/* Translated onto standard output. */
+int main(void)
+{
+    return 0;
+}
