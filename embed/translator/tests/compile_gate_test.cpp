@@ -45,7 +45,7 @@ std::string program(const std::string &includes, bool cplusplus, const std::stri
     text += cplusplus ? "static int handler() { return 0; }\n" : "static int handler(void) { return 0; }\n";
     text += "int main(void)\n{\n"
             "  int i4 = 42;\n  short ind = 0;\n  char buf[30] = \"hello\";\n  double f8 = 2.5;\n"
-            "  int seglen = 0;\n  int dataend = 0;\n  long SQLCODE = 0;\n"
+            "  int seglen = 0;\n  int dataend = 0;\n  int SQLCODE = 0;\n"
             "  ZRSQLDA_DECLARE(area, 2);\n  SQLDA *da = (SQLDA *)&area;\n";
     text += calls;
     text += "  return 0;\n}\n";
