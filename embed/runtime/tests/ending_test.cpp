@@ -4,15 +4,13 @@
 // again while it runs), and, in child processes, the exit routine at the
 // process's end and programquit ending a program whose statement has no
 // session.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <portlayer/pc.h>
 
+#include "child_process.h"
 #include "error_fixture.h"
 
 namespace {
@@ -135,33 +133,6 @@ TEST_F(Ending, TheExitRoutineEndsEverySessionOnceAndNotWhenReEntered)
     EXPECT_EQ(ZRglbcb->lg_session_count, 1);
 }
 
-// Runs `body` in a child process whose standard output goes to a file;
-// gives the output and the exit status (-1 when the child did not exit).
-template <class Body>
-std::pair<std::string, int> in_child(Body body)
-{
-    FILE *out = std::tmpfile();
-    if (out == nullptr)
-        return {"", -1};
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(fileno(out), STDOUT_FILENO);
-        body();
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::string text;
-    std::rewind(out);
-    char chunk[4096];
-    for (std::size_t count; (count = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
-        text.append(chunk, count);
-    std::fclose(out);
-    return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 // Registered before the exit routine, so it runs after it: shows how many
 // sessions the exit routine left.
 void show_sessions_left()
@@ -171,14 +142,14 @@ void show_sessions_left()
 
 TEST_F(Ending, AtTheProcessEndTheExitRoutineEndsTheSessionsLeftOpen)
 {
-    const auto [out, status] = in_child([] {
+    const ChildOutcome child = run_in_child([] {
         PCatexit(show_sessions_left);
         PCatexit(ZRlqExit);
         std::printf("sessions open: %d\n", ZRglbcb->lg_session_count);
         std::exit(0);
     });
-    EXPECT_EQ(out, "sessions open: 1\nsessions left: 0\n");
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(child.out, "sessions open: 1\nsessions left: 0\n");
+    EXPECT_EQ(child.exit_status, 0);
 }
 
 TEST_F(Ending, WithProgramquitAStatementWithoutASessionEndsTheProgram)
@@ -186,16 +157,16 @@ TEST_F(Ending, WithProgramquitAStatementWithoutASessionEndsTheProgram)
     make(2, "open");
     ZRLQncsNoCurSession();
     ZRglbcb->lg_options |= ZR_OPT_PROGRAMQUIT;
-    const auto [out, status] = in_child([] {
+    const ChildOutcome child = run_in_child([] {
         PCatexit(show_sessions_left);
         ZRwritio(0, nullptr, 1, 32, 0, "select 1");
         std::printf("the statement came back\n");
     });
-    EXPECT_EQ(status, 255);
-    EXPECT_NE(out.find("E_LQ002A"), std::string::npos) << out;
-    EXPECT_NE(out.find("select 1"), std::string::npos) << out;
-    EXPECT_NE(out.find("sessions left: 0"), std::string::npos) << out;
-    EXPECT_EQ(out.find("came back"), std::string::npos) << out;
+    EXPECT_EQ(child.exit_status, 255);
+    EXPECT_NE(child.out.find("E_LQ002A"), std::string::npos) << child.out;
+    EXPECT_NE(child.out.find("select 1"), std::string::npos) << child.out;
+    EXPECT_NE(child.out.find("sessions left: 0"), std::string::npos) << child.out;
+    EXPECT_EQ(child.out.find("came back"), std::string::npos) << child.out;
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 // after a failed statement, data warnings and laid-out texts, the message
 // display, and the texts of the run time's messages in each language.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <portlayer/er.h>
 
 #include "captured_stdout.h"
 #include "error_fixture.h"
+#include "message_texts.h"
 
 namespace {
 
@@ -21,59 +20,32 @@ constexpr int32_t kInLoop = 0x97002B;           // E_LQ002B, with 31000
 
 TEST_F(ErrorRoad, TheErrorNumberIsTheGenericOneOnlyInSqlWithoutDbmserror)
 {
-    const struct {
-        bool sql;
-        bool dbmserror;
-        int32_t number, other;     // of the error record
-        int32_t sqlcode, sqlerrd0; // of the SQLCA (0, 0: untouched)
-    } cases[] = {
+    constexpr NumberCase cases[] = {
         {true, false, 31000, kNullAddress, -31000, kNullAddress},
         {true, true, kNullAddress, 31000, -kNullAddress, 31000},
         {false, false, kNullAddress, 31000, 0, 0},
         {false, true, kNullAddress, 31000, 0, 0},
     };
     ZRseterr(ZRno_err);   // keeps the DRAL cases quiet
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.sql) + " " + std::to_string(c.dbmserror));
-        ZRSQLCA area = fresh_area();
-        session_->lq_error.err_mode = c.dbmserror ? ZR_EM_DBMSERROR : 0;
-        if (c.sql)
-            ZRsqInit(&area);
-        else
-            session_->lq_dml = ZR_DML_DRAL;
-        ZRlocerr(-31000, kNullAddress, 0, 0);   // a negative generic counts as positive
-        EXPECT_EQ(error_numbers(), std::make_pair(c.number, c.other));
-        EXPECT_EQ(area.sqlcode, c.sqlcode);
-        EXPECT_EQ(area.sqlerrd[0], c.sqlerrd0);
-        session_->lq_dml = ZR_DML_DRAL;
-    }
+    expect_numbers(
+        cases, [] { ZRlocerr(-31000, kNullAddress, 0, 0); },   // a negative generic counts as positive
+        [this] { session_->lq_dml = ZR_DML_DRAL; });
 }
 
 TEST_F(ErrorRoad, AHostValueWithANullAddressIsReportedByTheSameRule)
 {
-    const struct {
-        bool sql;
-        bool dbmserror;
-        int32_t number, other, sqlcode, sqlerrd0;
-    } cases[] = {
+    constexpr NumberCase cases[] = {
         {true, false, 31000, kNullAddress, -31000, kNullAddress},
         {true, true, kNullAddress, 31000, -kNullAddress, 31000},
-        {false, false, kNullAddress, 31000, 0, 0},   // without ZRsqInit: DRAL
+        {false, false, kNullAddress, 31000, 0, 0},
     };
     ZRseterr(ZRno_err);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.sql) + " " + std::to_string(c.dbmserror));
-        ZRSQLCA area = fresh_area();
-        session_->lq_error.err_mode = c.dbmserror ? ZR_EM_DBMSERROR : 0;
-        if (c.sql)
-            ZRsqInit(&area);
-        ZRputdomio(nullptr, 1, 30, 4, nullptr);
-        EXPECT_EQ(error_numbers(), std::make_pair(c.number, c.other));
-        EXPECT_EQ(area.sqlcode, c.sqlcode);
-        EXPECT_EQ(area.sqlerrd[0], c.sqlerrd0);
-        EXPECT_NE(session_->lq_qflags & ZR_QF_FAILED, 0);
-        ZRqry_end();
-    }
+    expect_numbers(
+        cases, [] { ZRputdomio(nullptr, 1, 30, 4, nullptr); },
+        [this] {
+            EXPECT_NE(session_->lq_qflags & ZR_QF_FAILED, 0);
+            ZRqry_end();
+        });
 }
 
 TEST_F(ErrorRoad, AMessageNumberOfZeroStandsForTheGenericOne)
@@ -302,10 +274,7 @@ TEST_F(ErrorRoad, TheMessageDisplayUsesTheFormsLineOnlyWhileTheFormsRun)
 
 TEST(RunTimeMessages, EveryNumberOfTheStatementRoadHasItsTextInEachLanguage)
 {
-    const struct {
-        int32_t number;
-        int32_t arguments;
-    } messages[] = {
+    constexpr MessageText messages[] = {
         {0x970001, 0}, {0x970003, 0}, {0x970005, 1}, {0x970006, 1}, {0x970008, 0},
         {0x970009, 3}, {0x97000A, 1}, {0x970010, 0}, {0x970014, 0}, {0x970015, 0},
         {0x970016, 0}, {0x970017, 0}, {0x970018, 0}, {0x97002A, 1}, {0x97002B, 1},
@@ -313,31 +282,7 @@ TEST(RunTimeMessages, EveryNumberOfTheStatementRoadHasItsTextInEachLanguage)
         {0x97004B, 1}, {0x9700A4, 0}, {0x9700BF, 0}, {0x9700D3, 0}, {0x9700D5, 0},
         {0x9700E8, 1}, {0x9700EC, 0}, {0x970210, 0}, {0x970211, 1},
     };
-    char first[] = "4711";
-    char second[] = "815";
-    char third[] = "3";
-    ER_ARGUMENT arguments[] = {{-1, first}, {-1, second}, {-1, third}};
-    for (const char *language : {"english", "french"}) {
-        int32_t code = 0;
-        ASSERT_EQ(ERlangcode(language, &code), OK) << language;
-        for (const auto &m : messages) {
-            SCOPED_TRACE(std::string(language) + " " + std::to_string(m.number));
-            char text[600];
-            char state[5];
-            int32_t length = 0;
-            ASSERT_EQ(ERslookup(m.number, nullptr, 0, state, text, sizeof text, code, &length,
-                                nullptr, m.arguments, arguments),
-                      OK);
-            char word[16];
-            std::snprintf(word, sizeof word, "E_LQ%04X ", static_cast<unsigned>(m.number & 0xFFFF));
-            EXPECT_EQ(std::string(text).rfind(word, 0), 0u) << text;
-            for (int32_t a = 0; a < m.arguments; ++a)
-                EXPECT_NE(std::string(text).find(static_cast<char *>(arguments[a].er_value)),
-                          std::string::npos)
-                    << text;
-            EXPECT_EQ(std::string(text).find('%'), std::string::npos) << text;
-        }
-    }
+    expect_message_texts(messages);
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 // terminated, with their indicators), the host type of a database value,
 // the end of character variables, and the fatal exit in a process of its
 // own.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "adf_errors.h"
+#include "child_process.h"
 #include "embed_host_values.h"
 #include "fe_session.h"
 #include "runtime_calls.h"
@@ -485,48 +483,17 @@ TEST_F(HostValues, ALongValueSegmentIsFinishedForItsVariable)
 
 // ---- The fatal exit ----------------------------------------------------------------
 
-struct ChildResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs `body` in a child whose standard output goes to a file.
-template <class Body>
-ChildResult in_child(Body body)
-{
-    ChildResult result;
-    FILE *out = std::tmpfile();
-    if (out == nullptr)
-        return result;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(fileno(out), STDOUT_FILENO);
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    std::rewind(out);
-    char chunk[512];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
-        result.out.append(chunk, n);
-    std::fclose(out);
-    return result;
-}
-
 int hook_calls = 0;
 
 TEST_F(HostValues, ASystemErrorIsPrintedOnceAndEndsTheProcess)
 {
-    const ChildResult plain = in_child([] { syserr("no room for %d rows", 12); });
-    EXPECT_EQ(plain.status, 255);
+    const ChildOutcome plain = run_in_child([] { syserr("no room for %d rows", 12); });
+    EXPECT_EQ(plain.exit_status, 255);
     EXPECT_EQ(plain.out, "\nSYSTEM ERROR: no room for 12 rows\n\n");
 
     // The forms system leaves the terminal first, once, even when it meets
     // a system error of its own on the way.
-    const ChildResult forms = in_child([] {
+    const ChildOutcome forms = run_in_child([] {
         ZRLIBQgdata->gd_forms_active = 1;
         ZRLIBQgdata->gd_forms_end = [](int32_t leaving) {
             std::printf("[forms %d %d]", leaving, ++hook_calls);
@@ -534,7 +501,7 @@ TEST_F(HostValues, ASystemErrorIsPrintedOnceAndEndsTheProcess)
         };
         syserr("outer");
     });
-    EXPECT_EQ(forms.status, 255);
+    EXPECT_EQ(forms.exit_status, 255);
     EXPECT_EQ(forms.out, "[forms 1 1]\nSYSTEM ERROR: inner\n\n");
 }
 

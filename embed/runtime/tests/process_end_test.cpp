@@ -27,7 +27,7 @@ TEST_F(ProcessEnd, StopShowsTheErrorEndsEverySessionAndExits)
 {
     make(2, "second");
     use(session_);
-    const auto [out, status] = run_in_child([] {
+    const ChildOutcome child = run_in_child([] {
         PCatexit(show_what_is_left);
         ZRseterr(ZRno_err);
         ZRSQLCA area = fresh_area();
@@ -38,29 +38,29 @@ TEST_F(ProcessEnd, StopShowsTheErrorEndsEverySessionAndExits)
         ZRsqStop(&area);
         std::printf("the program went on\n");
     });
-    EXPECT_EQ(status, 255);
-    const std::size_t stopping = out.find("stopping\n");
-    ASSERT_NE(stopping, std::string::npos) << out;
-    const std::string after = out.substr(stopping + 9);
+    EXPECT_EQ(child.exit_status, 255);
+    const std::size_t stopping = child.out.find("stopping\n");
+    ASSERT_NE(stopping, std::string::npos) << child.out;
+    const std::string after = child.out.substr(stopping + 9);
     // The error is shown once (not again by the end of the sessions).
     const std::size_t error = after.find("E_LQ0010");
-    ASSERT_NE(error, std::string::npos) << out;
-    EXPECT_EQ(after.find("E_LQ0010", error + 1), std::string::npos) << out;
+    ASSERT_NE(error, std::string::npos) << child.out;
+    EXPECT_EQ(after.find("E_LQ0010", error + 1), std::string::npos) << child.out;
     const std::size_t stop = after.find("SQL STOP.\n");
-    EXPECT_LT(error, stop) << out;
-    EXPECT_NE(after.find("sessions left: 0"), std::string::npos) << out;
-    EXPECT_EQ(out.find("went on"), std::string::npos) << out;
+    EXPECT_LT(error, stop) << child.out;
+    EXPECT_NE(after.find("sessions left: 0"), std::string::npos) << child.out;
+    EXPECT_EQ(child.out.find("went on"), std::string::npos) << child.out;
 }
 
 TEST_F(ProcessEnd, StopWithoutAnErrorShowsOnlyItsLine)
 {
-    const auto [out, status] = run_in_child([] {
+    const ChildOutcome child = run_in_child([] {
         ZRSQLCA area = fresh_area();
         ZRsqInit(&area);
         ZRsqStop(&area);
     });
-    EXPECT_EQ(status, 255);
-    EXPECT_EQ(out, "SQL STOP.\n");
+    EXPECT_EQ(child.exit_status, 255);
+    EXPECT_EQ(child.out, "SQL STOP.\n");
 }
 
 TEST_F(ProcessEnd, TheExitRoutineEndsEverySessionOnceAlsoWhenReEntered)
@@ -69,7 +69,7 @@ TEST_F(ProcessEnd, TheExitRoutineEndsEverySessionOnceAlsoWhenReEntered)
     make(-2, "tool");
     use(session_);
     ZRglbcb->lg_options |= ZR_OPT_PRINTQRY | ZR_OPT_PROGRAMQUIT | ZR_OPT_SAVEPASSWORD;
-    const auto [out, status] = run_in_child([] {
+    const ChildOutcome child = run_in_child([] {
         static int forms_ends;
         ZRLIBQgdata->gd_forms_active = 1;
         ZRLIBQgdata->gd_forms_end = [](int32_t) {
@@ -82,8 +82,8 @@ TEST_F(ProcessEnd, TheExitRoutineEndsEverySessionOnceAlsoWhenReEntered)
         PCatexit(ZRlqExit);
         std::exit(0);
     });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "re-entered with 3 sessions\nsessions left: 0, options 0x10000\n");
+    EXPECT_EQ(child.exit_status, 0);
+    EXPECT_EQ(child.out, "re-entered with 3 sessions\nsessions left: 0, options 0x10000\n");
 }
 
 }  // namespace

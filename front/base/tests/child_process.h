@@ -1,9 +1,9 @@
 /* Runs a piece of a test in a child process with its own standard streams:
  * standard input from a pipe holding the given text, standard output and
- * error into files the parent reads once the child has ended. For reports
- * that end the process, wait for keys, or write on the standard streams.
- * The child inherits the parent's state, so tests keep the exit-handler
- * table empty in the parent. */
+ * error into files the parent reads once the child has ended. For the front
+ * end's and the embedded run time's tests of what ends the process, waits
+ * for keys, or writes on the standard streams. The child inherits the
+ * parent's state, so tests keep the exit-handler table empty in the parent. */
 #ifndef FRONT_BASE_TESTS_CHILD_PROCESS_H
 #define FRONT_BASE_TESTS_CHILD_PROCESS_H
 

@@ -5,14 +5,10 @@
 #ifndef EMBED_PROTOCOL_TESTS_CONNECT_SESSION_FIXTURE_H
 #define EMBED_PROTOCOL_TESTS_CONNECT_SESSION_FIXTURE_H
 
-#include <cstring>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
-
-#include <portlayer/me.h>
 
 #include "connect_fixture.h"
 #include "embed_connect.h"
@@ -20,141 +16,16 @@
 #include "eqdefc.h"
 #include "eqsqlca.h"
 #include "fe_session.h"
+#include "message_bodies.h"
 #include "protocol_fixture.h"
+#include "run_time_state.h"
 
 namespace connect_testing {
 
-// One session parameter as it went on the wire.
-struct Parm {
-    int32_t code = 0;
-    int32_t type = 0;
-    testpeer::Bytes value;
-    std::string text() const { return std::string(value.begin(), value.end()); }
-};
-
-inline int32_t word(const testpeer::Bytes &data, std::size_t at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | data[at + static_cast<std::size_t>(i)];
-    return static_cast<int32_t>(value);
-}
-
-// The count and parameters of a GCA_MD_ASSOC body; one that does not parse
-// whole fails the test.
-struct Association {
-    int32_t count = -1;
-    std::vector<Parm> parms;
-
-    // The parameters of `code`, in order.
-    std::vector<Parm> of(int32_t code) const
-    {
-        std::vector<Parm> found;
-        for (const Parm &p : parms)
-            if (p.code == code)
-                found.push_back(p);
-        return found;
-    }
-};
-
-inline Association association(const testpeer::Bytes &data)
-{
-    Association out;
-    if (data.size() < 4) {
-        ADD_FAILURE() << "no count";
-        return out;
-    }
-    out.count = word(data, 0);
-    std::size_t at = 4;
-    while (at < data.size()) {
-        if (data.size() - at < 16) {
-            ADD_FAILURE() << "a parameter head is cut at " << at;
-            return out;
-        }
-        Parm p;
-        p.code = word(data, at);
-        p.type = word(data, at + 4);
-        const int32_t length = word(data, at + 12);
-        at += 16;
-        if (length < 0 || static_cast<std::size_t>(length) > data.size() - at) {
-            ADD_FAILURE() << "a value runs past the message at " << at;
-            return out;
-        }
-        p.value.assign(data.begin() + static_cast<long>(at),
-                       data.begin() + static_cast<long>(at) + length);
-        at += static_cast<std::size_t>(length);
-        out.parms.push_back(p);
-    }
-    return out;
-}
-
-// The query text of a GCA_QUERY body: its text values joined, each
-// without its terminating NUL.
-inline std::string query_text(const testpeer::Bytes &data)
-{
-    std::string text;
-    std::size_t at = GCA_Q_DATA_HEAD_SIZE;
-    while (at + 12 <= data.size()) {
-        const int32_t type = word(data, at);
-        const int32_t length = word(data, at + 8);
-        at += 12;
-        if (length < 0 || static_cast<std::size_t>(length) > data.size() - at) {
-            ADD_FAILURE() << "a value runs past the query at " << at;
-            break;
-        }
-        if (type == GCA_QTXT_TYPE) {
-            std::string piece(data.begin() + static_cast<long>(at),
-                              data.begin() + static_cast<long>(at) + length);
-            if (!piece.empty() && piece.back() == '\0')
-                piece.pop_back();
-            text += piece;
-        }
-        at += static_cast<std::size_t>(length);
-    }
-    return text;
-}
-
-// Puts the run time back as it is at load: every session dropped (its
-// association released), the stack emptied, both static blocks cleared and
-// what they own freed. The exit routine stays registered.
-inline void reset_run_time()
-{
-    ZR_LBQ_GLOBAL &global = *ZRglbcb;
-    global.lg_session_hook = nullptr;
-    while (global.lg_sessions != nullptr) {
-        ZR_LBQ_SESSION *block = global.lg_sessions;
-        ZRlbqcb = block;
-        ZRcgc_disconnect(&block->lq_cgc, 0);
-        ZRLQsdSessionDrop(block->lq_sid);
-    }
-    while (global.lg_stack.st_next != nullptr)
-        ZRLQspSessionPop();
-    for (char **name : {&global.lg_embed_gcafile, &global.lg_embed_qryfile,
-                        &global.lg_embed_tracefile, &global.lg_gca_trace.tr_file_name,
-                        &global.lg_qry_trace.tr_file_name, &global.lg_svr_trace.tr_file_name})
-        if (*name != nullptr)
-            MEfree(*name);
-    ZR_LBQ_SESSION &fallback = *ZRsvlbqcb;
-    for (char *owned : {fallback.lq_error.err_text, fallback.lq_error.err_status_text,
-                        fallback.lq_error.err_msg_text, fallback.lq_with_text})
-        if (owned != nullptr)
-            MEfree(owned);
-    const int32_t exit_bits = global.lg_exit_bits;
-    global = ZR_LBQ_GLOBAL{};
-    global.lg_exit_bits = exit_bits;
-    fallback = ZR_LBQ_SESSION{};
-    ZRlbqcb = ZRsvlbqcb;
-    sZRLIBQgdata = ZR_LBQ_GDATA{};
-}
-
-// A communications area as a program declares it.
-inline ZRSQLCA fresh_sqlca()
-{
-    ZRSQLCA area{};
-    std::memcpy(area.sqlcaid, "SQLCA   ", 8);
-    area.sqlcabc = sizeof(ZRSQLCA);
-    return area;
-}
+using message_bodies::association;
+using message_bodies::Association;
+using message_bodies::Parm;
+using message_bodies::word_at;
 
 // A script step that answers a statement with a response of `status` and
 // `rowcount`.
@@ -169,7 +40,7 @@ class ConnectStatement : public testing::Test {
 protected:
     void SetUp() override
     {
-        reset_run_time();
+        reset_run_time(Connections::released);
         if (ADF_CB *cb = FEadfcb())
             saved_adf_ = *cb;
         environment_.set("ZR_TIMEZONE_NAME", kZoneName);
@@ -184,7 +55,7 @@ protected:
 
     void TearDown() override
     {
-        reset_run_time();
+        reset_run_time(Connections::released);
         for (auto &peer : peers_)
             peer->wait();
         peers_.clear();
@@ -225,11 +96,14 @@ protected:
                     flags[7], flags[8], flags[9], flags[10], flags[11], flags[12]);
     }
 
+    // One statement of `text` in SQL mode, ended.
+    void sql(const char *text) { run_sql(sqlca_, text); }
+
     // What the peer received, once its script has ended: the session is
     // released first.
     const testpeer::Record &received(testpeer::Peer &p)
     {
-        reset_run_time();
+        reset_run_time(Connections::released);
         return p.wait();
     }
 
@@ -246,7 +120,7 @@ protected:
         std::vector<std::string> texts;
         for (const testpeer::Message &m : record.messages)
             if (m.type == GCA_QUERY)
-                texts.push_back(query_text(m.data));
+                texts.push_back(message_bodies::parse(m.data).text);
         return texts;
     }
 

@@ -22,6 +22,7 @@
 #include <portlayer/te.h>
 
 #include "connect_session_fixture.h"
+#include "restore_child.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(ConnectStatement, FlagsGoAsSessionParametersAndTheClientIdentificationLas
         EXPECT_EQ(codes, expected);
         auto integer = [&](int32_t code) {
             const auto found = a.of(code);
-            return found.size() == 1 ? connect_testing::word(found[0].value, 0) : -1;
+            return found.size() == 1 ? connect_testing::word_at(found[0].value, 0) : -1;
         };
         EXPECT_EQ(integer(267), 12);
         EXPECT_EQ(integer(268), 4);
@@ -268,14 +269,14 @@ TEST_F(ConnectStatement, FailedConnectsLeaveTheirErrorInTheCurrentBlockAndNoSess
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        connect_testing::reset_run_time();
+        reset_run_time(Connections::released);
         environment_.set("ZR_CONNECT_RETRIES", c.retries);
         environment_.set("ZR_TIMEZONE_NAME", c.zone ? kZoneName : nullptr);
         environment_.set("ZR_DBMS_SERVER", c.server);
         testpeer::Peer *p = nullptr;
         if (c.server != nullptr && std::string(c.server) == "peer")
             p = &peer_playing({Step::answer(), Step::send(GCA_ACCEPT, {})});
-        sqlca_ = connect_testing::fresh_sqlca();
+        sqlca_ = fresh_sqlca();
         if (c.id_zero) {
             ZRsqInit(&sqlca_);
             ZRLQsidSessID(0);
@@ -523,9 +524,9 @@ TEST_F(ConnectStatement, TheDatabaseOpenStatementConnectsInDral)
     EXPECT_EQ(ZRsvlbqcb->lq_adf->adf_c_width, 12);
     const Association a = association_of(received(p));
     ASSERT_FALSE(a.of(259).empty());
-    EXPECT_EQ(connect_testing::word(a.of(259)[0].value, 0), ZR_DML_DRAL);
+    EXPECT_EQ(connect_testing::word_at(a.of(259)[0].value, 0), ZR_DML_DRAL);
     ASSERT_FALSE(a.of(260).empty());
-    EXPECT_EQ(connect_testing::word(a.of(260)[0].value, 0), 12);
+    EXPECT_EQ(connect_testing::word_at(a.of(260)[0].value, 0), 12);
 }
 
 TEST_F(ConnectStatement, TheDatabaseOpenStatementEndsTheProgramWhenItCannotConnect)
@@ -569,17 +570,8 @@ TEST_F(ConnectStatement, ASavedSessionIsRestoredByAChildThatIsGivenItsName)
     ASSERT_EQ(ZRx_flag("mydb", name), 0);
     EXPECT_NE(name[0], '\0');
     EXPECT_EQ(ZRglbcb->lg_options & ZR_OPT_HANDED_OVER, ZR_OPT_HANDED_OVER);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const char *program = RESTORE_CHILD_PROGRAM;
-        ::execl(program, program, name, "insert into t values (7)", "mydb", nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    EXPECT_EQ(run_restore_child(name, "insert into t values (7)", "mydb"), 0)
+        << "the child's step that failed";
 
     // A child that connects with "-X" and the name takes the session over
     // without session parameters or start-up statements, and its statements
@@ -603,6 +595,7 @@ TEST_F(ConnectStatement, ASavedSessionIsRestoredByAChildThatIsGivenItsName)
         ZRsyncup(nullptr, 0);
         ::_exit(ZRlbqcb->lq_rowcount == 1 ? 0 : 2);
     }
+    int status = 0;
     ASSERT_EQ(::waitpid(taker, &status, 0), taker);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the taker's step that failed";

@@ -42,16 +42,16 @@ class ServerSessions : public dbserver_testing::ServerTest {
 protected:
     void SetUp() override
     {
-        connect_testing::reset_run_time();
+        reset_run_time(Connections::released);
         for (const char *name : {"ZR_EMBED_SET", "TMZ_SYSTEM_SET", "TMZ_SET", "TMZ_SET_SHOP",
                                  "TMZ_SET_ONE", "TMZ_SET_TWO", "ZR_DBPROMPT"})
             environment_.set(name, nullptr);
         ServerTest::SetUp();
-        area_ = connect_testing::fresh_sqlca();
+        area_ = fresh_sqlca();
     }
     void TearDown() override
     {
-        connect_testing::reset_run_time();
+        reset_run_time(Connections::released);
         reset_library();
         ServerTest::TearDown();
     }

@@ -1,17 +1,15 @@
 // The fixture of the tests that drive the run time's statement calls over a
 // scripted peer: a current session 1 whose connection goes to the peer, the
 // run time's blocks put back after each test, golden bodies of row
-// descriptions, rows and query ids as the peer sends them, and readers of
-// the query and invoke messages the peer received.
+// descriptions, rows and query ids as the peer sends them, and the messages
+// the peer received.
 #ifndef EMBED_PROTOCOL_TESTS_PEER_SESSION_FIXTURE_H
 #define EMBED_PROTOCOL_TESTS_PEER_SESSION_FIXTURE_H
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <portlayer/me.h>
 
 #include "connect_fixture.h"
 #include "embed_host_values.h"
@@ -19,13 +17,19 @@
 #include "eqdefc.h"
 #include "eqsqlca.h"
 #include "fe_session.h"
+#include "message_bodies.h"
 #include "protocol_fixture.h"
+#include "run_time_state.h"
 
 // The run time's own calls the tests reach directly.
 extern "C" int32_t ZRhdl_gca(int32_t operation, void *record);
 
 namespace peer_session {
 
+using message_bodies::Message;
+using message_bodies::parse;
+using message_bodies::Value;
+using message_bodies::word_at;
 using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
@@ -33,14 +37,6 @@ using testpeer::Step;
 constexpr int32_t kNoTransaction = 0x80;
 constexpr int32_t kNoRows = 0x10;
 constexpr int32_t kNamesFollow = 0x1;
-
-inline int32_t word_at(const Bytes &data, std::size_t at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | data[at + static_cast<std::size_t>(i)];
-    return static_cast<int32_t>(value);
-}
 
 // A column of a row description.
 struct Column {
@@ -82,128 +78,33 @@ inline Bytes query_id(int32_t first, int32_t second, const std::string &name)
     return Golden().i4(first).i4(second).text(padded).bytes();
 }
 
-// One data value of a message.
-struct Value {
-    int32_t type = 0;
-    int32_t prec = 0;
-    int32_t length = 0;
-    Bytes data;
-    std::string text() const { return std::string(data.begin(), data.end()); }
-};
-
-// A query-text message (GCA_QUERY, GCA_DEFINE): its head, its text (each
-// text value without its NUL) and its other values in order; or an
-// invoke: the raw query id, then its values.
-struct Message {
-    int32_t language = 0;
-    int32_t modifier = 0;
-    Bytes raw_id;
-    std::string text;
-    std::vector<Value> values;
-};
-
-inline Message parse(const Bytes &data, bool query_text = true)
-{
-    Message message;
-    std::size_t at = 0;
-    if (query_text) {
-        if (data.size() < GCA_Q_DATA_HEAD_SIZE) {
-            ADD_FAILURE() << "no query head";
-            return message;
-        }
-        message.language = word_at(data, 0);
-        message.modifier = word_at(data, 4);
-        at = GCA_Q_DATA_HEAD_SIZE;
-    } else {
-        if (data.size() < GCA_ID_SIZE) {
-            ADD_FAILURE() << "no query id";
-            return message;
-        }
-        message.raw_id.assign(data.begin(), data.begin() + GCA_ID_SIZE);
-        at = GCA_ID_SIZE;
-    }
-    while (at + GCA_VALUE_HEAD_SIZE <= data.size()) {
-        Value value{word_at(data, at), word_at(data, at + 4), word_at(data, at + 8), {}};
-        at += GCA_VALUE_HEAD_SIZE;
-        if (value.length < 0 || static_cast<std::size_t>(value.length) > data.size() - at) {
-            ADD_FAILURE() << "a value runs past the message at " << at;
-            return message;
-        }
-        value.data.assign(data.begin() + static_cast<long>(at),
-                          data.begin() + static_cast<long>(at + value.length));
-        at += static_cast<std::size_t>(value.length);
-        if (value.type == GCA_QTXT_TYPE) {
-            std::string piece = value.text();
-            if (!piece.empty() && piece.back() == '\0')
-                piece.pop_back();
-            message.text += piece;
-        } else {
-            message.values.push_back(value);
-        }
-    }
-    if (at != data.size())
-        ADD_FAILURE() << "bytes after the last value";
-    return message;
-}
-
-inline ZRSQLCA fresh_sqlca()
-{
-    ZRSQLCA area{};
-    std::memcpy(area.sqlcaid, "SQLCA   ", 8);
-    area.sqlcabc = sizeof(ZRSQLCA);
-    return area;
-}
-
-// Puts the run time's blocks back as they are at load; the sessions'
-// connections belong to the protocol fixture and are left to it.
-inline void reset_run_time()
-{
-    ZR_LBQ_GLOBAL &global = *ZRglbcb;
-    global.lg_session_hook = nullptr;
-    while (global.lg_sessions != nullptr) {
-        global.lg_sessions->lq_cgc = nullptr;
-        ZRlbqcb = global.lg_sessions;
-        ZRLQsdSessionDrop(global.lg_sessions->lq_sid);
-    }
-    while (global.lg_stack.st_next != nullptr)
-        ZRLQspSessionPop();
-    ZR_LBQ_SESSION &fallback = *ZRsvlbqcb;
-    for (char *owned : {fallback.lq_error.err_text, fallback.lq_error.err_status_text,
-                        fallback.lq_error.err_msg_text})
-        if (owned != nullptr)
-            MEfree(owned);
-    const int32_t exit_bits = global.lg_exit_bits;
-    global = ZR_LBQ_GLOBAL{};
-    global.lg_exit_bits = exit_bits;
-    fallback = ZR_LBQ_SESSION{};
-    ZRlbqcb = ZRsvlbqcb;
-    sZRLIBQgdata = ZR_LBQ_GDATA{};
-}
-
+// The sessions' connections belong to the protocol fixture: a reset only
+// unhooks them.
 class PeerSession : public Protocol {
 protected:
     void SetUp() override
     {
         Protocol::SetUp();
-        reset_run_time();
+        reset_run_time(Connections::detached);
         environment_.set("ZR_VCH_COMPRESS_ON", nullptr);
         sqlca_ = fresh_sqlca();
     }
 
     void TearDown() override
     {
-        reset_run_time();
+        reset_run_time(Connections::detached);
         Protocol::TearDown();
     }
 
-    // A session 1 over a connection to a peer playing `script`, current,
-    // in DRAL, with its own copy of the front end's datatype block. An
-    // earlier session and its peer are gone first.
-    void open(testpeer::Script script)
+    // A session 1 over a connection to a peer playing `script` at `level`
+    // with buffers of `buffer_size`, current, in DRAL, with its own copy of
+    // the front end's datatype block (the capabilities of its protocol
+    // level). An earlier session and its peer are gone first.
+    void open(testpeer::Script script, int32_t level = 61, int32_t buffer_size = kBufferSize)
     {
-        reset_run_time();
+        reset_run_time(Connections::detached);
         disconnect();
-        connect(std::move(script));
+        connect(std::move(script), level, buffer_size);
         conn_->cg_callback = ZRhdl_gca;
         int32_t id = 1;
         ASSERT_EQ(ZRLQsnSessionNew(&id), 1);
@@ -211,7 +112,7 @@ protected:
         auto *adf = static_cast<ADF_CB *>(ZRMEreqmem(0, sizeof(ADF_CB), 1, nullptr));
         ASSERT_NE(adf, nullptr);
         *adf = *FEadfcb();
-        adf->adf_proto_level = 0xD;
+        adf->adf_proto_level = level >= 60 ? 0xD : 0;
         session_->lq_adf = adf;
         session_->lq_cgc = conn_;
         session_->lq_dml = ZR_DML_DRAL;
@@ -253,6 +154,9 @@ protected:
             script.insert(script.end(), part.begin(), part.end());
         return script;
     }
+
+    // One statement of `text` in SQL mode, ended.
+    void sql(const char *text) { run_sql(sqlca_, text); }
 
     // Starts a SELECT loop of `text` in SQL mode, as generated code does.
     void select(const char *text)

@@ -13,9 +13,10 @@
 
 #include <cmnutil/sqlstate.h>
 
-#include "connect_session_fixture.h"
 #include "embed_statements.h"
 #include "peer_session_fixture.h"
+#include "run_time_state.h"
+#include "server_program_fixture.h"
 
 extern "C" {
 GCA_ID *ZRqid_find(int32_t kind, const char *name, int32_t id1, int32_t id2);
@@ -234,13 +235,13 @@ class QueryIdList : public testing::Test {
 protected:
     void SetUp() override
     {
-        peer_session::reset_run_time();
+        reset_run_time(Connections::detached);
         int32_t id = 1;
         ASSERT_EQ(ZRLQsnSessionNew(&id), 1);
         session_ = ZRglbcb->lg_sessions;
         ZRLQssSwitchSession(session_);
     }
-    void TearDown() override { peer_session::reset_run_time(); }
+    void TearDown() override { reset_run_time(Connections::detached); }
 
     static GCA_ID id(int32_t first, int32_t second, const char *name)
     {
@@ -314,47 +315,16 @@ TEST_F(QueryIdList, AnExecutionWithoutAnIdAsksForTheDefinitionAndSendsNothing)
 
 // ---- Against the stand-in server ---------------------------------------------------------
 
-class ServerRepeatQuery : public dbserver_testing::ServerTest {
-protected:
-    void SetUp() override
-    {
-        connect_testing::reset_run_time();
-        ServerTest::SetUp();
-        for (const char *name : {"ZR_EMBED_SET", "TMZ_SYSTEM_SET", "TMZ_SET", "TMZ_SET_DEMO"})
-            environment_.set(name, nullptr);
-        environment_.set("ZR_DBPROMPT", "off");
-        sqlca_ = peer_session::fresh_sqlca();
-    }
-
-    void TearDown() override
-    {
-        connect_testing::reset_run_time();
-        reset_library();
-        ServerTest::TearDown();
-    }
-
-    void sql(const char *text)
-    {
-        ZRsqInit(&sqlca_);
-        ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, text);
-        ZRsyncup(nullptr, 0);
-        ASSERT_EQ(sqlca_.sqlcode, 0) << text << ": " << std::string(sqlca_.sqlerrmc, sqlca_.sqlerrml);
-    }
-
-    Environment environment_;
-    ZRSQLCA sqlca_{};
-};
+class ServerRepeatQuery : public ServerProgram {};
 
 TEST_F(ServerRepeatQuery, AQueryDefinedOnceRunsByItsIdWithEachRunsValue)
 {
-    ZRsqInit(&sqlca_);
-    ZRsqConnect(0, "demo", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_EQ(sqlca_.sqlcode, 0) << std::string(sqlca_.sqlerrmc, sqlca_.sqlerrml);
-    sql("create table t (a integer)");
-    for (const char *insert : {"insert into t values (1)", "insert into t values (2)",
-                               "insert into t values (3)"})
-        sql(insert);
+    ASSERT_NO_FATAL_FAILURE(connect("demo"));
+    for (const char *statement : {"create table t (a integer)", "insert into t values (1)",
+                                  "insert into t values (2)", "insert into t values (3)"}) {
+        sql(statement);
+        ASSERT_EQ(sqlca_.sqlcode, 0) << statement << ": " << message_text();
+    }
     EXPECT_EQ(run_repeat(sqlca_, 1), (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(sqlca_.sqlcode, 0);
     EXPECT_EQ(sqlca_.sqlerrd[2], 2);

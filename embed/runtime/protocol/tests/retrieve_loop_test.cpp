@@ -8,16 +8,15 @@
 #include <server_fixture.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <cmnutil/sqlstate.h>
-#include <portlayer/er.h>
 
-#include "connect_session_fixture.h"
+#include "../../tests/message_texts.h"
 #include "embed_statements.h"
 #include "peer_session_fixture.h"
+#include "server_program_fixture.h"
 
 namespace {
 
@@ -227,7 +226,7 @@ TEST_F(RetrieveLoop, EveryColumnOfARowMustBeMovedAndNoMore)
     ZRflush(nullptr, 0);
 
     // A fourth column asked of a row of three.
-    sqlca_ = peer_session::fresh_sqlca();
+    sqlca_ = fresh_sqlca();
     select("select a, b, c from t");
     ASSERT_EQ(ZRnextget(), 1);
     EXPECT_EQ(read_integer(), 1);
@@ -353,7 +352,7 @@ TEST_F(RetrieveLoop, AStatementInsideAnOpenLoopIsRefusedAndTheLoopsRestIsRead)
     ASSERT_EQ(ZRnextget(), 1);
     read_integer();
 
-    ZRSQLCA inner = peer_session::fresh_sqlca();
+    ZRSQLCA inner = fresh_sqlca();
     ZRsqInit(&inner);
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "delete from t");
     ZRsyncup(nullptr, 0);
@@ -364,7 +363,7 @@ TEST_F(RetrieveLoop, AStatementInsideAnOpenLoopIsRefusedAndTheLoopsRestIsRead)
     ZRflush(nullptr, 0);
     EXPECT_EQ(session_->lq_flags & ZR_SF_LOOP, 0);
     // The loop's results were read to their end: the next statement works.
-    sqlca_ = peer_session::fresh_sqlca();
+    sqlca_ = fresh_sqlca();
     ZRsqInit(&sqlca_);
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "commit");
     ZRsyncup(nullptr, 0);
@@ -432,7 +431,7 @@ TEST_F(RetrieveLoop, AFailedSelectIsDroppedUnsentOrEndedSoThatTheServerRefusesIt
     const int32_t three_bytes = 5;
     for (const std::string &text : {std::string("select a from t where c ="), long_text}) {
         SCOPED_TRACE(text.size());
-        sqlca_ = peer_session::fresh_sqlca();
+        sqlca_ = fresh_sqlca();
         ZRsqInit(&sqlca_);
         ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
         ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 3, &three_bytes);
@@ -482,7 +481,7 @@ TEST_F(RetrieveLoop, ADescriptionOf1201ColumnsIsRefusedAndOneOf1200IsRead)
     EXPECT_EQ(session_->lq_flags & ZR_SF_LOOP, 0);
     ZRflush(nullptr, 0);
 
-    sqlca_ = peer_session::fresh_sqlca();
+    sqlca_ = fresh_sqlca();
     select("select * from wide");
     EXPECT_EQ(sqlca_.sqlcode, 0);
     const ZR_LBQ_RDESC &rd = session_->lq_rdesc;
@@ -542,10 +541,7 @@ TEST_F(RetrieveLoop, ARowDescriptionCutShortOrUnusableFailsTheStatement)
 
 TEST(RetrieveLoopMessages, EveryNumberHasItsTextInEachLanguage)
 {
-    const struct {
-        int32_t number;
-        int32_t arguments;
-    } messages[] = {
+    constexpr MessageText messages[] = {
         {0x97000A, 1}, {0x97000B, 1}, {0x97000C, 1}, {0x97000D, 1}, {0x97000E, 1},
         {0x970011, 1}, {0x970012, 2}, {0x97003A, 1}, {0x97003B, 1}, {0x97003C, 2},
         {0x970040, 0}, {0x97004A, 0}, {0x97004B, 1}, {0x97006A, 0}, {0x970080, 0},
@@ -554,77 +550,25 @@ TEST(RetrieveLoopMessages, EveryNumberHasItsTextInEachLanguage)
         {0x9700B8, 1}, {0x970092, 1}, {0x9700B9, 0}, {0x97008D, 0}, {0x9700AD, 1},
         {0x97008E, 1}, {0x9700AE, 1}, {0x97008F, 1}, {0x9700AF, 1}, {0x970090, 1},
     };
-    char first[] = "4711";
-    char second[] = "815";
-    ER_ARGUMENT arguments[] = {{-1, first}, {-1, second}};
-    for (const char *language : {"english", "french"}) {
-        int32_t code = 0;
-        ASSERT_EQ(ERlangcode(language, &code), OK) << language;
-        for (const auto &m : messages) {
-            SCOPED_TRACE(std::string(language) + " " + std::to_string(m.number));
-            char text[400];
-            char state[5];
-            int32_t length = 0;
-            ASSERT_EQ(ERslookup(m.number, nullptr, 0, state, text, sizeof text, code, &length,
-                                nullptr, m.arguments, arguments),
-                      OK);
-            char word[16];
-            std::snprintf(word, sizeof word, "E_LQ%04X ", static_cast<unsigned>(m.number & 0xFFFF));
-            EXPECT_EQ(std::string(text).rfind(word, 0), 0u) << text;
-            for (int32_t a = 0; a < m.arguments; ++a)
-                EXPECT_NE(std::string(text).find(a == 0 ? first : second), std::string::npos) << text;
-            EXPECT_EQ(std::string(text).find('%'), std::string::npos) << text;
-        }
-    }
+    expect_message_texts(messages);
 }
 
 // ---- Against the stand-in server -------------------------------------------------------
 
-class ServerLoop : public dbserver_testing::ServerTest {
+class ServerLoop : public ServerProgram {
 protected:
-    void SetUp() override
-    {
-        connect_testing::reset_run_time();
-        ServerTest::SetUp();
-        for (const char *name : {"ZR_EMBED_SET", "TMZ_SYSTEM_SET", "TMZ_SET", "TMZ_SET_DEMO",
-                                 "ZR_VCH_COMPRESS_ON", "ZR_CONNECT_RETRIES"})
-            environment_.set(name, nullptr);
-        environment_.set("ZR_DBPROMPT", "off");
-        sqlca_ = peer_session::fresh_sqlca();
-    }
-
-    void TearDown() override
-    {
-        connect_testing::reset_run_time();
-        reset_library();
-        ServerTest::TearDown();
-    }
-
-    void sql(const char *text)
-    {
-        ZRsqInit(&sqlca_);
-        ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, text);
-        ZRsyncup(nullptr, 0);
-    }
-
     // Connects to "demo" and fills table t with three rows.
     void connect_with_rows()
     {
-        ZRsqInit(&sqlca_);
-        ZRsqConnect(0, "demo", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_EQ(sqlca_.sqlcode, 0) << std::string(sqlca_.sqlerrmc, sqlca_.sqlerrml);
-        sql("create table t (id integer not null primary key, name varchar(20))");
-        ASSERT_EQ(sqlca_.sqlcode, 0) << std::string(sqlca_.sqlerrmc, sqlca_.sqlerrml);
-        for (const char *insert : {"insert into t values (1, 'one')", "insert into t values (2, null)",
-                                   "insert into t values (3, 'three')"}) {
-            sql(insert);
-            ASSERT_EQ(sqlca_.sqlcode, 0) << insert;
+        ASSERT_NO_FATAL_FAILURE(connect("demo"));
+        for (const char *statement :
+             {"create table t (id integer not null primary key, name varchar(20))",
+              "insert into t values (1, 'one')", "insert into t values (2, null)",
+              "insert into t values (3, 'three')"}) {
+            sql(statement);
+            ASSERT_EQ(sqlca_.sqlcode, 0) << statement << ": " << message_text();
         }
     }
-
-    Environment environment_;
-    ZRSQLCA sqlca_{};
 };
 
 TEST_F(ServerLoop, ASelectLoopReadsEveryRowAndCountsThem)

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "connect_fixture.h"
+#include "restore_child.h"
 #include "run_statement.h"
 
 namespace {
@@ -118,17 +116,8 @@ TEST_F(LoggedServerSession, AChildRestoresTheSavedAssociationAndTheParentGoesOnA
     char name[ZR_CGC_SAVED_NAME_SIZE] = {};
     ASSERT_EQ(ZRcgc_save(conn, "mydb", name), 0);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const char *program = RESTORE_CHILD_PROGRAM;
-        ::execl(program, program, name, "insert into t values (7)", "mydb", nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    EXPECT_EQ(run_restore_child(name, "insert into t values (7)", "mydb"), 0)
+        << "the child's step that failed";
 
     ZRcgc_break(conn, 0);
     EXPECT_EQ(conn->cg_recv_type, GCA_IACK);

@@ -5,36 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <portlayer/tm.h>
 
 #include "connect_fixture.h"
+#include "message_bodies.h"
 
 namespace {
 
+using message_bodies::association;
+using message_bodies::Association;
+using message_bodies::Parm;
 using testpeer::Bytes;
 using testpeer::Golden;
-
-// One parameter as it went on the wire.
-struct Parm {
-    int32_t code = 0;
-    int32_t type = 0;
-    int32_t precision = 0;
-    Bytes value;
-    bool operator==(const Parm &) const = default;
-};
-
-void PrintTo(const Parm &p, std::ostream *out)
-{
-    *out << p.code << " {" << p.type << ", " << p.precision << ", " << p.value.size() << "} ";
-    if (p.type == 20)
-        *out << '"' << std::string(p.value.begin(), p.value.end()) << '"';
-    else
-        *out << testpeer::to_hex(p.value);
-}
 
 Parm integer(int32_t code, int32_t value)
 {
@@ -46,52 +31,6 @@ Parm text(int32_t code, const std::string &value)
     if (value.empty())
         return {code, 21, 0, Bytes{0, 0, 0, 0}};
     return {code, 20, 0, Bytes(value.begin(), value.end())};
-}
-
-int32_t word(const Bytes &data, std::size_t at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | data[at + static_cast<std::size_t>(i)];
-    return static_cast<int32_t>(value);
-}
-
-// The count and the parameters of a GCA_MD_ASSOC body; a body that does not
-// parse whole fails the test.
-struct Parameters {
-    int32_t count = -1;
-    std::vector<Parm> list;
-};
-
-Parameters parse(const Bytes &data)
-{
-    Parameters out;
-    if (data.size() < 4) {
-        ADD_FAILURE() << "no count";
-        return out;
-    }
-    out.count = word(data, 0);
-    std::size_t at = 4;
-    while (at < data.size()) {
-        if (data.size() - at < 16) {
-            ADD_FAILURE() << "a parameter head is cut at " << at;
-            return out;
-        }
-        Parm p;
-        p.code = word(data, at);
-        p.type = word(data, at + 4);
-        p.precision = word(data, at + 8);
-        const int32_t length = word(data, at + 12);
-        at += 16;
-        if (length < 0 || static_cast<std::size_t>(length) > data.size() - at) {
-            ADD_FAILURE() << "a value runs past the message at " << at;
-            return out;
-        }
-        p.value.assign(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at) + length);
-        at += static_cast<std::size_t>(length);
-        out.list.push_back(p);
-    }
-    return out;
 }
 
 class SessionParameters : public Connecting {
@@ -193,11 +132,11 @@ TEST_F(SessionParameters, TheCountIsTheParametersThatFollowAndOneMoreWithKeepOpe
             if (message.type == GCA_MD_ASSOC)
                 sent = message.data;
         peer_.reset();
-        const Parameters parameters = parse(sent);
-        EXPECT_EQ(parameters.count, static_cast<int32_t>(parameters.list.size()));
-        ASSERT_FALSE(parameters.list.empty());
+        const Association parameters = association(sent);
+        EXPECT_EQ(parameters.count, static_cast<int32_t>(parameters.parms.size()));
+        ASSERT_FALSE(parameters.parms.empty());
         if (keep_open) {
-            EXPECT_EQ(parameters.list.back(), text(1024, "user='ann'"));
+            EXPECT_EQ(parameters.parms.back(), text(1024, "user='ann'"));
         }
     }
 }
@@ -249,11 +188,11 @@ TEST_F(SessionParameters, EachFlagGoesAsItsParameterOrWholeAsAMiscParameter)
     arguments.language = 1;
     // A -k flag was given, so the numeric-literal setting adds nothing.
     environment_.set("ZR_NUMERIC_LITERAL", "decimal");
-    const Parameters parameters = parse(association_message(arguments));
-    ASSERT_GE(parameters.list.size(), expected.size());
+    const Association parameters = association(association_message(arguments));
+    ASSERT_GE(parameters.parms.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(parameters.list[i], expected[i]) << i;
-    EXPECT_EQ(parameters.list[expected.size()].code, 260);
+        EXPECT_EQ(parameters.parms[i], expected[i]) << i;
+    EXPECT_EQ(parameters.parms[expected.size()].code, 260);
     EXPECT_STREQ(target_, "sales");
 }
 
@@ -302,8 +241,8 @@ TEST_F(SessionParameters, TheEnvironmentAndTheDatatypeBlockAddTheirSettingsInOrd
         expected.insert(expected.end(), l.tail.begin(), l.tail.end());
         testpeer::Answer answer;
         answer.level = l.level;
-        const Parameters parameters = parse(association_message(arguments, answer));
-        EXPECT_EQ(parameters.list, expected);
+        const Association parameters = association(association_message(arguments, answer));
+        EXPECT_EQ(parameters.parms, expected);
         EXPECT_EQ(parameters.count, static_cast<int32_t>(expected.size()));
     }
 
@@ -313,7 +252,7 @@ TEST_F(SessionParameters, TheEnvironmentAndTheDatatypeBlockAddTheirSettingsInOrd
     std::vector<Parm> expected = head;
     expected.insert(expected.end(), widths.begin(), widths.end());
     expected.push_back(integer(784, 1));
-    EXPECT_EQ(parse(association_message(arguments)).list, expected);
+    EXPECT_EQ(association(association_message(arguments)).parms, expected);
 }
 
 TEST_F(SessionParameters, AnEmptyTextGoesAsAVarcharOfLengthFourWithCountZero)
@@ -322,15 +261,15 @@ TEST_F(SessionParameters, AnEmptyTextGoesAsAVarcharOfLengthFourWithCountZero)
     ConnectArguments arguments;
     arguments.flags = {"west::"};
     const Bytes sent = association_message(arguments);
-    const Parameters parameters = parse(sent);
-    ASSERT_GE(parameters.list.size(), 3u);
-    EXPECT_EQ(parameters.list[2], text(513, ""));
+    const Association parameters = association(sent);
+    ASSERT_GE(parameters.parms.size(), 3u);
+    EXPECT_EQ(parameters.parms[2], text(513, ""));
     // After the count and the version and language parameters.
     ASSERT_GE(sent.size(), 64u);
     EXPECT_EQ(testpeer::to_hex(Bytes(sent.begin() + 44, sent.begin() + 64)),
               testpeer::to_hex(Golden().i4(513).i4(21).i4(0).i4(4).hex("00000000").bytes()));
     bool sign_sent = false;
-    for (const Parm &p : parameters.list)
+    for (const Parm &p : parameters.parms)
         if (p.code == 520) {
             sign_sent = true;
             EXPECT_EQ(p, text(520, ""));

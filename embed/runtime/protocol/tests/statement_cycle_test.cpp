@@ -11,13 +11,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <cmnutil/sqlstate.h>
-#include <portlayer/me.h>
 
 #include "connect_fixture.h"
 #include "connect_session_fixture.h"
@@ -28,13 +26,14 @@
 #include "eqsqlca.h"
 #include "fe_errors.h"
 #include "fe_session.h"
+#include "peer_session_fixture.h"
 #include "protocol_fixture.h"
 #include "run_statement.h"
+#include "run_time_state.h"
 
 // The run time's internal calls that these tests drive directly (not on
 // this program's include path).
 extern "C" {
-int32_t ZRhdl_gca(int32_t operation, void *record);
 int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text);
 void ZRqry_end(void);
 int32_t ZRqry_read(int32_t type);
@@ -45,180 +44,24 @@ int32_t ZRno_err(int32_t *number);
 
 namespace {
 
+using connect_testing::answered;
+using peer_session::kNoTransaction;
+using peer_session::Message;
+using peer_session::Value;
 using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
 
-constexpr int32_t kNoTransaction = 0x80;
-
-int32_t word_at(const Bytes &data, std::size_t at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | data[at + static_cast<std::size_t>(i)];
-    return static_cast<int32_t>(value);
-}
-
-// One data value of a query message.
-struct Value {
-    int32_t type = 0;
-    int32_t prec = 0;
-    int32_t length = 0;
-    Bytes data;
-};
-
-// A GCA_QUERY body: its head, the text of its text values (each without
-// its NUL) and its other values in order.
-struct Query {
-    int32_t language = 0;
-    int32_t modifier = 0;
-    std::string text;
-    std::vector<Value> values;
-};
-
-Query parse_query(const Bytes &data)
-{
-    Query query;
-    if (data.size() < GCA_Q_DATA_HEAD_SIZE) {
-        ADD_FAILURE() << "no query head";
-        return query;
-    }
-    query.language = word_at(data, 0);
-    query.modifier = word_at(data, 4);
-    std::size_t at = GCA_Q_DATA_HEAD_SIZE;
-    while (at + GCA_VALUE_HEAD_SIZE <= data.size()) {
-        Value value{word_at(data, at), word_at(data, at + 4), word_at(data, at + 8), {}};
-        at += GCA_VALUE_HEAD_SIZE;
-        if (value.length < 0 || static_cast<std::size_t>(value.length) > data.size() - at) {
-            ADD_FAILURE() << "a value runs past the message at " << at;
-            return query;
-        }
-        value.data.assign(data.begin() + static_cast<long>(at),
-                          data.begin() + static_cast<long>(at + value.length));
-        at += static_cast<std::size_t>(value.length);
-        if (value.type == GCA_QTXT_TYPE) {
-            std::string piece(value.data.begin(), value.data.end());
-            if (!piece.empty() && piece.back() == '\0')
-                piece.pop_back();
-            query.text += piece;
-        } else {
-            query.values.push_back(value);
-        }
-    }
-    if (at != data.size())
-        ADD_FAILURE() << "bytes after the last value";
-    return query;
-}
-
-ZRSQLCA fresh_sqlca()
-{
-    ZRSQLCA area{};
-    std::memcpy(area.sqlcaid, "SQLCA   ", 8);
-    area.sqlcabc = sizeof(ZRSQLCA);
-    return area;
-}
-
-// A statement's answer: a response of `status` and `rowcount`.
-testpeer::Script answered(int32_t status = kNoTransaction, int32_t rowcount = -1)
-{
-    return {Step::expect(GCA_QUERY), Step::send(GCA_RESPONSE, golden::response(status, rowcount))};
-}
-
-testpeer::Script joined(std::initializer_list<testpeer::Script> parts)
-{
-    testpeer::Script script;
-    for (const testpeer::Script &part : parts)
-        script.insert(script.end(), part.begin(), part.end());
-    return script;
-}
-
-// Puts the run time's blocks back as they are at load; the sessions'
-// connections belong to the protocol fixture and are left to it.
-void reset_run_time()
-{
-    ZR_LBQ_GLOBAL &global = *ZRglbcb;
-    global.lg_session_hook = nullptr;
-    while (global.lg_sessions != nullptr) {
-        global.lg_sessions->lq_cgc = nullptr;
-        ZRLQsdSessionDrop(global.lg_sessions->lq_sid);
-    }
-    while (global.lg_stack.st_next != nullptr)
-        ZRLQspSessionPop();
-    ZR_LBQ_SESSION &fallback = *ZRsvlbqcb;
-    for (char *owned : {fallback.lq_error.err_text, fallback.lq_error.err_status_text,
-                        fallback.lq_error.err_msg_text})
-        if (owned != nullptr)
-            MEfree(owned);
-    const int32_t exit_bits = global.lg_exit_bits;
-    global = ZR_LBQ_GLOBAL{};
-    global.lg_exit_bits = exit_bits;
-    fallback = ZR_LBQ_SESSION{};
-    ZRlbqcb = ZRsvlbqcb;
-    sZRLIBQgdata = ZR_LBQ_GDATA{};
-}
-
-class StatementCycle : public Protocol {
+class StatementCycle : public peer_session::PeerSession {
 protected:
-    void SetUp() override
-    {
-        Protocol::SetUp();
-        reset_run_time();
-        environment_.set("ZR_VCH_COMPRESS_ON", nullptr);
-        sqlca_ = fresh_sqlca();
-    }
-
-    void TearDown() override
-    {
-        reset_run_time();
-        Protocol::TearDown();
-    }
-
-    // A session 1 over a connection to a peer playing `script`, current,
-    // in DRAL, with its own copy of the front end's datatype block (the
-    // capabilities of its protocol level).
-    void open(testpeer::Script script, int32_t level = 61, int32_t buffer_size = kBufferSize)
-    {
-        connect(std::move(script), level, buffer_size);
-        conn_->cg_callback = ZRhdl_gca;
-        int32_t id = 1;
-        ASSERT_EQ(ZRLQsnSessionNew(&id), 1);
-        session_ = ZRglbcb->lg_sessions;
-        auto *adf = static_cast<ADF_CB *>(ZRMEreqmem(0, sizeof(ADF_CB), 1, nullptr));
-        ASSERT_NE(adf, nullptr);
-        *adf = *FEadfcb();
-        adf->adf_proto_level = level >= 60 ? 0xD : 0;
-        session_->lq_adf = adf;
-        session_->lq_cgc = conn_;
-        session_->lq_dml = ZR_DML_DRAL;
-        ZRLQssSwitchSession(session_);
-    }
-
     // The queries the peer received, once its script ran.
-    std::vector<Query> queries()
+    std::vector<Message> queries()
     {
-        std::vector<Query> found;
-        for (const testpeer::Message &message : messages())
-            if (message.type == GCA_QUERY)
-                found.push_back(parse_query(message.data));
+        std::vector<Message> found;
+        for (const testpeer::Message &message : received(GCA_QUERY))
+            found.push_back(peer_session::parse(message.data));
         return found;
     }
-
-    // One statement of `text` in SQL mode, ended.
-    void sql(const char *text)
-    {
-        ZRsqInit(&sqlca_);
-        ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, text);
-        ZRsyncup(nullptr, 0);
-    }
-
-    static std::string text_of(const Value &value)
-    {
-        return std::string(value.data.begin(), value.data.end());
-    }
-
-    Environment environment_;
-    ZR_LBQ_SESSION *session_ = nullptr;
-    ZRSQLCA sqlca_{};
 };
 
 // ---- What goes on the wire -------------------------------------------------
@@ -233,7 +76,7 @@ TEST_F(StatementCycle, TrimmedTextKeepsAtMostTwoTrailingBlanks)
     ZRwritedb("x   ");
     ZRputctrl(0);
     ZRsyncup(nullptr, 0);
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].text, "abc  ");
     EXPECT_EQ(sent[1].text, "abc     ");
@@ -258,7 +101,7 @@ TEST_F(StatementCycle, HostValuesGoAsTheirDescribedValues)
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRsyncup(nullptr, 0);
 
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text, "insert into t values ( ~V  ~V  ~V  ~V  ~V )");
     const std::vector<Value> expected = {
@@ -292,7 +135,7 @@ TEST_F(StatementCycle, TheIndicatorGoesWhenItSaysNullOrTheQueryRepeats)
     ZRputdomio(&not_null, 1, ZR_HT_INTEGER, 4, &five);
     ZRsyncup(nullptr, 0);
 
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_EQ(sent[0].values.size(), 2u);
     EXPECT_EQ(sent[0].values[0].type, -30);
@@ -328,7 +171,7 @@ TEST_F(StatementCycle, LiteralsAreQuotedByTheStatementLanguage)
     ZRvarstrio(nullptr, 1, ZR_HT_FLOAT, 8, &real);
     ZRsyncup(nullptr, 0);
 
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].text, "select 'it''s''ab'-42");
     EXPECT_EQ(sent[1].text, "retrieve \"it's\"\"a\\\"b\\\\c\"");
@@ -351,7 +194,7 @@ TEST_F(StatementCycle, DescriptorsAndValueListsGoAsValues)
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRsyncup(nullptr, 0);
 
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text, "insert into t values ( ~V , ~V , ~V )");
     ASSERT_EQ(sent[0].values.size(), 3u);
@@ -373,7 +216,7 @@ TEST_F(StatementCycle, QueryModifiersFollowCompressionAndSingletons)
     sql("select 4");
     session_->lq_flags &= ~ZR_SF_SINGLETON;
 
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].modifier, 0x11);
     EXPECT_EQ(sent[1].modifier, 0x1);
@@ -456,7 +299,7 @@ TEST_F(StatementCycle, TheSessionHookMarksQueriesAndHearsTheStatusThatAsksForIt)
     for (const auto &call : heard)
         EXPECT_NE(std::find(hook_calls.begin(), hook_calls.end(), call), hook_calls.end())
             << call.first << "," << call.second;
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].modifier, 0x31);
 }
@@ -529,7 +372,7 @@ TEST_F(StatementCycle, ValuesThatCannotGoFailTheStatementBeforeAnythingIsSent)
     session_->lq_error.err_mode = 0;
     sql("select 1");
     EXPECT_EQ(sqlca_.sqlcode, 0);
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text, "select 1");
 }
@@ -560,7 +403,7 @@ TEST_F(StatementCycle, AFailedStatementPartlySentIsEndedSoThatTheServerRefusesIt
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRsyncup(nullptr, 0);
     EXPECT_EQ(sqlca_.sqlcode, -40215);
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text, "insert into t values ('" + long_text + "',  PARAM ERROR!");
     EXPECT_TRUE(sent[0].values.empty());
@@ -688,7 +531,7 @@ TEST_F(StatementCycle, ALongValueGoesAsAnOrdinaryValueBelowLevel60)
     ZRputdomio(nullptr, 1, ZR_HT_CSTRING, 0, long_text.c_str());
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRsyncup(nullptr, 0);
-    const std::vector<Query> sent = queries();
+    const std::vector<Message> sent = queries();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].values.size(), 1u);
     EXPECT_EQ(sent[0].values[0].type, 21);
@@ -747,12 +590,12 @@ class ServerStatements : public dbserver_testing::ServerTest {
 protected:
     void SetUp() override
     {
-        reset_run_time();
+        reset_run_time(Connections::detached);
         ServerTest::SetUp();
     }
     void TearDown() override
     {
-        reset_run_time();
+        reset_run_time(Connections::detached);
         client_.release();
         reset_library();
         ServerTest::TearDown();

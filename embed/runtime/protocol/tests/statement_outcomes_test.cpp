@@ -36,13 +36,6 @@ const golden::Element kDuplicate{ss_encode("23505"), 0, 4500, {"duplicate key in
 
 class Outcomes : public connect_testing::ConnectStatement {
 protected:
-    void sql(const char *text)
-    {
-        ZRsqInit(&sqlca_);
-        ZRwritio(0, nullptr, 1, 32, 0, text);
-        ZRsyncup(nullptr, 0);
-    }
-
     std::string sqlerrmc() const
     {
         return std::string(sqlca_.sqlerrmc, static_cast<std::size_t>(sqlca_.sqlerrml));

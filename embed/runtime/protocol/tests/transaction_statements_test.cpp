@@ -35,14 +35,6 @@ Golden transaction_id(int32_t high, int32_t low)
 
 class Transactions : public connect_testing::ConnectStatement {
 protected:
-    // One SQL statement of `text`, ended.
-    void sql(const char *text)
-    {
-        ZRsqInit(&sqlca_);
-        ZRwritio(0, nullptr, 1, 32, 0, text);
-        ZRsyncup(nullptr, 0);
-    }
-
     static bool in_transaction() { return (ZRlbqcb->lq_flags & ZR_SF_TRANSACTION) != 0; }
 
     // The messages a peer took after the session was made.
