@@ -1,4 +1,4 @@
-/* Routines of the translator's later parts (cursor table, forms statements) that the
+/* Routines of the translator's later parts (forms statements) that the
  * driver, the grammar hook and the debug commands call. Until those parts
  * are built they are link placeholders, defined in placeholders.cpp. */
 #ifndef EMBED_TRANSLATOR_LATER_PARTS_H
@@ -14,9 +14,8 @@
 #include "retrieve_list.h"
 #include "whenever.h"
 
-/* Cursor table. */
-void ecs_reset();
-void ecs_dump();
+/* The cursor table is built: ecs_reset and ecs_dump. */
+#include "cursor_table.h"
 
 /* Forms statements: activate queues, frs record, WITH clauses. */
 void act_dump();

@@ -20,10 +20,6 @@ namespace {
 
 }  // namespace
 
-// Cursor table (replaced by "Cursor table").
-void ecs_reset() {}
-void ecs_dump() { not_built("ecs_dump()"); }
-
 // Forms statements (replaced by "Forms statement objects and constants"
 // and "Forms WITH clauses").
 void act_dump() { not_built("act_dump()"); }

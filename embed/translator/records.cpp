@@ -11,7 +11,7 @@
 
 #include "arguments.h"
 #include "codegen.h"
-#include "diagnostics.h"
+#include "cursor_table.h"
 #include "esq_state.h"
 #include "query_text.h"
 #include "records.h"
@@ -114,15 +114,15 @@ int32_t rec_count() { return rec_vars; }
 
 void rec_emit(int32_t mode, int32_t repeat, const char *separator)
 {
-    // The fetch list goes to the cursor table, a later part.
-    if (mode == REC_FETCH)
-        er_write(E_EQ0003_INTERNAL, EQ_ERROR, 1, "rec_emit");
-    const bool handed_on = mode == REC_RETRIEVE || mode == REC_QUERY;
+    const bool handed_on = mode == REC_RETRIEVE || mode == REC_QUERY || mode == REC_FETCH;
     for (REC_ENTRY *entry = records_made && handed_on ? entry_of(records.q_head) : nullptr;
          entry != nullptr; entry = next_of(entry)) {
         if (mode == REC_RETRIEVE)
             ret_add(entry->rec_memsym, entry->rec_member, entry->rec_indsym, entry->rec_ind,
                     entry->rec_dims, entry->rec_typ);
+        else if (mode == REC_FETCH)
+            ecs_get(entry->rec_member, entry->rec_memsym, entry->rec_typ, entry->rec_ind,
+                    entry->rec_indsym, entry->rec_dims);
         else
             query_value(*entry, entry == entry_of(records.q_head) ? nullptr : separator, repeat);
     }

@@ -209,7 +209,7 @@ TEST_F(Pools, TheEqDumpNamesTheSetBits)
 
 TEST_F(Pools, CommandsOfLaterPartsReportAnInternalError)
 {
-    for (const char *name : {"csr", "act", "frs", "with"}) {
+    for (const char *name : {"act", "frs", "with"}) {
         static char text[16];
         std::strncpy(text, name, sizeof text - 1);
         char *scan = text;

@@ -1,7 +1,6 @@
 // The record list: a structure variable expanded into its members in
 // declaration order, indicator arrays and single indicators, handler
-// entries, the fetch list that the cursor table takes, the dump, and the
-// pending descriptor of a dynamic SELECT loop.
+// entries, the dump, and the pending descriptor of a dynamic SELECT loop.
 #include <cctype>
 #include <string>
 
@@ -135,18 +134,6 @@ TEST_F(Records, EachVariableCountsItsOwnMembers)
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("lost"), std::string::npos) << text;
-}
-
-TEST_F(Records, TheFetchListIsLeftToTheCursorTableAndEmptiesTheList)
-{
-    for (const int32_t mode : {REC_FETCH}) {
-        add_r();
-        esqltest::CapturedStdout out;
-        rec_emit(mode, 0, ", ");
-        EXPECT_TRUE(mentions(out.text(), "E_EQ0003 Internal error in routine rec_emit")) << out.text();
-        EXPECT_EQ(rec_count(), 0);
-        EXPECT_EQ(dump(), "Record List:\n rec_vars = 0\n");
-    }
 }
 
 TEST_F(Records, APendingDescriptorIsFetchedOnce)
