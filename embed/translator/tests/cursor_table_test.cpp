@@ -32,26 +32,10 @@ namespace {
 
 using esqltest::CapturedCode;
 using esqltest::CapturedStdout;
+using esqltest::stdout_of;
+using esqltest::count_of;
 using esqltest::mentions;
 using esqltest::variable;
-
-// What `body` writes on standard output; checks come after, so that their
-// reports are not captured.
-template <class Body>
-std::string stdout_of(Body &&body)
-{
-    CapturedStdout out;
-    body();
-    return out.text();
-}
-
-std::size_t count_of(const std::string &text, const std::string &part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The messages that `out` holds, by code word, in order.
 std::vector<std::string> codes(const std::string &out)
@@ -332,7 +316,7 @@ TEST_F(CursorTable, ACursorIsNamedTheWayItsDeclarationNamesIt)
             fetch(name, {}, c.isvar);
             in_block([&] { ecs_close(name, c.isvar); });
         });
-        EXPECT_EQ(count_of(out, "E_EQ0428"), c.refused ? 3u : 0u) << out;
+        EXPECT_EQ(count_of(out, "E_EQ0428"), c.refused ? 3 : 0) << out;
     }
     // A cursor named by a variable passes the variable and 0, 0.
     EXPECT_EQ(open("cname", nullptr, 1), "    ZRcsOpen(cname,0,0);\n"
@@ -351,7 +335,7 @@ TEST_F(CursorTable, LaterFetchesAreCheckedAgainstTheTypesOfTheFirst)
     const struct {
         std::vector<Target> targets;
         Codes messages;
-        std::size_t moves;
+        int moves;
     } steps[] = {
         {{{"i", i, T_INT}, {"s", s, T_CHAR}}, {}, 2},               // the first FETCH
         {{{"d", d, T_FLOAT}, {"v", v, T_VARCHAR}}, {}, 2},          // same kinds of value
@@ -651,7 +635,7 @@ TEST_F(CursorTable, APositionedUpdateNeedsOneTableAndColumnsToChange)
             });
         });
         EXPECT_EQ(codes(out), c.messages) << out;
-        EXPECT_EQ(count_of(code, "ZRcsERplace("), 1u) << code;
+        EXPECT_EQ(count_of(code, "ZRcsERplace("), 1) << code;
     }
 }
 

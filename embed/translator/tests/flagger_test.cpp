@@ -22,26 +22,10 @@ namespace {
 
 using esqltest::CapturedCode;
 using esqltest::CapturedStdout;
+using esqltest::stdout_of;
+using esqltest::count_of;
 using esqltest::mentions;
 using esqltest::variable;
-
-// What `body` writes on standard output; checks come after, so that their
-// reports are not captured.
-template <class Body>
-std::string stdout_of(Body &&body)
-{
-    CapturedStdout out;
-    body();
-    return out.text();
-}
-
-std::size_t count_of(const std::string &text, const std::string &part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The codes of the messages in `out` ("0514 0516"), in order.
 std::string codes(const std::string &out)
@@ -188,7 +172,7 @@ TEST_F(Flagger, UnionBranchesAreComparedWithTheFirst)
         typeseq(TS_COMPARE, TS_CONSTANT);
         typeseq(TS_COMPARE, TS_CONSTANT);   // a column the first branch lacks
     });
-    EXPECT_EQ(count_of(out, "E_EQ051D"), 2u) << out;
+    EXPECT_EQ(count_of(out, "E_EQ051D"), 2) << out;
     typeseq(TS_CLEAR, 0);
     EXPECT_EQ(typeseq(TS_REWIND, 0), 1);
     out = stdout_of([] { typeseq(TS_COMPARE, TS_COLUMN); });   // nothing recorded: nothing compared

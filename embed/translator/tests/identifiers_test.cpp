@@ -27,26 +27,10 @@ namespace {
 
 using esqltest::CapturedCode;
 using esqltest::CapturedStdout;
+using esqltest::stdout_of;
+using esqltest::count_of;
 using esqltest::mentions;
 using esqltest::variable;
-
-// What `body` writes on standard output; checks come after, so that their
-// reports are not captured.
-template <class Body>
-std::string stdout_of(Body &&body)
-{
-    CapturedStdout out;
-    body();
-    return out.text();
-}
-
-std::size_t count_of(const std::string &text, const std::string &part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The addresses of a dump differ from run to run.
 std::string without_addresses(std::string text)
@@ -93,7 +77,7 @@ TEST_F(Identifiers, PastTheLimitOneErrorAndNothingMore)
         id_add("c");
     });
     EXPECT_EQ(std::string(id_getname()), std::string(200, 'a'));
-    EXPECT_EQ(count_of(out, "E_EQ0217"), 1u) << out;
+    EXPECT_EQ(count_of(out, "E_EQ0217"), 1) << out;
     EXPECT_TRUE(mentions(out, "255")) << out;
 }
 
@@ -101,7 +85,7 @@ TEST_F(Identifiers, ATooLongFirstTextIsCutTo255)
 {
     const std::string out = stdout_of([] { id_add(std::string(300, 'n').c_str()); });
     EXPECT_EQ(std::string(id_getname()), std::string(255, 'n'));
-    EXPECT_EQ(count_of(out, "E_EQ0217"), 1u) << out;
+    EXPECT_EQ(count_of(out, "E_EQ0217"), 1) << out;
     id_free();
     id_add("fresh");   // the new buffer has no error
     EXPECT_STREQ(id_getname(), "fresh");
@@ -117,7 +101,7 @@ TEST_F(Identifiers, TheDumpMarksTheCurrentBuffer)
     const bool current_is_0 = text.find(" eqid[*0], id_len: 3, id_err: 0,\n id_buf:  \"two\"\n") != std::string::npos;
     const bool current_is_1 = text.find(" eqid[*1], id_len: 3, id_err: 0,\n id_buf:  \"two\"\n") != std::string::npos;
     EXPECT_TRUE(current_is_0 || current_is_1) << text;
-    EXPECT_EQ(count_of(text, "eqid["), 2u);
+    EXPECT_EQ(count_of(text, "eqid["), 2);
 }
 
 class RetrieveList : public ::testing::Test {
@@ -232,7 +216,7 @@ TEST_F(RetrieveList, AStructureValueListBecomesOneValuePerMember)
         EXPECT_NE(text.find("ZRputdomio((short *)0,1,30,4,&(s).a);\n"), std::string::npos) << text;
         EXPECT_NE(text.find("ZRputdomio((short *)0,1,32,0,(s).b);\n"), std::string::npos) << text;
         EXPECT_NE(text.find("ZRLQldh_LoDataHandler(2,(short *)0,h,&arg);\n"), std::string::npos) << text;
-        EXPECT_EQ(count_of(text, "\", \")"), 2u) << text;
+        EXPECT_EQ(count_of(text, "\", \")"), 2) << text;
         if (repeat != 0) {
             EXPECT_NE(text.find("\" $1=\""), std::string::npos) << text;
         }

@@ -57,14 +57,6 @@ std::string message_codes(const std::string &out)
     return codes;
 }
 
-int count_of(const std::string &text, const std::string &part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
-
 const SYM *declared(const char *name, uint16_t use) { return sym_resolve(nullptr, name, 0, use); }
 
 std::string dimension_of(const SYM *entry)

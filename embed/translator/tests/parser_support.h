@@ -9,6 +9,7 @@
 #include <string>
 
 #include "symbols.h"
+#include "test_support.h"
 
 namespace esqltest {
 
@@ -27,8 +28,6 @@ Parsed parse_text(const std::string &source, uint32_t flags = 0, int32_t lang = 
  * ("E_EQ0244 E_EC0003"). */
 std::string message_codes(const std::string &out);
 
-/* How often `part` occurs in `text`. */
-int count_of(const std::string &text, const std::string &part);
 
 /* The variable, type name or constant `name` that the last parse declared
  * at the top level, or null. */

@@ -25,18 +25,9 @@ namespace {
 
 using esqltest::CapturedCode;
 using esqltest::CapturedStdout;
+using esqltest::stdout_of;
 using esqltest::mentions;
 using esqltest::variable;
-
-// What `body` writes on standard output; checks come after, so that their
-// reports are not captured.
-template <class Body>
-std::string stdout_of(Body &&body)
-{
-    CapturedStdout out;
-    body();
-    return out.text();
-}
 
 constexpr int32_t IISYNCUP = 11;
 constexpr int32_t IIXACT = 14;

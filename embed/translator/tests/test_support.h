@@ -31,6 +31,25 @@ private:
     std::FILE *file_ = nullptr;
 };
 
+/* What `body` writes on standard output; checks come after, so that their
+ * reports are not captured. */
+template <class Body>
+std::string stdout_of(Body &&body)
+{
+    CapturedStdout out;
+    body();
+    return out.text();
+}
+
+/* How often `part` occurs in `text`. */
+inline int count_of(const std::string &text, const std::string &part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 /* Generated text collected through an output record that the object
  * makes current; the previous record comes back at the end. */
 class CapturedCode {

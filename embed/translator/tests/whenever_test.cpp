@@ -19,25 +19,9 @@ namespace {
 
 using esqltest::CapturedCode;
 using esqltest::CapturedStdout;
+using esqltest::stdout_of;
+using esqltest::count_of;
 using esqltest::mentions;
-
-// What `body` writes on standard output; checks come after, so that their
-// reports are not captured.
-template <class Body>
-std::string stdout_of(Body &&body)
-{
-    CapturedStdout out;
-    body();
-    return out.text();
-}
-
-std::size_t count_of(const std::string &text, const std::string &part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 class Whenever : public ::testing::Test {
 protected:
@@ -223,7 +207,7 @@ TEST_F(Whenever, AnActionInAFileWithoutTheSqlcaIsReportedOncePerFile)
         esqlca_action(ESQ_SQLWARNING, ESQ_STOP, nullptr);
         esqlca_action(ESQ_SQLERROR, ESQ_GOTO, "err");
     });
-    EXPECT_EQ(count_of(out, "E_EQ0128"), 1u) << out;
+    EXPECT_EQ(count_of(out, "E_EQ0128"), 1) << out;
     EXPECT_NE(esq->esq_inc & ESQ_INC_SQLCA, 0u);
     EXPECT_EQ(esqlca_store[ESQ_SQLERROR].action, ESQ_GOTO);
     EXPECT_STREQ(esqlca_store[ESQ_SQLERROR].name, "err");
@@ -297,7 +281,7 @@ TEST(WheneverRun, ASecondFileStartsAtContinueWithTheSqlcaStillDeclared)
                                              "EXEC SQL WHENEVER SQLWARNING CALL w;\n");
     const esqltest::Run run = esqltest::run_esql(directory, {"-q", "a.sc", "b.sc"});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(count_of(run.out, "E_EQ0128"), 1u) << run.out;
+    EXPECT_EQ(count_of(run.out, "E_EQ0128"), 1) << run.out;
     const std::string a = esqltest::read_file(directory / "a.c");
     const std::string b = esqltest::read_file(directory / "b.c");
     EXPECT_NE(a.find("    ZRxact(3);\n    if (sqlca.sqlcode < 0) \n      ZRsqStop(&sqlca);\n"), std::string::npos) << a;
