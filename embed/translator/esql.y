@@ -34,7 +34,9 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 
 #include "diagnostics.h"
 #include "esq_state.h"
+#include "flagger.h"
 #include "grammar_actions.h"
+#include "query_statements.h"
 #include "scanner.h"
 #include "whenever.h"
 
@@ -148,8 +150,11 @@ program_element:
 
 statement:
     sql_statement terminator       { gr_end_sql(); }
+  | select_statement terminator select_end
+  | endselect_statement terminator { gr_end_runtime(0); }
+  | cursor_statement terminator    { gr_end_cursor(); }
   | runtime_statement terminator   { gr_end_runtime($1.i); }
-  | error terminator               { gr_end_recovery(); }
+  | error terminator               { qry_reset(); gr_end_recovery(); }
   ;
 
 /* The rest of the line is classified anew before the next token. */
@@ -622,11 +627,11 @@ sql_integer:
     INTCONST                       { sql_word($1.s); }
   ;
 
-/* A table name: name, owner.name or $owner.name. */
+/* A table name: name, owner.name or $owner.name; the value is its text. */
 table_name:
     sql_name
-  | sql_name sql_dot sql_name
-  | dollar_name sql_dot sql_name
+  | sql_name sql_dot sql_name      { $$.s = qry_joined($1.s, ".", $3.s); }
+  | dollar_name sql_dot sql_name   { $$.s = qry_joined($1.s, ".", $3.s); }
   ;
 
 sql_dot:
@@ -634,11 +639,11 @@ sql_dot:
   ;
 
 dollar_name:
-    OP_DOLLAR NAME                 { sql_dollar_name($2.s); }
+    OP_DOLLAR NAME                 { sql_dollar_name($2.s); $$.s = qry_joined("", "$", $2.s); }
   ;
 
 session_table:
-    session_word sql_dot sql_name
+    session_word sql_dot sql_name  { $$.s = qry_joined($1.s, ".", $3.s); }
   ;
 
 session_word:
@@ -755,6 +760,9 @@ sql_statement:
   | set_transaction_statement
   | create_table_statement
   | drop_statement
+  | insert_statement
+  | update_statement
+  | delete_statement
   ;
 
 /* ---- Transactions ---- */
@@ -877,6 +885,23 @@ location_colon:
 create_table_body:
     create_table_columns
   | create_table_columns create_table_with with_options
+  | create_table_source
+  | create_table_source create_table_with with_options
+  ;
+
+/* CREATE TABLE ... AS fullselect, with or without its columns. */
+create_table_source:
+    create_as_word fullselect
+  | create_table_columns create_as_word fullselect
+  | sql_column_list create_as_word fullselect
+  ;
+
+create_as_word:
+    AS                             { sql_word($1.s); flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "AS SELECT", "CREATE TABLE"); }
+  ;
+
+fullselect:
+    inner_select select_head table_expression union_tail   { qry_table_end(); }
   ;
 
 create_table_with:
@@ -978,13 +1003,18 @@ table_constraint:
   ;
 
 constraint_body:
-    unique_word sql_column_list
+    check_word search_condition
+  | unique_word sql_column_list
   | primary_key sql_column_list
   | foreign_key sql_column_list references_clause
   ;
 
 unique_word:
     UNIQUE                         { sql_word($1.s); }
+  ;
+
+check_word:
+    CHECK                          { sql_word($1.s); }
   ;
 
 foreign_key:
@@ -1017,6 +1047,709 @@ drop_targets:
 drop_target:
     table_name
   | session_table
+  ;
+
+/* ==== Queries and data changes ==== */
+
+/* The value of an expression is its form: the column's name for a plain
+ * column reference, an empty text for a computed expression, null for a
+ * constant. */
+
+/* ---- SELECT ---- */
+
+select_statement:
+    select_start select_head into_part table_expression union_tail order_part
+  ;
+
+select_start:
+    SELECT                         { qry_select_start(nullptr, $1.s); }
+  | REPEAT SELECT                  { qry_select_start($1.s, $2.s); }
+  ;
+
+/* A singleton, or the loop of a BEGIN block. */
+select_end:
+    %empty                         { qry_singleton(); }
+  | select_loop_begin select_loop_body select_loop_end
+  ;
+
+select_loop_begin:
+    BEGIN                          { qry_loop_prefix($1.s); } terminator   { qry_loop_begin(); }
+  ;
+
+select_loop_body:
+    %empty
+  | select_loop_body program_element   { gr->gr_func = 0; gr_mechanism(3); }
+  ;
+
+select_loop_end:
+    END                            { qry_loop_prefix($1.s); } terminator   { qry_loop_end(); }
+  ;
+
+endselect_statement:
+    ENDSELECT                      { qry_endselect($1.s); }
+  ;
+
+select_head:
+    select_quantifier result_columns
+  ;
+
+select_quantifier:
+    %empty
+  | ALL                            { sql_word($1.s); }
+  | DISTINCT                       { sql_word($1.s); cur_branch_distinct(); }
+  ;
+
+subquery_quantifier:
+    %empty
+  | ALL                            { sql_word($1.s); }
+  | DISTINCT                       { sql_word($1.s); cur_subquery_distinct(); }
+  ;
+
+result_columns:
+    OP_STAR                        { qry_star(); }
+  | result_column_list
+  ;
+
+result_column_list:
+    result_column
+  | result_column_list sql_comma result_column
+  ;
+
+result_column:
+    expression                     { qry_result_column($1.s, nullptr); }
+  | expression sql_name            { qry_result_column($1.s, $2.s); }
+  | expression as_word sql_name    { qry_result_column($1.s, $3.s); }
+  | sql_name result_equal expression   { qry_result_column($3.s, $1.s); }
+  | sql_name sql_dot star_word     { qry_wild_column($1.s); }
+  ;
+
+as_word:
+    AS                             { sql_word($1.s); flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "<result_column_name AS>", "SELECT"); }
+  ;
+
+result_equal:
+    OP_EQ                          { sql_op($1.s); flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "<= result_column_name>", "SELECT"); }
+  ;
+
+star_word:
+    OP_STAR                        { sql_word($1.s); }
+  ;
+
+into_part:
+    %empty                         { if (qry_no_into() != 0) YYERROR; }
+  | INTO into_targets
+  ;
+
+into_targets:
+    into_target
+  | into_targets OP_COMMA into_target
+  ;
+
+into_target:
+    host_target                    { qry_target(); }
+  | NAME                           { qry_bare_target($1.s); }
+  ;
+
+/* A host variable or DATAHANDLER with its indicator, on the record list. */
+host_target:
+    host_variable host_entry indicator_opt
+  | handler_entry indicator_opt
+  ;
+
+host_entry:
+    %empty                         { $$.i = ref_list_entry(); }
+  ;
+
+handler_entry:
+    DATAHANDLER OP_LPAREN handler_name handler_arguments OP_RPAREN   { qry_handler($3.s, $4.s); }
+  ;
+
+handler_name:
+    NAME
+  | FUNCTION_NAME
+  ;
+
+handler_arguments:
+    OP_LPAREN                      { GR_NO_LOOKAHEAD(); $$.s = ref_arguments(); }
+  ;
+
+indicator_opt:
+    %empty                         { ref_no_indicator(); }
+  | indicator_colon host_reference
+        { if (ref_end(yychar, static_cast<int32_t>($2.i)) != 0) yyclearin; ref_indicator_end(); }
+  | INDICATOR indicator_colon host_reference
+        { if (ref_end(yychar, static_cast<int32_t>($3.i)) != 0) yyclearin; ref_indicator_end(); }
+  ;
+
+indicator_colon:
+    OP_COLON                       { GR_NO_LOOKAHEAD(); ref_indicator_begin(); }
+  ;
+
+/* ---- Table expressions ---- */
+
+table_expression:
+    from_part where_part group_part having_part
+  ;
+
+from_part:
+    %empty                         { qry_no_from(); }
+  | from_word from_items
+  ;
+
+from_word:
+    FROM                           { qry_from($1.s); }
+  ;
+
+from_items:
+    from_item
+  | from_items sql_comma from_item
+  ;
+
+from_item:
+    table_reference
+  | from_item join_kind join_word table_reference join_on_opt
+  ;
+
+join_kind:
+    %empty
+  | INNER                          { sql_word($1.s); }
+  | FULL                           { sql_word($1.s); }
+  | LEFT                           { sql_word($1.s); }
+  | RIGHT                          { sql_word($1.s); }
+  ;
+
+join_word:
+    JOIN                           { qry_join($1.s); }
+  ;
+
+join_on_opt:
+    %empty
+  | on_word search_condition
+  ;
+
+on_word:
+    ON                             { sql_word($1.s); }
+  ;
+
+/* The value is the table's text, without its correlation name. */
+table_reference:
+    table_name                     { qry_table($1.s); }
+  | table_name sql_name            { qry_table($1.s); qry_correlation($2.s); }
+  | session_table                  { qry_table($1.s); }
+  | session_table sql_name         { qry_table($1.s); qry_correlation($2.s); }
+  ;
+
+where_part:
+    %empty
+  | where_word search_condition
+  | where_word host_variable       { qry_host_condition(); }
+  ;
+
+where_word:
+    WHERE                          { qry_where($1.s); }
+  ;
+
+group_part:
+    %empty
+  | GROUP BY                       { qry_group($1.s, $2.s); } group_columns
+  ;
+
+group_columns:
+    column_reference
+  | group_columns sql_comma column_reference
+  ;
+
+having_part:
+    %empty
+  | having_word search_condition
+  ;
+
+having_word:
+    HAVING                         { qry_having($1.s); }
+  ;
+
+union_tail:
+    %empty
+  | union_tail union_word union_quantifier union_branch
+  ;
+
+union_word:
+    UNION                          { qry_union($1.s); }
+  ;
+
+union_quantifier:
+    %empty
+  | ALL                            { sql_word($1.s); }
+  | DISTINCT                       { sql_word($1.s); }
+  ;
+
+union_branch:
+    inner_select select_head table_expression   { qry_table_end(); }
+  | sql_open union_branch sql_close
+  ;
+
+inner_select:
+    SELECT                         { qry_inner_select($1.s); }
+  ;
+
+order_part:
+    %empty
+  | ORDER BY                       { qry_order($1.s, $2.s); } order_items
+  ;
+
+order_items:
+    order_item
+  | order_items sql_comma order_item
+  ;
+
+order_item:
+    order_key
+  | order_key NAME                 { sql_sort($2.s); }
+  ;
+
+order_key:
+    column_reference
+  | sql_integer
+  ;
+
+/* A subquery; its value is 1 when it has GROUP BY or HAVING. */
+subquery:
+    sql_open inner_select subquery_quantifier expression table_expression sql_close
+        { $$.i = qry_table_end(); cond_subquery_end(static_cast<int32_t>($$.i)); cur_subquery_end(); }
+  ;
+
+/* ---- INSERT ---- */
+
+insert_statement:
+    insert_start into_word table_name insert_columns insert_source   { cond_repeat_values(); }
+  ;
+
+insert_start:
+    INSERT                         { qry_change_start(nullptr, $1.s, "REPEATED INSERT"); }
+  | REPEAT INSERT                  { qry_change_start($1.s, $2.s, "REPEATED INSERT"); }
+  ;
+
+into_word:
+    INTO                           { sql_word($1.s); }
+  ;
+
+insert_columns:
+    %empty
+  | sql_column_list
+  ;
+
+insert_source:
+    values_word sql_open insert_values sql_close   { qry_values_end(); }
+  | inner_select select_head table_expression union_tail   { qry_table_end(); }
+  ;
+
+values_word:
+    VALUES                         { sql_word($1.s); qry_values_begin(); }
+  ;
+
+insert_values:
+    insert_value
+  | insert_values sql_comma insert_value
+  ;
+
+insert_value:
+    expression                     { qry_value_end(); }
+  ;
+
+/* ---- UPDATE ---- */
+
+update_statement:
+    update_start table_reference update_from set_word set_items update_where   { cond_repeat_values(); }
+  ;
+
+update_where:
+    where_part
+  | WHERE CURRENT OF cursor_name   { qry_update_current($1.s, $2.s, $3.s, $4.s); }
+  ;
+
+update_start:
+    UPDATE                         { qry_change_start(nullptr, $1.s, "REPEATED UPDATE"); }
+  | REPEAT UPDATE                  { qry_change_start($1.s, $2.s, "REPEATED UPDATE"); }
+  ;
+
+update_from:
+    %empty
+  | update_from_word from_items
+  ;
+
+update_from_word:
+    FROM                           { qry_update_from($1.s); }
+  ;
+
+set_word:
+    SET                            { sql_word($1.s); }
+  ;
+
+set_items:
+    set_item
+  | set_items sql_comma set_item
+  ;
+
+set_item:
+    sql_name set_equal expression
+  ;
+
+set_equal:
+    OP_EQ                          { sql_op($1.s); }
+  ;
+
+/* ---- DELETE ---- */
+
+delete_statement:
+    delete_start delete_from delete_table delete_tail   { cond_repeat_values(); }
+  ;
+
+delete_start:
+    DELETE                         { qry_delete_word(nullptr, $1.s); }
+  | REPEAT DELETE                  { qry_delete_word($1.s, $2.s); }
+  ;
+
+delete_from:
+    %empty                         { qry_delete_from(0); }
+  | FROM                           { qry_delete_from(1); }
+  ;
+
+/* The table, collected before the statement starts. */
+delete_table:
+    NAME                           { qry_delete_table($1.s); }
+  | NAME OP_DOT NAME               { qry_delete_table(qry_joined($1.s, ".", $3.s)); }
+  | OP_DOLLAR NAME OP_DOT NAME     { qry_delete_table(qry_joined(qry_joined("", "$", $2.s), ".", $4.s)); }
+  | SESSION OP_DOT NAME            { qry_delete_table(qry_joined($1.s, ".", $3.s)); }
+  ;
+
+delete_tail:
+    %empty                         { qry_delete_searched(); }
+  | delete_correlation
+  | delete_correlation where_word delete_condition
+  | delete_where delete_condition
+  | WHERE CURRENT OF cursor_name   { qry_delete_current($4.s); }
+  ;
+
+delete_correlation:
+    NAME                           { qry_delete_searched(); sql_name($1.s); }
+  ;
+
+delete_where:
+    WHERE                          { qry_delete_searched(); qry_where($1.s); }
+  ;
+
+delete_condition:
+    search_condition
+  | host_variable                  { qry_host_condition(); }
+  ;
+
+/* ---- Cursors ---- */
+
+/* The value is the name's text; cur_name_isvar tells its form. */
+cursor_name:
+    NAME                           { $$.s = cur_name_constant($1.s); }
+  | SCONST                         { $$.s = cur_name_constant($1.s); }
+  | host_variable                  { $$.s = cur_name_host(); }
+  ;
+
+cursor_source:
+    NAME                           { cur_declare_dynamic(); }
+  | host_variable                  { cur_declare_dynamic(); }
+  | cursor_select cursor_update    { cur_select_end(); }
+  ;
+
+cursor_select:
+    cursor_select_start select_head table_expression union_tail order_part
+  ;
+
+cursor_select_start:
+    SELECT                         { cur_select_start(nullptr, $1.s); }
+  | REPEAT SELECT                  { cur_select_start($1.s, $2.s); }
+  ;
+
+cursor_update:
+    %empty
+  | FOR update_mode UPDATE         { cur_for_update($1.s, $2.s, $3.s); } update_of
+  ;
+
+/* The value is the word before UPDATE, null for none. */
+update_mode:
+    %empty                         { $$.s = nullptr; }
+  | NAME
+  ;
+
+update_of:
+    %empty
+  | of_word update_columns
+  | of_word ALL                    { cur_update_all(); }
+  ;
+
+of_word:
+    OF                             { sql_word($1.s); }
+  ;
+
+update_columns:
+    update_column
+  | update_columns sql_comma update_column
+  ;
+
+update_column:
+    sql_name                       { cur_update_column(nullptr, $1.s); }
+  | sql_name sql_dot sql_name      { cur_update_column($1.s, $3.s); }
+  ;
+
+cursor_statement:
+    open_start open_for open_using   { cur_open_end(); }
+  | fetch_start fetch_into         { cur_fetch_end(); }
+  | CLOSE cursor_name              { cur_close($1.s, $2.s); }
+  ;
+
+open_start:
+    OPEN cursor_name               { cur_open($1.s, $2.s); }
+  ;
+
+open_for:
+    %empty                         { cur_open_for(nullptr); }
+  | FOR NAME                       { cur_open_for($2.s); }
+  ;
+
+open_using:
+    %empty
+  | USING DESCRIPTOR NAME          { cur_open_descriptor($3.s); }
+  | USING open_values_start open_values
+  ;
+
+open_values_start:
+    %empty                         { cur_open_using(); }
+  ;
+
+open_values:
+    open_value
+  | open_values OP_COMMA open_value
+  ;
+
+open_value:
+    host_target                    { cur_open_value(); }
+  ;
+
+fetch_start:
+    FETCH cursor_name              { cur_fetch($1.s, $2.s); }
+  ;
+
+fetch_into:
+    %empty                         { cur_fetch_without_targets(); }
+  | INTO fetch_targets
+  | USING DESCRIPTOR NAME          { cur_fetch_descriptor($3.s); }
+  ;
+
+fetch_targets:
+    fetch_target
+  | fetch_targets OP_COMMA fetch_target
+  ;
+
+fetch_target:
+    host_target                    { cur_fetch_target(); }
+  ;
+
+/* ---- Search conditions ---- */
+
+search_condition:
+    boolean_term
+  | search_condition or_word boolean_term
+  ;
+
+or_word:
+    OR                             { sql_word($1.s); }
+  ;
+
+boolean_term:
+    boolean_factor
+  | boolean_term and_word boolean_factor
+  ;
+
+and_word:
+    AND                            { sql_word($1.s); }
+  ;
+
+boolean_factor:
+    boolean_primary
+  | not_word boolean_factor
+  ;
+
+boolean_primary:
+    predicate
+  | sql_open search_condition sql_close
+  ;
+
+predicate:
+    expression comparison expression escape_opt
+  | expression comparison all_word subquery
+  | expression comparison any_word subquery
+  | expression comparison subquery     { cond_subquery_compared(); }
+  | subquery comparison expression     { cond_subquery_compared(); }
+  | expression between_word expression and_word expression
+  | expression not_word between_word expression and_word expression
+  | expression in_word sql_open expression_list sql_close
+  | expression not_word in_word sql_open expression_list sql_close
+  | expression in_word subquery
+  | expression not_word in_word subquery
+  | exists_word subquery
+  | expression is_word NULL        { sql_word($3.s); }
+  | expression is_word not_word NULL   { sql_word($4.s); }
+  ;
+
+comparison:
+    OP_LT                          { cond_compare($1.s); }
+  | OP_GT                          { cond_compare($1.s); }
+  | OP_EQ                          { cond_compare($1.s); }
+  | OP_LE                          { cond_compare($1.s); }
+  | OP_GE                          { cond_compare($1.s); }
+  | OP_NE                          { cond_compare($1.s); }
+  | LIKE                           { sql_word($1.s); }
+  | not_word LIKE                  { sql_word($2.s); }
+  ;
+
+all_word:
+    ALL                            { sql_word($1.s); }
+  ;
+
+escape_opt:
+    %empty
+  | escape_word SCONST             { sql_string($2.s); }
+  | escape_word host_variable host_entry   { cond_character_host(); ref_no_indicator(); cond_host_value(); }
+  ;
+
+escape_word:
+    ESCAPE                         { sql_word($1.s); }
+  ;
+
+between_word:
+    BETWEEN                        { sql_word($1.s); }
+  ;
+
+in_word:
+    IN                             { sql_word($1.s); }
+  ;
+
+exists_word:
+    EXISTS                         { sql_word($1.s); cur_exists(); }
+  ;
+
+is_word:
+    IS                             { sql_word($1.s); }
+  ;
+
+expression_list:
+    expression
+  | expression_list sql_comma expression
+  ;
+
+/* ---- Expressions ---- */
+
+expression:
+    term
+  | expression add_operator term   { $$.s = ""; }
+  ;
+
+add_operator:
+    OP_PLUS                        { cond_operator($1.s); }
+  | OP_MINUS                       { cond_operator($1.s); }
+  ;
+
+term:
+    factor
+  | term multiply_operator factor  { $$.s = ""; }
+  ;
+
+multiply_operator:
+    OP_STAR                        { cond_operator($1.s); }
+  | OP_SLASH                       { cond_operator($1.s); }
+  | OP_POWER                       { cond_operator($1.s); }
+  ;
+
+factor:
+    primary
+  | sign factor                    { $$.s = ""; }
+  ;
+
+sign:
+    OP_MINUS                       { cond_operator(" -"); }
+  | OP_PLUS                        { cond_operator(" +"); }
+  ;
+
+primary:
+    column_reference               { if (cond_column($1.s) != 0) YYERROR; }
+  | sql_constant                   { $$.s = nullptr; }
+  | NULL                           { sql_word($1.s); $$.s = nullptr; }
+  | USER                           { sql_word($1.s); $$.s = nullptr; }
+  | SYSTEM_USER                    { sql_user_function($1.s); $$.s = nullptr; }
+  | SESSION_USER                   { sql_user_function($1.s); $$.s = nullptr; }
+  | CURRENT_USER                   { sql_user_function($1.s); $$.s = nullptr; }
+  | INITIAL_USER                   { sql_user_function($1.s); $$.s = nullptr; }
+  | host_target                    { cond_host_value(); $$.s = ""; }
+  | notrim_word OP_LPAREN host_variable host_entry indicator_opt OP_RPAREN
+        { cond_character_host(); cond_host_value(); $$.s = ""; }
+  | function_call                  { $$.s = ""; }
+  | aggregate                      { cur_aggregate(); $$.s = ""; }
+  | sql_open expression sql_close  { $$.s = ""; }
+  ;
+
+notrim_word:
+    NOTRIM                         { cond_notrim($1.s); }
+  ;
+
+/* The value is the column's own name, its last component. */
+column_reference:
+    sql_name
+  | sql_name sql_dot sql_name      { $$ = $3; }
+  | sql_name sql_dot sql_name sql_dot sql_name   { $$ = $5; }
+  ;
+
+function_call:
+    function_name sql_open sql_close
+  | function_name sql_open function_arguments sql_close
+  ;
+
+function_name:
+    sql_name                       { cond_function($1.s); }
+  | LEFT                           { sql_word($1.s); cond_function($1.s); }
+  | RIGHT                          { sql_word($1.s); cond_function($1.s); }
+  ;
+
+function_arguments:
+    expression
+  | expression sql_comma expression
+  | expression sql_comma expression sql_comma expression
+  ;
+
+aggregate:
+    aggregate_name sql_open star_word sql_close
+  | aggregate_name open_star sql_close
+  | aggregate_name sql_open aggregate_quantifier expression sql_close
+  | any_word sql_open aggregate_quantifier expression sql_close   { cond_any_aggregate(); }
+  ;
+
+/* "(*" is one token. */
+open_star:
+    OP_LPAREN_STAR                 { sql_op("("); sql_word("*"); }
+  ;
+
+aggregate_name:
+    COUNT                          { sql_word($1.s); }
+  | SUM                            { sql_word($1.s); }
+  | AVG                            { sql_word($1.s); }
+  | MIN                            { sql_word($1.s); }
+  | MAX                            { sql_word($1.s); }
+  ;
+
+any_word:
+    ANY                            { sql_word($1.s); }
+  ;
+
+aggregate_quantifier:
+    %empty
+  | ALL                            { sql_word($1.s); }
+  | DISTINCT                       { sql_word($1.s); }
   ;
 
 /* ==== Run-time statements ==== */
@@ -1167,6 +1900,7 @@ disconnect_name:
 declare_statement:
     declare_keyword declare_table_tail   { decl_table_end(); }
   | declare_keyword declare_names NAME   { decl_statement_word($3.s); }
+  | declare_keyword cursor_name CURSOR FOR   { cur_declare_start($2.s); } cursor_source   { cur_declare_end(); }
   ;
 
 declare_keyword:
