@@ -33,8 +33,6 @@ constexpr int32_t E_EQ0423_REPEATED_POSITIONED = 0x8C0423;
 constexpr int32_t E_EQ0424_CORRELATION = 0x8C0424;
 constexpr int32_t E_EQ0429_POSITIONED_FROM = 0x8C0429;
 
-constexpr int32_t ZRCSREPLACE = 126;
-
 constexpr int32_t ZRFLUSH = 1;
 constexpr int32_t ZRNEXTGET = 3;
 constexpr int32_t ZRRETINIT = 8;
@@ -420,21 +418,8 @@ void qry_update_current(const char *where, const char *current, const char *of, 
         sql_word(name);
         return;
     }
+    // The cursor table checks the cursor, flushes the text and ends it.
     ecs_replace(1, name, isvar);
-    db_flush();
-    // A cursor that is unknown or errored gets no cursor calls (its
-    // ZRcsERplace is left out by the cursor table the same way).
-    const uint32_t flags = ecs_flags(name);
-    if (const EDB_UNIQUE_NAME *id = ecs_curid(); id != nullptr && flags != ECS_NOT_FOUND && (flags & ECS_ERROR) == 0) {
-        arg_sub_start();
-        if (isvar != 0)
-            arg_str_add(ARG_RAW, name);
-        else
-            arg_str_add(ARG_CHAR, id->edb_name);
-        arg_int_add(isvar != 0 ? 0 : id->edb_num1);
-        arg_int_add(isvar != 0 ? 0 : id->edb_num2);
-        gen_call(ZRCSREPLACE);
-    }
     ecs_replace(0, name, isvar);
     gr->gr_flag |= GR_F_DONE;
     if (!correlation.empty())

@@ -91,8 +91,9 @@ void qry_change_start(const char *repeat_word, const char *word, const char *fla
 void qry_update_from(const char *word);
 
 /* UPDATE ... WHERE CURRENT OF name: refused in a repeated query (0x8C0423)
- * or with a FROM clause (0x8C0429), else ZRcsReplace and ZRcsERplace
- * after the text; a correlation name is 0x8C0424. */
+ * or with a FROM clause (0x8C0429), else the text ends with ZRcsERplace
+ * (ZRcsReplace would start a statement of the older query language in the
+ * middle of this one); a correlation name is 0x8C0424. */
 void qry_update_current(const char *where, const char *current, const char *of, const char *name);
 
 /* DELETE FROM table WHERE CURRENT OF name: ZRsqInit and ZRcsDelete

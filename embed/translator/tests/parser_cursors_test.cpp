@@ -70,8 +70,8 @@ TEST_F(ParserCursors, PositionedChangesWriteTheCursorCalls)
                                     "EXEC SQL DELETE FROM t WHERE CURRENT OF c1;\n");
     const std::string code = compact(parsed.code);
     const std::string kIds = ids_of(code);
-    EXPECT_TRUE(contains(code, "\"updatetseta=\");ZRputdomio((short*)0,1,30,4,&v);ZRcsReplace(" + kIds +
-                                   ");ZRcsERplace(" + kIds + ");}"))
+    EXPECT_TRUE(contains(code, "\"updatetseta=\");ZRputdomio((short*)0,1,30,4,&v);ZRcsERplace(" + kIds +
+                                   ");}"))
         << parsed.code;
     EXPECT_TRUE(contains(code, "{ZRsqInit((char*)0);ZRcsDelete(\"t\"," + kIds + ");}")) << parsed.code;
     EXPECT_EQ(code.find("ZRsyncup"), std::string::npos) << parsed.code;

@@ -33,7 +33,6 @@ int main(void)
     ZRsqInit(&sqlca);
     ZRwritio(0,(short *)0,1,32,0,"update t set a=");
     ZRputdomio((short *)0,1,30,4,&v);
-    ZRcsReplace("c1",1,20480);
     ZRcsERplace("c1",1,20480);
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
