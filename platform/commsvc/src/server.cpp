@@ -174,8 +174,12 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
     auto association = std::make_shared<Association>(guard.get());
     guard.release();
 
+    // The peer info has the whole time-out from the accept on: a client
+    // accepted just before the wait for clients ran out must not be cut off
+    // for the listener's sake.
+    const Deadline info_deadline(timeout_ms);
     Frame info;
-    Fault fault = association->receive(GCA_CHANNEL_NORMAL, peer_info_max, deadline, info);
+    Fault fault = association->receive(GCA_CHANNEL_NORMAL, peer_info_max, info_deadline, info);
     if (fault.status == GC_BUFFER_TOO_SMALL)
         fault = {GC_PROTOCOL, 0};
     if (!fault && (info.header.type != GCA_PEER_INFO_TYPE || !read_peer_info(info.data, block)))

@@ -194,7 +194,8 @@ typedef struct GCA_REGISTER_BLOCK {
 
 /* LISTEN: accepts one association at the registered address and gives its
  * peer info; the caller answers it with RQRESP. The time-out bounds the wait
- * for the client and its peer info. Absent texts are empty. */
+ * for a client, and again the wait for its peer info once it is accepted.
+ * Absent texts are empty. */
 typedef struct GCA_LISTEN_BLOCK {
     GCA_HEAD head;
     int32_t  assoc_id;                              /* out */

@@ -1,0 +1,53 @@
+// The library's LISTEN as the server uses it: a client accepted just before
+// the wait for clients runs out still has the whole time-out to send its
+// peer info, so a listener whose wait is nearly spent does not drop it.
+#include "raw_client.h"
+
+#include <commsvc/gca.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+template <class Block>
+int call(int service, Block &block, int timeout_ms = -1)
+{
+    return ZRGCa_call(service, &block, 1, nullptr, timeout_ms, nullptr);
+}
+
+TEST(Listen, AClientAcceptedLateHasTheWholeTimeOutForItsPeerInfo)
+{
+    GCA_INITIATE_BLOCK initiate{};
+    initiate.level = 61;
+    ASSERT_EQ(call(GCA_INITIATE, initiate), 0);
+    GCA_REGISTER_BLOCK registration{};
+    ASSERT_EQ(call(GCA_REGISTER, registration), 0);
+    const std::string address = registration.address;
+
+    // Accepted after 300 ms of a 500 ms wait, its peer info comes at 700 ms.
+    std::thread client([&address] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        raw::Socket socket(address);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        socket.write(raw::peer_info());
+        socket.read_frame(2000);   // held open until the listener has answered or dropped it
+    });
+    GCA_LISTEN_BLOCK listen{};
+    const int status = call(GCA_LISTEN, listen, 500);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(listen.level, 61);
+    if (status == 0) {
+        GCA_DISASSOC_BLOCK disassociate{};
+        disassociate.assoc_id = listen.assoc_id;
+        call(GCA_DISASSOC, disassociate);
+    }
+    client.join();
+    GCA_TERMINATE_BLOCK terminate{};
+    call(GCA_TERMINATE, terminate);
+}
+
+}  // namespace
