@@ -38,6 +38,8 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "grammar_actions.h"
 #include "query_statements.h"
 #include "scanner.h"
+#include "procedure_bodies.h"
+#include "text_statements.h"
 #include "whenever.h"
 
 /* Yacc's stack depth: a deeper nesting is the fatal 0x8C0240. */
@@ -760,6 +762,17 @@ sql_statement:
   | set_transaction_statement
   | create_table_statement
   | drop_statement
+  | alter_group_statement
+  | grant_statement
+  | set_statement
+  | create_view_statement
+  | create_index_statement
+  | raise_dbevent_statement
+  | refused_statement
+  | object_statement
+  | security_alarm_statement
+  | create_procedure_statement
+  | drop_procedure_statement
   | insert_statement
   | update_statement
   | delete_statement
@@ -1049,6 +1062,398 @@ drop_target:
   | session_table
   ;
 
+/* ---- Text statements of administration ---- */
+
+alter_group_statement:
+    ALTER_GROUP                    { txt_start($1.s, nullptr, 1, 1, "ALTER GROUP"); } sql_names alter_group_change
+  ;
+
+alter_group_change:
+    add_word users_word sql_column_list
+  | drop_word users_word sql_column_list
+  | drop_word ALL                  { sql_word($2.s); }
+  ;
+
+add_word:
+    ADD                            { sql_word($1.s); }
+  ;
+
+drop_word:
+    DROP                           { sql_word($1.s); }
+  ;
+
+users_word:
+    NAME                           { sql_soft_word($1.s, "users", "ALTER GROUP"); }
+  ;
+
+/* GRANT privileges [ON objects] TO grantees [WITH options]. */
+grant_statement:
+    grant_start grant_privileges grant_on_opt to_word grantees text_with_opt
+  ;
+
+grant_start:
+    GRANT                          { txt_start($1.s, nullptr, 1, 0, "GRANT"); }
+  ;
+
+grant_privileges:
+    all_word                       { grant_all(nullptr); }
+  | all_word NAME                  { grant_all($2.s); }
+  | privileges
+  ;
+
+all_word:
+    ALL                            { sql_word($1.s); }
+  ;
+
+privileges:
+    privilege
+  | privileges sql_comma privilege
+  ;
+
+privilege:
+    DELETE                         { sql_word($1.s); }
+  | SELECT                         { sql_word($1.s); }
+  | insert_word
+  | insert_word sql_column_list    { grant_clause("INSERT"); }
+  | EXECUTE                        { sql_word($1.s); grant_clause("EXECUTE"); }
+  | REGISTER                       { sql_word($1.s); grant_clause("REGISTER"); }
+  | update_word excluding_opt column_list_opt
+  | references_word excluding_opt column_list_opt
+  | NAME                           { sql_word($1.s); grant_clause($1.s); }
+  | NAME INTCONST                  { sql_word($1.s); sql_word($2.s); grant_clause($1.s); }
+  ;
+
+insert_word:
+    INSERT                         { sql_word($1.s); }
+  ;
+
+update_word:
+    UPDATE                         { sql_word($1.s); }
+  ;
+
+excluding_opt:
+    %empty
+  | EXCLUDING                      { sql_word($1.s); }
+  ;
+
+column_list_opt:
+    %empty
+  | sql_column_list
+  ;
+
+grant_on_opt:
+    %empty
+  | on_word grant_tables           { grant_on_tables(static_cast<int32_t>($2.i)); }
+  | on_word grant_object_kind grant_tables   { grant_on_tables(static_cast<int32_t>($3.i)); }
+  | ON_DATABASE                    { sql_word($1.s); grant_on_database($1.s); } grant_tables
+  | on_word current_word NAME      { grant_on_current($3.s); }
+  ;
+
+on_word:
+    ON                             { sql_word($1.s); }
+  ;
+
+current_word:
+    CURRENT                        { sql_word($1.s); }
+  ;
+
+grant_object_kind:
+    TABLE                          { sql_word($1.s); }
+  | PROCEDURE                      { sql_word($1.s); }
+  ;
+
+/* The value counts the tables. */
+grant_tables:
+    table_name                     { $$.i = 1; }
+  | grant_tables sql_comma table_name   { $$.i = $1.i + 1; }
+  ;
+
+to_word:
+    TO                             { sql_word($1.s); }
+  ;
+
+grantees:
+    PUBLIC                         { sql_word($1.s); }
+  | USER                           { sql_word($1.s); grant_to_user($1.s); } sql_names
+  | GROUP                          { sql_word($1.s); grant_to_group(); } sql_names
+  | grantee_names                  { grant_to_names(static_cast<int32_t>($1.i)); }
+  ;
+
+/* The value counts the names. */
+grantee_names:
+    sql_name                       { $$.i = 1; }
+  | grantee_names sql_comma sql_name   { $$.i = $1.i + 1; }
+  ;
+
+text_with_opt:
+    %empty
+  | with_word_in_column with_options
+  ;
+
+/* SET word [object] [WHERE or WITH options]; SET GROUP; SET SESSION. */
+set_statement:
+    set_start NAME                 { set_first_word($2.s); } set_object_opt set_options_opt
+  | set_start GROUP                { sql_word($2.s); set_group(); } sql_name
+  | set_start session_word         { set_session(); } set_session_rest
+  ;
+
+set_start:
+    SET                            { txt_start($1.s, nullptr, 0, 1, "SET"); }
+  ;
+
+set_object_opt:
+    %empty
+  | on_word
+  | on_word table_name
+  | NAME                           { sql_word($1.s); }
+  | session_word
+  | SCONST                         { sql_string($1.s); }
+  | INTCONST                       { sql_word($1.s); }
+  ;
+
+set_options_opt:
+    %empty
+  | set_where_word set_options
+  ;
+
+set_where_word:
+    WHERE                          { sql_word($1.s); }
+  | WITH                           { sql_word($1.s); }
+  ;
+
+set_options:
+    set_option
+  | set_options sql_comma set_option
+  ;
+
+set_option:
+    NAME                           { sql_word($1.s); } with_equal set_value
+  ;
+
+set_value:
+    NAME                           { sql_word($1.s); }
+  | SCONST                         { sql_string($1.s); }
+  | INTCONST                       { sql_word($1.s); }
+  | sql_minus INTCONST             { sql_word($2.s); }
+  | ALL                            { sql_word($1.s); }
+  | DEFAULT                        { sql_word($1.s); }
+  | TABLE                          { sql_word($1.s); }
+  | ROLLBACK                       { sql_word($1.s); }
+  | ROLLBACK NAME                  { sql_word($1.s); sql_word($2.s); }
+  | host_variable                  { txt_host_value(1, 0x8C0064); }
+  ;
+
+set_session_rest:
+    authorization_word set_authorization
+  | set_where_word set_options
+  | READ_ONLY                      { sql_word($1.s); }
+  | READ_WRITE                     { sql_word($1.s); }
+  ;
+
+authorization_word:
+    AUTHORIZATION                  { sql_word($1.s); }
+  ;
+
+set_authorization:
+    sql_name
+  | SCONST                         { sql_string($1.s); }
+  | USER                           { sql_word($1.s); }
+  | host_variable                  { txt_host_value(1, 0); }
+  ;
+
+/* CREATE VIEW name [columns] AS fullselect [WITH options]. */
+create_view_statement:
+    CREATE VIEW                    { txt_start($1.s, $2.s, 0, 1, "CREATE VIEW"); }
+        table_name column_list_opt view_as_word fullselect text_with_opt
+  ;
+
+view_as_word:
+    AS                             { sql_word($1.s); }
+  ;
+
+/* CREATE [UNIQUE] INDEX name ON table (columns) [WITH options]. */
+create_index_statement:
+    create_index_start table_name on_word table_name sql_open index_columns sql_close text_with_opt
+  ;
+
+create_index_start:
+    CREATE INDEX                   { txt_start($1.s, $2.s, 0, 1, "CREATE INDEX"); }
+  | CREATE UNIQUE INDEX            { txt_start($1.s, qry_joined($2.s, " ", $3.s), 0, 1, "CREATE INDEX"); }
+  ;
+
+index_columns:
+    index_column
+  | index_columns sql_comma index_column
+  ;
+
+index_column:
+    sql_name
+  | sql_name NAME                  { sql_sort($2.s); }
+  ;
+
+/* RAISE DBEVENT event [text] [WITH options]: a host text is a value. */
+raise_dbevent_statement:
+    RAISE_DBEVENT                  { txt_start($1.s, nullptr, 1, 1, "RAISE DBEVENT"); }
+        table_name event_text_opt text_with_opt
+  ;
+
+event_text_opt:
+    %empty
+  | SCONST                         { sql_string($1.s); }
+  | host_variable                  { txt_host_value(1, 0); }
+  ;
+
+/* HELP and PRINT are refused and still written. */
+refused_statement:
+    HELP                           { txt_refused($1.s); } refused_names
+  | PRINT                          { txt_refused($1.s); } refused_names
+  ;
+
+refused_names:
+    %empty
+  | refused_names sql_name
+  ;
+
+/* CREATE SECURITY_ALARM [name] ON ... [IF results] [WHEN actions]
+ * [BY grantees] [RAISE DBEVENT event [text]]. */
+security_alarm_statement:
+    CREATE_SECURITY_ALARM          { txt_start($1.s, nullptr, 1, 1, "CREATE SECURITY_ALARM"); }
+        alarm_name_opt alarm_on alarm_if_opt alarm_when_opt alarm_by_opt alarm_raise_opt
+  ;
+
+alarm_name_opt:
+    %empty
+  | sql_name
+  ;
+
+alarm_on:
+    on_word table_name             { alarm_on_tables(); }
+  | on_word TABLE                  { sql_word($2.s); alarm_on_tables(); } table_name
+  | ON_DATABASE                    { sql_word($1.s); alarm_on_tables(); } table_name
+  | on_word current_word NAME      { alarm_on_current($3.s); }
+  ;
+
+alarm_if_opt:
+    %empty
+  | IF                             { sql_word($1.s); } alarm_results
+  ;
+
+alarm_results:
+    NAME                           { alarm_result($1.s); }
+  | alarm_results sql_comma NAME   { alarm_result($3.s); }
+  ;
+
+alarm_when_opt:
+    %empty
+  | WHEN                           { sql_word($1.s); } alarm_actions
+  ;
+
+alarm_actions:
+    alarm_action
+  | alarm_actions sql_comma alarm_action
+  ;
+
+alarm_action:
+    SELECT                         { sql_word($1.s); }
+  | DELETE                         { sql_word($1.s); }
+  | INSERT                         { sql_word($1.s); }
+  | UPDATE                         { sql_word($1.s); }
+  | CONNECT                        { sql_word($1.s); }
+  | DISCONNECT                     { sql_word($1.s); }
+  ;
+
+alarm_by_opt:
+    %empty
+  | BY                             { sql_word($1.s); } sql_names
+  ;
+
+alarm_raise_opt:
+    %empty
+  | RAISE_DBEVENT                  { sql_word($1.s); } table_name event_text_opt
+  ;
+
+/* The statements that name an object, with their WITH clause where one is
+ * taken. */
+object_statement:
+    CREATE_USER                    { txt_start($1.s, nullptr, 1, 1, "CREATE USER"); } sql_name text_with_opt
+  | CREATE_PROFILE                 { txt_start($1.s, nullptr, 1, 1, "CREATE PROFILE"); } sql_name text_with_opt
+  | CREATE_LOCATION                { txt_start($1.s, nullptr, 1, 1, "CREATE LOCATION"); } sql_name text_with
+  | ALTER_LOCATION                 { txt_start($1.s, nullptr, 1, 1, "ALTER LOCATION"); } sql_name text_with
+  | CREATE_ROLE                    { txt_start($1.s, nullptr, 1, 1, "CREATE ROLE"); } sql_names text_with
+  | CREATE GROUP                   { txt_start($1.s, $2.s, 1, 1, "CREATE GROUP"); } sql_names text_with_opt
+  | CREATE_DBEVENT                 { txt_start($1.s, nullptr, 1, 1, "CREATE DBEVENT"); } table_name
+  | DROP_USER                      { txt_start($1.s, nullptr, 1, 1, "DROP USER"); } sql_name
+  | DROP_LOCATION                  { txt_start($1.s, nullptr, 1, 1, "DROP LOCATION"); } sql_name
+  | DROP_DOMAIN                    { txt_start($1.s, nullptr, 1, 1, "DROP DOMAIN"); } sql_name
+  | DROP_PROFILE                   { txt_start($1.s, nullptr, 1, 1, "DROP PROFILE"); } sql_name drop_behaviour_opt
+  | DROP_ROLE                      { txt_start($1.s, nullptr, 1, 1, "DROP ROLE"); } sql_names
+  | DROP GROUP                     { txt_start($1.s, $2.s, 1, 1, "DROP GROUP"); } sql_names
+  | DROP_RULE                      { txt_start($1.s, nullptr, 1, 1, "DROP RULE"); } table_name
+  | DROP_DBEVENT                   { txt_start($1.s, nullptr, 1, 1, "DROP DBEVENT"); } table_name_opt
+  | DROP_SYNONYM                   { txt_start($1.s, nullptr, 0, 1, "DROP SYNONYM"); } more_tables
+  | COMMENT_ON                     { txt_start($1.s, nullptr, 1, 1, "COMMENT ON"); } comment_target is_word comment_text
+  | RELOCATE                       { txt_start($1.s, nullptr, 1, 1, "RELOCATE"); } sql_name to_word sql_name
+  ;
+
+text_with:
+    with_word_in_column with_options
+  ;
+
+drop_behaviour_opt:
+    %empty
+  | RESTRICT                       { sql_word($1.s); }
+  | CASCADE                        { sql_word($1.s); }
+  ;
+
+table_name_opt:
+    %empty
+  | table_name
+  ;
+
+more_tables:
+    table_name
+  | more_tables sql_comma table_name
+  ;
+
+comment_target:
+    TABLE                          { sql_word($1.s); } table_name
+  | COLUMN                         { sql_word($1.s); } sql_name sql_dot sql_name column_part_opt
+  ;
+
+column_part_opt:
+    %empty
+  | sql_dot sql_name
+  ;
+
+is_word:
+    IS                             { sql_word($1.s); }
+  ;
+
+comment_text:
+    SCONST                         { sql_string($1.s); }
+  ;
+
+/* ---- Database procedures ---- */
+
+/* The body is read raw after the name, before any lookahead. */
+create_procedure_statement:
+    CREATE PROCEDURE               { txt_start($1.s, $2.s, 1, 1, "CREATE PROCEDURE"); } procedure_name
+  ;
+
+procedure_name:
+    NAME                           { GR_NO_LOOKAHEAD(); proc_create($1.s); }
+  ;
+
+drop_procedure_statement:
+    DROP PROCEDURE                 { txt_start($1.s, $2.s, 1, 1, "DROP PROCEDURE"); }
+        table_name                 { proc_drop($4.s); } more_procedures
+  ;
+
+more_procedures:
+    %empty
+  | more_procedures sql_comma table_name
+  ;
+
 /* ==== Queries and data changes ==== */
 
 /* The value of an expression is its form: the column's name for a plain
@@ -1225,10 +1630,6 @@ join_word:
 join_on_opt:
     %empty
   | on_word search_condition
-  ;
-
-on_word:
-    ON                             { sql_word($1.s); }
   ;
 
 /* The value is the table's text, without its correlation name. */
@@ -1609,10 +2010,6 @@ comparison:
   | not_word LIKE                  { sql_word($2.s); }
   ;
 
-all_word:
-    ALL                            { sql_word($1.s); }
-  ;
-
 escape_opt:
     %empty
   | escape_word SCONST             { sql_string($2.s); }
@@ -1633,10 +2030,6 @@ in_word:
 
 exists_word:
     EXISTS                         { sql_word($1.s); cur_exists(); }
-  ;
-
-is_word:
-    IS                             { sql_word($1.s); }
   ;
 
 expression_list:
