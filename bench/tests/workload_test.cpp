@@ -3,6 +3,8 @@
 // flat as the program grows (its pools are reset per program element).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,8 +64,15 @@ TEST(ProgramGenerator, IsTheSameForTheSameSeedAndDiffersOnlyWhereTheDialectsDo) 
 class ChildRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = ::testing::TempDir() + "child_run";
+    // One directory a test and a process: the tests run side by side.
+    directory_ = ::testing::TempDir() + "child_run_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                 std::to_string(::getpid());
     std::filesystem::create_directories(directory_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
   }
   std::string log() const { return directory_ + "/child.log"; }
   std::string directory_;
