@@ -3,12 +3,34 @@
 // the transaction, ROLLBACK of what a failed statement opened.
 #include "transaction.h"
 
+#include <dbserver/dbserver.h>
+
+#include <chrono>
+#include <thread>
+
 namespace dbserver {
 
 Outcome Transactions::run(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt)
 {
-    bool opened = false;
+    // SQLite gives up on a lock at once, without waiting, where waiting could
+    // deadlock, and also while another connection is closing. A statement that
+    // opened the transaction it failed in lost nothing: it is tried again
+    // until the busy timeout is spent.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_BUSY_TIMEOUT_MS);
+    for (;;) {
+        bool opened = false;
+        Outcome outcome = attempt(statement, options, interrupt, opened);
+        if (!opened || outcome.kind != Outcome::Kind::failed || outcome.error.local_error != DBS_ERR_BUSY ||
+            std::chrono::steady_clock::now() >= deadline || interrupt())
+            return outcome;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+Outcome Transactions::attempt(const Statement &statement, const RunOptions &options,
+                              const std::function<bool()> &interrupt, bool &opened)
+{
     if (!database_.in_transaction()) {
         begun_ = false;
         Outcome begin;

@@ -36,6 +36,9 @@ public:
     int32_t status() const;
 
 private:
+    // One try of run(); `opened` tells whether it opened the transaction.
+    Outcome attempt(const Statement &statement, const RunOptions &options,
+                    const std::function<bool()> &interrupt, bool &opened);
     // Whether the open transaction was begun by the client.
     bool begun() const { return begun_ && database_.in_transaction(); }
 

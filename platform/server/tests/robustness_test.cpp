@@ -37,7 +37,7 @@ protected:
         ASSERT_EQ(opened.types, std::vector<int32_t>{raw::ACCEPT});
         const raw::Answer answer = client.query("create table if not exists t (a integer)");
         ASSERT_TRUE(answer.response);
-        EXPECT_TRUE(answer.errors.empty());
+        EXPECT_TRUE(answer.errors.empty()) << answer.errors[0].text;
         client.release();
     }
 
