@@ -8,18 +8,27 @@
 #include "eqdefc.h"
 
 #ifdef __cplusplus
+/* A routine of any type as the run time's handler type. The cast goes
+ * through void (*)(void), the type that stands for any routine, so that a
+ * handler with parameters (a copy handler's length, buffer and count)
+ * passes a compiler that warns of casts between routine types. */
+template <class Result, class... Parameters>
+inline ZR_HANDLER_ROUTINE ZRhandler_routine(Result (*routine)(Parameters...))
+{
+    return reinterpret_cast<ZR_HANDLER_ROUTINE>(reinterpret_cast<void (*)()>(routine));
+}
+
 template <class Result, class... Parameters>
 inline int ZRLQshSetHandler(int kind, Result (*routine)(Parameters...))
 {
-    return ZRLQshSetHandler(kind, reinterpret_cast<ZR_HANDLER_ROUTINE>(routine));
+    return ZRLQshSetHandler(kind, ZRhandler_routine(routine));
 }
 
 template <class Result, class... Parameters>
 inline int ZRLQldh_LoDataHandler(int mode, short *indicator, Result (*handler)(Parameters...),
                                  void *user_data)
 {
-    return ZRLQldh_LoDataHandler(mode, indicator, reinterpret_cast<ZR_HANDLER_ROUTINE>(handler),
-                                 user_data);
+    return ZRLQldh_LoDataHandler(mode, indicator, ZRhandler_routine(handler), user_data);
 }
 #endif
 

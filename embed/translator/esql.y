@@ -32,6 +32,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include <cassert>
 #include <cstring>
 
+#include "copy_statements.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "flagger.h"
@@ -683,8 +684,8 @@ sql_number:
 
 /* The options after WITH. */
 with_options:
-    with_option
-  | with_options sql_comma with_option
+    with_option                    { copy_with_end(); }
+  | with_options sql_comma with_option   { copy_with_end(); }
   ;
 
 with_option:
@@ -695,7 +696,7 @@ with_option:
   ;
 
 with_option_name:
-    NAME                           { sql_word($1.s); }
+    NAME                           { sql_word($1.s); copy_with_name($1.s); }
   | TABLE                          { sql_word($1.s); }
   | ROLLBACK                       { sql_word($1.s); }
   | GRANT                          { sql_word($1.s); }
@@ -726,10 +727,11 @@ with_unique_opt:
   ;
 
 with_simple_value:
-    with_word_value
+    with_word_value                { copy_with_value($1.s, T_NONE); }
   | with_word_value sql_dot with_word_value
   | SCONST                         { sql_string($1.s); }
-  | INTCONST                       { sql_word($1.s); }
+  | INTCONST                       { sql_word($1.s); copy_with_value($1.s, T_INT); }
+  | DQSTRING                       { sql_dq_name($1.s); copy_with_value($1.s, T_NONE); }
   ;
 
 with_word_value:
@@ -773,6 +775,7 @@ sql_statement:
   | security_alarm_statement
   | create_procedure_statement
   | drop_procedure_statement
+  | copy_statement
   | insert_statement
   | update_statement
   | delete_statement
@@ -951,8 +954,12 @@ column_type:
 /* The value is 1 when a length was given. */
 column_length_opt:
     %empty                         { $$.i = 0; }
-  | sql_open sql_integer sql_close                        { $$.i = 1; }
-  | sql_open sql_integer sql_comma sql_integer sql_close  { $$.i = 1; }
+  | column_length                  { $$.i = 1; }
+  ;
+
+column_length:
+    sql_open sql_integer sql_close
+  | sql_open sql_integer sql_comma sql_integer sql_close
   ;
 
 /* The value ORs the options' bits. */
@@ -1452,6 +1459,75 @@ drop_procedure_statement:
 more_procedures:
     %empty
   | more_procedures sql_comma table_name
+  ;
+
+/* ---- COPY TABLE ---- */
+
+/* COPY TABLE table (column = format ...) INTO or FROM a file, a host
+ * variable holding the file's name (sent as a value), or PROGRAM,
+ * [WITH options]. */
+copy_statement:
+    COPY TABLE                     { txt_start($1.s, $2.s, 0, 1, "COPY TABLE"); }
+        table_name sql_open copy_columns_opt sql_close copy_direction copy_file text_with_opt
+  ;
+
+copy_columns_opt:
+    %empty
+  | copy_columns
+  ;
+
+copy_columns:
+    copy_column
+  | copy_columns sql_comma copy_column
+  ;
+
+copy_column:
+    sql_name with_equal copy_format copy_null_opt
+  ;
+
+/* A format: a type name, a string, or a type with its length and an
+ * optional delimiter. */
+copy_format:
+    copy_type
+  | SCONST                         { sql_string($1.s); }
+  | copy_type column_length copy_delimiter_opt
+  ;
+
+copy_type:
+    NAME                           { sql_word($1.s); }
+  ;
+
+copy_delimiter_opt:
+    %empty
+  | NAME                           { sql_word($1.s); }
+  | SCONST                         { sql_string($1.s); }
+  | NULL                           { sql_word($1.s); }
+  ;
+
+copy_null_opt:
+    %empty
+  | copy_with_null
+  | copy_with_null sql_open copy_null_value sql_close
+  ;
+
+copy_with_null:
+    with_word_in_column NULL       { sql_word($2.s); }
+  ;
+
+copy_null_value:
+    SCONST                         { sql_string($1.s); }
+  | INTCONST                       { sql_word($1.s); }
+  ;
+
+copy_direction:
+    INTO                           { sql_word($1.s); }
+  | FROM                           { sql_word($1.s); }
+  ;
+
+copy_file:
+    SCONST                         { sql_string($1.s); }
+  | host_variable                  { txt_host_value(1, 0x8C0067); }
+  | NAME                           { copy_target($1.s); }
   ;
 
 /* ==== Queries and data changes ==== */

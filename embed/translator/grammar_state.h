@@ -72,6 +72,9 @@ constexpr uint32_t GR_F_NO_TESTS = 0x2000;     /* no WHENEVER tests at the end *
 constexpr uint32_t GR_F_HIGHDXID = 0x8000;     /* the CONNECT option highdxid was given */
 constexpr uint32_t GR_F_LOWDXID = 0x10000;     /* the CONNECT option lowdxid was given */
 constexpr uint32_t GR_F_EVENT_TESTS = 0x20000; /* end with the event form of the tests */
+constexpr uint32_t GR_F_COPY_HANDLER_OPTION = 0x40000;   /* the WITH option being read is the copy handler */
+constexpr uint32_t GR_F_COPY_PROGRAM = 0x80000;          /* COPY TABLE to or from PROGRAM */
+constexpr uint32_t GR_F_COPY_HANDLER = 0x100000;         /* its WITH clause named a copy handler */
 
 /* The SQL statement record. */
 struct ESQ_STATE {

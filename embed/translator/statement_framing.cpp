@@ -13,6 +13,7 @@
 
 #include "arguments.h"
 #include "codegen.h"
+#include "copy_statements.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "flagger.h"
@@ -43,8 +44,10 @@ constexpr int32_t ZRSYNCUP = 11;
 constexpr const char *kSyntaxError = "syntax error";
 
 // The flags the recovery statement clears (0x200 belongs to statements of
-// later parts).
-constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | 0x200 | GR_F_BLOCK | GR_F_NO_TESTS;
+// later parts). A COPY TABLE broken off before its end leaves its copy
+// flags behind too: the next statement must not set a copy handler.
+constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | 0x200 | GR_F_BLOCK | GR_F_NO_TESTS |
+                                    GR_F_COPY_HANDLER_OPTION | GR_F_COPY_PROGRAM | GR_F_COPY_HANDLER;
 
 // The name of the statement being translated: its comment and the
 // parameter of its messages.
@@ -165,8 +168,11 @@ void gr_terminator()
 void gr_end_sql()
 {
     switch_eos_off();
-    if ((gr->gr_flag & GR_F_DONE) == 0)
+    if ((gr->gr_flag & GR_F_DONE) == 0) {
+        if ((gr->gr_flag & (GR_F_REPEAT | GR_F_COPY_PROGRAM)) == GR_F_COPY_PROGRAM)
+            copy_handler_end();
         close_query();
+    }
     // The block is closed here, so a later recovery must not close it again.
     gr->gr_flag &= ~(GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | GR_F_BLOCK);
     if ((gr->gr_flag & GR_F_NO_TESTS) != 0)
