@@ -37,6 +37,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "esq_state.h"
 #include "flagger.h"
 #include "grammar_actions.h"
+#include "items.h"
 #include "query_statements.h"
 #include "scanner.h"
 #include "procedure_bodies.h"
@@ -157,6 +158,7 @@ statement:
   | endselect_statement terminator { gr_end_runtime(0); }
   | cursor_statement terminator    { gr_end_cursor(); }
   | runtime_statement terminator   { gr_end_runtime($1.i); }
+  | enddata_statement terminator   { gr_end_block(); }
   | error terminator               { qry_reset(); gr_end_recovery(); }
   ;
 
@@ -2229,6 +2231,15 @@ runtime_statement:
   | disconnect_statement           { $$.i = 1; }
   | declare_statement              { $$.i = 0; }
   | whenever_statement             { $$.i = 0; }
+  | call_statement                 { $$.i = 1; }
+  | set_connection_statement       { $$.i = 0; }
+  | set_sql_statement              { $$.i = 0; }
+  | inquire_sql_statement          { $$.i = 0; }
+  | get_data_statement             { $$.i = 1; }
+  | put_data_statement             { $$.i = 1; }
+  | get_dbevent_statement          { $$.i = 1; }
+  | copy_sqlerror_statement        { $$.i = 0; }
+  | printf_statement               { $$.i = 0; }
   ;
 
 /* ---- CONNECT ---- */
@@ -2422,6 +2433,174 @@ whenever_label:
     NAME
   | OP_COLON NAME                  { $$ = $2; }
   | SCONST
+  ;
+
+/* ---- CALL, the item statements and the other run-time statements ---- */
+
+/* CALL subsystem (param = value, ...). */
+call_statement:
+    call_word connect_value call_open call_parameters OP_RPAREN   { call_end(); }
+  ;
+
+call_word:
+    CALL                           { call_start($1.s); }
+  ;
+
+call_open:
+    OP_LPAREN                      { call_subsystem(); }
+  ;
+
+call_parameters:
+    call_parameter
+  | call_parameters OP_COMMA call_parameter
+  ;
+
+call_parameter:
+    call_parameter_name OP_EQ connect_value   { call_parameter_end(); }
+  ;
+
+call_parameter_name:
+    NAME                           { call_parameter($1.s); }
+  | TABLE                          { call_parameter($1.s); }
+  | COMMAND                        { call_parameter($1.s); }
+  ;
+
+/* SET CONNECTION { string | variable }: the SET_SQL item connection_name. */
+set_connection_statement:
+    SET_CONNECTION                 { setconn_start($1.s); } set_connection_value
+        { itm_add(); itm_end(ITEM_SET_SQL); }
+  ;
+
+set_connection_value:
+    SCONST                         { itm_constant($1.s, T_CHAR); }
+  | host_variable                  { ref_no_indicator(); itm_host(); }
+  ;
+
+/* SET_SQL (item = value, ...) and PUT DATA (item = value, ...). */
+set_sql_statement:
+    SET_SQL                        { itm_start(ITEM_SET_SQL, $1.s); }
+        OP_LPAREN value_items OP_RPAREN   { itm_end(ITEM_SET_SQL); }
+  ;
+
+put_data_statement:
+    PUT_DATA                       { itm_start(ITEM_PUT_DATA, $1.s); }
+        OP_LPAREN value_items OP_RPAREN   { itm_end(ITEM_PUT_DATA); }
+  ;
+
+value_items:
+    value_item
+  | value_items OP_COMMA value_item
+  ;
+
+value_item:
+    item_word OP_EQ item_value     { itm_add(); }
+  ;
+
+item_word:
+    NAME                           { itm_word($1.s); }
+  | SESSION                        { itm_word($1.s); }
+  ;
+
+item_value:
+    INTCONST                       { itm_constant($1.s, T_INT); }
+  | OP_MINUS INTCONST              { itm_signed("-", $2.s); }
+  | OP_PLUS INTCONST               { itm_signed("", $2.s); }
+  | FLOATCONST                     { itm_constant($1.s, T_FLOAT); }
+  | SCONST                         { itm_constant($1.s, T_CHAR); }
+  | NAME                           { itm_constant($1.s, T_NONE); }
+  | host_variable indicator_opt    { itm_host(); }
+  ;
+
+/* INQUIRE_SQL (target = item, ...) and GET DATA (target = item, ...)
+ * [WITH MAXLENGTH = number]. */
+inquire_sql_statement:
+    INQUIRE_SQL                    { itm_start(ITEM_INQUIRE_SQL, $1.s); }
+        OP_LPAREN target_items OP_RPAREN   { itm_end(ITEM_INQUIRE_SQL); }
+  ;
+
+get_data_statement:
+    GET_DATA                       { itm_start(ITEM_GET_DATA, $1.s); }
+        OP_LPAREN target_items OP_RPAREN get_data_with_opt   { itm_end(ITEM_GET_DATA); }
+  ;
+
+target_items:
+    target_item
+  | target_items OP_COMMA target_item
+  ;
+
+target_item:
+    item_target OP_EQ item_word    { itm_add(); }
+  ;
+
+item_target:
+    host_variable indicator_opt    { itm_target(); }
+  ;
+
+get_data_with_opt:
+    %empty
+  | WITH NAME OP_EQ                { itm_maxlength_word($2.s); } get_data_length
+  ;
+
+get_data_length:
+    INTCONST                       { itm_maxlength_integer($1.s); }
+  | FLOATCONST                     { itm_maxlength_not_integer($1.s); }
+  | DECCONST                       { itm_maxlength_not_integer($1.s); }
+  | host_variable                  { itm_maxlength_host(); }
+  ;
+
+/* ENDDATA, the end of a large-object data handler's transfer. */
+enddata_statement:
+    ENDDATA                        { lo_end_data($1.s); }
+  ;
+
+/* GET DBEVENT [WITH WAIT = number | WITH WAIT | WITH NOWAIT]. */
+get_dbevent_statement:
+    GET_DBEVENT                    { event_start($1.s); } get_dbevent_wait   { event_end(); }
+  ;
+
+get_dbevent_wait:
+    %empty                         { event_wait(nullptr); }
+  | WITH NAME                      { event_wait($2.s); }
+  | WITH NAME OP_EQ                { event_wait_number($2.s); } value_number
+  ;
+
+/* COPY SQLERROR [INTO] variable [WITH length]: the length is read and not
+ * used. */
+copy_sqlerror_statement:
+    COPY NAME                      { if (copy_error_start($1.s, $2.s) == 0) YYERROR; }
+        copy_into copy_target copy_length_opt
+  ;
+
+copy_into:
+    %empty                         { copy_error_no_into(); }
+  | INTO
+  ;
+
+copy_target:
+    host_variable                  { copy_error_target(); }
+  ;
+
+copy_length_opt:
+    %empty
+  | WITH INTCONST
+  | WITH host_variable
+  ;
+
+/* ZRPRINTF (argument, ...). */
+printf_statement:
+    ZRPRINTF                       { printf_start($1.s); } OP_LPAREN printf_arguments OP_RPAREN   { printf_end(); }
+  ;
+
+printf_arguments:
+    printf_argument
+  | printf_arguments OP_COMMA printf_argument
+  ;
+
+printf_argument:
+    INTCONST                       { val_integer("", $1.s); }
+  | OP_MINUS INTCONST              { val_integer("-", $2.s); }
+  | SCONST                         { val_string($1.s); }
+  | host_variable                  { printf_host(); }
   ;
 
 %%

@@ -1,10 +1,10 @@
 /* The routines the grammar's actions call, by the family of statements
  * they serve: include statements, the C declarations of declare sections,
  * host-variable references, the common clauses of SQL text, the value
- * forms of the run-time statements, CONNECT and DISCONNECT, and the
- * definition, transaction and declaration statements. Each works on the
- * parser's state (grammar_state.h) and writes through the query-text writer
- * and the code generator. */
+ * forms of the run-time statements, CONNECT and DISCONNECT, the other
+ * run-time statements, and the definition, transaction and declaration
+ * statements. Each works on the parser's state (grammar_state.h) and
+ * writes through the query-text writer and the code generator. */
 #ifndef EMBED_TRANSLATOR_GRAMMAR_ACTIONS_H
 #define EMBED_TRANSLATOR_GRAMMAR_ACTIONS_H
 
@@ -236,6 +236,73 @@ void disc_start(const char *word);
 void disc_session(int32_t all);
 void disc_name();
 void disc_end();
+
+/* ---- Run-time statements (runtime_statements.cpp) ---- */
+
+/* CALL subsystem (param = value, ...): the start with the statement
+ * initialisation; after the subsystem's value, ZRutsys(0, subsystem, 0);
+ * each parameter's name, and after its value ZRutsys(1, name, value); at
+ * the end ZRutsys(2, 0, 0). */
+void call_start(const char *word);
+void call_subsystem();
+void call_parameter(const char *name);
+void call_parameter_end();
+void call_end();
+
+/* SET CONNECTION: ZRsqGdInit when SQLSTATE is declared, then the SET_SQL
+ * item connection_name, whose value is read with itm_constant or itm_host
+ * and written with itm_add and itm_end(ITEM_SET_SQL). */
+void setconn_start(const char *word);
+
+/* The item statements (kinds of items.h): the start, with the blank-pad
+ * mode of INQUIRE_SQL and GET DATA and the end-of-string mode of PUT DATA;
+ * an item's word (a SET_SQL "session" item writes ZRsqGdInit when SQLSTATE
+ * is declared); its value as a constant (host type T_INT, T_FLOAT, T_CHAR,
+ * or T_NONE for a name taken as a C expression), a signed integer, a host
+ * value or a target (a structure target is flagged 0x8C050D), each with the
+ * indicator read last; itm_add stores the item read. GET DATA's WITH
+ * MAXLENGTH: the word (else 0x8C006A) and an integer constant or variable
+ * (else 0x8C0061, and the length is dropped). The end writes the calls. */
+void itm_start(int32_t kind, const char *word);
+void itm_word(const char *word);
+void itm_constant(const char *text, int32_t host_type);
+void itm_signed(const char *sign, const char *digits);
+void itm_host();
+void itm_target();
+void itm_add();
+void itm_maxlength_word(const char *word);
+void itm_maxlength_integer(const char *digits);
+void itm_maxlength_not_integer(const char *text);
+void itm_maxlength_host();
+void itm_end(int32_t kind);
+
+/* ENDDATA: ZRLQled_LoEndData. */
+void lo_end_data(const char *word);
+
+/* GET DBEVENT [WITH WAIT [= number] | WITH NOWAIT]: the start with the
+ * statement initialisation; the lone WITH word (null without a clause):
+ * "wait" waits (-1), else the word must be "nowait" (0x8C0069), 0; the
+ * word before "=" must be "wait", the number follows; the end writes
+ * ZRLQesEvStat and asks for the event form of the WHENEVER tests. */
+void event_start(const char *word);
+void event_wait(const char *word);
+void event_wait_number(const char *word);
+void event_end();
+
+/* COPY SQLERROR [INTO] variable: the word after COPY must be "sqlerror"
+ * (else 0x8C0070 and 0 is returned: the statement is a syntax error); a
+ * missing INTO is 0x8C0070; the target (character or unresolved, else
+ * 0x8C0067) receives the error text through ZReqiqio. */
+int32_t copy_error_start(const char *copy, const char *word);
+void copy_error_no_into();
+void copy_error_target();
+
+/* The printf statement: its arguments are pushed by val_integer,
+ * val_string and printf_host (an unresolved variable as its text); the end
+ * writes QAprintf padded with null pointers. */
+void printf_start(const char *word);
+void printf_host();
+void printf_end();
 
 /* ---- Definition, transaction and declaration statements
  *      (definition_statements.cpp) ---- */
