@@ -1,5 +1,6 @@
 // The query and data-change statements: SELECT as a singleton or as a loop
-// over a BEGIN ... END block with ENDSELECT, the table expressions of
+// over a BEGIN ... END block with ENDSELECT (whose row code also reads the
+// rows of EXECUTE IMMEDIATE's dynamic SELECT), the table expressions of
 // SELECTs and subqueries, INSERT, UPDATE and DELETE in their searched
 // forms, and the host condition. Host values reach the server as values;
 // only the host condition's value becomes query text.
@@ -125,10 +126,15 @@ void end_capture(int32_t op)
     esq->esq_flag &= ~ESQ_F_CAPTURE;
 }
 
+// Moves a row into the INTO targets, or into the descriptor of a dynamic
+// SELECT.
 void row_moves()
 {
     blank_pad(SQ_BLANK_PAD_ON);
-    ret_emit();
+    if ((esq->esq_flag & ESQ_F_DESCRIPTOR) != 0)
+        da_pending(nullptr);
+    else
+        ret_emit();
     blank_pad(SQ_BLANK_PAD_OFF);
 }
 

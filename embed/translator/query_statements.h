@@ -29,9 +29,11 @@ void qry_bare_target(const char *name);
  * list as one entry. */
 void qry_handler(const char *handler, const char *argument);
 
-/* The end of a SELECT statement: as a singleton (no BEGIN follows), or the
- * start and end of its loop (BEGIN ; ... END ;). The prefix check of BEGIN
- * and END runs before their terminators. */
+/* The end of a SELECT statement, or of EXECUTE IMMEDIATE's dynamic
+ * SELECT: as a singleton (no BEGIN follows), or the start and end of its
+ * loop (BEGIN ; ... END ;). The rows go to the retrieve list's targets or,
+ * for a dynamic SELECT into a descriptor, to the descriptor. The prefix
+ * check of BEGIN and END runs before their terminators. */
 void qry_singleton();
 void qry_loop_prefix(const char *word);
 void qry_loop_begin();

@@ -105,6 +105,12 @@ void ret_emit()
     q_free(&targets, nullptr);
 }
 
+void ret_free()
+{
+    if (targets_made)
+        q_free(&targets, nullptr);
+}
+
 void ret_dump(const char *title)
 {
     FILE *dump = eq->dumpfile;

@@ -30,6 +30,10 @@ void ret_add(SYM *varsym, const char *name, SYM *indsym, const char *indname, co
  * empties the list. */
 void ret_emit();
 
+/* Empties the list without writing anything (error recovery: the targets
+ * of a broken statement must not receive the next statement's row). */
+void ret_free();
+
 /* The $_ret dump on the dump stream, under `title` (null: "Retrieve_list"). */
 void ret_dump(const char *title = nullptr);
 

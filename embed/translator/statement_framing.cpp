@@ -22,6 +22,7 @@
 #include "identifier_buffers.h"
 #include "query_text.h"
 #include "records.h"
+#include "retrieve_list.h"
 #include "scanner.h"
 #include "select_capture.h"
 #include "statement_modes.h"
@@ -218,11 +219,15 @@ void gr_end_block()
 
 void gr_end_execute()
 {
+    // Values sent through USING leave the end-of-string mode on; it is
+    // the statement's own, like that of every other statement.
+    switch_eos_off();
     if ((gr->gr_flag & GR_F_DONE) == 0) {
         db_close();
         gen_call(ZRSYNCUP);
     }
-    gr->gr_flag &= ~GR_F_DONE;
+    // The block is closed here, so a later recovery must not close it again.
+    gr->gr_flag &= ~(GR_F_DONE | GR_F_BLOCK);
     esq->esq_flag &= ~(ESQ_F_CAPTURE | ESQ_F_DESCRIPTOR);
     esq_sqlca(ESQ_TESTS);
     gen_block(1, nullptr);
@@ -249,8 +254,10 @@ void gr_end_recovery()
     }
     arg_free();
     id_free();
-    // Members of a half-read list must not reach the next statement.
+    // Members and targets of a half-read list must not reach the next
+    // statement.
     rec_reset(1);
+    ret_free();
     gen_eos_check = 0;
     if ((eq->eq_flags & EQ_BLANK_PAD) != 0)
         sqmods(SQ_BLANK_PAD_OFF);

@@ -11,6 +11,7 @@
 /* The modes. */
 constexpr int32_t SQ_SINGLETON = 1;
 constexpr int32_t SQ_CONNECT_WITH = 2;
+constexpr int32_t SQ_DYNAMIC_SELECT = 3;   /* the rows of EXECUTE IMMEDIATE's query */
 constexpr int32_t SQ_BLANK_PAD_ON = 5;
 constexpr int32_t SQ_BLANK_PAD_OFF = 6;
 constexpr int32_t SQ_EOS_ON = 7;

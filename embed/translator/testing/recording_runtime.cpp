@@ -4,8 +4,10 @@
 // pointers "ptr", routines "fn", a host value as indicator, by-address
 // flag, type, length and the value at its address). Results, and the values
 // that output calls store, come in order from the file named by
-// ZR_RECRT_SCRIPT, one line "routine result [value]" per call; a call
-// without a line returns 0 and stores nothing.
+// ZR_RECRT_SCRIPT, one line "routine result [sqlcode=n] [value]" per call,
+// where sqlcode=n leaves n in sqlca.sqlcode as the call returns (a failed
+// statement, a row not found); a call without a line returns 0 and stores
+// nothing.
 #include <array>
 #include <cstdarg>
 #include <cstdint>
@@ -30,6 +32,9 @@ namespace {
 
 constexpr int kVariadicLimit = 20;
 constexpr int kPaddedArguments = 13;
+
+// A script line's word that sets sqlca.sqlcode.
+constexpr const char *kSqlcodeWord = "sqlcode=";
 
 // The script: per routine, its lines in order ("result [value]").
 struct Script {
@@ -254,6 +259,11 @@ public:
         words >> result;
         std::string value;
         std::getline(words >> std::ws, value);
+        if (value.rfind(kSqlcodeWord, 0) == 0) {
+            std::istringstream status(value.substr(std::strlen(kSqlcodeWord)));
+            status >> sqlca.sqlcode;
+            std::getline(status >> std::ws, value);
+        }
         if (out_.wanted && !value.empty())
             store(value, out_.indicator, out_.type, out_.length, out_.address);
         return static_cast<int>(result);

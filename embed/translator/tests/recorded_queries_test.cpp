@@ -1,7 +1,8 @@
 // Translated query programs run on the recording run time: a cursor
-// fetched until ZRcsRetrieve answers 0 moves two rows and closes, and a
+// fetched until ZRcsRetrieve answers 0 moves two rows and closes, a
 // SELECT loop whose row could not be moved (ZRerrtest nonzero) skips the
-// user's code for that row only.
+// user's code for that row only, and EXECUTE PROCEDURE runs its WHENEVER
+// tests on every pass of its status loop and reads its BYREF value back.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,8 +22,9 @@ int run_command(const std::string &command)
 }
 
 // Translates `source` (as prog.sc), compiles it with the recording run time
-// and runs it with `script`; returns its standard output.
-std::string run_recorded(const std::string &source, const std::string &script)
+// and runs it with `script`; returns its standard output, and the calls it
+// made in `trace` when one is given.
+std::string run_recorded(const std::string &source, const std::string &script, std::string *trace = nullptr)
 {
     const fs::path directory = esqltest::fresh_directory();
     esqltest::write_file(directory / "prog.sc", source);
@@ -39,6 +41,8 @@ std::string run_recorded(const std::string &source, const std::string &script)
               0);
     run_command(in + "ZR_RECRT_TRACE=trace ZR_RECRT_SCRIPT=script.txt ./prog > out");
     std::string out = esqltest::read_file(directory / "out");
+    if (trace != nullptr)
+        *trace = esqltest::read_file(directory / "trace");
     fs::remove_all(directory);
     return out;
 }
@@ -76,6 +80,60 @@ TEST(RecordedQueries, ALoopRowThatCannotBeMovedSkipsOnlyItsCode)
                                          "ZRgetdomio 0 1\nZRgetdomio 0 2\nZRgetdomio 0 3\n"
                                          "ZRerrtest 0\nZRerrtest 0\nZRerrtest 1\nZRerrtest 0\n");
     EXPECT_EQ(out, "row 1\nrow 3\ndone\n");
+}
+
+const char *const kProcedureProgram = "#include <stdio.h>\n"
+                                      "EXEC SQL INCLUDE SQLCA;\n"
+                                      "EXEC SQL BEGIN DECLARE SECTION;\nint x;\nEXEC SQL END DECLARE SECTION;\n"
+                                      "int main(void)\n{\n"
+                                      "x = -1;\n"
+                                      "EXEC SQL WHENEVER SQLERROR GOTO failed;\n"
+                                      "EXEC SQL WHENEVER NOT FOUND GOTO missing;\n"
+                                      "EXEC SQL EXECUTE PROCEDURE p (a = 1, b = BYREF(:x));\n"
+                                      "if (x == -2)\n    goto missing;\n"
+                                      "printf(\"x %d\\n\", x);\nreturn 0;\n"
+                                      "missing:\nprintf(\"missing\\n\");\nreturn 2;\n"
+                                      "failed:\nprintf(\"failed\\n\");\nreturn 1;\n}\n";
+
+// The calls of a trace, one name per line, without their arguments.
+std::string call_names(const std::string &trace)
+{
+    std::string names;
+    std::size_t start = 0;
+    while (start < trace.size()) {
+        const std::size_t end = trace.find('\n', start);
+        const std::string line = trace.substr(start, end - start);
+        names += line.substr(0, line.find(' ')) + ' ';
+        start = end == std::string::npos ? trace.size() : end + 1;
+    }
+    return names;
+}
+
+TEST(RecordedQueries, AProcedureErrorLeavesTheStatusLoopWithBreakAndTheJump)
+{
+    // The first pass reports no row, which the loop does not test; the
+    // second fails.
+    std::string trace;
+    const std::string out = run_recorded(kProcedureProgram,
+                                         "ZRLQprsProcStatus 1 sqlcode=100\nZRLQprsProcStatus 1 sqlcode=-1\n"
+                                         "ZRLQprsProcStatus 0\n",
+                                         &trace);
+    EXPECT_EQ(out, "failed\n");
+    EXPECT_EQ(call_names(trace), "ZRsqInit ZRLQpriProcInit ZRLQprvProcValio ZRLQprvProcValio ZRsqMods "
+                                 "ZRLQprsProcStatus ZRLQprsProcStatus ZRbreak ")
+        << trace;
+}
+
+TEST(RecordedQueries, AProcedureReadsItsByrefValueBackAfterTheStatusLoop)
+{
+    std::string trace;
+    const std::string out = run_recorded(kProcedureProgram,
+                                         "ZRLQprsProcStatus 1\nZRLQprsProcStatus 0\nZRnextget 1\nZRgetdomio 0 42\n",
+                                         &trace);
+    EXPECT_EQ(out, "x 42\n");
+    EXPECT_EQ(call_names(trace), "ZRsqInit ZRLQpriProcInit ZRLQprvProcValio ZRLQprvProcValio ZRsqMods "
+                                 "ZRLQprsProcStatus ZRLQprsProcStatus ZRnextget ZRgetdomio ZRsqFlush ")
+        << trace;
 }
 
 }  // namespace
