@@ -83,6 +83,7 @@ struct ESQ_STATE {
 constexpr uint32_t ESQ_F_NO_CODE = 0x4;         /* no statement block and no WHENEVER tests */
 constexpr uint32_t ESQ_F_CAPTURE = 0x10;        /* the generated text of a SELECT is captured */
 constexpr uint32_t ESQ_F_DESCRIPTOR = 0x20;     /* the rows of a dynamic SELECT go to a descriptor */
+constexpr uint32_t ESQ_F_SCHEMA = 0x80;         /* inside CREATE SCHEMA: its elements join its text */
 
 /* esq_inc bits. */
 constexpr uint32_t ESQ_INC_SQLCA = 0x1;
