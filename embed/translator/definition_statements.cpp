@@ -17,6 +17,7 @@
 #include "grammar_actions.h"
 #include "grammar_state.h"
 #include "query_text.h"
+#include "text_statements.h"
 #include "whenever.h"
 
 namespace {
@@ -183,16 +184,14 @@ void tx_tpc_end()
 
 // ---- CREATE TABLE ----
 
-void ct_start()
-{
-    gr->gr_func = 0;
-    stmt_flags(0, 1, "CREATE TABLE");
-}
+void ct_start() { gr->gr_func = 0; }
 
 int32_t ct_system_word(const char *word, int32_t with)
 {
-    const char *statement = gr->gr_func == GR_FUNC_DECLARE_TABLE ? "" : "CREATE TABLE";
-    sql_soft_word(word, "system_maintained", statement);
+    if (gr->gr_func == GR_FUNC_DECLARE_TABLE)
+        sql_soft_word(word, "system_maintained", "");
+    else
+        txt_soft_word(word, "system_maintained");
     return with != 0 ? CT_WITH_SYSTEM : CT_NOT_SYSTEM;
 }
 

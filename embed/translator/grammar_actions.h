@@ -333,6 +333,7 @@ constexpr int32_t CT_OBJECT_KEY = 0x20;
 constexpr int32_t CT_TABLE_KEY = 0x40;
 constexpr int32_t CT_OTHER_TYPE = 0x80;
 constexpr int32_t CT_DEFAULT_VALUE = 0x100;
+/* ct_start follows the statement start: the columns are not DECLARE TABLE's. */
 void ct_start();
 int32_t ct_system_word(const char *word, int32_t with);
 int32_t ct_column(const char *type, int32_t words, int32_t length, int32_t options);
@@ -347,6 +348,9 @@ void drop_with();
 /* DECLARE TABLE and DECLARE STATEMENT: no code. GR_FUNC_DECLARE_TABLE in
  * gr_func marks the column definitions of DECLARE TABLE. */
 constexpr int32_t GR_FUNC_DECLARE_TABLE = 1;
+/* GR_FUNC_REVOKE marks REVOKE, which shares GRANT's privileges and
+ * grantees but none of their clause flags. */
+constexpr int32_t GR_FUNC_REVOKE = 2;
 void decl_start(const char *word);
 void decl_table_end();
 void decl_statement_word(const char *word);

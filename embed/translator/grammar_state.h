@@ -86,6 +86,7 @@ struct ESQ_STATE {
 constexpr uint32_t ESQ_F_NO_CODE = 0x4;         /* no statement block and no WHENEVER tests */
 constexpr uint32_t ESQ_F_CAPTURE = 0x10;        /* the generated text of a SELECT is captured */
 constexpr uint32_t ESQ_F_DESCRIPTOR = 0x20;     /* the rows of a dynamic SELECT go to a descriptor */
+constexpr uint32_t ESQ_F_SCHEMA = 0x80;         /* inside CREATE SCHEMA: its elements join its text */
 constexpr uint32_t ESQ_F_BYREF = 0x100;         /* EXECUTE PROCEDURE has a BYREF parameter to read back */
 
 /* esq_inc bits. */

@@ -1,7 +1,9 @@
 // The text statements of definition and administration: their starts with
-// the standards flags, HELP and PRINT (refused and still written), the
-// clause flags of GRANT and SET, and host values inside their text, which
-// always go to the server as values, never spliced into the text.
+// the standards flags (inside CREATE SCHEMA an element only adds its
+// words), their soft keywords, HELP and PRINT (refused and still written),
+// the clause flags of GRANT, SET and REGISTER, and host values inside
+// their text, which always go to the server as values, never spliced into
+// the text.
 #include "text_statements.h"
 
 #include <string>
@@ -25,6 +27,11 @@ constexpr const char *kGrant = "GRANT";
 constexpr const char *kGrantOn = "GRANT/CREATE SECURITY_ALARM";
 constexpr const char *kAlarm = "CREATE/DROP SECURITY_ALARM";
 
+// The current text statement's name in its soft-keyword errors.
+const char *statement_title = "";
+
+bool in_revoke() { return gr->gr_func == GR_FUNC_REVOKE; }
+
 bool same_word(const char *word, const char *wanted)
 {
     const std::string a = word != nullptr ? word : "";
@@ -47,9 +54,24 @@ void on_current(const char *word, const char *statement, const char *flagged)
 
 void txt_start(const char *first, const char *second, int32_t open, int32_t entry, const char *flag)
 {
+    if ((esq->esq_flag & ESQ_F_SCHEMA) != 0) {
+        sql_word(first);
+        if (second != nullptr)
+            sql_word(second);
+        return;
+    }
+    statement_title = flag;
     gr_statement_start(GR_K_TEXT, first, second);
     stmt_flags(open, entry, flag);
 }
+
+void txt_schema_start(const char *first, const char *second)
+{
+    txt_start(first, second, 1, 0, "CREATE SCHEMA");
+    esq->esq_flag |= ESQ_F_SCHEMA;
+}
+
+void txt_soft_word(const char *word, const char *expected) { sql_soft_word(word, expected, statement_title); }
 
 void txt_refused(const char *word)
 {
@@ -77,7 +99,23 @@ void grant_all(const char *word)
     sql_soft_word(word, "privileges", kGrant);
 }
 
-void grant_clause(const char *clause) { flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, clause, kGrant); }
+void grant_clause(const char *clause)
+{
+    if (!in_revoke())
+        flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, clause, kGrant);
+}
+
+void revoke_start(const char *word)
+{
+    txt_start(word, nullptr, 1, 1, "REVOKE");
+    gr->gr_func = GR_FUNC_REVOKE;
+}
+
+void revoke_all(const char *word)
+{
+    if (word != nullptr)
+        txt_soft_word(word, "privileges");
+}
 
 void grant_on_tables(int32_t tables)
 {
@@ -95,15 +133,21 @@ void grant_on_current(const char *word) { on_current(word, kGrant, kGrantOn); }
 
 void grant_to_user(const char *keyword)
 {
+    if (in_revoke())
+        return;
     const std::string clause = std::string("TO ") + keyword;
     flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, clause.c_str(), kGrant);
 }
 
-void grant_to_group() { flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "TO GROUP", kGrant); }
+void grant_to_group()
+{
+    if (!in_revoke())
+        flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "TO GROUP", kGrant);
+}
 
 void grant_to_names(int32_t names)
 {
-    if (names > 1)
+    if (names > 1 && !in_revoke())
         flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "TO <user_list>", kGrant);
 }
 
@@ -130,4 +174,22 @@ void alarm_result(const char *word)
         sql_word("failure");
     else
         sql_soft_word(word, "success", "CREATE SECURITY_ALARM");
+}
+
+void rule_old_new(const char *word)
+{
+    if (same_word(word, "new"))
+        sql_word("new");
+    else
+        txt_soft_word(word, "old");
+}
+
+void register_columns_end(int32_t mask)
+{
+    if ((mask & CT_TABLE_KEY) != 0)
+        flag_warn(E_EQ0504_NOT_OPEN, "REGISTER ... TABLE_KEY");
+    else if ((mask & CT_OBJECT_KEY) != 0)
+        flag_warn(E_EQ0504_NOT_OPEN, "REGISTER ... OBJECT_KEY");
+    else if (mask != 0)
+        flag_warn(E_EQ0504_NOT_OPEN, "REGISTER ... DEFAULT/SYSTEM_MAINTAINED");
 }

@@ -1,16 +1,28 @@
-/* The text statements of definition and administration (groups, grants,
- * SET, views, indexes, database events) and the statements refused but
- * still written (HELP, PRINT): their starts with the standards flags, the
- * clause flags of GRANT and SET, and host values inside their text. The
- * grammar's actions call these routines. */
+/* The text statements of definition and administration (users, roles,
+ * profiles, groups, grants and revokes, SET, tables, views, indexes,
+ * rules, permits, schemas, database events) and the statements refused
+ * but still written (HELP, PRINT): their starts with the standards flags,
+ * their soft keywords, the clause flags of GRANT, SET and REGISTER, and
+ * host values inside their text. The grammar's actions call these
+ * routines. */
 #ifndef EMBED_TRANSLATOR_TEXT_STATEMENTS_H
 #define EMBED_TRANSLATOR_TEXT_STATEMENTS_H
 
 #include <cstdint>
 
 /* Starts a text statement named `first` (and `second`, null for none) and
- * raises 0x8C0504 with `open`, 0x8C0505 with `entry`, both naming `flag`. */
+ * raises 0x8C0504 with `open`, 0x8C0505 with `entry`, both naming `flag`,
+ * which names the statement in its soft-keyword errors. Inside CREATE
+ * SCHEMA an element starts nothing: its words join the schema's text. */
 void txt_start(const char *first, const char *second, int32_t open, int32_t entry, const char *flag);
+
+/* CREATE SCHEMA: the statement start, after which CREATE TABLE, CREATE
+ * VIEW and GRANT are elements of the schema. */
+void txt_schema_start(const char *first, const char *second);
+
+/* A soft keyword of the current text statement: `word` must be
+ * `expected`, else 0x8C0069; `expected` is written either way. */
+void txt_soft_word(const char *word, const char *expected);
 
 /* HELP or PRINT: error 0x8C0076 with `word`; the statement is still
  * started as a text statement. */
@@ -30,6 +42,11 @@ void grant_all(const char *word);
  * raised only inside GRANT (REVOKE shares the privileges). */
 void grant_clause(const char *clause);
 
+/* REVOKE: its start, which marks the shared privileges and grantees as
+ * REVOKE's, and ALL with the word after it (null for none). */
+void revoke_start(const char *word);
+void revoke_all(const char *word);
+
 /* The ON forms of GRANT: a list of `tables` names, ON DATABASE (its
  * keyword as written) and ON CURRENT with the word after it. */
 void grant_on_tables(int32_t tables);
@@ -37,7 +54,7 @@ void grant_on_database(const char *keyword);
 void grant_on_current(const char *word);
 
 /* The grantee forms of GRANT: USER (as written), GROUP, and a list of
- * `names` names. */
+ * `names` names; REVOKE's grantees raise none of these flags. */
 void grant_to_user(const char *keyword);
 void grant_to_group();
 void grant_to_names(int32_t names);
@@ -54,5 +71,13 @@ void alarm_result(const char *word);
 void set_first_word(const char *word);
 void set_group();
 void set_session();
+
+/* CREATE RULE's REFERENCING correlation: "new" as such, any other word
+ * must be "old", which is written either way. */
+void rule_old_new(const char *word);
+
+/* REGISTER's column list with the ORed masks of its column definitions:
+ * one 0x8C0504 under -wopen, chosen by the first bit that is set. */
+void register_columns_end(int32_t mask);
 
 #endif
