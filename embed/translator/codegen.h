@@ -48,11 +48,11 @@ extern const GEN_CALLDEF gen_calls[GEN_CALL_ROWS];
 extern const GEN_CALLDEF gen_sqlcalls[GEN_SQLCALL_ROWS];
 
 /* Call numbers that the generator itself writes. */
-constexpr int32_t IIBREAK = 21;
-constexpr int32_t IIENDFRM = 43;
-constexpr int32_t IIENDNEST = 83;
-constexpr int32_t IITDATEND = 96;
-constexpr int32_t IITUNEND = 104;
+constexpr int32_t ZRBREAK = 21;
+constexpr int32_t ZRENDFRM = 43;
+constexpr int32_t ZRENDNEST = 83;
+constexpr int32_t ZRTDATEND = 96;
+constexpr int32_t ZRTUNEND = 104;
 
 /* The argument emitters. */
 int32_t gen_args(int32_t flags, int32_t count);

@@ -21,12 +21,12 @@ namespace {
 constexpr int32_t E_EQ0060_BAD_OPTION_VARIABLE = 0x8C0060;
 constexpr int32_t E_EQ0079_DXID_PAIR = 0x8C0079;
 
-constexpr int32_t IISQCONNECT = GEN_SECOND_TABLE | 6;
-constexpr int32_t IISQDISCONNECT = GEN_SECOND_TABLE | 7;
-constexpr int32_t IISQUSER = GEN_SECOND_TABLE | 11;
-constexpr int32_t IISQPARMS = GEN_SECOND_TABLE | 14;
-constexpr int32_t IILQSIDSESSID = GEN_SECOND_TABLE | 16;
-constexpr int32_t IILQCNCONNAME = GEN_SECOND_TABLE | 18;
+constexpr int32_t ZRSQCONNECT = GEN_SECOND_TABLE | 6;
+constexpr int32_t ZRSQDISCONNECT = GEN_SECOND_TABLE | 7;
+constexpr int32_t ZRSQUSER = GEN_SECOND_TABLE | 11;
+constexpr int32_t ZRSQPARMS = GEN_SECOND_TABLE | 14;
+constexpr int32_t ZRLQSIDSESSID = GEN_SECOND_TABLE | 16;
+constexpr int32_t ZRLQCNCONNAME = GEN_SECOND_TABLE | 18;
 
 constexpr int32_t kLanguageC = 0;
 constexpr int32_t kAllSessions = -99;
@@ -68,22 +68,22 @@ void conn_start(const char *word)
 
 void conn_group() { arg_sub_start(); }
 
-void conn_as() { gen_call(IILQCNCONNAME); }
+void conn_as() { gen_call(ZRLQCNCONNAME); }
 
-void conn_session() { gen_call(IILQSIDSESSID); }
+void conn_session() { gen_call(ZRLQSIDSESSID); }
 
-void conn_user() { gen_call(IISQUSER); }
+void conn_user() { gen_call(ZRSQUSER); }
 
 void conn_flag(const char *flag) { arg_str_add(ARG_CHAR, flag); }
 
 void conn_options_word(const char *word) { sql_soft_word(word, "options", "CONNECT"); }
 
-void conn_connect() { gen_call(IISQCONNECT); }
+void conn_connect() { gen_call(ZRSQCONNECT); }
 
 void conn_with()
 {
     sqmods(SQ_CONNECT_WITH);
-    gen_call(IISQCONNECT);
+    gen_call(ZRSQCONNECT);
     parms_written = 0;
     gr->gr_flag &= ~(GR_F_HIGHDXID | GR_F_LOWDXID);
 }
@@ -107,7 +107,7 @@ void conn_parm_string(const char *text)
     arg_int_add(kTextValue);
     arg_str_add(ARG_CHAR, db_convert(text));
     arg_int_add(0);
-    gen_call(IISQPARMS);
+    gen_call(ZRSQPARMS);
 }
 
 void conn_parm_integer(const char *sign, const char *digits)
@@ -115,7 +115,7 @@ void conn_parm_integer(const char *sign, const char *digits)
     arg_int_add(kIntegerValue);
     null_text();
     arg_str_add(ARG_INT, gr_save((std::string(sign) + digits).c_str()));
-    gen_call(IISQPARMS);
+    gen_call(ZRSQPARMS);
 }
 
 void conn_parm_host()
@@ -138,7 +138,7 @@ void conn_parm_host()
             arg_var_add(gr->gr_sym, gr->gr_id);
         arg_int_add(0);
     }
-    gen_call(IISQPARMS);
+    gen_call(ZRSQPARMS);
 }
 
 void conn_parm_lone_host()
@@ -149,7 +149,7 @@ void conn_parm_lone_host()
     arg_int_add(kTextValue);
     null_text();
     arg_int_add(0);
-    gen_call(IISQPARMS);
+    gen_call(ZRSQPARMS);
     parms_written = 1;
 }
 
@@ -164,7 +164,7 @@ void conn_with_end()
     arg_int_add(0);
     null_text();
     arg_int_add(0);
-    gen_call(IISQPARMS);
+    gen_call(ZRSQPARMS);
 }
 
 void disc_start(const char *word)
@@ -178,9 +178,9 @@ void disc_session(int32_t all)
 {
     if (all != 0)
         arg_int_add(kAllSessions);
-    gen_call(IILQSIDSESSID);
+    gen_call(ZRLQSIDSESSID);
 }
 
-void disc_name() { gen_call(IILQCNCONNAME); }
+void disc_name() { gen_call(ZRLQCNCONNAME); }
 
-void disc_end() { gen_call(IISQDISCONNECT); }
+void disc_end() { gen_call(ZRSQDISCONNECT); }

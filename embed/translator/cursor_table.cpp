@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr int32_t IICSRETRIEVE = 120;
-constexpr int32_t IICSOPEN = 121;
-constexpr int32_t IICSQUERY = 122;
-constexpr int32_t IICSGETIO = 123;
-constexpr int32_t IICSCLOSE = 124;
-constexpr int32_t IICSDELETE = 125;
-constexpr int32_t IICSERETRIEVE = 127;
-constexpr int32_t IICSERPLACE = 129;
-constexpr int32_t IICSRDO = 130;
-constexpr int32_t IILQLDH = 155;
+constexpr int32_t ZRCSRETRIEVE = 120;
+constexpr int32_t ZRCSOPEN = 121;
+constexpr int32_t ZRCSQUERY = 122;
+constexpr int32_t ZRCSGETIO = 123;
+constexpr int32_t ZRCSCLOSE = 124;
+constexpr int32_t ZRCSDELETE = 125;
+constexpr int32_t ZRCSERETRIEVE = 127;
+constexpr int32_t ZRCSERPLACE = 129;
+constexpr int32_t ZRCSRDO = 130;
+constexpr int32_t ZRLQLDH = 155;
 
 constexpr int32_t E_EQ0396_FETCH_TYPE = 0x8C0396;       /* cursor, target */
 constexpr int32_t E_EQ0397_NO_NAME = 0x8C0397;
@@ -262,7 +262,7 @@ void read_only_mode(int32_t mode)
     arg_sub_start();
     arg_int_add(mode);
     arg_str_add(ARG_CHAR, nullptr);
-    gen_call(IICSRDO);
+    gen_call(ZRCSRDO);
 }
 
 void push_indicator(const char *indtext, SYM *indsym)
@@ -379,7 +379,7 @@ void write_target(const char *text, SYM *sym, int16_t type, const char *indtext,
         arg_sub_start();
         push_indicator(indtext, indsym);
         arg_var_add(sym, text);
-        gen_call(IICSGETIO);
+        gen_call(ZRCSGETIO);
         return;
     }
     const bool blank_pad = (eq->eq_flags & EQ_BLANK_PAD) != 0;
@@ -390,7 +390,7 @@ void write_target(const char *text, SYM *sym, int16_t type, const char *indtext,
     push_indicator(indtext, indsym);
     arg_str_add(ARG_RAW, text);
     arg_str_add(ARG_RAW, argtext);
-    gen_call(IILQLDH);
+    gen_call(ZRLQLDH);
     if (blank_pad)
         sqmods(SQ_BLANK_PAD_ON);
 }
@@ -607,7 +607,7 @@ void ecs_open(const char *name, const char *forword, int32_t isvar)
         return;
     const bool repeat = (cursor->Flags & ECS_REPEAT) != 0;
     if (!repeat)
-        call_with_id(IICSOPEN);
+        call_with_id(ZRCSOPEN);
     else if (forword != nullptr)
         read_only_mode(1);
     if ((cursor->Flags & ECS_ERROR) == 0)
@@ -628,7 +628,7 @@ void ecs_openend(const char *name)
         return;
     }
     if ((cursor->Flags & ECS_REPEAT) == 0)
-        call_with_id(IICSQUERY);
+        call_with_id(ZRCSQUERY);
 }
 
 void ecs_fetch(const char *name, int32_t isvar)
@@ -646,7 +646,7 @@ void ecs_fetch(const char *name, int32_t isvar)
         fix_types(*cursor);
     arg_sub_start();
     push_id();
-    gen_if(0, IICSRETRIEVE, C_NOTEQ, 0);
+    gen_if(0, ZRCSRETRIEVE, C_NOTEQ, 0);
 }
 
 void ecs_get(const char *text, SYM *sym, int32_t hosttype, const char *indtext, SYM *indsym,
@@ -684,15 +684,15 @@ void ecs_fetchend(const char *name, int32_t usingdescriptor)
         return;
     if (usingdescriptor == 0 && cursor->NumFetched < cursor->NumVals)
         er_write(E_EQ0422_TOO_FEW, EQ_ERROR, 1, cursor->name);
-    gen_call(IICSERETRIEVE);
-    gen_if(1, IICSRETRIEVE, C_NOTEQ, 0);
+    gen_call(ZRCSERETRIEVE);
+    gen_if(1, ZRCSRETRIEVE, C_NOTEQ, 0);
 }
 
 void ecs_close(const char *name, int32_t isvar)
 {
     if (ECS_CURSOR *cursor = statement_cursor(name); cursor != nullptr)
         check_variable(*cursor, isvar);
-    call_with_id(IICSCLOSE);
+    call_with_id(ZRCSCLOSE);
 }
 
 void ecs_delete(const char *name, const char *table, int32_t isvar)
@@ -717,7 +717,7 @@ void ecs_delete(const char *name, const char *table, int32_t isvar)
     arg_sub_start();
     arg_str_add(ARG_CHAR, table);
     push_id();
-    gen_call(IICSDELETE);
+    gen_call(ZRCSDELETE);
 }
 
 void ecs_replace(int32_t step, const char *name, int32_t isvar)
@@ -743,7 +743,7 @@ void ecs_replace(int32_t step, const char *name, int32_t isvar)
     // that it cannot run into the next statement's text.
     db_flush();
     if (step_cursor(name) != nullptr)
-        call_with_id(IICSERPLACE);
+        call_with_id(ZRCSERPLACE);
 }
 
 uint32_t ecs_flags(const char *name)

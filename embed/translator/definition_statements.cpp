@@ -26,8 +26,8 @@ constexpr int32_t E_EQ0061_NOT_INTEGER_VARIABLE = 0x8C0061;
 constexpr int32_t E_EQ0069_SOFT_KEYWORD = 0x8C0069;
 constexpr int32_t E_EQ0135_OLD_TRANSACTION = 0x8C0135;
 
-constexpr int32_t IIXACT = 14;
-constexpr int32_t IISQTPC = GEN_SECOND_TABLE | 15;
+constexpr int32_t ZRXACT = 14;
+constexpr int32_t ZRSQTPC = GEN_SECOND_TABLE | 15;
 
 // A flag text chosen by the first of its bits that a column list set.
 struct FLAG_TEXT {
@@ -113,7 +113,7 @@ void tx_statement(int32_t call)
 {
     db_sqlinit();
     arg_int_add(call);
-    gen_call(IIXACT);
+    gen_call(ZRXACT);
     gr->gr_flag |= GR_F_DONE;
 }
 
@@ -178,7 +178,7 @@ void tx_tpc_host()
 
 void tx_tpc_end()
 {
-    gen_call(IISQTPC);
+    gen_call(ZRSQTPC);
     gr->gr_flag |= GR_F_DONE;
 }
 

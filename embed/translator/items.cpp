@@ -26,9 +26,9 @@ constexpr int32_t E_EQ0153_NEEDS_OBJECT = 0x8C0153;   /* word */
 constexpr int32_t E_EQ0154_NO_OBJECT = 0x8C0154;      /* word */
 
 /* Call numbers of the per-item calls. */
-constexpr int32_t IISETSQL = 16;
-constexpr int32_t IIINQSQL = 17;
-constexpr int32_t IISETHANDLER = 18;
+constexpr int32_t ZRSETSQL = 16;
+constexpr int32_t ZRINQSQL = 17;
+constexpr int32_t ZRSETHANDLER = 18;
 
 /* SET_SQL and INQUIRE_SQL: the run time's tables, in their order. */
 #define ITEM_ROW(word, code, type) {word, code, type},
@@ -200,17 +200,17 @@ void write_item_calls(int32_t kind)
             arg_int_add(item.it_code);
             if (item.it_item_type == ZR_ITEM_HANDLER) {
                 push_value(item);
-                gen_call(IISETHANDLER);
+                gen_call(ZRSETHANDLER);
             } else {
                 push_indicator(item);
                 push_value(item);
-                gen_call(IISETSQL);
+                gen_call(ZRSETSQL);
             }
         } else {
             push_indicator(item);
             push_value(item);
             arg_int_add(item.it_code);
-            gen_call(IIINQSQL);
+            gen_call(ZRINQSQL);
         }
     }
 }

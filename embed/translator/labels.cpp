@@ -60,15 +60,15 @@ int32_t kind_of(int32_t mode)
 int32_t closing_call(const LBL_LEVEL &level)
 {
     if ((level.mode & LBLmDISPLAY) != 0)
-        return level.adj == 2 ? IIENDNEST : IIENDFRM;
+        return level.adj == 2 ? ZRENDNEST : ZRENDFRM;
     if ((level.mode & LBLmACTIVATE) != 0)
-        return IIENDFRM;
+        return ZRENDFRM;
     if ((level.mode & LBLmRETLOOP) != 0)
-        return IIBREAK;
+        return ZRBREAK;
     if ((level.mode & LBLmTBDATA) != 0)
-        return IITDATEND;
+        return ZRTDATEND;
     if ((level.mode & LBLmTBUNLD) != 0)
-        return IITUNEND;
+        return ZRTUNEND;
     return 0;
 }
 

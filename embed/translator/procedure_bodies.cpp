@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int32_t E_EQ0231_PROCEDURE_EOF = 0x8C0231;
-constexpr int32_t IIPUTCTRL = 145;
-constexpr int32_t IIPROCINIT = 146;
+constexpr int32_t ZRPUTCTRL = 145;
+constexpr int32_t ZRPROCINIT = 146;
 constexpr int32_t kTabWidth = 8;
 
 bool same_word(const char *word, const char *wanted)
@@ -36,7 +36,7 @@ void proc_init(int32_t operation, const char *name)
 {
     arg_int_add(operation);
     arg_str_add(ARG_CHAR, name);
-    gen_call(IIPROCINIT);
+    gen_call(ZRPROCINIT);
 }
 
 // A line break of the query text: the pending text, then ZRputctrl(0).
@@ -44,7 +44,7 @@ void line_break(int32_t &column)
 {
     db_flush();
     arg_int_add(0);
-    gen_call(IIPUTCTRL);
+    gen_call(ZRPUTCTRL);
     column = 0;
 }
 

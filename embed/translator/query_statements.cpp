@@ -250,7 +250,7 @@ void qry_endselect(const char *word)
         er_write(E_EQ0058_NO_SELECT_LOOP, EQ_ERROR, 2, word, "SELECT");
         return;
     }
-    gen_call(IIBREAK);
+    gen_call(ZRBREAK);
     gen_goto(1, LABEL_LOOP_END, lbl_value(LBLmRETLOOP, level));
 }
 

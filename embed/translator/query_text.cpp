@@ -22,12 +22,12 @@ namespace {
 
 constexpr int32_t ZRSQINIT = GEN_SECOND_TABLE | 9;
 constexpr int32_t ZRSQLCDINIT = GEN_SECOND_TABLE | 17;
-constexpr int32_t IIPUTDOMIO = 4;
-constexpr int32_t IIPUTDOMIO_VALUE = 9;
-constexpr int32_t IIWRITIO = 13;
-constexpr int32_t IIVARSTRIO = 15;
-constexpr int32_t IIPUTCTRL = 145;
-constexpr int32_t IILQLDH = 155;
+constexpr int32_t ZRPUTDOMIO = 4;
+constexpr int32_t ZRPUTDOMIO_VALUE = 9;
+constexpr int32_t ZRWRITIO = 13;
+constexpr int32_t ZRVARSTRIO = 15;
+constexpr int32_t ZRPUTCTRL = 145;
+constexpr int32_t ZRLQLDH = 155;
 
 constexpr int32_t E_EQ0215_STRING_TOO_LONG = 0x8C0215;
 constexpr int32_t E_EQ050E_SQLCODE_NO_SQLCA = 0x8C050E;
@@ -167,7 +167,7 @@ void db_flush()
     arg_int_add(0);
     arg_int_add(0);
     arg_str_add(ARG_CHAR, pending.c_str());
-    gen_call(IIWRITIO);
+    gen_call(ZRWRITIO);
     pending.clear();
 }
 
@@ -204,30 +204,30 @@ void db_var(int32_t kind, const char *name, SYM *sym, const char *indname, SYM *
         arg_int_add(1);
         arg_int_add(0);
         arg_var_add(sym, name);
-        gen_call(IIWRITIO);
+        gen_call(ZRWRITIO);
         after_word = true;
         break;
     case DB_VAR_VALUE:
         push_indicator(indname, indsym);
         arg_var_add(sym, name);
-        gen_call(IIPUTDOMIO);
+        gen_call(ZRPUTDOMIO);
         break;
     case DB_VAR_VARSTR:
         arg_int_add(0);
         arg_var_add(sym, name);
-        gen_call(IIVARSTRIO);
+        gen_call(ZRVARSTRIO);
         break;
     case DB_VAR_HANDLER:
         arg_int_add(2);
         push_indicator(indname, indsym);
         arg_str_add(ARG_RAW, handler);
         arg_str_add(ARG_RAW, name);
-        gen_call(IILQLDH);
+        gen_call(ZRLQLDH);
         break;
     default:
         push_indicator(indname, indsym);
         arg_var_add(sym, name);
-        gen_call(IIPUTDOMIO_VALUE);
+        gen_call(ZRPUTDOMIO_VALUE);
         break;
     }
 }
@@ -253,7 +253,7 @@ void db_ctrl()
     db_flush();
     arg_sub_start();
     arg_int_add(0);
-    gen_call(IIPUTCTRL);
+    gen_call(ZRPUTCTRL);
 }
 
 void db_sconst(const char *text) { write_constant(text, Quoting::Sql); }

@@ -22,15 +22,15 @@
 
 namespace {
 
-constexpr int32_t IINEXEC = 2;
-constexpr int32_t IIPUTDOMIO_VALUE = 9;
-constexpr int32_t IISEXEC = 10;
-constexpr int32_t IIERRTEST = 24;
-constexpr int32_t IIEXEXEC = 28;
-constexpr int32_t IIEXDEFINE = 29;
-constexpr int32_t IICSQUERY = 122;
-constexpr int32_t IICSRDO = 130;
-constexpr int32_t IILQLDH = 155;
+constexpr int32_t ZRNEXEC = 2;
+constexpr int32_t ZRPUTDOMIO_VALUE = 9;
+constexpr int32_t ZRSEXEC = 10;
+constexpr int32_t ZRERRTEST = 24;
+constexpr int32_t ZREXEXEC = 28;
+constexpr int32_t ZREXDEFINE = 29;
+constexpr int32_t ZRCSQUERY = 122;
+constexpr int32_t ZRCSRDO = 130;
+constexpr int32_t ZRLQLDH = 155;
 
 constexpr int32_t E_EQ0376_NOT_REPEAT = 0x8C0376;
 
@@ -137,22 +137,22 @@ void rep_begin(const EDB_UNIQUE_NAME *name)
     }
     rep.rep_arg = 0;
     const int32_t mode = name != nullptr ? 2 : 1;
-    gen_call(IISEXEC);
+    gen_call(ZRSEXEC);
     ++rep.rep_num;
-    gen_loop(0, IINEXEC, C_EQ, 0);
+    gen_loop(0, ZRNEXEC, C_EQ, 0);
     statement_flush(0);
     if (name == nullptr)
         edb_unique(&rep.rep_qry, db_genname(eq->filename, rep.rep_num));
     else
         rep.rep_qry = *name;
     push_query(mode, rep.rep_qry);
-    gen_call(IIEXEXEC);
+    gen_call(ZREXEXEC);
     db_flush();
     rep.rep_out.o_col = 0;
     rep.rep_out.o_lastch = 0;
     start_collecting();
     push_query(mode, rep.rep_qry);
-    gen_call(IIEXDEFINE);
+    gen_call(ZREXDEFINE);
 }
 
 void rep_param(const char *name, SYM *sym, const char *indname, SYM *indsym, const char *handler)
@@ -173,7 +173,7 @@ void rep_param(const char *name, SYM *sym, const char *indname, SYM *indsym, con
             arg_int_add(0);
         arg_str_add(ARG_RAW, handler);
         arg_str_add(ARG_RAW, name);
-        gen_call(IILQLDH);
+        gen_call(ZRLQLDH);
     } else {
         char marker[24];
         std::snprintf(marker, sizeof marker, " $%d=", static_cast<int>(rep.rep_arg++));
@@ -187,7 +187,7 @@ void rep_param(const char *name, SYM *sym, const char *indname, SYM *indsym, con
         else
             arg_int_add(0);
         arg_var_add(sym, name);
-        gen_call(IIPUTDOMIO_VALUE);
+        gen_call(ZRPUTDOMIO_VALUE);
     }
     if (switched) {
         gen_indent(-1);
@@ -215,34 +215,34 @@ void rep_close(int32_t call, const EDB_UNIQUE_NAME *name, int32_t mods)
     if (rep.collecting)
         stop_collecting();
     const EDB_UNIQUE_NAME &query = name != nullptr ? *name : rep.rep_qry;
-    if (call == IICSQUERY) {
+    if (call == ZRCSQUERY) {
         arg_sub_start();
         arg_str_add(ARG_CHAR, query.edb_name);
         arg_int_add(query.edb_num1);
         arg_int_add(query.edb_num2);
-        gen_call(IICSQUERY);
+        gen_call(ZRCSQUERY);
     } else {
         gen_indent(-1);
         gen_call(call);
     }
-    gen_if(0, IINEXEC, C_EQ, 0);
+    gen_if(0, ZRNEXEC, C_EQ, 0);
     statement_flush(mods);
     str_replay(rep.rep_str, nullptr, write_char);
     str_reset(rep.rep_str, nullptr);
-    if (call == IICSQUERY) {
+    if (call == ZRCSQUERY) {
         arg_sub_start();
         arg_int_add(3);
         arg_str_add(ARG_CHAR, nullptr);
-        gen_call(IICSRDO);
+        gen_call(ZRCSRDO);
     }
     push_query(0, rep.rep_qry);
-    gen_call(IIEXDEFINE);
-    gen_if(0, IIERRTEST, C_EQ, 0);
-    gen_call(IISEXEC);
-    gen_if(1, IIERRTEST, C_EQ, 0);
-    gen_if(1, IINEXEC, C_EQ, 0);
-    gen_loop(1, IINEXEC, C_EQ, 0);
-    if (call == IICSQUERY)
+    gen_call(ZREXDEFINE);
+    gen_if(0, ZRERRTEST, C_EQ, 0);
+    gen_call(ZRSEXEC);
+    gen_if(1, ZRERRTEST, C_EQ, 0);
+    gen_if(1, ZRNEXEC, C_EQ, 0);
+    gen_loop(1, ZRNEXEC, C_EQ, 0);
+    if (call == ZRCSQUERY)
         gen_indent(-1);
     rep.rep_arg = -1;
 }

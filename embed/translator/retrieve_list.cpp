@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int32_t IIGETDOMIO = 7;
-constexpr int32_t IILQLDH = 155;
+constexpr int32_t ZRGETDOMIO = 7;
+constexpr int32_t ZRLQLDH = 155;
 
 constexpr int32_t E_EQ0386_NO_TARGET = 0x8C0386;
 
@@ -53,7 +53,7 @@ void emit_handler(const RET_ENTRY &entry)
     push_indicator(entry);
     arg_str_add(ARG_RAW, entry.ret_name);
     arg_str_add(ARG_RAW, entry.ret_dims);
-    gen_call(IILQLDH);
+    gen_call(ZRLQLDH);
     if (blank_pad)
         sqmods(SQ_BLANK_PAD_ON);
 }
@@ -63,7 +63,7 @@ void emit_target(const RET_ENTRY &entry)
     arg_sub_start();
     push_indicator(entry);
     arg_var_add(entry.ret_varptr, entry.ret_name);
-    gen_call(IIGETDOMIO);
+    gen_call(ZRGETDOMIO);
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;
 constexpr int32_t E_EQ006A_WORD_EXPECTED = 0x8C006A;
 constexpr int32_t E_EQ0070_WORD_MISSING = 0x8C0070;
 
-constexpr int32_t IIEQIQIO = 22;
-constexpr int32_t IIUTSYS = 27;
+constexpr int32_t ZREQIQIO = 22;
+constexpr int32_t ZRUTSYS = 27;
 constexpr int32_t QAPRINTF = 112;
-constexpr int32_t IILQESEVSTAT = 152;
-constexpr int32_t IILQLEDLOENDDATA = 158;
+constexpr int32_t ZRLQESEVSTAT = 152;
+constexpr int32_t ZRLQLEDLOENDDATA = 158;
 
 // ZRutsys operations: the subsystem, one parameter, the call itself.
 constexpr int32_t UTSYS_SUBSYSTEM = 0;
@@ -104,7 +104,7 @@ void call_start(const char *word)
 void call_subsystem()
 {
     arg_str_add(ARG_CHAR, nullptr);
-    gen_call(IIUTSYS);
+    gen_call(ZRUTSYS);
 }
 
 void call_parameter(const char *name)
@@ -113,14 +113,14 @@ void call_parameter(const char *name)
     arg_str_add(ARG_CHAR, db_convert(name));
 }
 
-void call_parameter_end() { gen_call(IIUTSYS); }
+void call_parameter_end() { gen_call(ZRUTSYS); }
 
 void call_end()
 {
     arg_int_add(UTSYS_RUN);
     arg_str_add(ARG_CHAR, nullptr);
     arg_str_add(ARG_CHAR, nullptr);
-    gen_call(IIUTSYS);
+    gen_call(ZRUTSYS);
 }
 
 // ---- SET CONNECTION ----
@@ -236,7 +236,7 @@ void lo_end_data(const char *word)
 {
     gr_statement_start(GR_K_RUNTIME, "sql", word);
     flag_warn(E_EQ0505_NOT_ENTRY, "ENDDATA");
-    gen_call(IILQLEDLOENDDATA);
+    gen_call(ZRLQLEDLOENDDATA);
 }
 
 // ---- GET DBEVENT ----
@@ -264,7 +264,7 @@ void event_wait_number(const char *word) { sql_soft_word(word, "wait", "GET DBEV
 
 void event_end()
 {
-    gen_call(IILQESEVSTAT);
+    gen_call(ZRLQESEVSTAT);
     gr->gr_flag |= GR_F_EVENT_TESTS;
 }
 
@@ -291,7 +291,7 @@ void copy_error_target()
     arg_int_add(0);   // no indicator
     arg_var_add(gr->gr_sym, gr->gr_id);
     arg_str_add(ARG_CHAR, "errortext");
-    gen_call(IIEQIQIO);
+    gen_call(ZREQIQIO);
 }
 
 // ---- The printf statement ----

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int32_t ZRSQSTOP = GEN_SECOND_TABLE | 10;
 constexpr int32_t ZRSQPRINT = GEN_SECOND_TABLE | 12;
-constexpr int32_t IILQESEVSTAT = 152;
+constexpr int32_t ZRLQESEVSTAT = 152;
 
 constexpr int32_t E_EQ0128_NO_SQLCA = 0x8C0128;
 constexpr int32_t E_EQ0130_BAD_CONDITION = 0x8C0130;
@@ -99,7 +99,7 @@ void write_event_status()
     arg_sub_start();
     arg_int_add(1);
     arg_int_add(0);
-    gen_func(IILQESEVSTAT);
+    gen_func(ZRLQESEVSTAT);
 }
 
 void write_tests(int32_t kind)
@@ -123,7 +123,7 @@ void write_tests(int32_t kind)
         if (entry.action == ESQ_GOTO && kind == ESQ_TESTS_STATUS) {
             gen_text(1, "{\n");
             gen_indent(1);
-            gen_func(IIBREAK);
+            gen_func(ZRBREAK);
             if (condition == ESQ_DBEVENT) {
                 gen_text(1, ";\n");
                 write_event_status();

@@ -60,7 +60,7 @@ std::string without_addresses(std::string text)
     return text;
 }
 
-constexpr int32_t IICSQUERY = 122;
+constexpr int32_t ZRCSQUERY = 122;
 constexpr int32_t kBlock = 1;   // the indentation a statement block adds
 
 class CursorTable : public ::testing::Test {
@@ -657,7 +657,7 @@ TEST_F(CursorTable, ARepeatedCursorOpensThroughItsRepeatQuery)
         ecs_addtable(nullptr, "t");
         db_close();
         ecs_query(nullptr, 1);
-        rep_close(IICSQUERY, ecs_curid(), 0);
+        rep_close(ZRCSQUERY, ecs_curid(), 0);
         ecs_query(nullptr, 2);
         declared = code.text();
     }

@@ -29,8 +29,8 @@ using esqltest::stdout_of;
 using esqltest::mentions;
 using esqltest::variable;
 
-constexpr int32_t IISYNCUP = 11;
-constexpr int32_t IIXACT = 14;
+constexpr int32_t ZRSYNCUP = 11;
+constexpr int32_t ZRXACT = 14;
 
 // The bodies of the string literals of the ZRwritio calls in `code`, their
 // continuation lines joined, in order.
@@ -109,7 +109,7 @@ TEST_F(QueryText, ACreateTableStatementIsOnePieceBetweenInitAndSyncup)
     db_op(")");
     db_op(")");
     db_close();
-    gen_call(IISYNCUP);
+    gen_call(ZRSYNCUP);
     const std::string text = code.text();
     EXPECT_EQ(pieces(text), std::vector<std::string>{"create table t(a integer not null, b varchar(20), primary key(a))"})
         << text;
@@ -325,7 +325,7 @@ TEST_F(QueryText, ACallAfterTheTextKeepsItsOwnArguments)
     CapturedCode code;
     db_key("commit");
     arg_int_add(3);
-    db_call(IIXACT);
+    db_call(ZRXACT);
     EXPECT_EQ(pieces(code.text()), std::vector<std::string>{"commit"});
     EXPECT_NE(code.text().find("\"commit\");\n  ZRxact(3);\n"), std::string::npos) << code.text();
 }
@@ -493,7 +493,7 @@ TEST_F(RepeatQueries, ARepeatedInsertRunsByIdsAndDefinesItselfOnlyWhenUnknown)
     rep_param("i4", i4, nullptr, nullptr, nullptr);
     db_op(")");
     const auto [first, second] = ids();
-    rep_close(IISYNCUP, nullptr, 0);
+    rep_close(ZRSYNCUP, nullptr, 0);
     const std::string nums = first + "," + second;
     const std::string text = code.text();
     const std::size_t quote = text.find("ZRexExec(1,\"") + 12;
@@ -528,7 +528,7 @@ TEST_F(RepeatQueries, ParametersAreNumberedAndNothingHappensOutsideARepeatQuery)
     rep_begin(nullptr);
     for (int i = 0; i < 3; ++i)
         rep_param("i4", i4, nullptr, nullptr, nullptr);
-    rep_close(IISYNCUP, nullptr, 0);
+    rep_close(ZRSYNCUP, nullptr, 0);
     EXPECT_EQ(pieces(code.text()), (std::vector<std::string>{" $0=", " $1=", " $2="}));
 }
 
@@ -558,7 +558,7 @@ TEST_F(RepeatQueries, TheDumpShowsTheLastQuery)
 {
     CapturedCode code;
     rep_begin(nullptr);
-    rep_close(IISYNCUP, nullptr, 0);
+    rep_close(ZRSYNCUP, nullptr, 0);
     const std::string text = stdout_of([] { rep_dump("after"); });
     EXPECT_EQ(text.rfind("REP_DUMP: after\n rep_num = ", 0), 0u) << text;
     EXPECT_NE(text.find(", rep_arg = -1 (<0 means not Repeat)\n rep_qry_name = 'prog"), std::string::npos) << text;
