@@ -25,7 +25,7 @@ int main(void)
     "create table $dba.items(id integer not null unique, name char(20\
 )default 'it''s', added date with default, owner char(32)default user\
 , constraint fk foreign key(id)references t(a))with journaling, locat\
-ion=(ii_database)");
+ion=(db_area)");
     ZRsyncup((char *)0,0);
     if (sqlca.sqlcode == 100) 
       goto done;

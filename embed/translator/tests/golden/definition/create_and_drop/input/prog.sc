@@ -12,7 +12,7 @@ int main(void)
         added date with default,
         owner char(32) default user,
         CONSTRAINT fk FOREIGN KEY (id) REFERENCES t (a))
-        WITH journaling, location = (ii_database);
+        WITH journaling, location = (db_area);
     EXEC SQL CREATE TABLE session.scratch (n integer);
     EXEC SQL DROP TABLE t;
     EXEC SQL DROP items, session.scratch;

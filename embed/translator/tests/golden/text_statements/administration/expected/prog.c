@@ -100,8 +100,7 @@ ree");
     ZRwritio(0,(short *)0,1,32,0,"        UPDATE ledger SET posted = \
 'y';");
     ZRputctrl(0);
-    ZRwritio(0,(short *)0,1,32,0,"        IF iirowcount > 0 THEN BEGI\
-N");
+    ZRwritio(0,(short *)0,1,32,0,"        IF row_total > 0 THEN BEGIN");
     ZRputctrl(0);
     ZRwritio(0,(short *)0,1,32,0,"            RAISE DBEVENT posted;");
     ZRputctrl(0);

@@ -22,7 +22,7 @@ int main(void)
     EXEC SQL CREATE PROCEDURE post_all AS
     BEGIN
 	UPDATE ledger SET posted = 'y';
-	IF iirowcount > 0 THEN BEGIN
+	IF row_total > 0 THEN BEGIN
 	    RAISE DBEVENT posted;
 	END; ENDIF;
     END;
