@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "call_numbers.h"
+
 /* An output record: the routine that takes each character, the column
  * (characters since the last newline) and the last character written. */
 struct OUT_DESC {
@@ -42,17 +44,9 @@ struct GEN_CALLDEF {
 
 constexpr int32_t GEN_CALL_ROWS = 190;
 constexpr int32_t GEN_SQLCALL_ROWS = 34;
-constexpr int32_t GEN_SECOND_TABLE = 0x8000;
 
 extern const GEN_CALLDEF gen_calls[GEN_CALL_ROWS];
 extern const GEN_CALLDEF gen_sqlcalls[GEN_SQLCALL_ROWS];
-
-/* Call numbers that the generator itself writes. */
-constexpr int32_t ZRBREAK = 21;
-constexpr int32_t ZRENDFRM = 43;
-constexpr int32_t ZRENDNEST = 83;
-constexpr int32_t ZRTDATEND = 96;
-constexpr int32_t ZRTUNEND = 104;
 
 /* The argument emitters. */
 int32_t gen_args(int32_t flags, int32_t count);

@@ -5,28 +5,19 @@
 // DISCONNECT selects the session to end and ends it.
 #include <string>
 
-#include <portlayer/st.h>
-
 #include "arguments.h"
 #include "codegen.h"
 #include "diagnostics.h"
 #include "flagger.h"
 #include "grammar_actions.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "query_text.h"
 #include "statement_modes.h"
 
 namespace {
 
-constexpr int32_t E_EQ0060_BAD_OPTION_VARIABLE = 0x8C0060;
 constexpr int32_t E_EQ0079_DXID_PAIR = 0x8C0079;
-
-constexpr int32_t ZRSQCONNECT = GEN_SECOND_TABLE | 6;
-constexpr int32_t ZRSQDISCONNECT = GEN_SECOND_TABLE | 7;
-constexpr int32_t ZRSQUSER = GEN_SECOND_TABLE | 11;
-constexpr int32_t ZRSQPARMS = GEN_SECOND_TABLE | 14;
-constexpr int32_t ZRLQSIDSESSID = GEN_SECOND_TABLE | 16;
-constexpr int32_t ZRLQCNCONNAME = GEN_SECOND_TABLE | 18;
 
 constexpr int32_t kLanguageC = 0;
 constexpr int32_t kAllSessions = -99;
@@ -36,14 +27,6 @@ constexpr int32_t kLastParm = 2;
 
 // The WITH options of the CONNECT being read.
 int32_t parms_written = 0;
-
-bool same_word(const char *word, const char *wanted)
-{
-    const std::string a = word != nullptr ? word : "";
-    const std::string b = wanted;
-    return a.size() == b.size() &&
-           ZRSTbcompare(a.c_str(), static_cast<int32_t>(a.size()), b.c_str(), static_cast<int32_t>(b.size()), 1) == 0;
-}
 
 bool dxid_named() { return (gr->gr_flag & (GR_F_HIGHDXID | GR_F_LOWDXID)) != 0; }
 
@@ -129,7 +112,7 @@ void conn_parm_host()
     } else {
         const bool character = gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR;
         if (!unresolved && !character)
-            er_write(E_EQ0060_BAD_OPTION_VARIABLE, EQ_ERROR, 1, gr->gr_id);
+            er_write(E_EQ0060_BAD_VARIABLE_TYPE, EQ_ERROR, 1, gr->gr_id);
         text_value();
         arg_int_add(kTextValue);
         if (unresolved)

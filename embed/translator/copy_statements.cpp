@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ006A_WORD_EXPECTED = 0x8C006A;   /* word, statement */
 constexpr int32_t E_EQ0091_NO_COPY_HANDLER = 0x8C0091;
 
 constexpr const char *kHandlerItem = "copyhandler";

@@ -19,17 +19,9 @@
 
 namespace {
 
-constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;
-constexpr int32_t E_EQ0069_SOFT_KEYWORD = 0x8C0069;
-constexpr int32_t E_EQ0070_WORD_MISSING = 0x8C0070;
-constexpr int32_t E_EQ0133_NO_FROM = 0x8C0133;
 constexpr int32_t E_EQ0411_UPDATE_ALL = 0x8C0411;
 constexpr int32_t E_EQ0425_NOT_DYNAMIC = 0x8C0425;
 
-constexpr int32_t ZRCSQUERY = 122;
-constexpr int32_t ZRSQEXSTMT = GEN_SECOND_TABLE | 22;
-constexpr int32_t ZRSQDAIN = GEN_SECOND_TABLE | 23;
-constexpr int32_t ZRCSDAGET = GEN_SECOND_TABLE | 1;
 constexpr int32_t kLanguageC = 0;
 
 // The declaration being read: its tables are recorded until its first

@@ -19,21 +19,11 @@
 #include "cursor_table.h"
 #include "diagnostics.h"
 #include "esq_state.h"
+#include "pools.h"
 #include "records.h"
 #include "statement_modes.h"
 
 namespace {
-
-constexpr int32_t ZRCSRETRIEVE = 120;
-constexpr int32_t ZRCSOPEN = 121;
-constexpr int32_t ZRCSQUERY = 122;
-constexpr int32_t ZRCSGETIO = 123;
-constexpr int32_t ZRCSCLOSE = 124;
-constexpr int32_t ZRCSDELETE = 125;
-constexpr int32_t ZRCSERETRIEVE = 127;
-constexpr int32_t ZRCSERPLACE = 129;
-constexpr int32_t ZRCSRDO = 130;
-constexpr int32_t ZRLQLDH = 155;
 
 constexpr int32_t E_EQ0396_FETCH_TYPE = 0x8C0396;       /* cursor, target */
 constexpr int32_t E_EQ0397_NO_NAME = 0x8C0397;
@@ -176,12 +166,10 @@ void free_cursor(ECS_CURSOR *cursor)
     MEfree(cursor);
 }
 
-bool same_name(const char *a, const char *b) { return ZRSTbcompare(a, 0, b, 0, 1) == 0; }
-
 ECS_CURSOR *find(const char *name)
 {
     for (ECS_CURSOR *cursor = ecs.ecs_cursors; cursor != nullptr; cursor = cursor->next)
-        if (same_name(cursor->name, name))
+        if (same_word(cursor->name, name))
             return cursor;
     return nullptr;
 }
@@ -351,7 +339,7 @@ ECS_COLUMN *find_column(const ECS_CURSOR &cursor, const std::string &text, bool 
 {
     for (ECS_COLUMN *column = cursor.columns; column != nullptr; column = column->next) {
         const bool is_wild = (column->flags & ECS_C_ISWILD) != 0;
-        if (wild ? is_wild : !is_wild && same_name(column->text, text.c_str()))
+        if (wild ? is_wild : !is_wild && same_word(column->text, text.c_str()))
             return column;
     }
     return nullptr;
@@ -390,7 +378,7 @@ void write_target(const char *text, SYM *sym, int16_t type, const char *indtext,
     push_indicator(indtext, indsym);
     arg_str_add(ARG_RAW, text);
     arg_str_add(ARG_RAW, argtext);
-    gen_call(ZRLQLDH);
+    gen_call(ZRLQLDH_LODATAHANDLER);
     if (blank_pad)
         sqmods(SQ_BLANK_PAD_ON);
 }
@@ -509,7 +497,7 @@ void ecs_addtable(const char *name, const char *table)
     }
     ECS_TABLE **link = &cursor->tables;
     for (; *link != nullptr; link = &(*link)->next)
-        if (same_name((*link)->text, table))
+        if (same_word((*link)->text, table))
             return;
     auto *entry = ecs_new<ECS_TABLE>();
     entry->text = ecs_text(table);
@@ -712,7 +700,7 @@ void ecs_delete(const char *name, const char *table, int32_t isvar)
         er_write(E_EQ0419_TABLES, EQ_ERROR, 2, statement, cursor->name);
     // A cursor that names no table (a prepared one) has nothing to compare.
     const char *given = table != nullptr ? table : "";
-    if (cursor->tables != nullptr && !same_name(cursor->tables->text, given))
+    if (cursor->tables != nullptr && !same_word(cursor->tables->text, given))
         er_write(E_EQ0427_WRONG_TABLE, EQ_ERROR, 2, given, statement);
     arg_sub_start();
     arg_str_add(ARG_CHAR, table);

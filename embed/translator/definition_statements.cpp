@@ -8,26 +8,20 @@
 #include <cctype>
 #include <string>
 
-#include <portlayer/st.h>
-
 #include "arguments.h"
 #include "codegen.h"
 #include "diagnostics.h"
 #include "flagger.h"
 #include "grammar_actions.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "query_text.h"
 #include "text_statements.h"
 #include "whenever.h"
 
 namespace {
 
-constexpr int32_t E_EQ0061_NOT_INTEGER_VARIABLE = 0x8C0061;
-constexpr int32_t E_EQ0069_SOFT_KEYWORD = 0x8C0069;
 constexpr int32_t E_EQ0135_OLD_TRANSACTION = 0x8C0135;
-
-constexpr int32_t ZRXACT = 14;
-constexpr int32_t ZRSQTPC = GEN_SECOND_TABLE | 15;
 
 // A flag text chosen by the first of its bits that a column list set.
 struct FLAG_TEXT {
@@ -71,14 +65,6 @@ constexpr std::array<DROP_FLAG, 3> kDropWithFlags = {{
 
 const char *drop_object = nullptr;
 int32_t whenever_condition = ESQ_NO_CONDITION;
-
-bool same_word(const char *word, const char *wanted)
-{
-    const std::string a = word != nullptr ? word : "";
-    const std::string b = wanted;
-    return a.size() == b.size() &&
-           ZRSTbcompare(a.c_str(), static_cast<int32_t>(a.size()), b.c_str(), static_cast<int32_t>(b.size()), 1) == 0;
-}
 
 std::string capitals(const char *text)
 {

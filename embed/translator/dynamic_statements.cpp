@@ -11,14 +11,13 @@
 #include <deque>
 #include <string>
 
-#include <portlayer/st.h>
-
 #include "arguments.h"
 #include "codegen.h"
 #include "diagnostics.h"
 #include "flagger.h"
 #include "grammar_actions.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "query_text.h"
 #include "records.h"
 #include "retrieve_list.h"
@@ -27,22 +26,6 @@
 #include "whenever.h"
 
 namespace {
-
-constexpr int32_t E_EQ0061_NOT_INTEGER_VARIABLE = 0x8C0061;
-constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;
-
-constexpr int32_t ZRNEXTGET = 3;
-constexpr int32_t ZREQIQIO = 22;
-constexpr int32_t ZRLQPRIPROCINIT = 146;
-constexpr int32_t ZRLQPRVPROCVALIO = 147;
-constexpr int32_t ZRLQPRSPROCSTATUS = 148;
-constexpr int32_t ZRLQPRVPROCGTTPARM = 149;
-constexpr int32_t ZRSQFLUSH = GEN_SECOND_TABLE | 8;
-constexpr int32_t ZRSQEXIMMED = GEN_SECOND_TABLE | 21;
-constexpr int32_t ZRSQEXSTMT = GEN_SECOND_TABLE | 22;
-constexpr int32_t ZRSQDAIN = GEN_SECOND_TABLE | 23;
-constexpr int32_t ZRSQPREPARE = GEN_SECOND_TABLE | 24;
-constexpr int32_t ZRSQDESCRIBE = GEN_SECOND_TABLE | 25;
 
 constexpr int32_t kLanguageC = 0;
 constexpr int32_t kProcedureExecute = 2;
@@ -53,14 +36,6 @@ constexpr const char *kReturnItem = "zrret";
 bool unresolved() { return gr->gr_sym == nullptr || gr->gr_type == T_UNDEF; }
 
 bool character() { return gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR; }
-
-bool same_word(const char *word, const char *wanted)
-{
-    const std::string a = word != nullptr ? word : "";
-    const std::string b = wanted;
-    return a.size() == b.size() &&
-           ZRSTbcompare(a.c_str(), static_cast<int32_t>(a.size()), b.c_str(), static_cast<int32_t>(b.size()), 1) == 0;
-}
 
 // The texts made for the statement being read; they live until the next
 // statement starts.
@@ -116,18 +91,6 @@ ReturnTarget return_target;
 void dyn_name(const char *name) { arg_str_add(ARG_CHAR, db_convert(name)); }
 
 void dyn_query_string(const char *text) { arg_str_add(ARG_CHAR, string_value(text)); }
-
-void dyn_host_text()
-{
-    ref_single_value();
-    if (unresolved()) {
-        arg_str_add(ARG_RAW, gr->gr_id);
-        return;
-    }
-    if (!character())
-        er_write(E_EQ0067_NOT_CHARACTER, EQ_ERROR, 1, gr->gr_id);
-    arg_var_add(gr->gr_sym, gr->gr_id);
-}
 
 int32_t dyn_using_names(const char *word)
 {

@@ -12,12 +12,10 @@
 /* ---- Names, queries and descriptors ---- */
 
 /* A statement name or query, pushed as the next call argument: a name as
- * a string constant, a string constant as the text it stands for, or the
- * host variable in gr (a character one as itself, an unresolved one as
- * its text, another type 0x8C0067 and passed all the same). */
+ * a string constant or a string constant as the text it stands for (a
+ * host variable is pushed by val_host). */
 void dyn_name(const char *name);
 void dyn_query_string(const char *text);
-void dyn_host_text();
 
 /* The USING NAMES word after a descriptor: 1 for "names", 2 for
  * "adftypes", any other word 0x8C0069 and 1. */

@@ -2613,13 +2613,13 @@ dynamic_name:
 /* A statement name, pushed as the next argument. */
 statement_name:
     dynamic_name                   { dyn_name($1.s); }
-  | host_variable                  { dyn_host_text(); }
+  | host_variable                  { val_host(); }
   ;
 
 /* A query string, pushed as the next argument. */
 dynamic_query:
     SCONST                         { dyn_query_string($1.s); }
-  | host_variable                  { dyn_host_text(); }
+  | host_variable                  { val_host(); }
   ;
 
 /* A descriptor: [:] [&] [*...] name [. name | -> name ...], its text. */

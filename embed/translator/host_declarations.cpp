@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0070_WORD_MISSING = 0x8C0070;
 constexpr int32_t E_EQ0517_BAD_SPECIAL = 0x8C0517;
 constexpr int32_t E_EQ8D01_DEFINE_VALUE = 0x8D0001;
 constexpr int32_t E_EQ8D02_DEFINE_PARAMETERS = 0x8D0002;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t E_EQ0057_STRUCTURE_VALUE = 0x8C0057;
 constexpr int32_t E_EQ0073_BAD_INDICATOR = 0x8C0073;
-constexpr int32_t E_EQ0129_NO_COLON = 0x8C0129;
 constexpr int32_t E_EQ0502_UNDECLARED = 0x8C0502;
 constexpr int32_t E_EQ8D03_INDIRECTION = 0x8D0003;
 constexpr int32_t E_EQ8D04_NO_MEMBER = 0x8D0004;

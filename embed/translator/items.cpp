@@ -9,11 +9,11 @@
 #include <string>
 
 #include <embed_items.h>
-#include <portlayer/st.h>
 
 #include "arguments.h"
 #include "codegen.h"
 #include "diagnostics.h"
+#include "pools.h"
 
 int32_t max_attribs = 0;
 
@@ -24,11 +24,6 @@ constexpr int32_t E_EQ0081_ITEM_WORD = 0x8C0081;   /* word */
 constexpr int32_t E_EQ0083_ITEM_TYPE = 0x8C0083;   /* word */
 constexpr int32_t E_EQ0153_NEEDS_OBJECT = 0x8C0153;   /* word */
 constexpr int32_t E_EQ0154_NO_OBJECT = 0x8C0154;      /* word */
-
-/* Call numbers of the per-item calls. */
-constexpr int32_t ZRSETSQL = 16;
-constexpr int32_t ZRINQSQL = 17;
-constexpr int32_t ZRSETHANDLER = 18;
 
 /* SET_SQL and INQUIRE_SQL: the run time's tables, in their order. */
 #define ITEM_ROW(word, code, type) {word, code, type},
@@ -116,8 +111,6 @@ bool suits(int32_t host_type, int32_t item_type)
     }
 }
 
-bool same_word(const char *a, const char *b) { return ZRSTbcompare(a, 0, b, 0, 1) == 0; }
-
 /* One stored item. */
 struct ITEM {
     std::string it_var;
@@ -200,17 +193,17 @@ void write_item_calls(int32_t kind)
             arg_int_add(item.it_code);
             if (item.it_item_type == ZR_ITEM_HANDLER) {
                 push_value(item);
-                gen_call(ZRSETHANDLER);
+                gen_call(ZRLQSHSETHANDLER);
             } else {
                 push_indicator(item);
                 push_value(item);
-                gen_call(ZRSETSQL);
+                gen_call(ZRLQSSSETSQLIO);
             }
         } else {
             push_indicator(item);
             push_value(item);
             arg_int_add(item.it_code);
-            gen_call(ZRINQSQL);
+            gen_call(ZRLQISINQSQLIO);
         }
     }
 }

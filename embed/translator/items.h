@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <span>
 
+#include "call_numbers.h"
 #include "symbols.h"
 
 /* Statement kinds of the item statements (also the call numbers of their
  * run-time calls for GET DATA and PUT DATA). */
 constexpr int32_t ITEM_SET_SQL = 16;
 constexpr int32_t ITEM_INQUIRE_SQL = 17;
-constexpr int32_t ITEM_GET_DATA = 156;
-constexpr int32_t ITEM_PUT_DATA = 157;
+constexpr int32_t ITEM_GET_DATA = ZRLQLGD_LOGETDATA;
+constexpr int32_t ITEM_PUT_DATA = ZRLQLPD_LOPUTDATA;
 constexpr int32_t ITEM_INQUIRE_4GL = 183;
 
 /* One row of an item table: the word, the run time's item code and the

@@ -1,6 +1,7 @@
 /* The translator's small storage utilities: pooled string tables reset
  * wholesale instead of freed, queues of fixed-size elements with free
- * lists, and the case-blind binary search of sorted word tables. */
+ * lists, and the case-blind binary search of sorted word tables and
+ * comparison of words. */
 #ifndef EMBED_TRANSLATOR_POOLS_H
 #define EMBED_TRANSLATOR_POOLS_H
 
@@ -70,5 +71,9 @@ int32_t sc_inlist(const char *const *list, int32_t count, const char *word);
 
 /* Compares two words folding upper-case letters: negative, 0 or positive. */
 int32_t sc_wordcmp(const char *a, const char *b);
+
+/* Whether two words are the same, folding upper-case letters; a null word
+ * is the empty word. */
+bool same_word(const char *word, const char *wanted);
 
 #endif

@@ -7,36 +7,25 @@
 #include <cstdint>
 #include <string>
 
-#include <portlayer/st.h>
-
 #include "arguments.h"
 #include "codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "grammar_actions.h"
+#include "pools.h"
 #include "query_text.h"
 #include "scanner.h"
 
 namespace {
 
 constexpr int32_t E_EQ0231_PROCEDURE_EOF = 0x8C0231;
-constexpr int32_t ZRPUTCTRL = 145;
-constexpr int32_t ZRPROCINIT = 146;
 constexpr int32_t kTabWidth = 8;
-
-bool same_word(const char *word, const char *wanted)
-{
-    const std::string a = word != nullptr ? word : "";
-    const std::string b = wanted;
-    return a.size() == b.size() &&
-           ZRSTbcompare(a.c_str(), static_cast<int32_t>(a.size()), b.c_str(), static_cast<int32_t>(b.size()), 1) == 0;
-}
 
 void proc_init(int32_t operation, const char *name)
 {
     arg_int_add(operation);
     arg_str_add(ARG_CHAR, name);
-    gen_call(ZRPROCINIT);
+    gen_call(ZRLQPRIPROCINIT);
 }
 
 // A line break of the query text: the pending text, then ZRputctrl(0).

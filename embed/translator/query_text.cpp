@@ -20,16 +20,6 @@
 
 namespace {
 
-constexpr int32_t ZRSQINIT = GEN_SECOND_TABLE | 9;
-constexpr int32_t ZRSQLCDINIT = GEN_SECOND_TABLE | 17;
-constexpr int32_t ZRPUTDOMIO = 4;
-constexpr int32_t ZRPUTDOMIO_VALUE = 9;
-constexpr int32_t ZRWRITIO = 13;
-constexpr int32_t ZRVARSTRIO = 15;
-constexpr int32_t ZRPUTCTRL = 145;
-constexpr int32_t ZRLQLDH = 155;
-
-constexpr int32_t E_EQ0215_STRING_TOO_LONG = 0x8C0215;
 constexpr int32_t E_EQ050E_SQLCODE_NO_SQLCA = 0x8C050E;
 
 constexpr std::size_t kQuoteLimit = 300;
@@ -222,12 +212,12 @@ void db_var(int32_t kind, const char *name, SYM *sym, const char *indname, SYM *
         push_indicator(indname, indsym);
         arg_str_add(ARG_RAW, handler);
         arg_str_add(ARG_RAW, name);
-        gen_call(ZRLQLDH);
+        gen_call(ZRLQLDH_LODATAHANDLER);
         break;
     default:
         push_indicator(indname, indsym);
         arg_var_add(sym, name);
-        gen_call(ZRPUTDOMIO_VALUE);
+        gen_call(ZRPUTDOMIO_SECOND);
         break;
     }
 }

@@ -21,7 +21,6 @@ int32_t rec_vars = 0;
 
 namespace {
 
-constexpr int32_t ZRCSDAGET = GEN_SECOND_TABLE | 1;
 constexpr int32_t kLanguageC = 0;
 
 Q_DESC records{};

@@ -22,16 +22,6 @@
 
 namespace {
 
-constexpr int32_t ZRNEXEC = 2;
-constexpr int32_t ZRPUTDOMIO_VALUE = 9;
-constexpr int32_t ZRSEXEC = 10;
-constexpr int32_t ZRERRTEST = 24;
-constexpr int32_t ZREXEXEC = 28;
-constexpr int32_t ZREXDEFINE = 29;
-constexpr int32_t ZRCSQUERY = 122;
-constexpr int32_t ZRCSRDO = 130;
-constexpr int32_t ZRLQLDH = 155;
-
 constexpr int32_t E_EQ0376_NOT_REPEAT = 0x8C0376;
 
 constexpr int32_t kTableBlock = 400;
@@ -173,7 +163,7 @@ void rep_param(const char *name, SYM *sym, const char *indname, SYM *indsym, con
             arg_int_add(0);
         arg_str_add(ARG_RAW, handler);
         arg_str_add(ARG_RAW, name);
-        gen_call(ZRLQLDH);
+        gen_call(ZRLQLDH_LODATAHANDLER);
     } else {
         char marker[24];
         std::snprintf(marker, sizeof marker, " $%d=", static_cast<int>(rep.rep_arg++));
@@ -187,7 +177,7 @@ void rep_param(const char *name, SYM *sym, const char *indname, SYM *indsym, con
         else
             arg_int_add(0);
         arg_var_add(sym, name);
-        gen_call(ZRPUTDOMIO_VALUE);
+        gen_call(ZRPUTDOMIO_SECOND);
     }
     if (switched) {
         gen_indent(-1);

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t ZRGETDOMIO = 7;
-constexpr int32_t ZRLQLDH = 155;
-
 constexpr int32_t E_EQ0386_NO_TARGET = 0x8C0386;
 
 constexpr char kNoIndicator[] = "$";
@@ -53,7 +50,7 @@ void emit_handler(const RET_ENTRY &entry)
     push_indicator(entry);
     arg_str_add(ARG_RAW, entry.ret_name);
     arg_str_add(ARG_RAW, entry.ret_dims);
-    gen_call(ZRLQLDH);
+    gen_call(ZRLQLDH_LODATAHANDLER);
     if (blank_pad)
         sqmods(SQ_BLANK_PAD_ON);
 }

@@ -19,17 +19,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0061_NOT_INTEGER_VARIABLE = 0x8C0061;
-constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;
-constexpr int32_t E_EQ006A_WORD_EXPECTED = 0x8C006A;
-constexpr int32_t E_EQ0070_WORD_MISSING = 0x8C0070;
-
-constexpr int32_t ZREQIQIO = 22;
-constexpr int32_t ZRUTSYS = 27;
-constexpr int32_t QAPRINTF = 112;
-constexpr int32_t ZRLQESEVSTAT = 152;
-constexpr int32_t ZRLQLEDLOENDDATA = 158;
-
 // ZRutsys operations: the subsystem, one parameter, the call itself.
 constexpr int32_t UTSYS_SUBSYSTEM = 0;
 constexpr int32_t UTSYS_PARAMETER = 1;
@@ -39,8 +28,6 @@ constexpr int32_t UTSYS_RUN = 2;
 constexpr int32_t kGetEvent = 0;
 constexpr int32_t kEventNoWait = 0;
 constexpr int32_t kEventWaitForever = -1;
-
-bool same_word(const char *word, const char *wanted) { return sc_wordcmp(word != nullptr ? word : "", wanted) == 0; }
 
 // INQUIRE_SQL and GET DATA read character values, padded under -blank_pad.
 bool pads_blanks(int32_t kind)
@@ -236,7 +223,7 @@ void lo_end_data(const char *word)
 {
     gr_statement_start(GR_K_RUNTIME, "sql", word);
     flag_warn(E_EQ0505_NOT_ENTRY, "ENDDATA");
-    gen_call(ZRLQLEDLOENDDATA);
+    gen_call(ZRLQLED_LOENDDATA);
 }
 
 // ---- GET DBEVENT ----

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int32_t E_EQ0059_NOT_INTEGER = 0x8C0059;
-constexpr int32_t E_EQ0061_NOT_INTEGER_VARIABLE = 0x8C0061;
-constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;
 
 bool unresolved() { return gr->gr_sym == nullptr || gr->gr_type == T_UNDEF; }
 

@@ -7,21 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include <portlayer/st.h>
-
 #include "codegen.h"
 #include "diagnostics.h"
 #include "flagger.h"
 #include "grammar_actions.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "query_statements.h"
 #include "query_text.h"
 #include "records.h"
 
 namespace {
 
-constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;
-constexpr int32_t E_EQ0129_NO_COLON = 0x8C0129;
 constexpr int32_t E_EQ0132_STRUCTURE_IN_EXPRESSION = 0x8C0132;
 
 // The VALUES list being read: whether a value so far used an arithmetic
@@ -66,13 +63,6 @@ void remember_repeat_values()
         const std::string ind = array ? indicator + "[" + std::to_string(k) + "]" : indicator;
         repeat_values.push_back({text, member, ind, gr->gr_nlsym, has_indicator});
     }
-}
-
-bool same_word(std::string_view word, std::string_view wanted)
-{
-    return word.size() == wanted.size() &&
-           ZRSTbcompare(word.data(), static_cast<int32_t>(word.size()), wanted.data(),
-                        static_cast<int32_t>(wanted.size()), 1) == 0;
 }
 
 std::string capitals(const char *text)

@@ -6,30 +6,20 @@
 #include <cctype>
 #include <string>
 
-#include <portlayer/st.h>
-
 #include "diagnostics.h"
 #include "flagger.h"
 #include "grammar_actions.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "query_text.h"
 
 namespace {
 
 constexpr int32_t E_EQ0064_NOT_TEXT = 0x8C0064;
 constexpr int32_t E_EQ0066_BAD_DOLLAR_NAME = 0x8C0066;
-constexpr int32_t E_EQ0069_SOFT_KEYWORD = 0x8C0069;
 constexpr int32_t E_EQ0126_SORT_DIRECTION = 0x8C0126;
 
 bool query_open() { return (gr->gr_flag & GR_F_QUERY) != 0; }
-
-bool same_word(const char *word, const char *wanted)
-{
-    const std::string a = word != nullptr ? word : "";
-    const std::string b = wanted;
-    return a.size() == b.size() &&
-           ZRSTbcompare(a.c_str(), static_cast<int32_t>(a.size()), b.c_str(), static_cast<int32_t>(b.size()), 1) == 0;
-}
 
 std::string capitals(const char *text)
 {

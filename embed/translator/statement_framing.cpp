@@ -38,8 +38,6 @@ constexpr int32_t E_EQ0242_SYNTAX_HOST_LINE = 0x8C0242;
 constexpr int32_t E_EQ0244_SYNTAX_AT_TOKEN = 0x8C0244;
 constexpr int32_t E_EQ0245_SYNTAX_AT_END = 0x8C0245;
 
-constexpr int32_t ZRSYNCUP = 11;
-
 // The message bison passes for a syntax error; the only other one it
 // passes is that of a stack overflow.
 constexpr const char *kSyntaxError = "syntax error";

@@ -8,12 +8,6 @@
 #include "esq_state.h"
 #include "statement_modes.h"
 
-namespace {
-
-constexpr int32_t ZRSQMODS = GEN_SECOND_TABLE | 13;
-
-}  // namespace
-
 void sqmods(int32_t mode)
 {
     arg_sub_start();

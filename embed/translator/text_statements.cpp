@@ -8,19 +8,16 @@
 
 #include <string>
 
-#include <portlayer/st.h>
-
 #include "diagnostics.h"
 #include "flagger.h"
 #include "grammar_actions.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "query_text.h"
 #include "symbols.h"
 
 namespace {
 
-constexpr int32_t E_EQ0060_BAD_VALUE_TYPE = 0x8C0060;
-constexpr int32_t E_EQ006A_WORD_EXPECTED = 0x8C006A;
 constexpr int32_t E_EQ0076_NOT_SUPPORTED = 0x8C0076;
 
 constexpr const char *kGrant = "GRANT";
@@ -31,14 +28,6 @@ constexpr const char *kAlarm = "CREATE/DROP SECURITY_ALARM";
 const char *statement_title = "";
 
 bool in_revoke() { return gr->gr_func == GR_FUNC_REVOKE; }
-
-bool same_word(const char *word, const char *wanted)
-{
-    const std::string a = word != nullptr ? word : "";
-    const std::string b = wanted;
-    return a.size() == b.size() &&
-           ZRSTbcompare(a.c_str(), static_cast<int32_t>(a.size()), b.c_str(), static_cast<int32_t>(b.size()), 1) == 0;
-}
 
 // ON CURRENT and its word, which must be "installation" (else 0x8C006A with
 // `statement`); flagged with `flagged` as the statement.
@@ -85,7 +74,7 @@ void txt_host_value(int32_t character, int32_t other_error)
     const int32_t type = gr->gr_type;
     const bool text = type == T_CHAR || type == T_VARCHAR || type == T_UNDEF;
     if (!text && (character != 0 || type != T_INT))
-        er_write(other_error != 0 ? other_error : E_EQ0060_BAD_VALUE_TYPE, EQ_ERROR, 1, gr->gr_id);
+        er_write(other_error != 0 ? other_error : E_EQ0060_BAD_VARIABLE_TYPE, EQ_ERROR, 1, gr->gr_id);
     if ((gr->gr_flag & GR_F_QUERY) != 0)
         db_var(DB_VAR_VALUE, gr->gr_id, gr->gr_sym, nullptr, nullptr, nullptr);
 }

@@ -19,15 +19,12 @@
 #include "esq_state.h"
 #include "flagger.h"
 #include "grammar_state.h"
+#include "pools.h"
 #include "whenever.h"
 
 ESQLCA_ENTRY esqlca_store[ESQ_CONDITIONS] = {};
 
 namespace {
-
-constexpr int32_t ZRSQSTOP = GEN_SECOND_TABLE | 10;
-constexpr int32_t ZRSQPRINT = GEN_SECOND_TABLE | 12;
-constexpr int32_t ZRLQESEVSTAT = 152;
 
 constexpr int32_t E_EQ0128_NO_SQLCA = 0x8C0128;
 constexpr int32_t E_EQ0130_BAD_CONDITION = 0x8C0130;
@@ -57,8 +54,6 @@ constexpr std::array<const char *, ESQ_CONDITIONS> kFlaggedConditions = {
 };
 
 constexpr char kSqlcaDeclaration[] = "    extern ZRSQLCA sqlca;   /* SQL Communications Area */\n";
-
-bool same_word(const char *a, const char *b) { return ZRSTbcompare(a, 0, b, 0, 1) == 0; }
 
 // The include line of a header in the installation's files directory.
 void include_header(const char *name)

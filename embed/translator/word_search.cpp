@@ -1,5 +1,5 @@
 // Case-blind search of the translator's sorted word tables (keywords,
-// reserved words). Only upper-case letters fold, by the character set's
+// reserved words) and case-blind comparison of two words. Only upper-case letters fold, by the character set's
 // case table, so tables are sorted by the character codes of their
 // lower-case names, where "-" and "_" come before the letters.
 #include <portlayer/cm.h>
@@ -73,4 +73,9 @@ int32_t sc_wordcmp(const char *a, const char *b)
         if (x == '\0')
             return 0;
     }
+}
+
+bool same_word(const char *word, const char *wanted)
+{
+    return sc_wordcmp(word != nullptr ? word : "", wanted != nullptr ? wanted : "") == 0;
 }

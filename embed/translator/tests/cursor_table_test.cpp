@@ -60,7 +60,6 @@ std::string without_addresses(std::string text)
     return text;
 }
 
-constexpr int32_t ZRCSQUERY = 122;
 constexpr int32_t kBlock = 1;   // the indentation a statement block adds
 
 class CursorTable : public ::testing::Test {

@@ -259,7 +259,7 @@ TEST_F(StatementModes, AModeCallKeepsTheArgumentsOfTheCallBeingBuilt)
     CapturedCode code;
     arg_int_add(3);
     sqmods(SQ_BLANK_PAD_ON);
-    gen_call(14);
+    gen_call(ZRXACT);
     EXPECT_EQ(code.text(), "  ZRsqMods(5);\n  ZRxact(3);\n");
 }
 

@@ -233,7 +233,7 @@ protected:
         gen_text(1, "before;\n");
         EXPECT_EQ(esl_select(ESL_START), 1);
         arg_int_add(3);
-        gen_call(14);
+        gen_call(ZRXACT);
         gen_text(1, "retrieve;\n");
         EXPECT_EQ(code.text(), "  before;\n");
         EXPECT_EQ(op == ESL_START ? (esl_abandon(), 1) : esl_select(op), 1);

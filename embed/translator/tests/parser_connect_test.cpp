@@ -25,18 +25,8 @@ const char *const kDeclarations =
     "char db[33];\nchar conn[33];\nint n;\nfloat f;\n"
     "EXEC SQL END DECLARE SECTION;\n";
 
-// ZRsqConnect with `arguments` (comma-separated), padded with null
-// pointers to 15 arguments.
-std::string connect_call(const std::string &arguments)
-{
-    int given = 1;
-    for (const char c : arguments)
-        given += c == ',' ? 1 : 0;
-    std::string call = "ZRsqConnect(" + arguments;
-    for (int i = given; i < 15; ++i)
-        call += ",(char*)0";
-    return call + ");";
-}
+// ZRsqConnect with `arguments`, padded to its 15 arguments.
+std::string connect_call(const std::string &arguments) { return esqltest::padded_call("ZRsqConnect", arguments, 15); }
 
 class ParserConnect : public ::testing::Test {
 protected:
@@ -130,7 +120,7 @@ TEST_P(ConnectStatements, WriteTheirCalls)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConnectStatements, ::testing::ValuesIn(connect_rows()),
-                         [](const ::testing::TestParamInfo<ConnectRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<ConnectRow>);
 
 TEST_F(ParserConnect, TheStatementsEndWithTheWheneverTests)
 {

@@ -96,7 +96,7 @@ TEST_P(CopyRows, WriteTheirBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CopyRows, ::testing::ValuesIn(copy_rows()),
-                         [](const ::testing::TestParamInfo<CopyRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<CopyRow>);
 
 // A copy's handler and its program mark end with the statement, also when
 // a syntax error breaks the statement off: the statements after it set no

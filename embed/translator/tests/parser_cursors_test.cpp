@@ -15,6 +15,7 @@
 namespace {
 
 using esqltest::compact;
+using esqltest::contains;
 using esqltest::count_of;
 using esqltest::message_codes;
 using esqltest::parse_text;
@@ -37,8 +38,6 @@ Parsed translate(const std::string &statements, uint32_t flags = EQ_QRYTST)
 {
     return parse_text(std::string(kVariables) + statements, flags);
 }
-
-bool contains(const std::string &code, const std::string &part) { return code.find(part) != std::string::npos; }
 
 class ParserCursors : public ::testing::Test {
 protected:
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorRow{"delete_other_table", std::string(kDeclare) + "EXEC SQL DELETE FROM t2 WHERE CURRENT OF c1;\n",
                   "E_EQ0427", ""},
         CursorRow{"fetch_without_into", std::string(kDeclare) + "EXEC SQL FETCH c1;\n", "E_EQ0070", ""}),
-    [](const ::testing::TestParamInfo<CursorRow> &info) { return std::string(info.param.label); });
+    esqltest::row_label<CursorRow>);
 
 TEST_F(ParserCursors, TheDeclarationRecordsTablesAndUpdateColumns)
 {

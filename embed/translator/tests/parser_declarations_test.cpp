@@ -116,7 +116,7 @@ TEST_P(Declarations, RecordTheirFacts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Declarations, ::testing::ValuesIn(declaration_rows()),
-                         [](const ::testing::TestParamInfo<DeclarationRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<DeclarationRow>);
 
 TEST_F(ParserDeclarations, SqlcodeAndSqlstateBecomeAvailable)
 {

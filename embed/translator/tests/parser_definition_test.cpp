@@ -137,7 +137,7 @@ TEST_P(TextStatements, SendTheirText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextStatements, ::testing::ValuesIn(text_rows()),
-                         [](const ::testing::TestParamInfo<TextRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<TextRow>);
 
 TEST_F(ParserDefinition, FlaggingNeverChangesTheCode)
 {

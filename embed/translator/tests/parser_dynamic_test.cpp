@@ -16,6 +16,7 @@
 namespace {
 
 using esqltest::compact;
+using esqltest::contains;
 using esqltest::count_of;
 using esqltest::message_codes;
 using esqltest::parse_text;
@@ -40,8 +41,6 @@ Parsed translate(const std::string &statements, uint32_t flags = 0)
 {
     return parse_text(std::string(kFraming) + kVariables + statements, flags);
 }
-
-bool contains(const std::string &code, const std::string &part) { return code.find(part) != std::string::npos; }
 
 class ParserDynamic : public ::testing::Test {
 protected:

@@ -16,7 +16,9 @@
 
 namespace {
 
+using esqltest::BlockRow;
 using esqltest::compact;
+using esqltest::last_block;
 using esqltest::message_codes;
 using esqltest::parse_text;
 using esqltest::Parsed;
@@ -32,25 +34,6 @@ class ParserItems : public ::testing::Test {
 protected:
     void TearDown() override { esqltest::reset_state(); }
 };
-
-// The statement's block (the last one written), compacted, without its
-// opening brace.
-std::string last_block(const Parsed &parsed)
-{
-    const std::string code = compact(parsed.code);
-    const std::size_t at = code.rfind("*/{");
-    return at == std::string::npos ? code : code.substr(at + 3);
-}
-
-struct ItemRow {
-    const char *label;
-    std::string statement;
-    std::string calls;   // the block's calls, compacted, with its closing brace
-    std::string codes;
-    uint32_t flags = 0;
-};
-
-void PrintTo(const ItemRow &row, std::ostream *os) { *os << row.label; }
 
 // SET_SQL with 27 items, one more than a statement takes.
 std::string too_many_settings()
@@ -70,9 +53,9 @@ std::string the_settings_taken()
     return calls;
 }
 
-const std::vector<ItemRow> &item_rows()
+const std::vector<BlockRow> &item_rows()
 {
-    static const std::vector<ItemRow> rows = {
+    static const std::vector<BlockRow> rows = {
         {"set_handler", "SET_SQL (errorhandler = myfunc)", "ZRLQshSetHandler(1,myfunc);}", ""},
         {"set_handler_removed", "SET_SQL (dbeventhandler = 0)", "ZRLQshSetHandler(4,(int(*)())0);}", ""},
         {"set_session", "SET_SQL (session = :s)", "ZRLQssSetSqlio(11,(short*)0,1,30,4,&s);}", ""},
@@ -136,18 +119,11 @@ const std::vector<ItemRow> &item_rows()
     return rows;
 }
 
-class ItemStatementRows : public ParserItems, public ::testing::WithParamInterface<ItemRow> {};
+class ItemStatementRows : public ParserItems, public ::testing::WithParamInterface<BlockRow> {};
 
-TEST_P(ItemStatementRows, WriteTheirItemCalls)
-{
-    const ItemRow &row = GetParam();
-    const Parsed parsed = parse_text(kDeclarations + "EXEC SQL " + row.statement + ";\n", row.flags);
-    EXPECT_EQ(last_block(parsed), row.calls) << parsed.code;
-    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
-}
+TEST_P(ItemStatementRows, WriteTheirItemCalls) { esqltest::expect_block_row(kDeclarations, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ItemStatementRows, ::testing::ValuesIn(item_rows()),
-                         [](const ::testing::TestParamInfo<ItemRow> &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Rows, ItemStatementRows, ::testing::ValuesIn(item_rows()), esqltest::row_label<BlockRow>);
 
 // With SQLSTATE declared, a session switch and SET CONNECTION hand it to
 // the run time first; other settings do not.

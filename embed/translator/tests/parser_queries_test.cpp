@@ -16,6 +16,7 @@
 namespace {
 
 using esqltest::compact;
+using esqltest::contains;
 using esqltest::count_of;
 using esqltest::message_codes;
 using esqltest::parse_text;
@@ -41,9 +42,6 @@ class ParserQueries : public ::testing::Test {
 protected:
     void TearDown() override { esqltest::reset_state(); }
 };
-
-// Where `part` starts in `code`, or fails the test.
-bool contains(const std::string &code, const std::string &part) { return code.find(part) != std::string::npos; }
 
 TEST_F(ParserQueries, SingletonSelectWritesItsSequenceInOneBlock)
 {
@@ -139,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"delete_without_from", "DELETE t WHERE a = 1", "E_EQ0070", "\"deletefromtwherea=1\");ZRsyncup"},
         ErrorRow{"integer_host_condition", "DELETE FROM t WHERE :n", "E_EQ0064", "\"deletefromtwheren\""},
         ErrorRow{"repeated_host_condition", "REPEATED DELETE FROM t WHERE :cond", "E_EQ0378", "...SYNTAXERROR"}),
-    [](const ::testing::TestParamInfo<ErrorRow> &info) { return std::string(info.param.label); });
+    esqltest::row_label<ErrorRow>);
 
 TEST_F(ParserQueries, HostValuesGoAsValuesOfTheirTypes)
 {
@@ -242,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlagRow{"update_from", "UPDATE t FROM u SET a = u.b", "E_EQ0504 E_EQ0506", kBoth},
         FlagRow{"structure_values", "INSERT INTO t VALUES (:rec)", "E_EQ050D", kBoth},
         FlagRow{"select_without_from", "SELECT 1 INTO :a", "E_EQ0507", kBoth}),
-    [](const ::testing::TestParamInfo<FlagRow> &info) { return std::string(info.param.label); });
+    esqltest::row_label<FlagRow>);
 
 }  // namespace
 

@@ -81,7 +81,7 @@ TEST_P(References, ResolveAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, References, ::testing::ValuesIn(reference_rows()),
-                         [](const ::testing::TestParamInfo<ReferenceRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<ReferenceRow>);
 
 TEST_F(ParserReferences, TheMessagesNameTheReference)
 {

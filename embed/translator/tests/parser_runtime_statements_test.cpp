@@ -14,7 +14,9 @@
 
 namespace {
 
+using esqltest::BlockRow;
 using esqltest::compact;
+using esqltest::last_block;
 using esqltest::message_codes;
 using esqltest::parse_text;
 using esqltest::Parsed;
@@ -29,43 +31,14 @@ protected:
     void TearDown() override { esqltest::reset_state(); }
 };
 
-// The statement's block (the last one written), compacted, without its
-// opening brace.
-std::string last_block(const Parsed &parsed)
-{
-    const std::string code = compact(parsed.code);
-    const std::size_t at = code.rfind("*/{");
-    return at == std::string::npos ? code : code.substr(at + 3);
-}
-
-// QAprintf with `arguments` (comma-separated), padded with null pointers
-// to 13 arguments.
-std::string printf_call(const std::string &arguments)
-{
-    int given = 1;
-    for (const char c : arguments)
-        given += c == ',' ? 1 : 0;
-    std::string call = "QAprintf(" + arguments;
-    for (int i = given; i < 13; ++i)
-        call += ",(char*)0";
-    return call + ");";
-}
-
-struct RuntimeRow {
-    const char *label;
-    std::string statement;
-    std::string calls;   // the block's calls, compacted, with its closing brace
-    std::string codes;
-    uint32_t flags = 0;
-};
-
-void PrintTo(const RuntimeRow &row, std::ostream *os) { *os << row.label; }
+// QAprintf with `arguments`, padded to its 13 arguments.
+std::string printf_call(const std::string &arguments) { return esqltest::padded_call("QAprintf", arguments, 13); }
 
 const std::string kInit = "ZRsqInit((char*)0);";
 
-const std::vector<RuntimeRow> &runtime_rows()
+const std::vector<BlockRow> &runtime_rows()
 {
-    static const std::vector<RuntimeRow> rows = {
+    static const std::vector<BlockRow> rows = {
         {"call", "CALL system (command = 'ls -l')",
          kInit + "ZRutsys(0,\"system\",(char*)0);ZRutsys(1,\"command\",\"ls-l\");ZRutsys(2,(char*)0,(char*)0);}", ""},
         {"call_parameters", "CALL :t (table = t1, flags = :t, name = \"Big\")",
@@ -103,18 +76,12 @@ const std::vector<RuntimeRow> &runtime_rows()
     return rows;
 }
 
-class RuntimeStatementRows : public ParserRuntimeStatements, public ::testing::WithParamInterface<RuntimeRow> {};
+class RuntimeStatementRows : public ParserRuntimeStatements, public ::testing::WithParamInterface<BlockRow> {};
 
-TEST_P(RuntimeStatementRows, WriteTheirCalls)
-{
-    const RuntimeRow &row = GetParam();
-    const Parsed parsed = parse_text(kDeclarations + "EXEC SQL " + row.statement + ";\n", row.flags);
-    EXPECT_EQ(last_block(parsed), row.calls) << parsed.code;
-    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
-}
+TEST_P(RuntimeStatementRows, WriteTheirCalls) { esqltest::expect_block_row(kDeclarations, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RuntimeStatementRows, ::testing::ValuesIn(runtime_rows()),
-                         [](const ::testing::TestParamInfo<RuntimeRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<BlockRow>);
 
 // CALL and GET DBEVENT end with the WHENEVER tests, GET DBEVENT in the
 // event form that leaves out the DBEVENT test (the statement itself reads

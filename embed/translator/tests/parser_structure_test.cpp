@@ -24,12 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using esqltest::contains;
 using esqltest::count_of;
 using esqltest::message_codes;
 using esqltest::parse_text;
 using esqltest::Parsed;
-
-bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // The generated code with its string literals joined again where the
 // writer split them at column 70.
@@ -75,8 +74,8 @@ TEST_F(ParserStructure, HostCodeAfterAStatementGetsOneLineMarker)
 {
     const Parsed parsed = parse_text("int a;\nEXEC SQL COMMIT;\nint b;\nint c;\nEXEC SQL COMMIT; int d;\n");
     EXPECT_EQ(count_of(parsed.code, "/* host code */"), 2) << parsed.code;
-    EXPECT_TRUE(has(parsed.code, "/* # line 3 \"prog.sc\" */\t/* host code */\nint b;\nint c;\n")) << parsed.code;
-    EXPECT_TRUE(has(parsed.code, "/* # line 5 \"prog.sc\" */\t/* host code */\nint d;\n")) << parsed.code;
+    EXPECT_TRUE(contains(parsed.code, "/* # line 3 \"prog.sc\" */\t/* host code */\nint b;\nint c;\n")) << parsed.code;
+    EXPECT_TRUE(contains(parsed.code, "/* # line 5 \"prog.sc\" */\t/* host code */\nint d;\n")) << parsed.code;
     EXPECT_EQ(parsed.code.rfind("int a;\n", 0), 0u) << "no marker before the first statement";
 }
 
@@ -101,7 +100,7 @@ TEST_F(ParserStructure, IncludeChecksItsPrefix)
 {
     const Parsed frs = parse_text("EXEC FRS INCLUDE SQLCA;\n");
     EXPECT_TRUE(esqltest::mentions(frs.out, "E_EQ0127 The statement 'INCLUDE' must follow EXEC SQL.")) << frs.out;
-    EXPECT_TRUE(has(frs.code, "extern ZRSQLCA sqlca;")) << "still included";
+    EXPECT_TRUE(contains(frs.code, "extern ZRSQLCA sqlca;")) << "still included";
     EXPECT_EQ(parse_text("EXEC 4GL INCLUDE SQLCA;\n").out, "");
 }
 
@@ -110,7 +109,7 @@ TEST_F(ParserStructure, AnAngleBracketNameIsTheRawTextUpToTheBracket)
     const Parsed parsed = parse_text("EXEC SQL INCLUDE <sys/my types.h>;\nEXEC SQL COMMIT;\n");
     EXPECT_TRUE(esqltest::mentions(parsed.out, "E_EQ0226 The include file 'sys/my types.h' is not in any include directory."))
         << parsed.out;
-    EXPECT_TRUE(has(parsed.code, "ZRxact(3);")) << "the next statement is read";
+    EXPECT_TRUE(contains(parsed.code, "ZRxact(3);")) << "the next statement is read";
 }
 
 // Includes read through the program: the included file translates into
@@ -126,11 +125,11 @@ TEST(ParserIncludes, IncludedFilesAreTranslatedAndIncluded)
     const esqltest::Run run = esqltest::run_esql(directory, {"-q", "-hhdr", "prog"});
     EXPECT_EQ(run.status, 0) << run.out;
     const std::string prog = esqltest::read_file(directory / "prog.c");
-    EXPECT_TRUE(has(prog, "# include \"defs.c\"\n")) << prog;
-    EXPECT_TRUE(has(prog, "# include \"hdr/file.c\"\n")) << prog;
-    EXPECT_TRUE(has(prog, "int main;\n")) << prog;
-    EXPECT_TRUE(has(esqltest::read_file(directory / "defs.c"), "ZRxact(3);"));
-    EXPECT_TRUE(has(esqltest::read_file(directory / "hdr" / "file.c"), "\nint from_header;\n"));
+    EXPECT_TRUE(contains(prog, "# include \"defs.c\"\n")) << prog;
+    EXPECT_TRUE(contains(prog, "# include \"hdr/file.c\"\n")) << prog;
+    EXPECT_TRUE(contains(prog, "int main;\n")) << prog;
+    EXPECT_TRUE(contains(esqltest::read_file(directory / "defs.c"), "ZRxact(3);"));
+    EXPECT_TRUE(contains(esqltest::read_file(directory / "hdr" / "file.c"), "\nint from_header;\n"));
     fs::remove_all(directory);
 }
 
@@ -138,7 +137,7 @@ TEST_F(ParserStructure, AStatementWithTheWrongPrefixIsReportedAndTranslated)
 {
     const Parsed parsed = parse_text("EXEC FRS COMMIT;\n");
     EXPECT_TRUE(esqltest::mentions(parsed.out, "E_EQ0127 The statement 'commit' must follow EXEC SQL.")) << parsed.out;
-    EXPECT_TRUE(has(parsed.code, "ZRsqInit((char *)0);\n    ZRxact(3);\n")) << parsed.code;
+    EXPECT_TRUE(contains(parsed.code, "ZRsqInit((char *)0);\n    ZRxact(3);\n")) << parsed.code;
 }
 
 TEST_F(ParserStructure, RecoveryClosesTheHalfBuiltQueryAndGoesOn)
@@ -147,10 +146,10 @@ TEST_F(ParserStructure, RecoveryClosesTheHalfBuiltQueryAndGoesOn)
     EXPECT_EQ(message_codes(parsed.out), "E_EQ0244");
     EXPECT_TRUE(esqltest::mentions(parsed.out, "Syntax error at ';'.")) << parsed.out;
     const std::string code = joined(parsed.code);
-    EXPECT_TRUE(has(code, "ZRwritio(0,(short *)0,1,32,0,\"create table t(a integer ...SYNTAX ERROR\");\n"
+    EXPECT_TRUE(contains(code, "ZRwritio(0,(short *)0,1,32,0,\"create table t(a integer ...SYNTAX ERROR\");\n"
                           "    ZRsyncup((char *)0,0);\n  }\n"))
         << code;
-    EXPECT_TRUE(has(code, "/* commit */\n  {\n    ZRsqInit((char *)0);\n    ZRxact(3);\n  }\n")) << code;
+    EXPECT_TRUE(contains(code, "/* commit */\n  {\n    ZRsqInit((char *)0);\n    ZRxact(3);\n  }\n")) << code;
     EXPECT_EQ(parsed.result, 0);
 }
 
@@ -206,7 +205,7 @@ TEST(ParserLimits, NestingPastTheStackIsFatalAndLeavesNoOutput)
     esqltest::write_file(directory / "deep.sc", deep);
     const esqltest::Run run = esqltest::run_esql(directory, {"-q", "deep"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(has(run.out, "E_EQ0240")) << run.out;
+    EXPECT_TRUE(contains(run.out, "E_EQ0240")) << run.out;
     EXPECT_FALSE(fs::exists(directory / "deep.c"));
     fs::remove_all(directory);
 }
@@ -214,17 +213,17 @@ TEST(ParserLimits, NestingPastTheStackIsFatalAndLeavesNoOutput)
 TEST_F(ParserStructure, TheTraceShowsTheParsersSteps)
 {
     const Parsed quiet = parse_text("EXEC SQL COMMIT;\n$_yy\nEXEC SQL ROLLBACK;\n$_yy\nEXEC SQL COMMIT;\n");
-    EXPECT_FALSE(has(quiet.out, "yylex(cooked) = " + std::to_string(TK_COMMIT)));
-    EXPECT_TRUE(has(quiet.out, "yylex(cooked) = " + std::to_string(TK_TERMINATOR) + ", yylval = ';'")) << quiet.out;
-    EXPECT_TRUE(has(quiet.out, "Reducing stack by rule")) << quiet.out;
-    EXPECT_TRUE(has(quiet.out, "Shifting token \";\"")) << quiet.out;
+    EXPECT_FALSE(contains(quiet.out, "yylex(cooked) = " + std::to_string(TK_COMMIT)));
+    EXPECT_TRUE(contains(quiet.out, "yylex(cooked) = " + std::to_string(TK_TERMINATOR) + ", yylval = ';'")) << quiet.out;
+    EXPECT_TRUE(contains(quiet.out, "Reducing stack by rule")) << quiet.out;
+    EXPECT_TRUE(contains(quiet.out, "Shifting token \";\"")) << quiet.out;
     EXPECT_EQ(yydebug, 0);
 }
 
 TEST_F(ParserStructure, TheGrDumpShowsBothStateRecords)
 {
     const Parsed parsed = parse_text("EXEC SQL INCLUDE SQLCA;\n$_gr\n");
-    EXPECT_TRUE(has(parsed.out, "GR_DUMP: gr_ \n  sym = 0x0, id = '', type = 0, flag = 0200\n"
+    EXPECT_TRUE(contains(parsed.out, "GR_DUMP: gr_ \n  sym = 0x0, id = '', type = 0, flag = 0200\n"
                                 "  func = 0, mode = 00\n  C_rec = 0, C_storage = 0, C_size = 0, C_indir = 0\n"
                                 "  C_dec = 1, C_struct = 0x0\n  C_varcharbyte = 0\n"
                                 "ESQ: esq_ \n  flag = 00, inc = 01, dml_exec = 00\n"))
@@ -293,9 +292,9 @@ TEST_F(ParserStructure, ARepeatedQueryStartsWithItsSecondWord)
     dml->dml_exec = DML_SQL;
     gr_statement_start(GR_K_REPEATED, "repeated", "select");
     EXPECT_EQ(gr->gr_flag & (GR_F_REPEAT | GR_F_QUERY), GR_F_REPEAT | GR_F_QUERY);
-    EXPECT_TRUE(has(code.text(), "ZRsexec();")) << code.text();
+    EXPECT_TRUE(contains(code.text(), "ZRsexec();")) << code.text();
     rep_close(11, nullptr, 0);
-    EXPECT_TRUE(has(code.text(), "\"select")) << code.text();
+    EXPECT_TRUE(contains(code.text(), "\"select")) << code.text();
     gen_indent(-1);
 }
 
@@ -336,7 +335,7 @@ TEST_F(ParserStructure, EachStatementEndClosesItsBlock)
         c.end();
         EXPECT_EQ(gr->gr_flag, c.flags_after) << c.name;
         EXPECT_EQ(esq->esq_flag, c.esq_after) << c.name;
-        EXPECT_TRUE(has(code.text(), c.tail)) << c.name << ":\n" << code.text();
+        EXPECT_TRUE(contains(code.text(), c.tail)) << c.name << ":\n" << code.text();
         const bool closed = c.esq_flags != ESQ_F_NO_CODE;
         EXPECT_EQ(code.text().substr(code.text().size() - 4), closed ? "  }\n" : "  {\n") << c.name;
         if (!closed)
@@ -358,8 +357,8 @@ TEST_F(ParserStructure, ARunTimeStatementMarkedForEventsLeavesOutTheEventTest)
         gen_block(0, nullptr);
         gr->gr_flag = GR_F_BLOCK | marked;
         gr_end_runtime(1);
-        EXPECT_TRUE(has(code.text(), "(sqlca.sqlcode < 0)")) << code.text();
-        EXPECT_EQ(has(code.text(), "(sqlca.sqlcode == 710)"), marked == 0) << code.text();
+        EXPECT_TRUE(contains(code.text(), "(sqlca.sqlcode < 0)")) << code.text();
+        EXPECT_EQ(contains(code.text(), "(sqlca.sqlcode == 710)"), marked == 0) << code.text();
         EXPECT_EQ(gr->gr_flag, 0u);
     }
     esqlca_set(ESQ_RESET_ALL);
@@ -370,11 +369,11 @@ TEST_F(ParserStructure, StatementsStartWithTheDeclaredSqlstateAndSqlcode)
     const std::string declarations = "EXEC SQL BEGIN DECLARE SECTION;\nint SQLCODE;\nchar SQLSTATE[6];\n"
                                      "EXEC SQL END DECLARE SECTION;\n";
     const Parsed with = parse_text("EXEC SQL INCLUDE SQLCA;\n" + declarations + "EXEC SQL COMMIT;\n");
-    EXPECT_TRUE(has(esqltest::compact(with.code), "{ZRsqGdInit(32,SQLSTATE);ZRsqlcdInit(&sqlca,&SQLCODE);ZRxact(3);}"))
+    EXPECT_TRUE(contains(esqltest::compact(with.code), "{ZRsqGdInit(32,SQLSTATE);ZRsqlcdInit(&sqlca,&SQLCODE);ZRxact(3);}"))
         << with.code;
     EXPECT_EQ(with.out, "");
     const Parsed without = parse_text(declarations + "EXEC SQL COMMIT;\n");
-    EXPECT_TRUE(has(esqltest::compact(without.code), "{ZRsqGdInit(32,SQLSTATE);ZRsqInit((char*)0);ZRxact(3);}"))
+    EXPECT_TRUE(contains(esqltest::compact(without.code), "{ZRsqGdInit(32,SQLSTATE);ZRsqInit((char*)0);ZRxact(3);}"))
         << without.code;
     EXPECT_EQ(message_codes(without.out), "E_EQ050E");
 }
@@ -388,8 +387,8 @@ TEST_F(ParserStructure, RecoveryInsideARepeatedQueryEndsTheRepeatedQuery)
     gr_statement_start(GR_K_REPEATED, "repeated", "delete");
     gr_end_recovery();
     const std::string text = joined(code.text());
-    EXPECT_TRUE(has(text, "delete ...SYNTAX ERROR")) << text;
-    EXPECT_TRUE(has(text, "ZRsqMods(6);")) << "the blank-pad mode goes back";
+    EXPECT_TRUE(contains(text, "delete ...SYNTAX ERROR")) << text;
+    EXPECT_TRUE(contains(text, "ZRsqMods(6);")) << "the blank-pad mode goes back";
     EXPECT_EQ(gr->gr_flag & (GR_F_REPEAT | GR_F_QUERY | GR_F_BLOCK), 0u);
     EXPECT_EQ(gen_indent(0), 1) << text;
 }

@@ -96,4 +96,33 @@ std::string compact(const std::string &text)
     return result;
 }
 
+std::string last_block(const Parsed &parsed)
+{
+    const std::string code = compact(parsed.code);
+    const std::size_t at = code.rfind("*/{");
+    return at == std::string::npos ? code : code.substr(at + 3);
+}
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+std::string padded_call(const std::string &routine, const std::string &arguments, int count)
+{
+    int given = 1;
+    for (const char c : arguments)
+        given += c == ',' ? 1 : 0;
+    std::string call = routine + "(" + arguments;
+    for (int i = given; i < count; ++i)
+        call += ",(char*)0";
+    return call + ");";
+}
+
+void PrintTo(const BlockRow &row, std::ostream *os) { *os << row.label; }
+
+void expect_block_row(const std::string &declarations, const BlockRow &row)
+{
+    const Parsed parsed = parse_text(declarations + "EXEC SQL " + row.statement + ";\n", row.flags);
+    EXPECT_EQ(last_block(parsed), row.calls) << parsed.code;
+    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
+}
+
 }  // namespace esqltest

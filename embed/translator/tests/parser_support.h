@@ -1,12 +1,16 @@
 /* In-process translation for the parser's tests: a source text parsed as
  * the main file of a fresh C file group, with the generated code, the
  * standard output (messages, dumps, traces), the parse result and a fatal
- * end collected, and small readers of what a parse left behind. */
+ * end collected, small readers of what a parse left behind, and the row
+ * of the statement tables that compare a statement's block. */
 #ifndef EMBED_TRANSLATOR_TESTS_PARSER_SUPPORT_H
 #define EMBED_TRANSLATOR_TESTS_PARSER_SUPPORT_H
 
 #include <cstdint>
+#include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "symbols.h"
 #include "test_support.h"
@@ -44,6 +48,40 @@ std::string squeezed(const std::string &text);
  * literals joined: generated calls compare so whatever lines the writer
  * broke them into. */
 std::string compact(const std::string &text);
+
+/* The statement block of a parse (the last one written), compacted,
+ * without its opening brace. */
+std::string last_block(const Parsed &parsed);
+
+/* Whether `text` contains `part`. */
+bool contains(const std::string &text, const std::string &part);
+
+/* The call of `routine` with `arguments` (comma-separated, compacted),
+ * padded with null pointers to `count` arguments. */
+std::string padded_call(const std::string &routine, const std::string &arguments, int count);
+
+/* A statement with the calls of its block and its messages, under the
+ * options in `flags`. */
+struct BlockRow {
+    const char *label;
+    std::string statement;
+    std::string calls;   // the block's calls, compacted, with its closing brace
+    std::string codes;
+    uint32_t flags = 0;
+};
+
+void PrintTo(const BlockRow &row, std::ostream *os);
+
+/* Parses `declarations` and the row's statement, and compares the
+ * statement's block and its messages with the row's. */
+void expect_block_row(const std::string &declarations, const BlockRow &row);
+
+/* The name of a parameterised case: its row's label. */
+template <class Row>
+std::string row_label(const ::testing::TestParamInfo<Row> &info)
+{
+    return info.param.label;
+}
 
 }  // namespace esqltest
 

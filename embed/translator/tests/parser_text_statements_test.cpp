@@ -265,7 +265,7 @@ TEST_P(TextStatementRows, WriteTheirBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextStatementRows, ::testing::ValuesIn(text_rows()),
-                         [](const ::testing::TestParamInfo<TextRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<TextRow>);
 
 struct FlagRow {
     const char *label;
@@ -353,7 +353,7 @@ TEST_P(StatementFlagRows, FlagUnderTheirOptionsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StatementFlagRows, ::testing::ValuesIn(flag_rows()),
-                         [](const ::testing::TestParamInfo<FlagRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<FlagRow>);
 
 // A character host variable carrying hostile SQL goes as a value: its name
 // never enters a ZRwritio piece, whatever it would hold at run time.

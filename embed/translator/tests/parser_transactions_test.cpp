@@ -99,7 +99,7 @@ TEST_P(Transactions, WriteTheirCalls)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Transactions, ::testing::ValuesIn(transaction_rows()),
-                         [](const ::testing::TestParamInfo<TransactionRow> &info) { return std::string(info.param.label); });
+                         esqltest::row_label<TransactionRow>);
 
 TEST_F(ParserTransactions, CallsAreFollowedByTheTestsAndNoSyncUp)
 {

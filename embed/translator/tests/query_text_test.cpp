@@ -29,9 +29,6 @@ using esqltest::stdout_of;
 using esqltest::mentions;
 using esqltest::variable;
 
-constexpr int32_t ZRSYNCUP = 11;
-constexpr int32_t ZRXACT = 14;
-
 // The bodies of the string literals of the ZRwritio calls in `code`, their
 // continuation lines joined, in order.
 std::vector<std::string> pieces(const std::string &code)
