@@ -104,14 +104,13 @@ void conn_parm_integer(const char *sign, const char *digits)
 void conn_parm_host()
 {
     ref_single_value();
-    const bool unresolved = gr->gr_sym == nullptr || gr->gr_type == T_UNDEF;
+    const bool unresolved = gr_unresolved();
     if (!unresolved && gr->gr_type == T_INT) {
         arg_int_add(kIntegerValue);
         null_text();
         arg_var_add(gr->gr_sym, gr->gr_id);
     } else {
-        const bool character = gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR;
-        if (!unresolved && !character)
+        if (!unresolved && !gr_character())
             er_write(E_EQ0060_BAD_VARIABLE_TYPE, EQ_ERROR, 1, gr->gr_id);
         text_value();
         arg_int_add(kTextValue);

@@ -24,7 +24,7 @@ bool copies_program() { return (gr->gr_flag & GR_F_COPY_PROGRAM) != 0; }
 
 void copy_target(const char *word)
 {
-    if (sc_wordcmp(word, "program") == 0) {
+    if (same_word(word, "program")) {
         sql_word("program");
         gr->gr_flag |= GR_F_COPY_PROGRAM;
         return;
@@ -35,7 +35,7 @@ void copy_target(const char *word)
 
 void copy_with_name(const char *name)
 {
-    if (copies_program() && sc_wordcmp(name, kHandlerItem) == 0)
+    if (copies_program() && same_word(name, kHandlerItem))
         gr->gr_flag |= GR_F_COPY_HANDLER_OPTION;
 }
 

@@ -33,10 +33,6 @@ constexpr int32_t kProcedureExecute = 2;
 // The return value of a procedure, as the run time's inquiry item names it.
 constexpr const char *kReturnItem = "zrret";
 
-bool unresolved() { return gr->gr_sym == nullptr || gr->gr_type == T_UNDEF; }
-
-bool character() { return gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR; }
-
 // The texts made for the statement being read; they live until the next
 // statement starts.
 std::deque<std::string> made_texts;
@@ -230,7 +226,7 @@ void exproc_descriptor(const char *descriptor)
 void exproc_into()
 {
     ref_single_value();
-    if (!unresolved() && gr->gr_type != T_INT)
+    if (!gr_unresolved() && gr->gr_type != T_INT)
         er_write(E_EQ0061_NOT_INTEGER_VARIABLE, EQ_ERROR, 1, gr->gr_id);
     return_target = ReturnTarget{gr->gr_sym, gr->gr_id};
 }
@@ -258,11 +254,11 @@ void exproc_end()
 void dyn_direct_host()
 {
     ref_single_value();
-    if (unresolved()) {
+    if (gr_unresolved()) {
         sql_string(gr->gr_id);
         return;
     }
-    if (!character())
+    if (!gr_character())
         er_write(E_EQ0067_NOT_CHARACTER, EQ_ERROR, 1, gr->gr_id);
     db_var(DB_VAR_VALUE, gr->gr_id, gr->gr_sym, nullptr, nullptr, nullptr);
 }

@@ -96,6 +96,12 @@ constexpr uint32_t ESQ_INC_SQLDA = 0x8;
 extern GR_STATE *gr;
 extern ESQ_STATE *esq;
 
+/* Whether the host reference just read names no declared variable (its
+ * error is reported already). */
+inline bool gr_unresolved() { return gr->gr_sym == nullptr || gr->gr_type == T_UNDEF; }
+/* Whether the host reference just read is a character variable. */
+inline bool gr_character() { return gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR; }
+
 /* Seeds the symbol table with the built-in type names (gr_mechanism 1). */
 void gr_seed_symbols();
 

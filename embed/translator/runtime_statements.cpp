@@ -74,8 +74,6 @@ void take_host_variable()
     pending.ind_sym = gr->gr_nlsym;
 }
 
-bool unresolved() { return gr->gr_sym == nullptr || gr->gr_type == T_UNDEF; }
-
 }  // namespace
 
 // ---- CALL ----
@@ -200,7 +198,7 @@ void itm_maxlength_not_integer(const char *text)
 void itm_maxlength_host()
 {
     ref_single_value();
-    if (!unresolved() && gr->gr_type != T_INT) {
+    if (!gr_unresolved() && gr->gr_type != T_INT) {
         itm_maxlength_not_integer(gr->gr_id);
         return;
     }
@@ -272,8 +270,7 @@ void copy_error_no_into() { er_write(E_EQ0070_WORD_MISSING, EQ_ERROR, 2, "INTO",
 
 void copy_error_target()
 {
-    const bool character = gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR;
-    if (!unresolved() && !character)
+    if (!gr_unresolved() && !gr_character())
         er_write(E_EQ0067_NOT_CHARACTER, EQ_ERROR, 1, gr->gr_id);
     arg_int_add(0);   // no indicator
     arg_var_add(gr->gr_sym, gr->gr_id);
@@ -288,7 +285,7 @@ void printf_start(const char *word) { gr_statement_start(GR_K_RUNTIME, word, nul
 void printf_host()
 {
     ref_single_value();
-    if (unresolved())
+    if (gr_unresolved())
         arg_str_add(ARG_RAW, gr->gr_id);
     else
         arg_var_add(gr->gr_sym, gr->gr_id);

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int32_t E_EQ0059_NOT_INTEGER = 0x8C0059;
 
-bool unresolved() { return gr->gr_sym == nullptr || gr->gr_type == T_UNDEF; }
-
-bool character() { return gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR; }
-
 }  // namespace
 
 void val_string(const char *text) { arg_str_add(ARG_CHAR, db_convert(text)); }
@@ -32,11 +28,11 @@ void val_dq_name(const char *text)
 void val_host()
 {
     ref_single_value();
-    if (unresolved()) {
+    if (gr_unresolved()) {
         arg_str_add(ARG_RAW, gr->gr_id);
         return;
     }
-    if (!character())
+    if (!gr_character())
         er_write(E_EQ0067_NOT_CHARACTER, EQ_ERROR, 1, gr->gr_id);
     arg_var_add(gr->gr_sym, gr->gr_id);
 }
@@ -55,7 +51,7 @@ void val_not_integer(const char *text)
 void val_host_integer()
 {
     ref_single_value();
-    if (unresolved()) {
+    if (gr_unresolved()) {
         arg_str_add(ARG_RAW, gr->gr_id);
         return;
     }
