@@ -68,14 +68,37 @@ int32_t refuse(int32_t message, const char *name)
     return 3;
 }
 
+// Whether two paths name one file: exactly the same text, or the same
+// file on disk ("./x.sc", links).
+bool same_file(const char *a, const char *b)
+{
+    if (std::strcmp(a, b) == 0)
+        return true;
+    LOCATION first{};
+    LOCATION second{};
+    return LOfroms(LO_PATH_FILE, a, &first) == OK && LOfroms(LO_PATH_FILE, b, &second) == OK &&
+           LOsame(&first, &second) != 0;
+}
+
 // Whether `path` is being read already: an open include file or the main
-// input. Paths compare exactly, as the file system names them.
+// input. Names compare exactly, as the file system names them.
 bool on_stack(const char *path)
 {
-    if (main_input == path)
+    if (!main_input.empty() && same_file(main_input.c_str(), path))
         return true;
     for (const INC_FILE *entry = stack; entry != nullptr; entry = entry->inc_next)
-        if (std::strcmp(entry->inc_pathfile, path) == 0)
+        if (same_file(entry->inc_pathfile, path))
+            return true;
+    return false;
+}
+
+// Whether `path` is an output being written: the current one or a parent's.
+bool being_written(const char *path)
+{
+    if (eq->outfile != stdout && eq->outname != nullptr && same_file(eq->outname, path))
+        return true;
+    for (const INC_FILE *entry = stack; entry != nullptr; entry = entry->inc_next)
+        if (entry->inc_outfile != stdout && entry->inc_outname != nullptr && same_file(entry->inc_outname, path))
             return true;
     return false;
 }
@@ -254,7 +277,9 @@ void inc_push_file()
         flags |= INC_NOWRITE;
     } else {
         LOfroms(LO_PATH_FILE, request.f_outname, &target);
-        if (LOsame(&input, &target) != 0 || SIopen_unique(&target, &temporary, &out) != OK) {
+        // Neither this file nor one being read or written may be overwritten.
+        if (LOsame(&input, &target) != 0 || on_stack(request.f_outname) || being_written(request.f_outname) ||
+            SIopen_unique(&target, &temporary, &out) != OK) {
             SIclose(in);
             refuse(E_EQ0210_NO_INCLUDE_OUTPUT, request.f_outname);
             return;

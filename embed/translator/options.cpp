@@ -69,12 +69,14 @@ std::string_view extension_value(std::string_view value)
     return !value.empty() && value.front() == '.' ? value.substr(1) : value;
 }
 
-// One option argument (without its "-"). `text` keeps the case as given;
-// `word` is its lower-cased copy.
+// One option argument (without its "-"). `text` keeps the case as given
+// and is whole, so values (file names, extensions) are never cut; `word` is
+// its lower-cased copy of at most kWordLimit characters, which the letters
+// and word options are read from.
 void read_option(std::string_view text, std::string_view word)
 {
     std::size_t at = 0;
-    while (at < text.size()) {
+    while (at < word.size()) {
         const char letter = word[at];
         const std::string_view rest = text.substr(at + 1);
         const std::string_view rest_word = word.substr(at + 1);
@@ -159,7 +161,7 @@ void read_option(std::string_view text, std::string_view word)
                 return;
             }
             // An unknown word after "no" is the include extension itself.
-            in_ext_value = rest.size() > 1 && rest_word.front() == 'o' ? rest.substr(1)
+            in_ext_value = rest.size() > 1 && !rest_word.empty() && rest_word.front() == 'o' ? rest.substr(1)
                                                                         : extension_value(rest);
             if (in_ext_value.empty())
                 bad(text.substr(at, 2));
@@ -264,7 +266,7 @@ int32_t esq_flags(char ***argv, char **file)
         for (char &c : word)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
-        read_option(text.substr(0, word.size()), word);
+        read_option(text, word);
     }
     gr_mechanism(1);
     return 0;

@@ -73,6 +73,8 @@ TEST_P(CommandLine, StatusOutputAndFiles)
 }
 
 const std::string kBadX = "E_EQ0009 ESQL: the option 'x'";
+// An output name longer than the part of an option that is compared.
+const std::string kLongName = std::string(230, 'o') + ".c";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CommandLine,
@@ -91,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"-tl with -to", {"-tl", "-to", "prog"}, 1, {"E_EQ0004"}, {}},
         Row{"missing input", {"nothere"}, 1, {"E_EQ0005", "nothere.sc"}, {}},
         Row{"output directory missing", {"-fnodir/out.c", "prog"}, 1, {"E_EQ0007"}, {}},
+        Row{"long output name", {"-f" + kLongName, "prog"}, 0, {"ESQL prog:"}, {kLongName}},
+        Row{"long extension", {"-extension=" + std::string(230, 'x'), "prog"}, 0, {},
+            {"prog." + std::string(230, 'x')}},
         Row{"trailing group", {"prog", "-l"}, 0, {"E_EQ000A"}, {"prog.c"}},
         Row{"options stay", {"-l", "a", "b"}, 0, {"ESQL a:", "ESQL b:"},
             {"a.c", "a.lis", "b.c", "b.lis"}},

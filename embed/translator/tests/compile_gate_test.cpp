@@ -115,6 +115,36 @@ TEST(CompileGate, EveryCallCompilesAndRunsInOrder)
     fs::remove_all(directory);
 }
 
+// Each header of generated code stands alone and in any order.
+TEST(CompileGate, EachHeaderStandsAloneInAnyOrder)
+{
+    const fs::path directory = esqltest::fresh_directory();
+    const std::vector<Form> forms = {
+        {C_COMPILER, "-std=gnu17", "eqdef.h", "a.c", false},
+        {C_COMPILER, "-std=gnu17", "eqdefc.h", "b.c", false},
+        {C_COMPILER, "-std=gnu17", "eqpname.h", "c.c", false},
+        {C_COMPILER, "-std=gnu17", "eqsqlca.h", "d.c", false},
+        {C_COMPILER, "-std=gnu17", "eqsqlda.h", "e.c", false},
+        {C_COMPILER, "-std=gnu17", "eqsqlda.h eqsqlca.h eqdefc.h eqpname.h eqdef.h", "f.c", false},
+        {CXX_COMPILER, "-std=gnu++17", "eqdefcc.h", "g.cc", true},
+        {CXX_COMPILER, "-std=gnu++17", "eqsqlda.h eqdefcc.h eqsqlca.h eqpname.h", "h.cc", true},
+    };
+    for (const Form &form : forms) {
+        std::string text;
+        std::istringstream names(form.includes);
+        for (std::string name; names >> name;)
+            text += "# include \"" + esqltest::files_directory() + "/" + name + "\"\n";
+        text += "int main(void) { return 0; }\n";
+        const fs::path source = directory / form.source;
+        esqltest::write_file(source, text);
+        const std::string compile = std::string(form.compiler) + " " + form.options + " -Wall -Wextra -Werror -c -o " +
+                                    (directory / "x.o").string() + " " + source.string() + " 2> " +
+                                    (directory / "compile.log").string();
+        EXPECT_EQ(run_command(compile), 0) << form.includes << "\n" << esqltest::read_file(directory / "compile.log");
+    }
+    fs::remove_all(directory);
+}
+
 TEST(CompileGate, ResultsAndStoredValuesComeFromTheScript)
 {
     const fs::path directory = esqltest::fresh_directory();

@@ -401,6 +401,35 @@ TEST_F(Generator, AnEmitterReadingAMissingArgumentIsReported)
         << out.text();
 }
 
+// Reads of the argument array: a missing text stands as "ZRargerr", an
+// index out of range reads the first argument and is reported at the
+// statement's end, a value is copied only under its own tag; the dump.
+TEST_F(Generator, ArgumentReadsAndTheDump)
+{
+    esqltest::CapturedStdout out;
+    arg_var_add(nullptr, nullptr);
+    arg_int_add(7);
+    EXPECT_STREQ(arg_name(1), "ZRargerr");
+    EXPECT_STREQ(arg_name(2), "ZRargerr");   // an integer has no text
+    int32_t value = 0;
+    double real = 0;
+    EXPECT_EQ(arg_get(2, ARG_TAG_FLOAT, &real), 0);
+    EXPECT_EQ(arg_get(2, ARG_TAG_INT, &value), 1);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(out.text(), "");
+    arg_dump(nullptr);
+    EXPECT_EQ(arg_typ(3), ARG_HOSTVAR);   // out of range: the first
+    EXPECT_EQ(out.text().find("E_EQ0317"), std::string::npos);
+    arg_free();
+    const std::string text = out.text();
+    EXPECT_EQ(text.rfind("ARG_DUMP: Arg_array\n  arg_icnt = 2, arg_ierr = 0, arg_isub = 0, arg_ocnt = 0, "
+                         "arg_oerr = 0\n  arg[ 0]: sym = ", 0), 0u) << text;
+    EXPECT_NE(text.find(", typ = 0, tag = 3, data = (s) ZRargerr,\n  arg[ 1]: sym = "), std::string::npos) << text;
+    EXPECT_NE(text.find(", typ = 1, tag = 1, data = (i) 7\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("E_EQ0317"), std::string::npos) << text;
+    EXPECT_EQ(arg_count(), 0);
+}
+
 TEST_F(Generator, SubListsAndMoves)
 {
     CapturedCode code;
@@ -416,6 +445,7 @@ TEST_F(Generator, SubListsAndMoves)
     esqltest::CapturedStdout out;
     arg_int_add(1);
     EXPECT_EQ(esqltest::guarded([] { arg_move(1, 2); }), EQ_EX_FATAL);
+    EXPECT_NE(out.text().find("E_EQ051B"), std::string::npos) << out.text();
     arg_free();
 }
 

@@ -137,6 +137,21 @@ TEST_F(Includes, AFileThatIncludesItselfIsNotReadAgain)
     EXPECT_EQ(read_file(dir / "defs.c"), "int b;\n");
 }
 
+// Another name of a file being read is the same file: "./", a link.
+TEST_F(Includes, AFileReachedByAnotherNameIsNotReadAgain)
+{
+    fs::create_symlink("defs.sc", dir / "alias.sc");
+    for (const char *name : {"./defs", "alias", "./prog"}) {
+        write_file(dir / "defs.sc", std::string("int b;\nEXEC SQL INCLUDE '") + name + "';\n");
+        const std::string tokens = translate("EXEC SQL INCLUDE 'defs';\n");
+        EXPECT_EQ(tokens, "INCLUDE[include] SCONST[defs] TERMINATOR[;] HOSTLINE[int b;\n] INCLUDE[include] SCONST[" +
+                              std::string(name) + "] TERMINATOR[;] INCLUDE_EOF[defs] ")
+            << name;
+        EXPECT_TRUE(mentions(out, "E_EQ0209")) << name << out;
+        esqltest::reset_state();
+    }
+}
+
 TEST_F(Includes, WithoutIncludeOutputsTheIncludesAreReadButNotWritten)
 {
     eq->eq_flags = EQ_INCNOWRT;
@@ -161,6 +176,25 @@ TEST_F(Includes, AnOutputThatWouldBeItsInputIsRefused)
     EXPECT_EQ(read_file(dir / "defs.sc"), defs);
     EXPECT_EQ(read_file(dir / "prog.c"), "int c;\n");
     EXPECT_EQ(files(), (std::set<std::string>{"prog.sc", "prog.c", "defs.sc"}));
+
+    // Nor may it overwrite a file that is being read: here the main input.
+    write_file(dir / "prog.inc", defs);
+    const std::string source = "EXEC SQL INCLUDE 'prog.inc';\nint c;\n";
+    EXPECT_EQ(translate(source), "INCLUDE[include] SCONST[prog.inc] TERMINATOR[;] HOSTLINE[int c;\n] ");
+    EXPECT_TRUE(mentions(out, "E_EQ0210 The output file '" + path("prog.sc") + "'")) << out;
+    EXPECT_EQ(read_file(dir / "prog.sc"), source);
+}
+
+// Nor one that would replace the output being written.
+TEST_F(Includes, AnOutputThatWouldReplaceTheParentsOutputIsRefused)
+{
+    const std::string main_output = path("prog.c");
+    eq->outname = main_output.c_str();
+    write_file(dir / "prog.inc", "int b;\n");
+    EXPECT_EQ(translate("int a;\nEXEC SQL INCLUDE 'prog.inc';\nint c;\n"),
+              "HOSTLINE[int a;\n] INCLUDE[include] SCONST[prog.inc] TERMINATOR[;] HOSTLINE[int c;\n] ");
+    EXPECT_TRUE(mentions(out, "E_EQ0210 The output file '" + main_output + "'")) << out;
+    EXPECT_EQ(read_file(dir / "prog.c"), "int a;\nint c;\n");
 }
 
 TEST_F(Includes, NamesThatDifferInCaseAreDifferentFiles)

@@ -146,6 +146,14 @@ TEST_F(Lextrace, AFatalErrorLeavesNoIncludeOutputBehind)
     EXPECT_TRUE(mentions(ended.out, "E_EQ0003 Internal error in routine lextrace.")) << ended.out;
     EXPECT_EQ(files(), (std::vector<std::string>{"a.sc", "b.sc", "prog.sc"}));
 
+    // The listing is kept and records the fatal message.
+    const esqltest::Run listed = run({"-l", "prog"}, {"ZR_LEXTRACE_FATAL=boom"});
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_EQ(files(), (std::vector<std::string>{"a.sc", "b.sc", "prog.lis", "prog.sc"}));
+    EXPECT_TRUE(mentions(read_file(dir / "prog.lis"), "Fatal error in file b.sc, line 2:\nE_EQ0003"))
+        << read_file(dir / "prog.lis");
+    fs::remove(dir / "prog.lis");
+
     // Without the error both outputs are complete.
     const esqltest::Run complete = run({"prog"});
     EXPECT_EQ(complete.status, 0) << complete.out;

@@ -66,9 +66,8 @@ std::string canonical(const char *path)
     if (realpath(path, resolved) != nullptr)
         return resolved;
     const std::string_view text = path;
-    std::string directory(directory_of(text));
-    if (directory.empty())
-        directory = ".";
+    const std::string_view directory_part = directory_of(text);
+    const std::string directory = directory_part.empty() ? std::string(".") : std::string(directory_part);
     if (realpath(directory.c_str(), resolved) == nullptr)
         return std::string(text);
     std::string result = resolved;
