@@ -381,6 +381,37 @@ TEST_F(Augmentation, SecondBandOnTopOfTheFirst)
     expect_builtins_as_before();
 }
 
+TEST_F(Augmentation, ComparisonsOfANewTypeJoinTheBuiltInOperatorsInPairs)
+{
+    Request request;
+    request.fis[0] = instance(8194, ADI_COMPARISON, ADI_NE_OP, DB_BOO_TYPE, POINT, POINT);
+    request.fis[1] = instance(8195, ADI_COMPARISON, ADI_EQ_OP, DB_BOO_TYPE, POINT, POINT);
+    request.fis[0].fid_cmplmnt = 8195;
+    request.fis[1].fid_cmplmnt = 8194;
+    request.fis[2] = instance(8192, ADI_NORM_FUNC, DISTANCE, DB_FLT_TYPE, POINT, POINT);
+    request.counts(1, 1, 3);
+    ADI_FI_TAB before{};
+    ASSERT_EQ(adi_fitab(cb(), ADI_EQ_OP, &before), E_DB_OK);
+    int32_t error = -1;
+    ASSERT_EQ(augment(request, &error), E_DB_OK) << std::hex << error;
+
+    ADI_FI_TAB tab{};
+    ASSERT_EQ(adi_fitab(cb(), ADI_EQ_OP, &tab), E_DB_OK);
+    EXPECT_EQ(tab.adi_lntab, before.adi_lntab + 1);
+    int16_t fiid = 0;
+    ASSERT_EQ(resolve(ADI_EQ_OP, 2, POINT, -POINT, &fiid), E_DB_OK);
+    EXPECT_EQ(fiid, 8195);
+    const ADI_FI_ENTRY *equal = instance_entry(8195);
+    const ADI_FI_ENTRY *unequal = instance_entry(8194);
+    ASSERT_NE(equal, nullptr);
+    ASSERT_NE(unequal, nullptr);
+    EXPECT_EQ(equal->adi_cmplmnt, 8194);
+    EXPECT_EQ(unequal->adi_cmplmnt, 8195);
+    EXPECT_EQ(unequal->adi_fiopid, ADI_NE_OP);
+    ASSERT_EQ(resolve(ADI_EQ_OP, 2, DB_INT_TYPE, DB_INT_TYPE, &fiid), E_DB_OK);
+    EXPECT_NE(fiid, 8195);
+}
+
 TEST_F(Augmentation, UncheckedDefinitionKeepsItsName)
 {
     Request request;

@@ -124,6 +124,54 @@ TEST_F(LongTransform, ReassemblesTheValueForEveryPieceAndBufferSize)
     }
 }
 
+TEST_F(LongTransform, SendsAHeldByteOnlyWithRoomForTheByteAfterIt)
+{
+    std::vector<char> in = {2, 0};
+    std::vector<char> out(3, '#');
+    ADU_LONG_WORK w{};
+    w.adw_lotype = DB_LVCH_TYPE;
+    w.adw_in_flags = ADW_COUNTED;
+    w.adw_out_flags = ADW_COUNTED;
+    w.adw_state = ADW_FIRST;
+    w.adw_in_data = in.data();
+    w.adw_in_len = 2;
+    w.adw_out_data = out.data();
+    w.adw_out_len = 3;
+    ASSERT_EQ(adc_xform(cb(), &w), E_DB_INFO);
+    ASSERT_EQ(w.adw_state, ADW_NEED_INPUT);
+
+    // The caller holds a byte back; one byte of room cannot take it and the
+    // byte after it.
+    w.adw_has_pending = 1;
+    w.adw_pending = 'P';
+    in = {'x', 'y'};
+    w.adw_in_data = in.data();
+    w.adw_in_len = 2;
+    w.adw_in_pos = 0;
+    ASSERT_EQ(adc_xform(cb(), &w), E_DB_INFO);
+    EXPECT_EQ(w.adw_state, ADW_OUTPUT_FULL);
+    EXPECT_EQ(std::string(out.begin(), out.end()), std::string("\0\0#", 3));
+    EXPECT_EQ(w.adw_has_pending, 1);
+
+    std::vector<char> second(4, '#');
+    w.adw_out_data = second.data();
+    w.adw_out_len = 4;
+    w.adw_out_pos = 0;
+    ASSERT_EQ(adc_xform(cb(), &w), E_DB_INFO);
+    EXPECT_EQ(w.adw_state, ADW_OUTPUT_FULL);
+    EXPECT_EQ(std::string(second.begin(), second.end()), std::string("\x02\0Px", 4));
+    EXPECT_EQ(w.adw_has_pending, 0);
+
+    std::vector<char> third(4, '#');
+    w.adw_out_data = third.data();
+    w.adw_out_len = 4;
+    w.adw_out_pos = 0;
+    ASSERT_EQ(adc_xform(cb(), &w), E_DB_INFO);
+    EXPECT_EQ(w.adw_state, ADW_BETWEEN);
+    EXPECT_EQ(std::string(third.begin(), third.end()), std::string("\x01\0y#", 4));
+    EXPECT_EQ(w.adw_acc_low, 3u);
+}
+
 TEST_F(LongTransform, RefusesAPendingByteAtTheFinishAndAnUnknownStep)
 {
     ADU_LONG_WORK w{};

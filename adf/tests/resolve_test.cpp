@@ -83,6 +83,8 @@ TEST_F(Resolution, ResultTypesAreNullableWhereNullsCanComeOut)
         DB_DT_ID result;
     };
     const ADI_FI_ENTRY *count = instance(93);
+    const ADI_FI_ENTRY *any = instance(83);
+    const ADI_FI_ENTRY *count_star = instance(396);
     const ADI_FI_ENTRY *sum = instance(109);
     const ADI_FI_ENTRY *average = instance(88);
     const ADI_FI_ENTRY *plus = instance(50);
@@ -90,6 +92,8 @@ TEST_F(Resolution, ResultTypesAreNullableWhereNullsCanComeOut)
     const ADI_FI_ENTRY *unary = instance(79);
     const Case cases[] = {
         {"count in SQL", count, DB_SQL, -DB_INT_TYPE, 0, DB_INT_TYPE},
+        {"any in SQL", any, DB_SQL, -DB_FLT_TYPE, 0, DB_INT_TYPE},
+        {"count(*) in SQL", count_star, DB_SQL, 0, 0, DB_INT_TYPE},
         {"sum in SQL", sum, DB_SQL, -DB_INT_TYPE, 0, -DB_INT_TYPE},
         {"sum in SQL, not nullable", sum, DB_SQL, DB_INT_TYPE, 0, -DB_INT_TYPE},
         {"sum in DRAL", sum, DB_DRAL, -DB_INT_TYPE, 0, DB_INT_TYPE},
