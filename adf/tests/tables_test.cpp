@@ -439,10 +439,29 @@ TEST(BuiltinTables, ListedIdsHaveTheirOperatorAndTypes)
         {490, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_TABKEY_TYPE, DB_NODT},
         {517, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_ALL_TYPE, DB_NODT},
         {395, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_VCH_TYPE, DB_NODT},
+        {381, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_FLT_TYPE, DB_NODT},
+        {382, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_MNY_TYPE, DB_NODT},
+        {383, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_DTE_TYPE, DB_NODT},
+        {384, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_CHR_TYPE, DB_NODT},
+        {385, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_CHA_TYPE, DB_NODT},
+        {386, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_TXT_TYPE, DB_NODT},
+        {387, ADI_IS_NULL_OP, DB_BOO_TYPE, DB_VCH_TYPE, DB_NODT},
+        {388, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_INT_TYPE, DB_NODT},
+        {389, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_FLT_TYPE, DB_NODT},
+        {390, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_MNY_TYPE, DB_NODT},
+        {391, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_DTE_TYPE, DB_NODT},
+        {392, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_CHR_TYPE, DB_NODT},
+        {393, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_CHA_TYPE, DB_NODT},
+        {394, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_TXT_TYPE, DB_NODT},
+        {472, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_LOGKEY_TYPE, DB_NODT},
         {491, ADI_IS_NOT_NULL_OP, DB_BOO_TYPE, DB_TABKEY_TYPE, DB_NODT},
         {246, ADI_LIKE_OP, DB_BOO_TYPE, DB_CHR_TYPE, DB_CHR_TYPE},
+        {247, ADI_LIKE_OP, DB_BOO_TYPE, DB_CHA_TYPE, DB_CHA_TYPE},
+        {248, ADI_LIKE_OP, DB_BOO_TYPE, DB_TXT_TYPE, DB_TXT_TYPE},
         {249, ADI_LIKE_OP, DB_BOO_TYPE, DB_VCH_TYPE, DB_VCH_TYPE},
         {250, ADI_NOT_LIKE_OP, DB_BOO_TYPE, DB_CHR_TYPE, DB_CHR_TYPE},
+        {251, ADI_NOT_LIKE_OP, DB_BOO_TYPE, DB_CHA_TYPE, DB_CHA_TYPE},
+        {252, ADI_NOT_LIKE_OP, DB_BOO_TYPE, DB_TXT_TYPE, DB_TXT_TYPE},
         {253, ADI_NOT_LIKE_OP, DB_BOO_TYPE, DB_VCH_TYPE, DB_VCH_TYPE},
         // the operators and aggregates, all of them
         {59, ADI_MUL_OP, DB_FLT_TYPE, DB_FLT_TYPE, DB_FLT_TYPE},
@@ -588,6 +607,125 @@ TEST(BuiltinTables, ListedIdsHaveTheirOperatorAndTypes)
         EXPECT_EQ(fi->adi_dt[1], l.b) << l.id;
         EXPECT_EQ(fi->adi_numargs, (l.a != DB_NODT) + (l.b != DB_NODT)) << l.id;
     }
+}
+
+// The ids the services name for the instances they serve: each sits on its
+// operation (or kind of coercion) with its result and first argument type.
+TEST(BuiltinTables, IdsNamedByTheServicesHaveTheirOperationAndTypes)
+{
+    auto op_id = [](const char *name) {
+        for (const ADI_OP_ENTRY &op : operations())
+            if (std::string(op.adi_opname) == name)
+                return op.adi_opid;
+        return int16_t{-2};
+    };
+    struct Group {
+        const char *operation;   // null for a coercion of the given kind
+        uint8_t kind;
+        DB_DT_ID result;
+        std::vector<std::pair<int, DB_DT_ID>> ids;   // instance id, first argument
+    };
+    constexpr DB_DT_ID C = DB_CHR_TYPE, CHA = DB_CHA_TYPE, TXT = DB_TXT_TYPE, VCH = DB_VCH_TYPE,
+                       LTX = DB_LTXT_TYPE, INT = DB_INT_TYPE, FLT = DB_FLT_TYPE, DEC = DB_DEC_TYPE,
+                       MNY = DB_MNY_TYPE, DTE = DB_DTE_TYPE, SEC = DB_SEC_TYPE, SID = DB_SECID_TYPE,
+                       ANY = DB_ALL_TYPE, NONE = DB_NODT;
+    const Group groups[] = {
+        {"dbmsinfo", ADI_NORM_FUNC, VCH, {{397, VCH}}},
+        {"session_priv", ADI_NORM_FUNC, CHA, {{954, ANY}}},
+        {"zrtblstat", ADI_NORM_FUNC, INT, {{955, INT}}},
+        {"resolve_table", ADI_NORM_FUNC, VCH, {{605, TXT}, {606, VCH}}},
+        {"zrtotal_allocated_pages", ADI_NORM_FUNC, INT, {{652, INT}}},
+        {"zrtotal_overflow_pages", ADI_NORM_FUNC, INT, {{653, INT}}},
+        {"zrtypename", ADI_NORM_FUNC, CHA, {{398, INT}}},
+        {"zr_dv_desc", ADI_NORM_FUNC, VCH,
+         {{654, ANY}, {456, DTE}, {457, MNY}, {458, FLT}, {552, DEC}, {459, INT}, {460, C},
+          {461, TXT}, {462, CHA}, {463, VCH}}},
+        {"zr_ext_type", ADI_NORM_FUNC, INT, {{504, INT}}},
+        {"zr_ext_length", ADI_NORM_FUNC, INT, {{505, INT}}},
+        {"zruserlen", ADI_NORM_FUNC, INT, {{400, INT}}},
+        {"zr_tabid_di", ADI_NORM_FUNC, CHA, {{443, INT}}},
+        {"zr_di_tabid", ADI_NORM_FUNC, INT, {{444, CHA}}},
+        {"hex", ADI_NORM_FUNC, VCH, {{368, ANY}, {369, CHA}, {370, TXT}, {371, VCH}, {900, SEC}, {901, SID}}},
+        {"zrhexint", ADI_NORM_FUNC, INT, {{438, TXT}, {439, VCH}}},
+        {"zr_iftrue", ADI_NORM_FUNC, ANY, {{604, INT}}},
+        {"zrpermittype", ADI_NORM_FUNC, CHA, {{789, INT}}},
+        {"pad", ADI_NORM_FUNC, TXT, {{446, C}, {174, TXT}}},
+        {"pad", ADI_NORM_FUNC, VCH, {{447, CHA}, {308, VCH}}},
+        {"squeeze", ADI_NORM_FUNC, TXT, {{445, C}, {183, TXT}}},
+        {"squeeze", ADI_NORM_FUNC, VCH, {{315, CHA}, {316, VCH}}},
+        {"trim", ADI_NORM_FUNC, TXT, {{190, C}, {191, TXT}}},
+        {"trim", ADI_NORM_FUNC, VCH, {{319, CHA}, {320, VCH}}},
+        {"zr_lolk", ADI_NORM_FUNC, DB_TABKEY_TYPE, {{750, ANY}, {751, DB_LBYTE_TYPE}}},
+        {"decimal", ADI_NORM_FUNC, DEC,
+         {{541, C}, {542, CHA}, {543, DEC}, {544, FLT}, {545, INT}, {546, MNY}, {547, TXT}, {548, VCH}}},
+        {"date", ADI_NORM_FUNC, DTE, {{125, C}, {126, TXT}, {280, CHA}, {281, VCH}}},
+        {"ascii", ADI_NORM_FUNC, C, {{118, DTE}}},
+        {"vchar", ADI_NORM_FUNC, TXT, {{188, DTE}}},
+        {"char", ADI_NORM_FUNC, CHA, {{270, DTE}}},
+        {"varchar", ADI_NORM_FUNC, VCH, {{325, DTE}}},
+        {"length", ADI_NORM_FUNC, INT, {{902, SEC}, {903, SID}}},
+        {"seclabel_lub", ADI_NORM_FUNC, SEC, {{908, ANY}}},
+        {"seclabel_disjoint", ADI_NORM_FUNC, INT, {{909, SEC}}},
+        {"session_seclabel", ADI_NORM_FUNC, SEC, {{949, NONE}}},
+        {"zrmacaccess", ADI_NORM_FUNC, INT, {{952, SEC}, {953, SID}}},
+        {"mod", ADI_NORM_FUNC, INT, {{169, INT}}},
+        {"zr_row_count", ADI_NORM_FUNC, INT, {{595, INT}}},
+        {"abs", ADI_NORM_FUNC, FLT, {{111, FLT}}},
+        {"abs", ADI_NORM_FUNC, DEC, {{538, DEC}}},
+        {"abs", ADI_NORM_FUNC, INT, {{112, INT}}},
+        {"_bintim", ADI_NORM_FUNC, INT, {{194, NONE}, {442, INT}}},
+        {nullptr, ADI_COERCION, FLT, {{213, INT}, {230, FLT}, {349, LTX}, {568, DEC}}},
+        {nullptr, ADI_COERCION, INT, {{214, FLT}, {231, INT}, {350, LTX}, {569, DEC}}},
+        {nullptr, ADI_COERCION, DEC, {{570, INT}, {572, FLT}, {574, LTX}, {575, DEC}}},
+        {nullptr, ADI_COERCION, DTE, {{215, C}, {216, TXT}, {336, CHA}, {348, LTX}, {363, VCH}}},
+        {nullptr, ADI_COERCION, C, {{217, DTE}}},
+        {nullptr, ADI_COERCION, TXT, {{218, DTE}}},
+        {nullptr, ADI_COERCION, CHA, {{341, DTE}}},
+        {nullptr, ADI_COERCION, LTX, {{342, DTE}}},
+        {nullptr, ADI_COERCION, VCH, {{343, DTE}}},
+    };
+    for (const Group &g : groups)
+        for (const auto &[id, first] : g.ids) {
+            const ADI_FI_ENTRY *fi = instance(id);
+            ASSERT_NE(fi, nullptr) << id;
+            EXPECT_EQ(fi->adi_fitype, g.kind) << id;
+            if (g.operation != nullptr) {
+                EXPECT_EQ(fi->adi_fiopid, op_id(g.operation)) << id << " " << g.operation;
+            }
+            EXPECT_EQ(fi->adi_dtresult, g.result) << id;
+            EXPECT_EQ(fi->adi_dt[0], first) << id;
+        }
+
+    // The conversions named by operation only.
+    const std::pair<const char *, std::vector<int>> by_operation[] = {
+        {"float4", {135, 136, 137, 138, 288, 289, 549}},
+        {"float8", {140, 141, 142, 143, 290, 291, 550}},
+        {"int1", {145, 146, 147, 148, 149, 292, 293, 553}},
+        {"int2", {150, 151, 152, 153, 154, 294, 295, 554}},
+        {"int4", {155, 156, 157, 158, 159, 296, 297, 555}},
+        {"ifnull", {372, 373, 374, 375, 376, 377, 378, 379, 551, 913, 950}},
+        {"cos", {124}}, {"atan", {120}}, {"log", {166}}, {"sin", {179}}, {"sqrt", {182}},
+        {"exp", {134}}, {"dba", {211}}, {"system_user", {596}}, {"session_user", {618}},
+        {"initial_user", {651}}, {"_version", {210}}, {"_cpu_ms", {197}}, {"_et_sec", {198}},
+        {"_dio_cnt", {199}}, {"_bio_cnt", {200}}, {"_pfault_cnt", {201}}, {"_ws_page", {202}},
+        {"_phys_page", {203}}, {"_cache_req", {204}}, {"_cache_read", {205}},
+        {"_cache_write", {206}}, {"_cache_rread", {207}}, {"_cache_size", {208}},
+        {"_cache_used", {209}},
+    };
+    for (const auto &[name, ids] : by_operation)
+        for (int id : ids) {
+            const ADI_FI_ENTRY *fi = instance(id);
+            ASSERT_NE(fi, nullptr) << id;
+            EXPECT_EQ(fi->adi_fiopid, op_id(name)) << id << " " << name;
+        }
+    for (int id : {429, 430, 431, 432})
+        EXPECT_EQ(instance(id)->adi_dtresult, FLT) << id;
+    for (int id : {424, 425, 426, 427, 428})
+        EXPECT_EQ(instance(id)->adi_dtresult, INT) << id;
+    for (int id : {563, 564, 565, 566})
+        EXPECT_EQ(instance(id)->adi_dtresult, DEC) << id;
+    for (int id : {424, 429, 563})
+        EXPECT_EQ(instance(id)->adi_fitype, ADI_COPY_COERCION) << id;
 }
 
 TEST(BuiltinTables, EveryTypeNamedHasAnEntry)

@@ -301,6 +301,17 @@ TEST_F(MessageReader, ReportsWhatIsMissing) {
     EXPECT_EQ(result.error.errnum, ENOENT);
 }
 
+/* Without ZR_INSTALLATION the reader looks under the prefix the build was
+ * configured with. */
+TEST_F(MessageReader, UsesTheCompiledPrefixWithoutARoot) {
+    ScopedEnvironment unset("ZR_INSTALLATION", std::nullopt);
+    Result result = lookup(0x25001);
+    if (result.status == OK) return;   /* an installation under the prefix answered */
+    EXPECT_TRUE(std::string_view(result.error.moreinfo)
+                    .starts_with(ZR_DEFAULT_INSTALLATION "/files/english/messages"))
+        << result.error.moreinfo;
+}
+
 TEST_F(MessageReader, RefusesBadParameters) {
     write("fac002.msg", line(0x25001, "22000", "present"));
     std::array<char, 16> buffer;
