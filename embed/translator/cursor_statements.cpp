@@ -45,6 +45,8 @@ Declaration declaration;
 std::string cursor_name;
 int32_t cursor_isvar = 0;
 bool fetch_descriptor = false;
+// A FETCH has opened its block of targets, which its end closes.
+bool fetch_open = false;
 
 void blank_pad(int32_t mode)
 {
@@ -63,6 +65,7 @@ void eos_switch(int32_t mode)
 void cursor_statement_start(const char *word, const char *name)
 {
     cursor_name = name != nullptr ? name : "";
+    fetch_open = false;
     gr_statement_start(GR_K_CALLS, word, cursor_name.c_str());
     db_sqlinit();
 }
@@ -267,9 +270,19 @@ void cur_declare_end()
 
 void cur_recover()
 {
+    // A broken FETCH closes its block of targets (without a count check).
+    if (fetch_open) {
+        fetch_open = false;
+        ecs_fetchend(cursor_name.c_str(), 1);
+    }
     if (!declaration.active)
         return;
     // The cursor is unusable, and the output must leave its collection.
+    // Its half-built text and repeat frame end there too (an errored
+    // cursor's code is never replayed), so neither reaches the next query.
+    db_close();
+    if ((gr->gr_flag & GR_F_REPEAT) != 0)
+        rep_close(ZRCSQUERY, ecs_curid(), 0);
     ecs_setflags(nullptr, ECS_ERROR);
     ecs_query(nullptr, 1);
     ecs_query(nullptr, 2);
@@ -323,6 +336,7 @@ void cur_fetch(const char *word, const char *name)
     cursor_statement_start(word, name);
     fetch_descriptor = false;
     ecs_fetch(cursor_name.c_str(), cursor_isvar);
+    fetch_open = true;
     blank_pad(SQ_BLANK_PAD_ON);
     eos_switch(SQ_EOS_ON);
 }
@@ -354,6 +368,7 @@ void cur_fetch_end()
 {
     blank_pad(SQ_BLANK_PAD_OFF);
     eos_switch(SQ_EOS_OFF);
+    fetch_open = false;
     ecs_fetchend(cursor_name.c_str(), fetch_descriptor ? 1 : 0);
 }
 

@@ -134,7 +134,7 @@ void cond_host_value();
 
 /* The end of a repeated query's text: its host values, recorded as they
  * came, are sent after its execution by id. cond_forget_values drops them
- * (a new statement, error recovery). */
+ * and closes an open VALUES list (a new statement, error recovery). */
 void cond_repeat_values();
 void cond_forget_values();
 

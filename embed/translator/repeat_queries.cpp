@@ -201,7 +201,8 @@ void rep_close(int32_t call, const EDB_UNIQUE_NAME *name, int32_t mods)
 {
     if (rep.rep_arg < 0)
         return;
-    db_flush();
+    // The text ends here: the next statement's starts without a blank.
+    db_close();
     if (rep.collecting)
         stop_collecting();
     const EDB_UNIQUE_NAME &query = name != nullptr ? *name : rep.rep_qry;

@@ -127,7 +127,12 @@ void cond_repeat_values()
     repeat_values.clear();
 }
 
-void cond_forget_values() { repeat_values.clear(); }
+void cond_forget_values()
+{
+    repeat_values.clear();
+    // A VALUES list broken off by an error must not hold the next statement.
+    values = ValuesList{};
+}
 
 void cond_operator(const char *op)
 {

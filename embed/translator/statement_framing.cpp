@@ -250,6 +250,8 @@ void gr_end_recovery()
         db_key("...SYNTAX ERROR");
         close_query();
     }
+    // The next statement's text starts without a blank.
+    db_close();
     arg_free();
     id_free();
     // Members and targets of a half-read list must not reach the next

@@ -115,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "E_EQ0396 E_EQ0421 E_EQ0422", ""},
         CursorRow{"distinct_for_update", "EXEC SQL DECLARE c1 CURSOR FOR SELECT DISTINCT a FROM t FOR UPDATE;\n",
                   "E_EQ0408", ""},
+        CursorRow{"distinct_in_a_subquery",
+                  "EXEC SQL DECLARE c1 CURSOR FOR SELECT a FROM t WHERE b IN (SELECT DISTINCT c FROM u) FOR UPDATE OF a;\n",
+                  "", ""},
+        CursorRow{"distinct_in_exists",
+                  "EXEC SQL DECLARE c1 CURSOR FOR SELECT a FROM t WHERE EXISTS (SELECT DISTINCT c FROM u) FOR UPDATE OF a;\n",
+                  "E_EQ0408", ""},
         CursorRow{"update_of_all", "EXEC SQL DECLARE c1 CURSOR FOR SELECT a FROM t FOR UPDATE OF ALL;\n", "E_EQ0411",
                   ""},
         CursorRow{"using_not_dynamic", std::string(kDeclare) + "EXEC SQL OPEN c1 USING :x;\n", "E_EQ0425", ""},
@@ -137,6 +143,18 @@ TEST_F(ParserCursors, TheDeclarationRecordsTablesAndUpdateColumns)
                                     "EXEC SQL DELETE FROM u WHERE CURRENT OF c1;\n");
     // Only s.t is the cursor's table: the subquery's u is refused.
     EXPECT_EQ(message_codes(parsed.out), "E_EQ0427") << parsed.out;
+}
+
+// A qualified select-list column is recorded under its own name, so the
+// update list finds it; an update column not in the list is added.
+TEST_F(ParserCursors, TheUpdateListFindsQualifiedColumnsAndAddsOthers)
+{
+    const Parsed parsed = translate("EXEC SQL DECLARE c1 CURSOR FOR SELECT x.a, s.t.b FROM s.t x FOR UPDATE OF a, b, z;\n"
+                                    "$_csr\n");
+    EXPECT_TRUE(contains(parsed.out, "NumUpdCols=3")) << parsed.out;
+    EXPECT_TRUE(contains(parsed.out, "    Col=a, Flags=EXISTS,UPDATE\n    Col=b, Flags=EXISTS,UPDATE\n"
+                                     "    Col=z, Flags=EXISTS,UPDATE\n"))
+        << parsed.out;
 }
 
 TEST_F(ParserCursors, FetchOfAStructureHandsEachMemberToTheCursor)
@@ -166,6 +184,47 @@ TEST_F(ParserCursors, ABrokenDeclarationGivesTheOutputBack)
     EXPECT_TRUE(contains(parsed.code, "int after_the_error;")) << parsed.code;
     const std::string code = compact(parsed.code);
     EXPECT_TRUE(contains(code, "ZRcsOpen(" + ids_of(code) + ");ZRcsQuery(")) << parsed.code;
+}
+
+// The half-built text of a broken declaration, plain or REPEATED, stays
+// with the broken cursor: the next cursor and the next repeated query
+// send only their own text.
+TEST_F(ParserCursors, ABrokenDeclarationLeavesNoTextToTheNextQuery)
+{
+    const Parsed parsed = translate("EXEC SQL DECLARE c1 CURSOR FOR SELECT a FROM t FOR READONLY;\n"
+                                    "EXEC SQL DECLARE c2 CURSOR FOR SELECT b FROM u;\nEXEC SQL OPEN c2;\n"
+                                    "EXEC SQL DECLARE c3 CURSOR FOR REPEATED SELECT a FROM t WHERE a = :x ORDER;\n"
+                                    "EXEC SQL REPEATED INSERT INTO t VALUES (:x);\nEXEC SQL COMMIT;\n");
+    EXPECT_EQ(message_codes(parsed.out), "E_EQ0244 E_EQ0244") << parsed.out;
+    const std::string code = compact(parsed.code);
+    EXPECT_TRUE(contains(code, "ZRwritio(0,(short*)0,1,32,0,\"selectbfromu\");ZRcsQuery(\"c2\",")) << parsed.code;
+    EXPECT_EQ(count_of(code, "selectafromt"), 0) << parsed.code;
+    EXPECT_EQ(count_of(code, "ZRexDefine("), 2) << parsed.code;
+    // The indentation is back at the statement level.
+    EXPECT_TRUE(contains(parsed.code, "*/\n  {\n    ZRsqInit((char *)0);\n    ZRxact(3);\n  }\n")) << parsed.code;
+}
+
+// A broken FETCH closes the block its targets opened; the statements
+// after it stand at their own level.
+TEST_F(ParserCursors, ABrokenFetchClosesItsBlock)
+{
+    const Parsed parsed = translate(std::string(kDeclare) + "EXEC SQL FETCH c1 INTO :x,;\nEXEC SQL COMMIT;\n");
+    EXPECT_EQ(message_codes(parsed.out), "E_EQ0244") << parsed.out;
+    EXPECT_EQ(count_of(parsed.code, "{"), count_of(parsed.code, "}")) << parsed.code;
+    EXPECT_TRUE(contains(compact(parsed.code), "ZRcsERetrieve();}/*ZRcsRetrieve*/}")) << parsed.code;
+    EXPECT_TRUE(contains(parsed.code, "*/\n  {\n    ZRsqInit((char *)0);\n    ZRxact(3);\n  }\n")) << parsed.code;
+}
+
+// The text of a query that follows a repeated query starts without a
+// blank, after a complete one and after a broken one.
+TEST_F(ParserCursors, TheTextAfterARepeatedQueryStartsAfresh)
+{
+    for (const char *repeated : {"EXEC SQL REPEATED SELECT a INTO :x FROM t;\n",
+                                 "EXEC SQL REPEATED UPDATE t SET a = :x WHERE b = :y );\n"}) {
+        const Parsed parsed = translate(std::string(repeated) + kDeclare + "EXEC SQL OPEN c1;\n");
+        EXPECT_TRUE(contains(parsed.code, "ZRwritio(0,(short *)0,1,32,0,\"select a from t\");")) << parsed.code;
+        esqltest::reset_state();
+    }
 }
 
 TEST_F(ParserCursors, TheNextInputFileKnowsNoneOfTheCursors)

@@ -139,6 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"repeated_host_condition", "REPEATED DELETE FROM t WHERE :cond", "E_EQ0378", "...SYNTAXERROR"}),
     esqltest::row_label<ErrorRow>);
 
+// A syntax error inside VALUES ends the list with its statement: the
+// names of the next statement are columns again.
+TEST_F(ParserQueries, ABrokenValuesListEndsWithItsStatement)
+{
+    const Parsed parsed = translate("EXEC SQL INSERT INTO t VALUES (:a, 'x' 'y');\n"
+                                    "EXEC SQL SELECT a INTO :n FROM t WHERE b = c;\n");
+    EXPECT_EQ(message_codes(parsed.out), "E_EQ0244") << parsed.out;
+    EXPECT_TRUE(contains(parsed.code, "\"select a from t where b=c\"")) << parsed.code;
+}
+
 TEST_F(ParserQueries, HostValuesGoAsValuesOfTheirTypes)
 {
     const Parsed parsed = translate("EXEC SQL INSERT INTO t (a, b) VALUES (:a, :b:bi);\n"

@@ -53,6 +53,7 @@ const char *const kProgramStart = "#include <stdio.h>\n"
 
 TEST(RecordedQueries, ACursorFetchesUntilTheRunTimeHasNoRow)
 {
+    std::string trace;
     const std::string out = run_recorded(std::string(kProgramStart) +
                                              "EXEC SQL DECLARE c1 CURSOR FOR SELECT a FROM t;\n"
                                              "EXEC SQL OPEN c1;\n"
@@ -64,8 +65,12 @@ TEST(RecordedQueries, ACursorFetchesUntilTheRunTimeHasNoRow)
                                              "}\n"
                                              "EXEC SQL CLOSE c1;\nprintf(\"closed\\n\");\nreturn 0;\n}\n",
                                          "ZRcsRetrieve 1\nZRcsRetrieve 1\nZRcsRetrieve 0\n"
-                                         "ZRcsGetio 0 7\nZRcsGetio 0 8\n");
+                                         "ZRcsGetio 0 7\nZRcsGetio 0 8\n", &trace);
     EXPECT_EQ(out, "row 7\nrow 8\nclosed\n");
+    // The run time saw the cursor closed after its last fetch.
+    const std::size_t closed = trace.find("ZRcsClose");
+    EXPECT_NE(closed, std::string::npos) << trace;
+    EXPECT_GT(closed, trace.rfind("ZRcsRetrieve")) << trace;
 }
 
 TEST(RecordedQueries, ALoopRowThatCannotBeMovedSkipsOnlyItsCode)

@@ -1,15 +1,17 @@
 /* Data against the server: rows inserted with host values of every kind
- * (a NULL through an indicator of -1), read back by a singleton and by a
- * loop left with ENDSELECT, updated and deleted with host values in WHERE,
- * an UPDATE of no row taking the NOT FOUND branch, repeated queries run
- * three times each, and a string that would be SQL if it were spliced
- * into the query text: it is stored and read back as it is. */
+ * (integers of 1, 2, 4 and 8 bytes, a NULL through an indicator of -1),
+ * read back by a singleton and by a loop left with ENDSELECT, updated
+ * and deleted with host values in WHERE, an UPDATE of no row taking the
+ * NOT FOUND branch, repeated queries run three times each, and a string
+ * that would be SQL if it were spliced into the query text: it is stored
+ * and read back as it is. */
 #include <stdio.h>
 #include <string.h>
 
 EXEC SQL INCLUDE SQLCA;
 
 EXEC SQL BEGIN DECLARE SECTION;
+char i1;
 short i2;
 int i4;
 long long i8;
@@ -24,7 +26,7 @@ EXEC SQL END DECLARE SECTION;
 
 static void show_row(void)
 {
-    printf("%d %d %lld %g %g '%s' ", i2, i4, i8, f4, f8, s);
+    printf("%d %d %d %lld %g %g '%s' ", i1, i2, i4, i8, f4, f8, s);
     if (vind == -1)
         printf("NULL\n");
     else
@@ -35,8 +37,9 @@ int main(void)
 {
     EXEC SQL WHENEVER SQLERROR STOP;
     EXEC SQL CONNECT db;
-    EXEC SQL CREATE TABLE t (i2 smallint, i4 integer, i8 integer, f4 real, f8 float, s varchar(40), v varchar(20));
+    EXEC SQL CREATE TABLE t (i1 integer1, i2 smallint, i4 integer, i8 integer, f4 real, f8 float, s varchar(40), v varchar(20));
     for (k = 1; k <= 3; k++) {
+        i1 = (char)(k * 10);
         i2 = (short)k;
         i4 = k * 1000;
         i8 = k * 100000LL;
@@ -46,16 +49,16 @@ int main(void)
         sprintf(v.text, "v%d", k);
         v.len = (short)strlen(v.text);
         vind = (short)(k == 2 ? -1 : 0);
-        EXEC SQL INSERT INTO t (i2, i4, i8, f4, f8, s, v) VALUES (:i2, :i4, :i8, :f4, :f8, :s, :v:vind);
+        EXEC SQL INSERT INTO t (i1, i2, i4, i8, f4, f8, s, v) VALUES (:i1, :i2, :i4, :i8, :f4, :f8, :s, :v:vind);
     }
     EXEC SQL SELECT count(*) INTO :n FROM t;
     printf("rows: %d\n", n);
 
     k = 3;
-    EXEC SQL SELECT i2, i4, i8, f4, f8, s, v INTO :i2, :i4, :i8, :f4, :f8, :s, :v:vind FROM t WHERE i2 = :k;
+    EXEC SQL SELECT i1, i2, i4, i8, f4, f8, s, v INTO :i1, :i2, :i4, :i8, :f4, :f8, :s, :v:vind FROM t WHERE i2 = :k;
     show_row();
 
-    EXEC SQL SELECT i2, i4, i8, f4, f8, s, v INTO :i2, :i4, :i8, :f4, :f8, :s, :v:vind FROM t ORDER BY i2;
+    EXEC SQL SELECT i1, i2, i4, i8, f4, f8, s, v INTO :i1, :i2, :i4, :i8, :f4, :f8, :s, :v:vind FROM t ORDER BY i2;
     EXEC SQL BEGIN;
         show_row();
         if (i2 == 2)
