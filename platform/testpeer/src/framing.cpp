@@ -25,7 +25,7 @@ std::array<std::uint8_t, frame_header_size> encode_header(const FrameHeader &hea
     Bytes words;
     for (std::uint32_t word : {header.length, header.type, header.flags, header.reserved})
         put_u32(words, word);
-    std::array<std::uint8_t, frame_header_size> bytes;
+    std::array<std::uint8_t, frame_header_size> bytes{};
     std::copy(words.begin(), words.end(), bytes.begin());
     return bytes;
 }

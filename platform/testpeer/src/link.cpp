@@ -79,11 +79,21 @@ bool Link::serve(bool writing, Clock::time_point deadline)
 
 void Link::read_available()
 {
+    // Reading stops at the first chunk that completes a message, so the
+    // script's next step follows that message at once. Reading on to EAGAIN
+    // would let a partner that streams without pause (rows of a long
+    // SELECT) hold the peer here until it has sent everything, and a step
+    // meant to come in the middle (an interrupt) would come after the end.
+    // Whatever is left is read on the next wait, as poll reports it at once.
+    const std::size_t messages_before = record_.messages.size();
     std::array<std::uint8_t, 65536> chunk;
     for (;;) {
         const ssize_t got = ::recv(fd_, chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (got > 0) {
             input_.insert(input_.end(), chunk.begin(), chunk.begin() + got);
+            take_frames();
+            if (record_.messages.size() != messages_before)
+                return;
             continue;
         }
         if (got < 0 && errno == EINTR)
