@@ -759,7 +759,13 @@ DB_STATUS adh_dbcvtev(ADF_CB *cb, const DB_DATA_VALUE *value, ZR_HOST_VALUE *hos
     if (cb == nullptr || value == nullptr || host == nullptr)
         return E_DB_ERROR;
     cb->adf_errcb.ad_errcode = 0;
-    if (host->hv_data == nullptr)
+    // No place for the value: no address, a descriptor without data, or a
+    // varying variable too short for its count.
+    const bool counted = host->hv_type == ZR_HT_VARCHAR || host->hv_type == ZR_HT_VARBYTE;
+    if (host->hv_data == nullptr ||
+        (host->hv_type == ZR_HT_DBV &&
+         static_cast<const DB_DATA_VALUE *>(host->hv_data)->db_data == nullptr) ||
+        (counted && host->hv_length != 0 && host->hv_length < kCountSize))
         return report(cb, E_AD1011_BAD_HOST_LENGTH);
     const int32_t base = base_type(value->db_datatype);
     set_indicator(*host, 0);

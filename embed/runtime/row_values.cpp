@@ -117,7 +117,10 @@ int32_t ZRgetdata(DB_DATA_VALUE *column, ZR_HOST_VALUE *host, int32_t column_num
     if (host->hv_indicator != nullptr)
         *host->hv_indicator = 0;
     embed::IdText number(column_number);
-    if (host->hv_data == nullptr) {
+    // A descriptor without data has no place for the value either.
+    if (host->hv_data == nullptr ||
+        (host->hv_type == ZR_HT_DBV &&
+         static_cast<const DB_DATA_VALUE *>(host->hv_data)->db_data == nullptr)) {
         ZRlocerr(ZR_GE_CONVERSION, E_LQ0011_FETCH_NULL_ADDRESS, 0, 1, number.get());
         fail();
         return 0;

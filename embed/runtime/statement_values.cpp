@@ -335,6 +335,12 @@ int ZRputdomio(short *indicator, int by_address, int host_type, int length, cons
         host.hv_indicator = indicator;
     std::optional<ByValue> by_value;
     if (by_address == 0) {
+        // The argument holds at most its own size: a descriptor or a date
+        // cannot come in it.
+        if (host_type == ZR_HT_DBV || host_type == ZR_HT_DATE) {
+            fail_conversion(E_AD1010_BAD_HOST_TYPE);
+            return 0;
+        }
         if (length < 1 || length > static_cast<int>(sizeof(intptr_t))) {
             fail_conversion(E_AD1011_BAD_HOST_LENGTH);
             return 0;
@@ -421,6 +427,15 @@ int ZRvarstrio(short *indicator, int by_address, int host_type, int length, cons
         data = dbv.db_data;
         if (data == nullptr)
             return as_value();
+        // A descriptor's length is its value's, never measured in its data:
+        // one too short for any characters gives an empty literal.
+        const bool varying_type =
+            type == ZR_HT_VARCHAR || type == ZR_HT_TEXT || type == ZR_HT_LONGTEXT;
+        if ((type == ZR_HT_CHAR && size <= 0) || (varying_type && size < kCountSize)) {
+            if (statement_open({}))
+                put_quoted({});
+            return 0;
+        }
     }
     // Only integers come by value.
     std::optional<ByValue> by_value;

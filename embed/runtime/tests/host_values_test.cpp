@@ -373,6 +373,28 @@ TEST_F(HostValues, NumbersComeBackIntoTheirHostLengths)
     EXPECT_EQ(real, 100000.0);
 }
 
+TEST_F(HostValues, AVariableWithoutAPlaceForTheValueReceivesNothing)
+{
+    int32_t seven = 7;
+    const DB_DATA_VALUE value{&seven, 4, DB_INT_TYPE, 0};
+    DB_DATA_VALUE same{nullptr, 4, DB_INT_TYPE, 0};
+    DB_DATA_VALUE other{nullptr, 8, DB_FLT_TYPE, 0};
+    char one_byte[1] = {'#'};
+    const ZR_HOST_VALUE cases[] = {
+        {ZR_HT_INTEGER, 4, nullptr, nullptr},
+        {ZR_HT_DBV, 0, &same, nullptr},
+        {ZR_HT_DBV, 0, &other, nullptr},
+        {ZR_HT_VARCHAR, 1, one_byte, nullptr},   // no room for its count
+    };
+    for (const ZR_HOST_VALUE &c : cases) {
+        SCOPED_TRACE(c.hv_type);
+        ZR_HOST_VALUE host = c;
+        EXPECT_NE(adh_dbcvtev(&cb_, &value, &host), E_DB_OK);
+        EXPECT_EQ(code(), E_AD1011_BAD_HOST_LENGTH);
+    }
+    EXPECT_EQ(one_byte[0], '#');
+}
+
 TEST_F(HostValues, APointerComesBackWhole)
 {
     int target = 0;

@@ -229,6 +229,32 @@ TEST_F(RepeatQuery, ADefinitionWithAValueThatCannotGoIsNotSent)
     EXPECT_TRUE(received(GCA_DEFINE).empty());
 }
 
+TEST_F(RepeatQuery, ADefinitionThatFailsAfterPartOfItLeftIsEndedSoThatTheServerRefusesIt)
+{
+    open({Step::expect(GCA_DEFINE),
+          Step::send(GCA_ERROR, golden::errors({{ss_encode("42000"), 0, 2100, {"syntax error"}}})),
+          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+    const std::string long_text =
+        "select a from t where b = '" + std::string(3000, 'x') + "' and a >";
+    const int32_t three_bytes = 1;
+    ZRsqInit(&sqlca_);
+    ZRexDefine(1, "rq", kId1, kId2);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, long_text.c_str());
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, " $0=");
+    ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 3, &three_bytes);
+    ZRexDefine(0, "rq", kId1, kId2);
+    EXPECT_EQ(sqlca_.sqlcode, -40215);
+    EXPECT_EQ(sqlca_.sqlerrd[0], 0x970014);
+    EXPECT_EQ(ZRqid_find(1, nullptr, kId1, kId2), nullptr);
+    const std::vector<testpeer::Message> sent = received(GCA_DEFINE);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string text = peer_session::parse(sent[0].data).text;
+    EXPECT_TRUE(text.starts_with("define query  ~Q  is " + long_text)) << text.substr(0, 40);
+    EXPECT_TRUE(text.ends_with("' and a > $0= PARAM ERROR!"));
+    // The statement ended with the server's answer read.
+    EXPECT_EQ(session_->lq_qflags, 0);
+}
+
 // ---- The id list ----------------------------------------------------------------------
 
 class QueryIdList : public testing::Test {

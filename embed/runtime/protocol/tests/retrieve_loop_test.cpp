@@ -300,6 +300,76 @@ TEST_F(RetrieveLoop, ALongColumnFailsTheStatementUntilLongValuesAreRead)
     ZRflush(nullptr, 0);
 }
 
+TEST_F(RetrieveLoop, AHostVariableWithoutAnAddressFailsTheFetch)
+{
+    // The variable itself, or the data of a descriptor of the column's
+    // type (read straight) or of another type (converted).
+    DB_DATA_VALUE same{nullptr, 4, DB_INT_TYPE, 0};
+    DB_DATA_VALUE other{nullptr, 8, DB_FLT_TYPE, 0};
+    const struct {
+        const char *name;
+        int host_type;
+        void *address;
+    } cases[] = {
+        {"no address", ZR_HT_INTEGER, nullptr},
+        {"a descriptor of the column's type without data", ZR_HT_DBV, &same},
+        {"a descriptor of another type without data", ZR_HT_DBV, &other},
+    };
+    testpeer::Script script;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        for (const Step &step : selected({{4, kInt, "a"}}, integers({7}), 1))
+            script.push_back(step);
+    open(script);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sqlca_ = fresh_sqlca();
+        select("select a from t");
+        ASSERT_EQ(ZRnextget(), 1);
+        EXPECT_EQ(ZRgetdomio(nullptr, 1, c.host_type, 4, c.address), 0);
+        EXPECT_EQ(sqlca_.sqlcode, -40204);
+        EXPECT_EQ(sqlca_.sqlerrd[0], 0x970011);
+        EXPECT_EQ(ZRnextget(), 0);
+        ZRflush(nullptr, 0);
+    }
+    EXPECT_EQ(received(GCA_QUERY).size(), std::size(cases));
+}
+
+TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversionError)
+{
+    // money into a float and a date into a C string need routines the
+    // datatype facility does not have yet: each fetch fails, the loop ends.
+    const struct {
+        const char *name;
+        Column column;
+        int host_type;
+        int length;
+    } cases[] = {
+        {"money into a float", {8, DB_MNY_TYPE, "m"}, ZR_HT_FLOAT, 8},
+        {"a date into a C string", {12, DB_DTE_TYPE, "d"}, ZR_HT_CSTRING, 30},
+    };
+    testpeer::Script script;
+    for (const auto &c : cases) {
+        const Bytes row(static_cast<std::size_t>(c.column.length), 0);
+        for (const Step &step : selected({c.column}, row, 1))
+            script.push_back(step);
+    }
+    open(script);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sqlca_ = fresh_sqlca();
+        select("select x from t");
+        ASSERT_EQ(ZRnextget(), 1);
+        std::array<char, 32> room{};
+        EXPECT_EQ(ZRgetdomio(nullptr, 1, c.host_type, c.length, room.data()), 0);
+        EXPECT_EQ(sqlca_.sqlcode, -40204);
+        EXPECT_EQ(sqlca_.sqlerrd[0], 0x97000A);
+        EXPECT_EQ(ZRnextget(), 0);
+        ZRflush(nullptr, 0);
+        EXPECT_EQ(sqlca_.sqlcode, -40204);
+    }
+    EXPECT_EQ(received(GCA_QUERY).size(), 2u);
+}
+
 TEST_F(RetrieveLoop, ASingletonThatFindsASecondRowIsInterrupted)
 {
     open({Step::expect(GCA_QUERY), framed(GCA_TDESCR, peer_session::descriptor({{4, kInt, "a"}})),

@@ -151,7 +151,7 @@ TEST_F(StatementCycle, TheIndicatorGoesWhenItSaysNullOrTheQueryRepeats)
 
 TEST_F(StatementCycle, LiteralsAreQuotedByTheStatementLanguage)
 {
-    open(joined({answered(), answered(), answered()}));
+    open(joined({answered(), answered(), answered(), answered()}));
     const char apostrophe[] = "it's";
     const char both[] = "a\"b\\c";
     const int16_t number = -42;
@@ -171,12 +171,24 @@ TEST_F(StatementCycle, LiteralsAreQuotedByTheStatementLanguage)
     ZRvarstrio(nullptr, 1, ZR_HT_FLOAT, 8, &real);
     ZRsyncup(nullptr, 0);
 
+    // Descriptors give their own lengths: one without room for characters
+    // is an empty literal, whatever its data holds.
+    char text_after[] = "abc";
+    const DB_DATA_VALUE no_chars{text_after, 0, DB_CHA_TYPE, 0};
+    const DB_DATA_VALUE no_count{text_after, 1, DB_VCH_TYPE, 0};
+    session_->lq_dml = ZR_DML_SQL;
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select ");
+    for (const DB_DATA_VALUE *value : {&no_chars, &no_count})
+        ZRvarstrio(nullptr, 1, ZR_HT_DBV, 0, value);
+    ZRsyncup(nullptr, 0);
+
     const std::vector<Message> sent = queries();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].text, "select 'it''s''ab'-42");
     EXPECT_EQ(sent[1].text, "retrieve \"it's\"\"a\\\"b\\\\c\"");
     EXPECT_EQ(sent[2].text, "retrieve  ~V ");
     EXPECT_EQ(sent[2].values.size(), 1u);
+    EXPECT_EQ(sent[3].text, "select ''''");
 }
 
 TEST_F(StatementCycle, DescriptorsAndValueListsGoAsValues)
@@ -339,6 +351,22 @@ TEST_F(StatementCycle, ValuesThatCannotGoFailTheStatementBeforeAnythingIsSent)
          -0x970010, 31000},
         {"an integer of length 3", false,
          [](const int32_t *w, const char *) { ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 3, w); },
+         -40215, 0x970014},
+        {"a C long too large for the integer it goes as", false,
+         [](const int32_t *, const char *) {
+             static const long big = 1L << 40;
+             ZRputdomio(nullptr, 1, ZR_HT_INTEGER, sizeof big, &big);
+         },
+         -40220, 0x970015},
+        {"a descriptor by value", false,
+         [](const int32_t *, const char *) {
+             ZRputdomio(nullptr, 0, ZR_HT_DBV, 8, reinterpret_cast<const void *>(intptr_t{1}));
+         },
+         -40215, 0x970014},
+        {"a date by value", false,
+         [](const int32_t *, const char *) {
+             ZRputdomio(nullptr, 0, ZR_HT_DATE, 8, reinterpret_cast<const void *>(intptr_t{1}));
+         },
          -40215, 0x970014},
         {"a C string without its NUL", false,
          [](const int32_t *, const char *text) {
