@@ -5,6 +5,7 @@
 // target only once complete; a fatal error or an unexpected exception
 // removes it, so no half-written output is left behind.
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,6 +39,31 @@ const char *exception_text = "";
 const char *exception_line_text = "";
 
 bool translated_before = false;
+
+// The terminal's interrupt and quit signals only note that they came: the
+// next line read raises the interrupt exception, whose handler removes the
+// unfinished outputs before the program ends.
+volatile std::sig_atomic_t interrupt_arrived = 0;
+
+extern "C" void note_interrupt(int)
+{
+    interrupt_arrived = 1;
+}
+
+// Without restart, so that a read waiting for input returns at once. A
+// signal the program was started ignoring stays ignored.
+void catch_interrupts()
+{
+    for (const int signal : {SIGINT, SIGQUIT}) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = note_interrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
 
 // The names of the current file, which the state points to.
 std::string input_name;
@@ -297,9 +323,18 @@ void esq_main(int argc, char **argv)
 {
     if (ZRUGinit() != 0)
         PCexit(1);
+    catch_interrupts();
     if (EXguard(esq_handler, [argc, argv] { run(argc, argv); }) != 0)
         PCexit(1);
     PCexit(er_status());
+}
+
+void esq_check_interrupt()
+{
+    if (interrupt_arrived != 0) {
+        interrupt_arrived = 0;
+        EXsignal(EQ_EX_INTERRUPT, 0);
+    }
 }
 
 int32_t esq_file(char *file)

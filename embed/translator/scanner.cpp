@@ -265,6 +265,7 @@ const char *store(std::string_view text)
 
 void sc_readline()
 {
+    esq_check_interrupt();
     const bool prompting = (eq->eq_flags & EQ_STDIN) != 0 && eq->infile == stdin;
     if (prompting) {
         SIfprintf(stdout, "%d> ", static_cast<int>(eq->line + 1));
@@ -283,6 +284,8 @@ void sc_readline()
             continue;
         sc_linebuf[stored++] = static_cast<char>(c);
     }
+    // An interrupt ends a read that was waiting for input.
+    esq_check_interrupt();
     // The line counts from its first character, so its own reports carry
     // its number.
     if (stored > 0 || newline)

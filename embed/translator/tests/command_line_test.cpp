@@ -237,6 +237,21 @@ TEST(FatalEnd, RemovesTheOutputAndKeepsTheListing)
     fs::remove_all(directory);
 }
 
+// The user's interrupt while the translator waits for input ends the run
+// as the interrupt exception does: reported, the unfinished output removed.
+TEST(Interrupt, EndsTheRunAndRemovesTheUnfinishedOutput)
+{
+    const fs::path directory = esqltest::fresh_directory();
+    esqltest::RunOptions options;
+    options.input = esqltest::Input::OpenPipe;
+    options.interrupt_after = "1> ";
+    const esqltest::Run run = run_esql(directory, {"-s", "-fout.c"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("ESQL: interrupted; the translation is abandoned."), std::string::npos) << run.out;
+    EXPECT_TRUE(files_in(directory).empty());
+    fs::remove_all(directory);
+}
+
 TEST(UnexpectedException, ReportsAndEndsWithStatus255)
 {
     const fs::path directory = esqltest::fresh_directory();

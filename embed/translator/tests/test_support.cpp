@@ -205,6 +205,10 @@ Run run_esql(const std::filesystem::path &directory, const std::vector<std::stri
                 (void)ignored;
             }
         }
+        // Again at every turn until the program ends: an interrupt that
+        // comes just before it waits for input is only noted.
+        if (!options.interrupt_after.empty() && run.out.find(options.interrupt_after) != std::string::npos)
+            kill(child, SIGINT);
         if (waitpid(child, &status, WNOHANG) == child)
             exited = true;
         else if (std::chrono::steady_clock::now() > deadline) {

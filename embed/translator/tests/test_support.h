@@ -97,6 +97,7 @@ struct RunOptions {
     std::string answers;              /* replies typed on the terminal, one per prompt */
     std::vector<std::string> environment;   /* extra NAME=value settings */
     int timeout_seconds = 20;
+    std::string interrupt_after;      /* once standard output shows this, the program gets SIGINT until it ends */
     std::string program = ESQL_PROGRAM;     /* the program to run: esql or lextrace */
 };
 
