@@ -352,18 +352,10 @@ void gen_include(const char *name, const char *ext, const char *suffix)
         line = "EXEC SQL INCLUDE ";
         line += name[0] == '<' ? std::string(name) : "'" + std::string(name) + "'";
         line += ";\n";
-    } else if (library && name[0] == '<') {
-        line = "# include ";
-        line += name;
-        if (ext != nullptr) {
-            line += '.';
-            line += ext;
-        }
-        if (suffix != nullptr)
-            line += suffix;
-        line += '\n';
     } else {
-        line = "# include \"";
+        // A library name in angle brackets stands as it is; any other is quoted.
+        const bool angled = library && name[0] == '<';
+        line = angled ? "# include " : "# include \"";
         line += name;
         if (ext != nullptr) {
             line += '.';
@@ -371,7 +363,7 @@ void gen_include(const char *name, const char *ext, const char *suffix)
         }
         if (suffix != nullptr)
             line += suffix;
-        line += "\"\n";
+        line += angled ? "\n" : "\"\n";
     }
     out_emit(line.c_str());
 }

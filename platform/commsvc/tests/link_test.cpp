@@ -5,6 +5,7 @@
 // DISASSOC, and an association handed to a child program. This process is
 // the client; the server is a forked child.
 #include "peer.h"
+#include "scoped_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -43,28 +43,6 @@ void PrintTo(const Transport &transport, std::ostream *out)
 {
     *out << transport.name;
 }
-
-// An environment variable set for one test and put back after it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            saved_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> saved_;
-};
 
 bool close_on_exec(int fd)
 {

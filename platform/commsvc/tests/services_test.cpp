@@ -2,6 +2,7 @@
 // buffer services, unknown associations, partner addresses and the node
 // file, the listener and its addresses, and a message text for every status.
 #include "peer.h"
+#include "scoped_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -345,28 +345,6 @@ TEST_F(Initiated, RequestTextsAreBounded)
     GCA_REQUEST_BLOCK no_partner{};
     EXPECT_EQ(peer::call(GCA_REQUEST, no_partner), GC_BAD_BLOCK);
 }
-
-// An environment variable set for one test and put back after it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            saved_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> saved_;
-};
 
 // Node names through the node file. A listener of this process takes the
 // connection, and nobody answers: a REQUEST that found its address ends in
