@@ -18,6 +18,7 @@
 #include "fe_errors.h"
 #include "fe_session.h"
 #include "fresh_process.h"
+#include "internal_failures.h"
 
 namespace {
 
@@ -46,22 +47,6 @@ void clear_settings()
 {
     for (const char *name : kSettingNames)
         unsetenv(name);
-}
-
-// The internal-failure exceptions a test frame saw, by their texts.
-std::vector<std::string> raised;
-
-int32_t note_and_continue(EX_ARGS *args)
-{
-    if (args->exarg_num != EXFEBUG || args->exarg_count != 1)
-        return EX_RESIGNAL;
-    raised.emplace_back(reinterpret_cast<const char *>(args->exarg_array[0]));
-    return EX_CONTINUES;
-}
-
-int32_t note_and_unwind(EX_ARGS *args)
-{
-    return note_and_continue(args) == EX_CONTINUES ? EX_DECLARE : EX_RESIGNAL;
 }
 
 struct SettingCase {

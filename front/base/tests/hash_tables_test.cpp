@@ -13,6 +13,7 @@
 #include <portlayer/me.h>
 
 #include "fe_hash.h"
+#include "internal_failures.h"
 
 namespace {
 
@@ -299,23 +300,6 @@ TYPED_TEST(HashTables, AFailedCreationGivesItsTagsBackAndEndsItsTag)
     }
     EXPECT_EQ(FEendtag(), current);
     ZRUGtagFree(current);
-}
-
-// A frame that catches the internal-failure exception and lets the
-// signalling routine go on, noting the routine's name.
-std::vector<std::string> raised;
-
-int32_t note_and_continue(EX_ARGS *args)
-{
-    if (args->exarg_num != EXFEBUG || args->exarg_count != 1)
-        return EX_RESIGNAL;
-    raised.emplace_back(reinterpret_cast<const char *>(args->exarg_array[0]));
-    return EX_CONTINUES;
-}
-
-int32_t note_and_unwind(EX_ARGS *args)
-{
-    return note_and_continue(args) == EX_CONTINUES ? EX_DECLARE : EX_RESIGNAL;
 }
 
 TYPED_TEST(HashTables, AfterReleaseEveryOperationRaisesWithItsName)
