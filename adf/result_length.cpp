@@ -25,13 +25,14 @@ constexpr int32_t kLastLengthOnlyRule = 25;
 constexpr int32_t kLastRule = 39;
 
 // One argument as the rules see it: its base type, its length without the
-// null byte and its precision word.
+// null byte and its precision word. The length is wide so that no rule's
+// sum of lengths can overflow.
 struct Argument {
     const DB_DATA_VALUE *dv = nullptr;
     bool present = false;
     bool nullable = false;
     DB_DT_ID type = DB_NODT;
-    int32_t length = -1;
+    int64_t length = -1;
     int16_t prec = 0;
 
     int32_t p() const { return prec / 256; }
@@ -68,10 +69,16 @@ constexpr Outcome failed(int32_t code)
     o.code = code;
     return o;
 }
-constexpr Outcome sized(int32_t length, int32_t prec = 0)
+// A length that cannot be held together with a null byte is refused as
+// no length at all, like a negative one.
+constexpr Outcome sized(int64_t length, int32_t prec = 0)
 {
     Outcome o;
-    o.length = length;
+    if (length < 0 || length >= INT32_MAX) {
+        o.code = E_AD2022_UNKNOWN_LEN;
+        return o;
+    }
+    o.length = static_cast<int32_t>(length);
     o.prec = static_cast<int16_t>(prec);
     return o;
 }
@@ -116,7 +123,7 @@ struct Inputs {
     int32_t fixed_prec;
 };
 
-int32_t clamp_fixed(int32_t length) { return std::clamp(length, 1, kMaxFixedString); }
+int64_t clamp_fixed(int64_t length) { return std::clamp<int64_t>(length, 1, kMaxFixedString); }
 
 // The display width of a number (rules 8 and 15).
 Outcome number_width(const Inputs &in)
@@ -209,7 +216,7 @@ Outcome apply(int32_t rule, const Inputs &in)
 {
     const Argument &a = in.first;
     const Argument &b = in.second;
-    const int32_t max = in.cb.adf_maxstring;
+    const int64_t max = in.cb.adf_maxstring;
     const bool both = a.present && b.present;
     const bool full = in.form == Form::Full;
     Digits da{}, db{};
@@ -308,14 +315,14 @@ Outcome apply(int32_t rule, const Inputs &in)
     case 38: {
         if (!a.present)
             return kAbsent;
-        const int32_t bytes = a.length - (a.type == DB_VBIT_TYPE ? kBitCount : 0);
-        const int32_t bits = a.prec != 0 ? 8 * bytes - 8 + a.prec : 8 * bytes;
+        const int64_t bytes = a.length - (a.type == DB_VBIT_TYPE ? kBitCount : 0);
+        const int64_t bits = a.prec != 0 ? 8 * bytes - 8 + a.prec : 8 * bytes;
         return sized(bits + (is_varying_text(in.result_type) ? kVaryingCount : 0));
     }
     case 39: {
         if (!a.present)
             return kAbsent;
-        const int32_t chars = a.length - (is_varying_text(a.type) ? kVaryingCount : 0);
+        const int64_t chars = a.length - (is_varying_text(a.type) ? kVaryingCount : 0);
         return sized((chars + 7) / 8 + (in.result_type == DB_VBIT_TYPE ? kBitCount : 0),
                      chars % 8);
     }
@@ -387,10 +394,9 @@ Outcome limit_by_value(int16_t op, const Inputs &in, Outcome o)
     int32_t limit = 0;
     if (!adf::read_int(b.dv->db_data, b.length, &limit))
         return failed(E_AD2005_BAD_LENGTH);
-    if (among(op, kVaryingStringOps))
-        limit += kVaryingCount;
-    if (limit > 0 && limit < o.length)
-        o.length = limit;
+    const int64_t bound = int64_t{limit} + (among(op, kVaryingStringOps) ? kVaryingCount : 0);
+    if (bound > 0 && bound < o.length)
+        o.length = static_cast<int32_t>(bound);
     return o;
 }
 

@@ -207,6 +207,38 @@ TEST_F(ResultLengths, EachRuleFromTheArguments)
     }
 }
 
+// Lengths near the largest a descriptor holds: a sum that does not fit is
+// refused, never wrapped into a short or negative length.
+TEST_F(ResultLengths, SumsPastTheLargestLengthAreRefusedNotWrapped)
+{
+    unsigned char byte = 0;
+    DB_DATA_VALUE big{&byte, INT32_MAX - 10, DB_TXT_TYPE, 0};
+    struct Case {
+        const char *what;
+        int32_t rule;
+        int32_t length;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"6 clamps the sum", 6, 2000, 0},
+        {"24 holds the sum to the longest string", 24, cb()->adf_maxstring + 2, 0},
+        {"13 adds one", 13, INT32_MAX - 9, 0},
+        {"19 past the largest", 19, 0, E_AD2022_UNKNOWN_LEN},
+    };
+    for (const Case &c : cases) {
+        const ADI_LENSPEC spec = rule(c.rule);
+        DB_DATA_VALUE result{nullptr, 0, DB_TXT_TYPE, 0};
+        const DB_STATUS status = adi_0calclen(cb(), &spec, &big, &big, &result);
+        if (c.code != 0) {
+            EXPECT_EQ(status, E_DB_ERROR) << c.what;
+            EXPECT_EQ(code(), c.code) << c.what;
+        } else {
+            ASSERT_EQ(status, E_DB_OK) << c.what << ": 0x" << std::hex << code();
+            EXPECT_EQ(result.db_length, c.length) << c.what;
+        }
+    }
+}
+
 TEST_F(ResultLengths, UnknownRuleIsNamedInTheMessage)
 {
     const ADI_LENSPEC spec = rule(16);
