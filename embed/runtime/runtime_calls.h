@@ -260,6 +260,10 @@ inline bool sql_mode(const ZR_LBQ_SESSION &block)
     return block.lq_sqlca != nullptr && block.lq_dml == ZR_DML_SQL;
 }
 
+/* Frees the block's WITH text, wiped first: it may hold what a program
+ * considers secret. */
+void release_with_text(ZR_LBQ_SESSION &block);
+
 /* The column entries that follow a tuple descriptor's header in its
  * allocation. */
 inline ZR_TUPLE_COLUMN *tuple_columns(ZR_TUPLE_HEADER *tuple)

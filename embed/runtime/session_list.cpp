@@ -53,7 +53,7 @@ void free_block(ZR_LBQ_SESSION *block)
     release(block->lq_rdesc.rd_tuple);
     release(block->lq_rdesc.rd_names);
     release(block->lq_rdesc.rd_targets);
-    release(block->lq_with_text);
+    embed::release_with_text(*block);
     release(block->lq_data);
     release(block->lq_error.err_msg_text);
     release(block->lq_error.err_status_text);

@@ -63,22 +63,21 @@ void refuse_item()
     ZRlocerr(ZR_GE_BAD_STATEMENT, E_LQ0008_BAD_WITH_ITEM, 0, 0);
 }
 
-// Frees the WITH text, wiped first: it may hold what a program considers
-// secret.
-void release_text(ZR_LBQ_SESSION &block)
-{
-    if (block.lq_with_text == nullptr)
-        return;
-    explicit_bzero(block.lq_with_text, kWithTextSize);
-    MEfree(block.lq_with_text);
-    block.lq_with_text = nullptr;
-}
+// A working copy of a WITH value, wiped when it goes like the WITH text.
+struct WipedText {
+    std::string text;
+    WipedText() = default;
+    explicit WipedText(std::string_view from) : text(from) {}
+    WipedText(const WipedText &) = delete;
+    WipedText &operator=(const WipedText &) = delete;
+    ~WipedText() { explicit_bzero(text.data(), text.size()); }
+};
 
 // A new, empty WITH text and no distributed-transaction id; false after
 // reporting when there is no memory for it.
 bool start_text(ZR_LBQ_SESSION &block)
 {
-    release_text(block);
+    embed::release_with_text(block);
     block.lq_distrib_kind = kNoId;
     block.lq_with_text = static_cast<char *>(ZRMEreqmem(0, kWithTextSize, 1, nullptr));
     if (block.lq_with_text != nullptr)
@@ -141,7 +140,11 @@ void add_item(ZR_LBQ_SESSION &block, const char *given_name, int32_t type, const
         return;
     }
 
-    std::string item;
+    WipedText wiped_item;
+    std::string &item = wiped_item.text;
+    // Room for the whole item at once: growing would leave a copy of the
+    // value behind.
+    item.reserve(1 + name.size() + 3 + 2 * bound);
     if (!empty) {
         if (kind == kHighLowId || kind == kXaId) {
             block.lq_distrib_kind = kNoId;
@@ -153,12 +156,12 @@ void add_item(ZR_LBQ_SESSION &block, const char *given_name, int32_t type, const
     if (type == kTypeString && text != nullptr) {
         std::string_view value = trimmed(text);
         value = value.substr(0, bound);
-        const std::string plain(value);
-        std::string doubled(2 * plain.size() + 1, '\0');
-        doubled.resize(static_cast<std::size_t>(ZRUIea_escapos(plain.c_str(), doubled.data()) -
-                                                doubled.data()));
+        const WipedText plain(value);
+        WipedText doubled;
+        doubled.text.assign(2 * plain.text.size() + 1, '\0');
+        const char *end = ZRUIea_escapos(plain.text.c_str(), doubled.text.data());
         item += "='";
-        item += doubled;
+        item.append(doubled.text.data(), static_cast<std::size_t>(end - doubled.text.data()));
         item += '\'';
     } else if (type == kTypeInteger) {
         item += '=';
@@ -221,7 +224,7 @@ void end_clause(ZR_LBQ_SESSION &block, const char *database, int32_t inherited)
         add_client_identification(block);
     put_word(block.lq_cgc, kind == kHighLowId ? GCA_RESTART : kind == kXaId ? GCA_XA_RESTART : GCA_GW_PARM);
     put_text(block.lq_cgc, block.lq_with_text);
-    release_text(block);
+    embed::release_with_text(block);
     if (kind == kHighLowId)
         block.lq_dml = ZR_DML_SQL;
     if (ZRcgc_tail_connect(&block.lq_cgc) == 0) {
@@ -246,6 +249,19 @@ bool awaiting_clause(const ZR_LBQ_SESSION *block)
 }
 
 }  // namespace
+
+namespace embed {
+
+void release_with_text(ZR_LBQ_SESSION &block)
+{
+    if (block.lq_with_text == nullptr)
+        return;
+    explicit_bzero(block.lq_with_text, kWithTextSize);
+    MEfree(block.lq_with_text);
+    block.lq_with_text = nullptr;
+}
+
+}  // namespace embed
 
 extern "C" int ZRsqParms(int operation, const char *name, int type, const char *text, int value)
 {

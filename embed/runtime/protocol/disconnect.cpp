@@ -5,6 +5,8 @@
 // it.
 #include <array>
 
+#include <string.h>
+
 #include <portlayer/me.h>
 
 #include "protocol_client.h"
@@ -15,8 +17,13 @@ void free_connection(ZR_CGC_CONN *&conn)
 {
     if (conn == nullptr)
         return;
-    if (conn->cg_memory != nullptr)
+    if (conn->cg_memory != nullptr) {
+        // A GCA_MD_ASSOC that never ended (its WITH clause did not) still
+        // holds the session's passwords in the send area.
+        if (conn->cg_send_data != nullptr && conn->cg_send_size > 0)
+            explicit_bzero(conn->cg_send_data, static_cast<std::size_t>(conn->cg_send_size));
         MEfree(conn->cg_memory);
+    }
     if (conn->cg_client_text != nullptr)
         MEfree(conn->cg_client_text);
     if (conn->cg_trace.ct_hold != nullptr)

@@ -51,8 +51,10 @@ const TypeEntry *find_type(int32_t type)
     return found == message_types.end() ? nullptr : &*found;
 }
 
-// Session parameters whose values never reach the log.
-constexpr std::array<int32_t, 2> secret_parameters = {522, 525};
+// Session parameters whose values never reach the log: the passwords, and
+// the WITH clause of a CONNECT (1024, 1280, 1536), which carries what a
+// program keeps secret and the client's identification.
+constexpr std::array<int32_t, 5> secret_parameters = {522, 525, 1024, 1280, 1536};
 
 constexpr size_t value_head_size = 12;
 constexpr size_t response_size = 56;

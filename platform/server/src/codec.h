@@ -192,8 +192,8 @@ Bytes encode_errors(std::span<const ErrorElement> elements, int32_t level);
 
 Bytes encode_word(int32_t word);
 
-// One-line descriptions of bodies for the log. Parameters 522 and 525 read
-// "not logged".
+// One-line descriptions of bodies for the log. Parameters 522 and 525 (the
+// passwords) and 1024, 1280 and 1536 (the WITH clause) read "not logged".
 std::string describe_value(const DataValue &value);
 std::string describe_session_parameters(std::span<const SessionParameter> parameters);
 std::string describe_query(const QueryData &query);

@@ -264,8 +264,10 @@ TEST_F(UsersTest, TheLogShowsMessagesButNoPassword)
         raw::Client client;
         const raw::Answer answer = client.open(
             server().address(), "logged",
-            {{522, raw::char_value("role-secret-522")}, {525, raw::char_value("secret")}}, "alice",
-            "request-secret");
+            {{522, raw::char_value("role-secret-522")},
+             {525, raw::char_value("secret")},
+             {1024, raw::char_value("gateway_password='with-secret',user='alice'")}},
+            "alice", "request-secret");
         ASSERT_EQ(answer.types, std::vector<int32_t>{raw::ACCEPT});
         ASSERT_TRUE(client.query("create table t (a integer)").response);
         // The release is read (and logged) before the server is stopped.
@@ -280,9 +282,11 @@ TEST_F(UsersTest, TheLogShowsMessagesButNoPassword)
     const std::filesystem::path log = scratch() / "log";
     EXPECT_EQ(mode_of(log), 0600u);
     const std::string text = file_text(log);
-    for (const char *secret : {"role-secret-522", "request-secret", "wrong-secret", "=\"secret\""})
+    for (const char *secret :
+         {"role-secret-522", "request-secret", "wrong-secret", "=\"secret\"", "with-secret"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     for (const char *seen : {"< REQUEST", "password=not logged", "522=not logged", "525=not logged",
+                             "1024=not logged",
                              "513=20/6 \"logged\"", "> GCA_ACCEPT", "create table t (a integer)",
                              "> GCA_RESPONSE status=0x0 rowcount=-1", "> GCA_REJECT", "< GCA_RELEASE"})
         EXPECT_NE(text.find(seen), std::string::npos) << seen;
