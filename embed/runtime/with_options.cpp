@@ -256,7 +256,9 @@ void release_with_text(ZR_LBQ_SESSION &block)
 {
     if (block.lq_with_text == nullptr)
         return;
-    explicit_bzero(block.lq_with_text, kWithTextSize);
+    // Items are only ever appended whole: all the text held lies before its
+    // NUL.
+    explicit_bzero(block.lq_with_text, strnlen(block.lq_with_text, kWithTextSize));
     MEfree(block.lq_with_text);
     block.lq_with_text = nullptr;
 }
