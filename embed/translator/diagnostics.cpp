@@ -14,7 +14,7 @@
 
 #include "fe_errors.h"
 
-#include "codegen.h"
+#include "codegen/codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 

@@ -21,13 +21,13 @@
 #include "fe_errors.h"
 #include "fe_start.h"
 
-#include "codegen.h"
+#include "codegen/codegen.h"
+#include "codegen/labels.h"
 #include "diagnostics.h"
 #include "esq_state.h"
-#include "include_files.h"
-#include "labels.h"
 #include "later_parts.h"
-#include "scanner.h"
+#include "scan/include_files.h"
+#include "scan/scanner.h"
 
 namespace {
 

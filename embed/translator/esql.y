@@ -32,18 +32,18 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include <cassert>
 #include <cstring>
 
-#include "copy_statements.h"
+#include "codegen/whenever.h"
 #include "diagnostics.h"
-#include "dynamic_statements.h"
 #include "esq_state.h"
 #include "flagger.h"
 #include "grammar_actions.h"
-#include "items.h"
-#include "query_statements.h"
-#include "scanner.h"
-#include "procedure_bodies.h"
-#include "text_statements.h"
-#include "whenever.h"
+#include "scan/scanner.h"
+#include "statements/copy_statements.h"
+#include "statements/dynamic_statements.h"
+#include "statements/items.h"
+#include "statements/procedure_bodies.h"
+#include "statements/query_statements.h"
+#include "statements/text_statements.h"
 
 /* Yacc's stack depth: a deeper nesting is the fatal 0x8C0240. */
 #define YYINITDEPTH 150

@@ -8,12 +8,12 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
 #include "esq_state.h"
 #include "grammar_state.h"
 #include "pools.h"
-#include "query_text.h"
-#include "scanner.h"
+#include "scan/scanner.h"
 
 int32_t gr_int_size = 4;
 

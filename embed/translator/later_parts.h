@@ -9,13 +9,13 @@
 /* The query writer, identifier buffers, retrieve list and WHENEVER store
  * are built; their headers declare what the driver, the grammar hook and
  * the debug commands call. */
-#include "identifier_buffers.h"
-#include "query_text.h"
-#include "retrieve_list.h"
-#include "whenever.h"
+#include "codegen/query_text.h"
+#include "codegen/whenever.h"
+#include "statements/retrieve_list.h"
+#include "symbols/identifier_buffers.h"
 
 /* The cursor table is built: ecs_reset and ecs_dump. */
-#include "cursor_table.h"
+#include "statements/cursor_table.h"
 
 /* Forms statements: activate queues, frs record, WITH clauses. */
 void act_dump();

@@ -17,7 +17,7 @@
 
 #include "diagnostics.h"
 #include "esq_state.h"
-#include "include_files.h"
+#include "scan/include_files.h"
 
 int32_t yydebug = 0;
 

@@ -12,7 +12,7 @@
 
 #include "diagnostics.h"
 #include "esq_state.h"
-#include "scanner.h"
+#include "scan/scanner.h"
 #include "token_trace.h"
 
 namespace {

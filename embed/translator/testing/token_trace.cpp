@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
 #include "esq_state.h"
 #include "grammar_state.h"
-#include "include_files.h"
-#include "scanner.h"
+#include "scan/include_files.h"
+#include "scan/scanner.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "call_rows.h"
-#include "codegen.h"
+#include "codegen/codegen.h"
 #include "generator_support.h"
 #include "test_support.h"
 

@@ -15,17 +15,17 @@
 
 #include <portlayer/me.h>
 
-#include "codegen.h"
-#include "cursor_table.h"
-#include "debug_commands.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "generator_support.h"
 #include "grammar_state.h"
 #include "pools.h"
-#include "query_text.h"
-#include "records.h"
 #include "scan_support.h"
+#include "statements/cursor_table.h"
+#include "statements/debug_commands.h"
+#include "statements/records.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "test_support.h"

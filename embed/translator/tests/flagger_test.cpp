@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "arguments.h"
-#include "codegen.h"
+#include "codegen/arguments.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
+#include "codegen/statement_modes.h"
 #include "esq_state.h"
 #include "flagger.h"
 #include "generator_support.h"
-#include "query_text.h"
 #include "scan_support.h"
-#include "statement_modes.h"
 #include "test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "arguments.h"
+#include "codegen/arguments.h"
 
 namespace esqltest {
 

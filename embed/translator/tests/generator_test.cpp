@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "arguments.h"
 #include "call_rows.h"
-#include "codegen.h"
+#include "codegen/arguments.h"
+#include "codegen/codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "generator_support.h"

@@ -8,20 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include "arguments.h"
-#include "codegen.h"
-#include "debug_commands.h"
+#include "codegen/arguments.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
+#include "codegen/whenever.h"
 #include "esq_state.h"
 #include "generator_support.h"
-#include "identifier_buffers.h"
-#include "query_text.h"
-#include "raw_capture.h"
-#include "records.h"
-#include "retrieve_list.h"
+#include "scan/raw_capture.h"
+#include "scan/select_capture.h"
 #include "scan_support.h"
-#include "select_capture.h"
+#include "statements/debug_commands.h"
+#include "statements/records.h"
+#include "statements/retrieve_list.h"
+#include "symbols/identifier_buffers.h"
 #include "test_support.h"
-#include "whenever.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <portlayer/lo.h>
 
 #include "esq_state.h"
-#include "include_files.h"
+#include "scan/include_files.h"
+#include "scan/scanner.h"
 #include "scan_support.h"
-#include "scanner.h"
 #include "test_support.h"
 #include "token_trace.h"
 

@@ -10,10 +10,10 @@
 
 #include <embed_items.h>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
 #include "esq_state.h"
 #include "generator_support.h"
-#include "items.h"
+#include "statements/items.h"
 #include "test_support.h"
 
 namespace {

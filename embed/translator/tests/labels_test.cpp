@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/labels.h"
 #include "diagnostics.h"
-#include "labels.h"
 #include "test_support.h"
 
 namespace {

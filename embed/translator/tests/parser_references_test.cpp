@@ -12,8 +12,8 @@
 #include "grammar_actions.h"
 #include "grammar_state.h"
 #include "parser_support.h"
-#include "records.h"
 #include "scan_support.h"
+#include "statements/records.h"
 #include "test_support.h"
 
 namespace {

@@ -9,16 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "arguments.h"
-#include "codegen.h"
+#include "codegen/arguments.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
+#include "codegen/whenever.h"
 #include "esq_state.h"
 #include "grammar_state.h"
 #include "parser_support.h"
-#include "query_text.h"
+#include "scan/scanner.h"
 #include "scan_support.h"
-#include "scanner.h"
 #include "test_support.h"
-#include "whenever.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,10 @@
 
 #include <cctype>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
 #include "esq_state.h"
-#include "include_files.h"
-#include "query_text.h"
+#include "scan/include_files.h"
 #include "scan_support.h"
 #include "test_support.h"
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "symbols.h"
+#include "symbols/symbols.h"
 #include "test_support.h"
 
 namespace esqltest {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "debug_commands.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "pools.h"
+#include "statements/debug_commands.h"
 #include "test_support.h"
 
 namespace {

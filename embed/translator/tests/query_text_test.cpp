@@ -12,12 +12,12 @@
 
 #include <portlayer/tm.h>
 
-#include "arguments.h"
-#include "codegen.h"
+#include "codegen/arguments.h"
+#include "codegen/codegen.h"
+#include "codegen/query_text.h"
 #include "esq_state.h"
 #include "generator_support.h"
 #include "grammar_state.h"
-#include "query_text.h"
 #include "scan_support.h"
 #include "test_support.h"
 

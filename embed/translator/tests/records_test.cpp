@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "debug_commands.h"
 #include "esq_state.h"
-#include "records.h"
 #include "scan_support.h"
-#include "symbols.h"
+#include "statements/debug_commands.h"
+#include "statements/records.h"
+#include "symbols/symbols.h"
 #include "test_support.h"
 
 namespace {

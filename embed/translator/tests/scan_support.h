@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "scanner.h"
+#include "scan/scanner.h"
 
 namespace esqltest {
 

@@ -12,9 +12,9 @@
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "grammar_state.h"
+#include "scan/scanner.h"
 #include "scan_support.h"
-#include "scanner.h"
-#include "symbols.h"
+#include "symbols/symbols.h"
 #include "test_support.h"
 #include "token_trace.h"
 

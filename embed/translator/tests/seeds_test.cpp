@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "debug_commands.h"
 #include "esq_state.h"
 #include "grammar_state.h"
-#include "scanner.h"
-#include "symbols.h"
+#include "scan/scanner.h"
+#include "statements/debug_commands.h"
+#include "symbols/symbols.h"
 #include "test_support.h"
 
 namespace {

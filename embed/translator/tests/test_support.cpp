@@ -18,8 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "arguments.h"
-#include "labels.h"
+#include "codegen/arguments.h"
+#include "codegen/labels.h"
 
 namespace esqltest {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <portlayer/ex.h>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
 #include "esq_state.h"
 
 namespace esqltest {

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen.h"
+#include "codegen/codegen.h"
+#include "codegen/whenever.h"
 #include "esq_state.h"
 #include "grammar_state.h"
 #include "scan_support.h"
 #include "test_support.h"
-#include "whenever.h"
 
 namespace {
 

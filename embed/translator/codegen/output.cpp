@@ -1,0 +1,130 @@
+// The output record through which every generated character passes, and
+// its default callback: the character goes to the output file, to the
+// listing under -lo while the output is the listing's own, and, for code
+// shown on a terminal under -f, through a pager that stops every 20 lines.
+#include <cstdio>
+
+#include <portlayer/er.h>
+#include <portlayer/ex.h>
+#include <portlayer/me.h>
+#include <portlayer/si.h>
+#include <portlayer/sifile.h>
+
+#include "codegen/codegen.h"
+#include "diagnostics.h"
+#include "esq_state.h"
+
+OUT_DESC out_default = {out_put_def, 0, 0};
+OUT_DESC *out_cur = &out_default;
+int32_t out_suspend = 0;
+
+namespace {
+
+constexpr int32_t kPageLines = 20;
+constexpr int kReplyRoom = 256;   // a reply of up to 255 characters
+
+int32_t pager_lines = 0;
+
+// The output file that belonged to the listing when it was last seen.
+FILE *listing_seen = nullptr;
+FILE *listing_output = nullptr;
+
+// Pages only code shown on a terminal: the output is standard output by
+// -f, the source is not standard input, and both standard streams are
+// terminals (otherwise a reply could never come or would eat the input).
+bool paging()
+{
+    return (eq->eq_flags & EQ_STDOUT) != 0 && (eq->eq_flags & EQ_STDIN) == 0 &&
+           eq->outfile == stdout && SIterminal(stdin) != 0 && SIterminal(stdout) != 0;
+}
+
+unsigned char folded(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Asks whether to go on; the end of input or the quit letter ends the run.
+void page_break()
+{
+    pager_lines = 0;
+    SIfprintf(stdout, "%s", ERget(EQ_T_PAGER_PROMPT));
+    SIflush(stdout);
+    char reply[kReplyRoom];
+    if (std::fgets(reply, sizeof reply, stdin) == nullptr)
+        EXsignal(EQ_EX_PAGER_QUIT, 0);
+    const char *quit = ERget(EQ_T_PAGER_QUIT);
+    if (quit[0] != '\0' && folded(reply[0]) == folded(quit[0]))
+        EXsignal(EQ_EX_PAGER_QUIT, 0);
+}
+
+void count_line()
+{
+    if (!paging())
+        return;
+    if (++pager_lines >= kPageLines)
+        page_break();
+}
+
+}  // namespace
+
+void out_emit(const char *text)
+{
+    if (text == nullptr)
+        return;
+    OUT_DESC *record = out_cur;
+    for (; *text != '\0'; ++text) {
+        if (*text == '\n')
+            record->o_col = -1;
+        record->o_charout(*text);
+        ++record->o_col;
+        record->o_lastch = *text;
+    }
+}
+
+OUT_DESC *out_switch(OUT_DESC *record)
+{
+    OUT_DESC *previous = out_cur;
+    out_cur = record != nullptr ? record : &out_default;
+    return previous;
+}
+
+OUT_DESC *out_init_state(OUT_DESC *record, void (*callback)(char c))
+{
+    if (record == nullptr) {
+        record = static_cast<OUT_DESC *>(ZRMEreqmem(0, sizeof(OUT_DESC), 1, nullptr));
+        if (record == nullptr)
+            er_no_memory(sizeof(OUT_DESC), "out_init_state()");
+    }
+    if (callback == nullptr) {
+        er_write(E_EQ0336_NO_CALLBACK, EQ_ERROR, 0);
+        callback = out_put_def;
+    }
+    record->o_charout = callback;
+    record->o_col = 0;
+    record->o_lastch = 0;
+    return record;
+}
+
+void out_put_def(char c)
+{
+    if (out_suspend != 0)
+        return;
+    if (c != '\0' && eq->outfile != nullptr)
+        std::fputc(c, eq->outfile);
+    if (eq->listfile != listing_seen) {
+        listing_seen = eq->listfile;
+        listing_output = eq->outfile;
+    }
+    if ((eq->eq_flags & EQ_LSTOUT) != 0 && eq->listfile != nullptr && c != '\0' &&
+        eq->outfile == listing_output)
+        std::fputc(c, eq->listfile);
+    if (c == '\n')
+        count_line();
+}
+
+void out_pager_add(int32_t lines)
+{
+    if (paging())
+        pager_lines += lines;
+}
