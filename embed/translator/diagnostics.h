@@ -19,43 +19,137 @@ constexpr int32_t EQ_EX_QUIET = 0x10A04;       /* an exit that keeps include fil
 constexpr int32_t EQ_EX_FATAL = 0x10A06;       /* a fatal error was reported */
 constexpr int32_t EQ_EX_INTERRUPT = 0x10A67;   /* the user interrupted */
 
-/* Messages (facility 0x8C). */
-constexpr int32_t E_EQ0001_NO_MEMORY = 0x8C0001;       /* size, routine */
-constexpr int32_t E_EQ0002_NO_SECOND_TABLE = 0x8C0002; /* call number */
-constexpr int32_t E_EQ0003_INTERNAL = 0x8C0003;        /* routine */
-constexpr int32_t E_EQ0004_TL_AND_TO = 0x8C0004;       /* translator name */
-constexpr int32_t E_EQ0005_NO_INPUT = 0x8C0005;        /* file, translator name */
-constexpr int32_t E_EQ0006_F_TWICE = 0x8C0006;         /* translator name */
-constexpr int32_t E_EQ0007_NO_OUTPUT = 0x8C0007;       /* path, translator name */
-constexpr int32_t E_EQ0008_NO_LISTING = 0x8C0008;      /* path, translator name */
-constexpr int32_t E_EQ0009_BAD_FLAG = 0x8C0009;        /* translator name, option */
+/* Messages (facilities 0x8C and 0x8D), by number; a comment names the
+ * parameters. */
+constexpr int32_t E_EQ0001_NO_MEMORY = 0x8C0001;        /* size, routine */
+constexpr int32_t E_EQ0002_NO_SECOND_TABLE = 0x8C0002;  /* call number */
+constexpr int32_t E_EQ0003_INTERNAL = 0x8C0003;         /* routine */
+constexpr int32_t E_EQ0004_TL_AND_TO = 0x8C0004;        /* translator name */
+constexpr int32_t E_EQ0005_NO_INPUT = 0x8C0005;         /* file, translator name */
+constexpr int32_t E_EQ0006_F_TWICE = 0x8C0006;          /* translator name */
+constexpr int32_t E_EQ0007_NO_OUTPUT = 0x8C0007;        /* path, translator name */
+constexpr int32_t E_EQ0008_NO_LISTING = 0x8C0008;       /* path, translator name */
+constexpr int32_t E_EQ0009_BAD_FLAG = 0x8C0009;         /* translator name, option */
 constexpr int32_t E_EQ000A_NO_FILE = 0x8C000A;
-constexpr int32_t E_EQ0011_OUT_IS_IN = 0x8C0011;       /* location */
-constexpr int32_t E_EQ0012_LIST_IS_IN = 0x8C0012;      /* location */
-constexpr int32_t E_EQ0013_LIST_IS_OUT = 0x8C0013;     /* location */
+constexpr int32_t E_EQ0011_OUT_IS_IN = 0x8C0011;        /* location */
+constexpr int32_t E_EQ0012_LIST_IS_IN = 0x8C0012;       /* location */
+constexpr int32_t E_EQ0013_LIST_IS_OUT = 0x8C0013;      /* location */
+constexpr int32_t E_EQ0057_STRUCTURE_VALUE = 0x8C0057;
+constexpr int32_t E_EQ0058_NO_SELECT_LOOP = 0x8C0058;
+constexpr int32_t E_EQ0059_NOT_INTEGER = 0x8C0059;
 constexpr int32_t E_EQ0060_BAD_VARIABLE_TYPE = 0x8C0060; /* variable */
 constexpr int32_t E_EQ0061_NOT_INTEGER_VARIABLE = 0x8C0061; /* variable */
-constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;   /* variable */
-constexpr int32_t E_EQ0069_SOFT_KEYWORD = 0x8C0069;    /* word, statement, expected word */
-constexpr int32_t E_EQ006A_WORD_EXPECTED = 0x8C006A;   /* word, statement */
-constexpr int32_t E_EQ0070_WORD_MISSING = 0x8C0070;    /* missing word, following word */
-constexpr int32_t E_EQ0090_BAD_HANDLER = 0x8C0090;     /* argument text */
-constexpr int32_t E_EQ0129_NO_COLON = 0x8C0129;        /* name */
+constexpr int32_t E_EQ0063_IN_SELECT_LOOP = 0x8C0063;
+constexpr int32_t E_EQ0064_NOT_TEXT = 0x8C0064;
+constexpr int32_t E_EQ0066_BAD_DOLLAR_NAME = 0x8C0066;
+constexpr int32_t E_EQ0067_NOT_CHARACTER = 0x8C0067;    /* variable */
+constexpr int32_t E_EQ0069_SOFT_KEYWORD = 0x8C0069;     /* word, statement, expected word */
+constexpr int32_t E_EQ006A_WORD_EXPECTED = 0x8C006A;    /* word, statement */
+constexpr int32_t E_EQ0070_WORD_MISSING = 0x8C0070;     /* missing word, following word */
+constexpr int32_t E_EQ0073_BAD_INDICATOR = 0x8C0073;
+constexpr int32_t E_EQ0076_NOT_SUPPORTED = 0x8C0076;
+constexpr int32_t E_EQ0079_DXID_PAIR = 0x8C0079;
+constexpr int32_t E_EQ0080_ITEM_KIND = 0x8C0080;
+constexpr int32_t E_EQ0081_ITEM_WORD = 0x8C0081;        /* word */
+constexpr int32_t E_EQ0083_ITEM_TYPE = 0x8C0083;        /* word */
+constexpr int32_t E_EQ0090_BAD_HANDLER = 0x8C0090;      /* argument text */
+constexpr int32_t E_EQ0091_NO_COPY_HANDLER = 0x8C0091;
+constexpr int32_t E_EQ0126_SORT_DIRECTION = 0x8C0126;
+constexpr int32_t E_EQ0127_WRONG_PREFIX = 0x8C0127;
+constexpr int32_t E_EQ0128_NO_SQLCA = 0x8C0128;
+constexpr int32_t E_EQ0129_NO_COLON = 0x8C0129;         /* name */
+constexpr int32_t E_EQ0130_BAD_CONDITION = 0x8C0130;
+constexpr int32_t E_EQ0131_NOT_FOUND_STOP = 0x8C0131;
+constexpr int32_t E_EQ0132_STRUCTURE_IN_EXPRESSION = 0x8C0132;
 constexpr int32_t E_EQ0133_NO_FROM = 0x8C0133;
-constexpr int32_t E_EQ0215_STRING_TOO_LONG = 0x8C0215; /* limit, string */
-constexpr int32_t E_EQ0216_NAME_TOO_LONG = 0x8C0216;   /* limit, name */
-constexpr int32_t E_EQ0316_TOO_MANY_ARGS = 0x8C0316;   /* limit */
-constexpr int32_t E_EQ0317_ARG_MISSING = 0x8C0317;     /* count */
-constexpr int32_t E_EQ0326_TOO_DEEP = 0x8C0326;        /* limit */
+constexpr int32_t E_EQ0135_OLD_TRANSACTION = 0x8C0135;
+constexpr int32_t E_EQ0153_NEEDS_OBJECT = 0x8C0153;     /* word */
+constexpr int32_t E_EQ0154_NO_OBJECT = 0x8C0154;        /* word */
+constexpr int32_t E_EQ0204_COMMENT_AT_END = 0x8C0204;
+constexpr int32_t E_EQ0205_NO_NEWLINE = 0x8C0205;
+constexpr int32_t E_EQ0206_STRING_AT_END = 0x8C0206;
+constexpr int32_t E_EQ0207_BAD_NAME = 0x8C0207;
+constexpr int32_t E_EQ0208_NO_INCLUDE = 0x8C0208;
+constexpr int32_t E_EQ0209_INCLUDED_AGAIN = 0x8C0209;
+constexpr int32_t E_EQ0210_NO_INCLUDE_OUTPUT = 0x8C0210;
+constexpr int32_t E_EQ0212_LINE_TOO_LONG = 0x8C0212;
+constexpr int32_t E_EQ0213_HEX_TOO_LONG = 0x8C0213;
+constexpr int32_t E_EQ0214_NUMBER_TOO_LONG = 0x8C0214;
+constexpr int32_t E_EQ0215_STRING_TOO_LONG = 0x8C0215;  /* limit, string */
+constexpr int32_t E_EQ0216_NAME_TOO_LONG = 0x8C0216;    /* limit, name */
+constexpr int32_t E_EQ0217_ID_TOO_LONG = 0x8C0217;
+constexpr int32_t E_EQ0218_CAPTURE_EOF = 0x8C0218;
+constexpr int32_t E_EQ0219_STRING_NOT_CLOSED = 0x8C0219;
+constexpr int32_t E_EQ0220_BAD_NUMBER = 0x8C0220;
+constexpr int32_t E_EQ0221_BAD_OPERATOR = 0x8C0221;
+constexpr int32_t E_EQ0223_TOO_MANY_DIRS = 0x8C0223;
+constexpr int32_t E_EQ0224_NOT_A_DIR = 0x8C0224;
+constexpr int32_t E_EQ0225_NO_DIR_NAME = 0x8C0225;
+constexpr int32_t E_EQ0226_NOT_FOUND = 0x8C0226;
+constexpr int32_t E_EQ0227_NOT_HEX = 0x8C0227;
+constexpr int32_t E_EQ0228_ODD_HEX = 0x8C0228;
+constexpr int32_t E_EQ0231_PROCEDURE_EOF = 0x8C0231;
+constexpr int32_t E_EQ0240_STACK_OVERFLOW = 0x8C0240;
+constexpr int32_t E_EQ0241_SYNTAX_NO_TEXT = 0x8C0241;
+constexpr int32_t E_EQ0242_SYNTAX_HOST_LINE = 0x8C0242;
+constexpr int32_t E_EQ0244_SYNTAX_AT_TOKEN = 0x8C0244;
+constexpr int32_t E_EQ0245_SYNTAX_AT_END = 0x8C0245;
+constexpr int32_t E_EQ0251_NO_RECORD = 0x8C0251;
+constexpr int32_t E_EQ0252_NO_TYPE_ENTRY = 0x8C0252;
+constexpr int32_t E_EQ0255_FIELDS_FULL = 0x8C0255;
+constexpr int32_t E_EQ0256_EMPTY_NAME = 0x8C0256;
+constexpr int32_t E_EQ0259_BAD_LINK = 0x8C0259;
+constexpr int32_t E_EQ0265_TYPE_LOOP = 0x8C0265;
+constexpr int32_t E_EQ0267_REDECLARED = 0x8C0267;
+constexpr int32_t E_EQ0316_TOO_MANY_ARGS = 0x8C0316;    /* limit */
+constexpr int32_t E_EQ0317_ARG_MISSING = 0x8C0317;      /* count */
+constexpr int32_t E_EQ0326_TOO_DEEP = 0x8C0326;         /* limit */
 constexpr int32_t E_EQ0327_NO_BLOCK = 0x8C0327;
-constexpr int32_t E_EQ0328_BAD_MODE = 0x8C0328;        /* mode, kind */
+constexpr int32_t E_EQ0328_BAD_MODE = 0x8C0328;         /* mode, kind */
 constexpr int32_t E_EQ0336_NO_CALLBACK = 0x8C0336;
 constexpr int32_t E_EQ0341_BAD_MARK = 0x8C0341;
-constexpr int32_t E_EQ0342_BAD_SIZE = 0x8C0342;        /* size */
-constexpr int32_t E_EQ0343_BAD_RESERVE = 0x8C0343;     /* count */
-constexpr int32_t E_EQ0344_STRING_CUT = 0x8C0344;      /* text, block size */
+constexpr int32_t E_EQ0342_BAD_SIZE = 0x8C0342;         /* size */
+constexpr int32_t E_EQ0343_BAD_RESERVE = 0x8C0343;      /* count */
+constexpr int32_t E_EQ0344_STRING_CUT = 0x8C0344;       /* text, block size */
+constexpr int32_t E_EQ0376_NOT_REPEAT = 0x8C0376;
+constexpr int32_t E_EQ0378_REPEAT_CONDITION = 0x8C0378;
+constexpr int32_t E_EQ0386_NO_TARGET = 0x8C0386;
+constexpr int32_t E_EQ0396_FETCH_TYPE = 0x8C0396;       /* cursor, target */
+constexpr int32_t E_EQ0397_NO_NAME = 0x8C0397;
+constexpr int32_t E_EQ0398_NOT_DECLARED = 0x8C0398;     /* cursor */
+constexpr int32_t E_EQ0399_NO_CURRENT = 0x8C0399;
+constexpr int32_t E_EQ0400_READONLY = 0x8C0400;         /* statement, cursor */
+constexpr int32_t E_EQ0401_NULL_PART = 0x8C0401;        /* cursor */
+constexpr int32_t E_EQ0402_TWICE = 0x8C0402;            /* cursor */
+constexpr int32_t E_EQ0407_UPDATE_TABLES = 0x8C0407;    /* cursor */
+constexpr int32_t E_EQ0408_UPDATE_CLAUSE = 0x8C0408;    /* cursor, clause */
+constexpr int32_t E_EQ0410_UPDATE_AGGREGATE = 0x8C0410; /* cursor */
+constexpr int32_t E_EQ0411_UPDATE_ALL = 0x8C0411;
+constexpr int32_t E_EQ0412_NO_COLUMNS = 0x8C0412;       /* cursor */
+constexpr int32_t E_EQ0419_TABLES = 0x8C0419;           /* statement, cursor */
+constexpr int32_t E_EQ0420_EMPTY_NAME = 0x8C0420;
+constexpr int32_t E_EQ0421_TOO_MANY = 0x8C0421;         /* cursor */
+constexpr int32_t E_EQ0422_TOO_FEW = 0x8C0422;          /* cursor */
+constexpr int32_t E_EQ0423_REPEATED_POSITIONED = 0x8C0423;
+constexpr int32_t E_EQ0424_CORRELATION = 0x8C0424;
+constexpr int32_t E_EQ0425_NOT_DYNAMIC = 0x8C0425;
+constexpr int32_t E_EQ0426_REPEAT_UPDATE = 0x8C0426;    /* cursor */
+constexpr int32_t E_EQ0427_WRONG_TABLE = 0x8C0427;      /* table, statement */
+constexpr int32_t E_EQ0428_NAME_FORM = 0x8C0428;        /* cursor */
+constexpr int32_t E_EQ0429_POSITIONED_FROM = 0x8C0429;
+constexpr int32_t E_EQ0502_UNDECLARED = 0x8C0502;
+constexpr int32_t E_EQ050B_EXEC_FRS = 0x8C050B;
+constexpr int32_t E_EQ050E_SQLCODE_NO_SQLCA = 0x8C050E;
+constexpr int32_t E_EQ0517_BAD_SPECIAL = 0x8C0517;
 constexpr int32_t E_EQ051B_BAD_MOVE = 0x8C051B;
-constexpr int32_t E_EQ051F_FIPS_OPTION = 0x8C051F;     /* option */
+constexpr int32_t E_EQ051C_EXEC_4GL = 0x8C051C;
+constexpr int32_t E_EQ051F_FIPS_OPTION = 0x8C051F;      /* option */
+constexpr int32_t E_EQ8D01_DEFINE_VALUE = 0x8D0001;
+constexpr int32_t E_EQ8D02_DEFINE_PARAMETERS = 0x8D0002;
+constexpr int32_t E_EQ8D03_INDIRECTION = 0x8D0003;
+constexpr int32_t E_EQ8D04_NO_MEMBER = 0x8D0004;
+constexpr int32_t E_EQ8D08_BAD_VARYING = 0x8D0008;
+constexpr int32_t E_EQ8D09_BAD_WORD = 0x8D0009;
 
 /* Plain texts (ERget). */
 constexpr int32_t EQ_T_NO_FILE = 0x108C0001;
@@ -82,8 +176,8 @@ void er_write(int32_t msgnum, int32_t severity, int32_t nparams, ...);
 /* 1 when an error or fatal error was reported in the run, else 0. */
 int32_t er_status();
 
-/* Reports the fatal internal error 0x8C0001 for an allocation of `size`
- * bytes that failed in `routine`. */
+/* Reports the fatal internal error E_EQ0001_NO_MEMORY for an allocation of
+ * `size` bytes that failed in `routine`. */
 [[noreturn]] void er_no_memory(std::size_t size, const char *routine);
 
 #endif

@@ -45,7 +45,8 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "statements/query_statements.h"
 #include "statements/text_statements.h"
 
-/* Yacc's stack depth: a deeper nesting is the fatal 0x8C0240. */
+/* Yacc's stack depth: a deeper nesting is the fatal
+ * E_EQ0240_STACK_OVERFLOW. */
 #define YYINITDEPTH 150
 #define YYMAXDEPTH 150
 
@@ -1289,7 +1290,7 @@ set_value:
   | ROLLBACK                       { sql_word($1.s); }
   | ROLLBACK NAME                  { sql_word($1.s); sql_word($2.s); }
   | sql_column_list
-  | host_variable                  { txt_host_value(1, 0x8C0064); }
+  | host_variable                  { txt_host_value(1, E_EQ0064_NOT_TEXT); }
   ;
 
 set_authorization_opt:
@@ -2100,7 +2101,7 @@ copy_direction:
 
 copy_file:
     SCONST                         { sql_string($1.s); }
-  | host_variable                  { txt_host_value(1, 0x8C0067); }
+  | host_variable                  { txt_host_value(1, E_EQ0067_NOT_CHARACTER); }
   | NAME                           { copy_target($1.s); }
   ;
 

@@ -33,9 +33,9 @@ constexpr int32_t E_EQ051D_UNION_SHAPE = 0x8C051D;       /* entry */
 void flag_warn(int32_t message, const char *first = nullptr, const char *second = nullptr);
 
 /* The entry-level checks of an ordinary SQL name: longer than 18
- * characters (0x8C0514); a leading or trailing underscore, or a "$", "@"
- * or "#" (0x8C0515, once); an SQL92 reserved word (0x8C0516). Nothing
- * without -wsql=entry_sql92. */
+ * characters (E_EQ0514_NAME_TOO_LONG); a leading or trailing underscore, or
+ * a "$", "@" or "#" (E_EQ0515_NAME_CHARACTER, once); an SQL92 reserved word
+ * (E_EQ0516_RESERVED_WORD). Nothing without -wsql=entry_sql92. */
 void ident_check(const char *name);
 
 /* The length check of a delimited identifier, its surrounding quotes taken
@@ -53,8 +53,8 @@ constexpr int32_t TS_COMPUTED = 2;
 constexpr int32_t TS_COLUMN = 3;
 
 /* Clears, rewinds, records `code` or compares it with the code recorded
- * at the same position (warning 0x8C051D on a difference). Past 300
- * columns nothing is recorded or compared. Returns 1 for a rewind when
+ * at the same position (warning E_EQ051D_UNION_SHAPE on a difference). Past
+ * 300 columns nothing is recorded or compared. Returns 1 for a rewind when
  * nothing was recorded, else 0. */
 int32_t typeseq(int32_t op, int32_t code);
 

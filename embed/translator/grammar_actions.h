@@ -25,7 +25,8 @@ const char *gr_bracket_text();
 
 /* ---- Include statements (include_statement.cpp) ---- */
 
-/* INCLUDE checks its prefix: EXEC SQL or EXEC 4GL, else 0x8C0127. */
+/* INCLUDE checks its prefix: EXEC SQL or EXEC 4GL, else
+ * E_EQ0127_WRONG_PREFIX. */
 void inc_statement_start();
 
 /* The include's file name: SQLCA and SQLDA (any case) write their
@@ -42,7 +43,7 @@ const char *inc_joined_name(const char *first, const char *second);
 /* ---- Declare sections and C declarations (host_declarations.cpp) ---- */
 
 /* The prefix check of a section statement: EXEC SQL, or with `with_4gl`
- * also EXEC 4GL; else 0x8C0127 with "SQL" and `name`. */
+ * also EXEC 4GL; else E_EQ0127_WRONG_PREFIX with "SQL" and `name`. */
 void dcl_prefix(const char *name, int32_t with_4gl);
 
 /* After BEGIN DECLARE SECTION and END DECLARE SECTION. */
@@ -148,20 +149,22 @@ void ref_function(const char *name, const char *arguments);
  * given back to the scanner and must be read again. */
 int32_t ref_end(int32_t lookahead, int32_t written);
 
-/* A reference used as a single value: a structure is error 0x8C0057. */
+/* A reference used as a single value: a structure is error
+ * E_EQ0057_STRUCTURE_VALUE. */
 void ref_single_value();
 
 /* A target of an INTO list written without its ":" (`colon` 0) is error
- * 0x8C0129. */
+ * E_EQ0129_NO_COLON. */
 void ref_target(int32_t colon);
 
 /* The reference in gr as an entry of a target or value list: a structure
  * stands for its members, each "(structure).member" (a member that is a
- * structure is 0x8C0057, one with indirection 0x8D0003), any other
- * variable for itself; the record list takes them as the variable being
- * built. Returns the number of members. An indicator read next (with
- * ref_indicator_begin) gives each member its indicator: an array one
- * level deeper than written gives element k to member k. */
+ * structure is E_EQ0057_STRUCTURE_VALUE, one with indirection
+ * E_EQ8D03_INDIRECTION), any other variable for itself; the record list
+ * takes them as the variable being built. Returns the number of members. An
+ * indicator read next (with ref_indicator_begin) gives each member its
+ * indicator: an array one level deeper than written gives element k to
+ * member k. */
 int32_t ref_list_entry();
 
 /* The indicator after a host variable: before its ":", after its
@@ -181,12 +184,13 @@ void sql_name(const char *text);
 void sql_dq_name(const char *text);
 void sql_string(const char *text);
 
-/* A soft keyword: `word` must be `expected` (case-blind), else 0x8C0069
- * with the word, `statement` and `expected` in capitals; `expected` is
- * written either way. */
+/* A soft keyword: `word` must be `expected` (case-blind), else
+ * E_EQ0069_SOFT_KEYWORD with the word, `statement` and `expected` in
+ * capitals; `expected` is written either way. */
 void sql_soft_word(const char *word, const char *expected, const char *statement);
 
-/* A sort direction: asc or desc (case-blind), else 0x8C0126; written. */
+/* A sort direction: asc or desc (case-blind), else E_EQ0126_SORT_DIRECTION;
+ * written. */
 void sql_sort(const char *word);
 
 /* The host variable in gr standing for query text (a host condition). */
@@ -202,14 +206,15 @@ void sql_dollar_name(const char *name);
 /* A value, pushed as the next call argument: a name or string as a string
  * constant, a delimited name in its SQL quoting, or the host variable in
  * gr (a character one as itself, an unresolved one as its text, another
- * type 0x8C0067 and its text). */
+ * type E_EQ0067_NOT_CHARACTER and its text). */
 void val_string(const char *text);
 void val_dq_name(const char *text);
 void val_host();
 
 /* A number: an integer constant with its sign, a float or decimal constant
- * (0x8C0059, 0 passed), or the host variable in gr (an integer one as
- * itself, another type 0x8C0061 and 0 passed). */
+ * (E_EQ0059_NOT_INTEGER, 0 passed), or the host variable in gr (an integer
+ * one as itself, another type E_EQ0061_NOT_INTEGER_VARIABLE and 0
+ * passed). */
 void val_integer(const char *sign, const char *digits);
 void val_not_integer(const char *text);
 void val_host_integer();
@@ -259,10 +264,11 @@ void setconn_start(const char *word);
  * an item's word (a SET_SQL "session" item writes ZRsqGdInit when SQLSTATE
  * is declared); its value as a constant (host type T_INT, T_FLOAT, T_CHAR,
  * or T_NONE for a name taken as a C expression), a signed integer, a host
- * value or a target (a structure target is flagged 0x8C050D), each with the
- * indicator read last; itm_add stores the item read. GET DATA's WITH
- * MAXLENGTH: the word (else 0x8C006A) and an integer constant or variable
- * (else 0x8C0061, and the length is dropped). The end writes the calls. */
+ * value or a target (a structure target is flagged E_EQ050D_STRUCT_LIST),
+ * each with the indicator read last; itm_add stores the item read. GET
+ * DATA's WITH MAXLENGTH: the word (else E_EQ006A_WORD_EXPECTED) and an
+ * integer constant or variable (else E_EQ0061_NOT_INTEGER_VARIABLE, and the
+ * length is dropped). The end writes the calls. */
 void itm_start(int32_t kind, const char *word);
 void itm_word(const char *word);
 void itm_constant(const char *text, int32_t host_type);
@@ -281,18 +287,20 @@ void lo_end_data(const char *word);
 
 /* GET DBEVENT [WITH WAIT [= number] | WITH NOWAIT]: the start with the
  * statement initialisation; the lone WITH word (null without a clause):
- * "wait" waits (-1), else the word must be "nowait" (0x8C0069), 0; the
- * word before "=" must be "wait", the number follows; the end writes
- * ZRLQesEvStat and asks for the event form of the WHENEVER tests. */
+ * "wait" waits (-1), else the word must be "nowait"
+ * (E_EQ0069_SOFT_KEYWORD), 0; the word before "=" must be "wait", the
+ * number follows; the end writes ZRLQesEvStat and asks for the event form
+ * of the WHENEVER tests. */
 void event_start(const char *word);
 void event_wait(const char *word);
 void event_wait_number(const char *word);
 void event_end();
 
 /* COPY SQLERROR [INTO] variable: the word after COPY must be "sqlerror"
- * (else 0x8C0070 and 0 is returned: the statement is a syntax error); a
- * missing INTO is 0x8C0070; the target (character or unresolved, else
- * 0x8C0067) receives the error text through ZReqiqio. */
+ * (else E_EQ0070_WORD_MISSING and 0 is returned: the statement is a syntax
+ * error); a missing INTO is E_EQ0070_WORD_MISSING; the target (character or
+ * unresolved, else E_EQ0067_NOT_CHARACTER) receives the error text through
+ * ZReqiqio. */
 int32_t copy_error_start(const char *copy, const char *word);
 void copy_error_no_into();
 void copy_error_target();
@@ -307,8 +315,8 @@ void printf_end();
 /* ---- Definition, transaction and declaration statements
  *      (definition_statements.cpp) ---- */
 
-/* The statement flags of a text statement: 0x8C0504 with `open`, 0x8C0505
- * with `entry`. */
+/* The statement flags of a text statement: E_EQ0504_NOT_OPEN with `open`,
+ * E_EQ0505_NOT_ENTRY with `entry`. */
 void stmt_flags(int32_t open, int32_t entry, const char *name);
 
 /* The transaction statements. */

@@ -67,6 +67,7 @@ constexpr uint32_t GR_F_DONE = 0x8;            /* everything is emitted: no clos
 constexpr uint32_t GR_F_SELECT_LOOP = 0x10;    /* inside the BEGIN ... END block of a SELECT loop */
 constexpr uint32_t GR_F_HOST_CODE = 0x80;      /* host code has been marked since the last statement */
 constexpr uint32_t GR_F_QUERY = 0x100;         /* query text has been started */
+constexpr uint32_t GR_F_LATER_FAMILY = 0x200;  /* set by statements of the forms and 4GL families */
 constexpr uint32_t GR_F_BLOCK = 0x1000;        /* the statement opened a block of generated code */
 constexpr uint32_t GR_F_NO_TESTS = 0x2000;     /* no WHENEVER tests at the end */
 constexpr uint32_t GR_F_HIGHDXID = 0x8000;     /* the CONNECT option highdxid was given */
@@ -115,13 +116,14 @@ constexpr int32_t GR_K_RUNTIME = 6;    /* a run-time statement, ENDSELECT */
 constexpr int32_t GR_K_4GL = 7;        /* a 4GL statement: EXEC 4GL */
 
 /* The start of a statement (gr_mechanism 7): the block with its line
- * marker and name, the prefix check (0x8C0127), and what the kind asks
- * for. `second` may be null. */
+ * marker and name, the prefix check (E_EQ0127_WRONG_PREFIX), and what the
+ * kind asks for. `second` may be null. */
 void gr_statement_start(int32_t kind, const char *first, const char *second);
 
 /* Whether the scanner's recorded prefix is one of the DML_ kinds in
  * `allowed` (a mask of DML_SQL, DML_FRS and DML_4GL kind bits); when not,
- * error 0x8C0127 with `expected` and `name`. The prefix is reset either way. */
+ * error E_EQ0127_WRONG_PREFIX with `expected` and `name`. The prefix is
+ * reset either way. */
 bool gr_prefix_check(int32_t allowed, const char *expected, const char *name);
 
 /* The statement terminator: the rest of the line is classified anew and
@@ -141,8 +143,9 @@ void gr_end_recovery();
 /* The end of a program element (gr_mechanism 3). */
 void gr_element_end();
 
-/* The parser's error reporter: the stack overflow is fatal 0x8C0240; a
- * syntax error is 0x8C0241 to 0x8C0245 by the lookahead and its text. */
+/* The parser's error reporter: the stack overflow is fatal
+ * E_EQ0240_STACK_OVERFLOW; a syntax error is E_EQ0241_SYNTAX_NO_TEXT to
+ * E_EQ0245_SYNTAX_AT_END by the lookahead and its text. */
 void gr_parse_error(const char *message);
 
 /* The $_gr dump (gr_mechanism 5). */

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The debug dumps of the later parts' state: internal error 0x8C0003
-// naming the routine.
+// The debug dumps of the later parts' state: internal error
+// E_EQ0003_INTERNAL naming the routine.
 [[noreturn]] void not_built(const char *routine)
 {
     er_write(E_EQ0003_INTERNAL, EQ_FATAL, 1, const_cast<char *>(routine));

@@ -33,6 +33,10 @@ void out_put_def(char c);
 /* Adds `lines` to the pager's count (error reports count 5). */
 void out_pager_add(int32_t lines);
 
+/* The language code that calls passing a descriptor or starting a
+ * connection carry: the generated program is C. */
+constexpr int32_t GEN_LANGUAGE_C = 0;
+
 /* One row of a generated-call table. */
 typedef int32_t (*GEN_EMITTER)(int32_t flags, int32_t count);
 struct GEN_CALLDEF {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ050E_SQLCODE_NO_SQLCA = 0x8C050E;
-
 constexpr std::size_t kQuoteLimit = 300;
 constexpr std::size_t kGenNameMax = 32;
 

@@ -15,7 +15,8 @@ constexpr int32_t DB_PIECE_MAX = 255;
 
 /* Statement start: ZRsqGdInit when SQLSTATE is declared, then ZRsqInit,
  * or ZRsqlcdInit when SQLCODE is available and the file included the
- * SQLCA (else warning 0x8C050E, and SQLCODE is no longer available). */
+ * SQLCA (else warning E_EQ050E_SQLCODE_NO_SQLCA, and SQLCODE is no longer
+ * available). */
 void db_sqlinit();
 
 /* The statement-flush hook of DML_STATE: db_sqlinit(), then ZRsqMods(mods)
@@ -68,7 +69,8 @@ void db_rawconst(const char *text);
 /* The text with a backslash before each double quote and backslash: the
  * text itself when nothing changed, else a stored copy that lives as long
  * as the texts of the current program element. A converted text longer
- * than 300 characters is error 0x8C0215; it is kept whole. */
+ * than 300 characters is error E_EQ0215_STRING_TOO_LONG; it is kept
+ * whole. */
 const char *db_convert(const char *text);
 
 /* A generated name of at most 32 characters: "ZR" and the number when
@@ -97,7 +99,8 @@ void edb_unique(EDB_UNIQUE_NAME *rec, const char *name);
 /* Repeat queries. rep_begin opens one (with a cursor's name, or null for a
  * name made from the input file); rep_param is a host value inside it;
  * rep_endtext ends its definition text (outside a repeat query error
- * 0x8C0376); rep_close closes it with the statement's final call. */
+ * E_EQ0376_NOT_REPEAT); rep_close closes it with the statement's final
+ * call. */
 void rep_begin(const EDB_UNIQUE_NAME *name);
 void rep_param(const char *name, SYM *sym, const char *indname, SYM *indsym, const char *handler);
 void rep_endtext();

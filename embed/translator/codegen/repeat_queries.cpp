@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0376_NOT_REPEAT = 0x8C0376;
-
 constexpr int32_t kTableBlock = 400;
 
 // The repeat-query state: the count of the run, the next parameter number

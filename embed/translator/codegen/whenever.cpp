@@ -26,10 +26,6 @@ ESQLCA_ENTRY esqlca_store[ESQ_CONDITIONS] = {};
 
 namespace {
 
-constexpr int32_t E_EQ0128_NO_SQLCA = 0x8C0128;
-constexpr int32_t E_EQ0130_BAD_CONDITION = 0x8C0130;
-constexpr int32_t E_EQ0131_NOT_FOUND_STOP = 0x8C0131;
-
 // A condition: its WHENEVER word, the test written after a statement, and
 // its name in the dump.
 struct CONDITION_ROW {

@@ -47,15 +47,16 @@ void esqlca_set(int32_t condition, int32_t action = ESQ_CONTINUE, const char *na
 
 /* The condition of a WHENEVER: `word` alone ("sqlerror", "sqlwarning",
  * "sqlmessage", "dbevent", case-blind), or `not_word` and `word` for NOT
- * FOUND. Anything else is error 0x8C0130 and ESQ_NO_CONDITION. Under
- * -wsql=entry_sql92 SQLWARNING, SQLMESSAGE and DBEVENT are flagged. */
+ * FOUND. Anything else is error E_EQ0130_BAD_CONDITION and
+ * ESQ_NO_CONDITION. Under -wsql=entry_sql92 SQLWARNING, SQLMESSAGE and
+ * DBEVENT are flagged. */
 int32_t esqlca_condition(const char *not_word, const char *word);
 
 /* Stores a WHENEVER's action for `condition`: STOP for NOT FOUND is error
- * 0x8C0131 and stores CONTINUE; CALL and STOP are flagged under
- * -wsql=entry_sql92. An action other than CONTINUE in a file whose
- * include word lacks the SQLCA is error 0x8C0128, once per file (the
- * include word's SQLCA bit is set then). */
+ * E_EQ0131_NOT_FOUND_STOP and stores CONTINUE; CALL and STOP are flagged
+ * under -wsql=entry_sql92. An action other than CONTINUE in a file whose
+ * include word lacks the SQLCA is error E_EQ0128_NO_SQLCA, once per file
+ * (the include word's SQLCA bit is set then). */
 void esqlca_action(int32_t condition, int32_t action, const char *name);
 
 /* Writes the SQLCA code of `kind`: the INCLUDE SQLCA or INCLUDE SQLDA

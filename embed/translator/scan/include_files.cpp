@@ -32,15 +32,6 @@ constexpr int32_t kNameBlock = 262;
 constexpr std::size_t kNameMax = kNameBlock - 1;
 constexpr std::size_t kMaxDirectories = 7;
 
-constexpr int32_t E_EQ0207_BAD_NAME = 0x8C0207;
-constexpr int32_t E_EQ0208_NO_INCLUDE = 0x8C0208;
-constexpr int32_t E_EQ0209_INCLUDED_AGAIN = 0x8C0209;
-constexpr int32_t E_EQ0210_NO_INCLUDE_OUTPUT = 0x8C0210;
-constexpr int32_t E_EQ0223_TOO_MANY_DIRS = 0x8C0223;
-constexpr int32_t E_EQ0224_NOT_A_DIR = 0x8C0224;
-constexpr int32_t E_EQ0225_NO_DIR_NAME = 0x8C0225;
-constexpr int32_t E_EQ0226_NOT_FOUND = 0x8C0226;
-
 INC_REQUEST request{};
 INC_FILE *stack = nullptr;
 STR_TABLE *names = nullptr;

@@ -22,16 +22,6 @@ constexpr std::size_t kDigitsMax = 100;
 constexpr std::size_t kDecimalDigitsMax = 31;
 constexpr std::size_t kStringMax = 255;
 
-constexpr int32_t E_EQ0204_COMMENT_AT_END = 0x8C0204;
-constexpr int32_t E_EQ0206_STRING_AT_END = 0x8C0206;
-constexpr int32_t E_EQ0213_HEX_TOO_LONG = 0x8C0213;
-constexpr int32_t E_EQ0214_NUMBER_TOO_LONG = 0x8C0214;
-constexpr int32_t E_EQ0219_STRING_NOT_CLOSED = 0x8C0219;
-constexpr int32_t E_EQ0220_BAD_NUMBER = 0x8C0220;
-constexpr int32_t E_EQ0221_BAD_OPERATOR = 0x8C0221;
-constexpr int32_t E_EQ0227_NOT_HEX = 0x8C0227;
-constexpr int32_t E_EQ0228_ODD_HEX = 0x8C0228;
-
 // Name characters at the scan pointer, at most kWordMax of them kept;
 // true when the word was longer.
 bool collect_name(std::string &text)

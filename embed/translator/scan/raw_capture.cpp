@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0218_CAPTURE_EOF = 0x8C0218;
-
 constexpr std::size_t kBufferSize = 768;
 constexpr std::size_t kShownOnError = 20;
 

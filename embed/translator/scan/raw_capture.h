@@ -16,9 +16,9 @@ constexpr int32_t RAW_OPEN_FIRST = 0x8;  /* the text starts with open_char (unle
 /* Collects raw tokens until a token that starts with one of `stop_chars`
  * (a punctuation character) outside nesting, and hands the text to
  * `callback` in pieces of at most 767 characters. The input ending first
- * is error 0x8C0218 (the first 20 characters and the line); what was
- * collected is still handed on. Returns the stop character, or 0 at the
- * end of the input. */
+ * is error E_EQ0218_CAPTURE_EOF (the first 20 characters and the line);
+ * what was collected is still handed on. Returns the stop character, or 0
+ * at the end of the input. */
 int32_t raw_capture(void (*callback)(const char *text), int32_t flags, const char *stop_chars,
                     char open_char, char close_char);
 

@@ -42,11 +42,6 @@ constexpr int32_t kHostCode = 6;
 constexpr int32_t kDebugCommand = 7;
 constexpr int32_t kTokenise = 9;
 
-constexpr int32_t E_EQ0205_NO_NEWLINE = 0x8C0205;
-constexpr int32_t E_EQ0212_LINE_TOO_LONG = 0x8C0212;
-constexpr int32_t E_EQ050B_EXEC_FRS = 0x8C050B;
-constexpr int32_t E_EQ051C_EXEC_4GL = 0x8C051C;
-
 // The rest of the line is to be classified again once the grammar has
 // ended the statement.
 bool rescan_pending = false;

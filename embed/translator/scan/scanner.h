@@ -108,7 +108,7 @@ void sc_readline();
 void sc_needline();
 
 /* Restores the scan pointer saved at the last word read under sc_hostvar;
- * without one, internal error 0x8C0003. */
+ * without one, internal error E_EQ0003_INTERNAL. */
 void sc_popscptr();
 
 /* The rest of the current line is classified again as a line start (the

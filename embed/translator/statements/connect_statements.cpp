@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0079_DXID_PAIR = 0x8C0079;
-
-constexpr int32_t kLanguageC = 0;
 constexpr int32_t kAllSessions = -99;
 constexpr int32_t kTextValue = T_CHAR;
 constexpr int32_t kIntegerValue = T_INT;
@@ -46,7 +43,7 @@ void conn_start(const char *word)
     gr_statement_start(GR_K_CALLS, word, nullptr);
     flag_warn(E_EQ050A_USES_SQLCA, "CONNECT");
     db_sqlinit();
-    arg_int_add(kLanguageC);
+    arg_int_add(GEN_LANGUAGE_C);
 }
 
 void conn_group() { arg_sub_start(); }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0091_NO_COPY_HANDLER = 0x8C0091;
-
 constexpr const char *kHandlerItem = "copyhandler";
 
 bool copies_program() { return (gr->gr_flag & GR_F_COPY_PROGRAM) != 0; }

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 /* The name after INTO or FROM: "program" (case-blind) makes a copy to or
- * from the program; any other name is error 0x8C006A and is written as a
- * file name string. */
+ * from the program; any other name is error E_EQ006A_WORD_EXPECTED and is
+ * written as a file name string. */
 void copy_target(const char *word);
 
 /* The name of a WITH option: in a copy to or from the program, the option
@@ -27,7 +27,7 @@ void copy_with_end();
 
 /* The statement end of a copy to or from the program, before its sync-up:
  * the pending text is sent and the recorded handler set; without one,
- * error 0x8C0091 and the handler is set to none. */
+ * error E_EQ0091_NO_COPY_HANDLER and the handler is set to none. */
 void copy_handler_end();
 
 #endif

@@ -19,11 +19,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0411_UPDATE_ALL = 0x8C0411;
-constexpr int32_t E_EQ0425_NOT_DYNAMIC = 0x8C0425;
-
-constexpr int32_t kLanguageC = 0;
-
 // The declaration being read: its tables are recorded until its first
 // WHERE; the SELECT had a FROM clause, a FOR UPDATE OF list, or a WHERE
 // clause that is one host variable.
@@ -324,7 +319,7 @@ void cur_open_value() { rec_emit(REC_QUERY, 0, nullptr); }
 void cur_open_descriptor(const char *descriptor)
 {
     refuse_using();
-    arg_int_add(kLanguageC);
+    arg_int_add(GEN_LANGUAGE_C);
     arg_str_add(ARG_RAW, descriptor);
     gen_call(ZRSQDAIN);
 }
@@ -352,7 +347,7 @@ void cur_fetch_descriptor(const char *descriptor)
 {
     flag_warn(E_EQ0506_CLAUSE_NOT_ENTRY, "USING DESCRIPTOR", "FETCH");
     fetch_descriptor = true;
-    arg_int_add(kLanguageC);
+    arg_int_add(GEN_LANGUAGE_C);
     arg_str_add(ARG_RAW, descriptor);
     gen_call(ZRCSDAGET);
 }

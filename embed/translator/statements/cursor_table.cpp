@@ -25,25 +25,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0396_FETCH_TYPE = 0x8C0396;       /* cursor, target */
-constexpr int32_t E_EQ0397_NO_NAME = 0x8C0397;
-constexpr int32_t E_EQ0398_NOT_DECLARED = 0x8C0398;     /* cursor */
-constexpr int32_t E_EQ0399_NO_CURRENT = 0x8C0399;
-constexpr int32_t E_EQ0400_READONLY = 0x8C0400;         /* statement, cursor */
-constexpr int32_t E_EQ0401_NULL_PART = 0x8C0401;        /* cursor */
-constexpr int32_t E_EQ0402_TWICE = 0x8C0402;            /* cursor */
-constexpr int32_t E_EQ0407_UPDATE_TABLES = 0x8C0407;    /* cursor */
-constexpr int32_t E_EQ0408_UPDATE_CLAUSE = 0x8C0408;    /* cursor, clause */
-constexpr int32_t E_EQ0410_UPDATE_AGGREGATE = 0x8C0410; /* cursor */
-constexpr int32_t E_EQ0412_NO_COLUMNS = 0x8C0412;       /* cursor */
-constexpr int32_t E_EQ0419_TABLES = 0x8C0419;           /* statement, cursor */
-constexpr int32_t E_EQ0420_EMPTY_NAME = 0x8C0420;
-constexpr int32_t E_EQ0421_TOO_MANY = 0x8C0421;         /* cursor */
-constexpr int32_t E_EQ0422_TOO_FEW = 0x8C0422;          /* cursor */
-constexpr int32_t E_EQ0426_REPEAT_UPDATE = 0x8C0426;    /* cursor */
-constexpr int32_t E_EQ0427_WRONG_TABLE = 0x8C0427;      /* table, statement */
-constexpr int32_t E_EQ0428_NAME_FORM = 0x8C0428;        /* cursor */
-
 constexpr int32_t kQueryBlock = 400;
 constexpr char kPlaceholder[] = "??ZR";
 constexpr int32_t kPlainColumn = 0x1f;   // the column bits that tell a plain column

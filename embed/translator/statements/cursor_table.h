@@ -97,10 +97,11 @@ constexpr int16_t ECS_T_UNDEF = 4;        /* matches every type */
 constexpr int16_t ECS_T_HANDLER = 5;      /* a DATAHANDLER target */
 
 /* In every routine a null `name` means the current cursor. A name is looked
- * up case-blind: an empty one is error 0x8C0420, an unknown one 0x8C0398;
- * no current cursor where one is needed is 0x8C0399. `isvar` tells whether
- * the statement names the cursor by a host variable; it must name it the
- * way its declaration did (else 0x8C0428).
+ * up case-blind: an empty one is error E_EQ0420_EMPTY_NAME, an unknown one
+ * E_EQ0398_NOT_DECLARED; no current cursor where one is needed is
+ * E_EQ0399_NO_CURRENT. `isvar` tells whether the statement names the cursor
+ * by a host variable; it must name it the way its declaration did (else
+ * E_EQ0428_NAME_FORM).
  *
  * The statement-error flag: OPEN, FETCH, CLOSE, positioned DELETE and the
  * start of a positioned UPDATE clear it and set it again when their cursor
@@ -111,8 +112,8 @@ constexpr int16_t ECS_T_HANDLER = 5;      /* a DATAHANDLER target */
 
 /* DECLARE name CURSOR: declares the cursor of `name` (`sym`: the host
  * variable that holds the name, or null) and makes it current. A missing
- * name is 0x8C0397 and an errored cursor "??ZR"; a name declared before in
- * the file is 0x8C0402 and marks that cursor "ERROR". */
+ * name is E_EQ0397_NO_NAME and an errored cursor "??ZR"; a name declared
+ * before in the file is E_EQ0402_TWICE and marks that cursor "ERROR". */
 void ecs_declcsr(const char *name, SYM *sym);
 
 /* Collects the SELECT's generated code: step 0 switches the output into
@@ -123,21 +124,23 @@ void ecs_query(const char *name, int32_t step);
 
 /* A table of the SELECT (name, owner.name or SESSION.name, without its
  * correlation name); called only while the declaration's tables are being
- * recorded, which ends at its first WHERE. A null table is 0x8C0401. */
+ * recorded, which ends at its first WHERE. A null table is
+ * E_EQ0401_NULL_PART. */
 void ecs_addtable(const char *name, const char *table);
 
 /* Records a column of the select list or FOR UPDATE OF list. `request`
  * holds column flags and ECS_C_MARK or ECS_C_ADD; a request with
  * ECS_C_ISWILD concerns the wild entry. A qualified name is recorded under
  * its last component. Returns the column's flags before the request (0 when
- * it was not recorded). A null column is 0x8C0401. */
+ * it was not recorded). A null column is E_EQ0401_NULL_PART. */
 int32_t ecs_addcolumn(const char *name, const char *column, int32_t request);
 
 /* Adds clause flags (DISTINCT only for the select lists of the branches
  * and of EXISTS subqueries). An update mode is refused on a cursor of more
- * than one table (0x8C0407), one with a read-only clause (0x8C0410 for an
- * aggregate, else 0x8C0408 with the clause) or a REPEATED one (0x8C0426);
- * with ECS_WHERE in the request it is dropped without a report. */
+ * than one table (E_EQ0407_UPDATE_TABLES), one with a read-only clause
+ * (E_EQ0410_UPDATE_AGGREGATE for an aggregate, else E_EQ0408_UPDATE_CLAUSE
+ * with the clause) or a REPEATED one (E_EQ0426_REPEAT_UPDATE); with
+ * ECS_WHERE in the request it is dropped without a report. */
 void ecs_setflags(const char *name, uint32_t flags);
 
 /* Completes the declaration: with ECS_UPDVAR every plain column becomes
@@ -156,8 +159,8 @@ void ecs_openend(const char *name);
  * routine with `argtext` its argument; the indicator's text and symbol or
  * null); ecs_fetchend checks the target count (unless `usingdescriptor`),
  * writes ZRcsERetrieve and closes the block. The first FETCH of a cursor
- * fixes the value types that later ones are compared with (0x8C0396,
- * 0x8C0421, 0x8C0422). */
+ * fixes the value types that later ones are compared with
+ * (E_EQ0396_FETCH_TYPE, E_EQ0421_TOO_MANY, E_EQ0422_TOO_FEW). */
 void ecs_fetch(const char *name, int32_t isvar);
 void ecs_get(const char *text, SYM *sym, int32_t hosttype, const char *indtext, SYM *indsym,
              const char *argtext);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0135_OLD_TRANSACTION = 0x8C0135;
-
 // A flag text chosen by the first of its bits that a column list set.
 struct FLAG_TEXT {
     int32_t bit;

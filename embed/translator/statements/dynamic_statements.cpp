@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kLanguageC = 0;
 constexpr int32_t kProcedureExecute = 2;
 
 // The return value of a procedure, as the run time's inquiry item names it.
@@ -62,7 +61,7 @@ void start(const char *word, const char *flag)
 
 void push_descriptor(const char *descriptor)
 {
-    arg_int_add(kLanguageC);
+    arg_int_add(GEN_LANGUAGE_C);
     arg_str_add(ARG_RAW, descriptor);
 }
 
@@ -101,7 +100,7 @@ void dyn_prepare_or_describe_start(const char *word, const char *flag)
 {
     start(word, flag);
     gr->gr_flag |= GR_F_DONE;
-    arg_int_add(kLanguageC);
+    arg_int_add(GEN_LANGUAGE_C);
 }
 
 void dyn_descriptor(const char *descriptor, int32_t using_names)

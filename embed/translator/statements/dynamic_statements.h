@@ -18,7 +18,7 @@ void dyn_name(const char *name);
 void dyn_query_string(const char *text);
 
 /* The USING NAMES word after a descriptor: 1 for "names", 2 for
- * "adftypes", any other word 0x8C0069 and 1. */
+ * "adftypes", any other word E_EQ0069_SOFT_KEYWORD and 1. */
 int32_t dyn_using_names(const char *word);
 
 /* ---- PREPARE and DESCRIBE ---- */
@@ -79,7 +79,7 @@ void exproc_table(const char *table);
 void exproc_descriptor(const char *descriptor);
 
 /* INTO :variable, the procedure's return value (an integer, else
- * 0x8C0061, passed all the same). */
+ * E_EQ0061_NOT_INTEGER_VARIABLE, passed all the same). */
 void exproc_into();
 
 /* The status loop with its WHENEVER tests, the BYREF values read back,
@@ -90,7 +90,7 @@ void exproc_end();
 
 /* The text of DIRECT EXECUTE IMMEDIATE given by the host variable in gr:
  * a character one as a value, an unresolved name as a string, another
- * type 0x8C0067 and a value. */
+ * type E_EQ0067_NOT_CHARACTER and a value. */
 void dyn_direct_host();
 
 #endif

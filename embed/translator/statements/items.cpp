@@ -19,12 +19,6 @@ int32_t max_attribs = 0;
 
 namespace {
 
-constexpr int32_t E_EQ0080_ITEM_KIND = 0x8C0080;
-constexpr int32_t E_EQ0081_ITEM_WORD = 0x8C0081;   /* word */
-constexpr int32_t E_EQ0083_ITEM_TYPE = 0x8C0083;   /* word */
-constexpr int32_t E_EQ0153_NEEDS_OBJECT = 0x8C0153;   /* word */
-constexpr int32_t E_EQ0154_NO_OBJECT = 0x8C0154;      /* word */
-
 /* SET_SQL and INQUIRE_SQL: the run time's tables, in their order. */
 #define ITEM_ROW(word, code, type) {word, code, type},
 constexpr ITEM_WORD kSetWords[] = {ZR_SET_ITEMS(ITEM_ROW)};

@@ -58,7 +58,8 @@ void item_add(const char *variable, SYM *var_sym, const char *indicator, SYM *in
 
 /* Ends the item statement of `kind`: writes one call per item (SET_SQL,
  * INQUIRE_SQL) or one call for the statement (GET DATA, PUT DATA); reports
- * 0x8C0080 when the statement began as another kind or not at all. */
+ * E_EQ0080_ITEM_KIND when the statement began as another kind or not at
+ * all. */
 void item_end(int32_t kind);
 
 /* The code of 4GL attribute `word` for statement `kind`, or -1 when the

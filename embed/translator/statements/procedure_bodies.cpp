@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0231_PROCEDURE_EOF = 0x8C0231;
 constexpr int32_t kTabWidth = 8;
 
 void proc_init(int32_t operation, const char *name)

@@ -15,7 +15,7 @@ void proc_drop(const char *name);
  * the first open word's nesting (case-blind): strings keep their quotes,
  * a tab becomes blanks up to the next multiple of eight columns, a line
  * break is sent as a line break and a form feed as two. The input ending
- * first is error 0x8C0231 with the line. */
+ * first is error E_EQ0231_PROCEDURE_EOF with the line. */
 void raw_copy(const char *open_word, const char *close_word);
 
 #endif

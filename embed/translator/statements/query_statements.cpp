@@ -26,12 +26,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0058_NO_SELECT_LOOP = 0x8C0058;
-constexpr int32_t E_EQ0378_REPEAT_CONDITION = 0x8C0378;
-constexpr int32_t E_EQ0423_REPEATED_POSITIONED = 0x8C0423;
-constexpr int32_t E_EQ0424_CORRELATION = 0x8C0424;
-constexpr int32_t E_EQ0429_POSITIONED_FROM = 0x8C0429;
-
 // The label kinds of a SELECT loop: its start and its end.
 constexpr int32_t LABEL_LOOP_START = 10;
 constexpr int32_t LABEL_LOOP_END = 12;

@@ -15,13 +15,13 @@
  * captured until its form is known. */
 void qry_select_start(const char *repeat_word, const char *word);
 
-/* A SELECT without INTO: 0x8C0070; returns 1, and the rule abandons the
- * statement as after a syntax error. */
+/* A SELECT without INTO: E_EQ0070_WORD_MISSING; returns 1, and the rule
+ * abandons the statement as after a syntax error. */
 int32_t qry_no_into();
 
 /* An INTO target, its members on the record list with their indicators,
- * goes to the retrieve list; a structure is flagged 0x8C050D. A name
- * written without ":" is 0x8C0129. */
+ * goes to the retrieve list; a structure is flagged E_EQ050D_STRUCT_LIST. A
+ * name written without ":" is E_EQ0129_NO_COLON. */
 void qry_target();
 void qry_bare_target(const char *name);
 
@@ -39,7 +39,8 @@ void qry_loop_prefix(const char *word);
 void qry_loop_begin();
 void qry_loop_end();
 
-/* ENDSELECT: leaves the innermost SELECT loop (else 0x8C0058). */
+/* ENDSELECT: leaves the innermost SELECT loop (else
+ * E_EQ0058_NO_SELECT_LOOP). */
 void qry_endselect(const char *word);
 
 /* ---- Table expressions (query_statements.cpp) ---- */
@@ -47,9 +48,10 @@ void qry_endselect(const char *word);
 /* The SELECT keyword of a subquery or a later UNION branch. */
 void qry_inner_select(const char *word);
 
-/* The clauses of a table expression: FROM or none (0x8C0507 under entry
- * SQL92), JOIN (flagged), WHERE, GROUP BY and HAVING (0x8C0133 without
- * FROM), and its end, which returns 1 when it had GROUP BY or HAVING. */
+/* The clauses of a table expression: FROM or none (E_EQ0507_WORD_REQUIRED
+ * under entry SQL92), JOIN (flagged), WHERE, GROUP BY and HAVING
+ * (E_EQ0133_NO_FROM without FROM), and its end, which returns 1 when it had
+ * GROUP BY or HAVING. */
 void qry_from(const char *word);
 void qry_no_from();
 void qry_join(const char *word);
@@ -79,32 +81,36 @@ void qry_correlation(const char *name);
 void qry_select_start_cursor();
 
 /* The WHERE clause given by one host variable (in gr): its value is the
- * text of the condition; in a REPEATED query 0x8C0378 and "...SYNTAX
- * ERROR" is written instead. */
+ * text of the condition; in a REPEATED query E_EQ0378_REPEAT_CONDITION and
+ * "...SYNTAX ERROR" is written instead. */
 void qry_host_condition();
 
 /* ---- INSERT, UPDATE, DELETE (query_statements.cpp) ---- */
 
 /* The start of INSERT, UPDATE or a searched DELETE as a text statement or,
- * with `repeat_word`, a repeated query (flagged 0x8C0505 `flag_name`). */
+ * with `repeat_word`, a repeated query (flagged E_EQ0505_NOT_ENTRY
+ * `flag_name`). */
 void qry_change_start(const char *repeat_word, const char *word, const char *flag_name);
 
-/* UPDATE's FROM clause (flagged 0x8C0504 and 0x8C0506). */
+/* UPDATE's FROM clause (flagged E_EQ0504_NOT_OPEN and
+ * E_EQ0506_CLAUSE_NOT_ENTRY). */
 void qry_update_from(const char *word);
 
-/* UPDATE ... WHERE CURRENT OF name: refused in a repeated query (0x8C0423)
- * or with a FROM clause (0x8C0429), else the text ends with ZRcsERplace
+/* UPDATE ... WHERE CURRENT OF name: refused in a repeated query
+ * (E_EQ0423_REPEATED_POSITIONED) or with a FROM clause
+ * (E_EQ0429_POSITIONED_FROM), else the text ends with ZRcsERplace
  * (ZRcsReplace would start a statement of the older query language in the
- * middle of this one); a correlation name is 0x8C0424. */
+ * middle of this one); a correlation name is E_EQ0424_CORRELATION. */
 void qry_update_current(const char *where, const char *current, const char *of, const char *name);
 
 /* DELETE FROM table WHERE CURRENT OF name: ZRsqInit and ZRcsDelete
- * (REPEATED: 0x8C0423). */
+ * (REPEATED: E_EQ0423_REPEATED_POSITIONED). */
 void qry_delete_current(const char *name);
 
 /* DELETE: the keyword holds the statement start until the form is known;
- * FROM or its absence (0x8C0070, "from" written anyway); the table; the
- * searched form's start (at WHERE, a correlation name or the end). */
+ * FROM or its absence (E_EQ0070_WORD_MISSING, "from" written anyway); the
+ * table; the searched form's start (at WHERE, a correlation name or the
+ * end). */
 void qry_delete_word(const char *repeat_word, const char *word);
 void qry_delete_from(int32_t written);
 void qry_delete_table(const char *table);
@@ -118,14 +124,15 @@ void qry_reset();
 
 /* ---- Search conditions and expressions (search_conditions.cpp) ---- */
 
-/* A VALUES list and the end of each of its values (0x8C0132 for a
- * multi-member structure inside an arithmetic expression). */
+/* A VALUES list and the end of each of its values
+ * (E_EQ0132_STRUCTURE_IN_EXPRESSION for a multi-member structure inside an
+ * arithmetic expression). */
 void qry_values_begin();
 void qry_value_end();
 void qry_values_end();
 
-/* A column reference: inside a VALUES list 0x8C0129, and 1 is returned so
- * that the rule abandons the statement. */
+/* A column reference: inside a VALUES list E_EQ0129_NO_COLON, and 1 is
+ * returned so that the rule abandons the statement. */
 int32_t cond_column(const char *name);
 
 /* The host value on the record list, with its indicator: its members go
@@ -142,20 +149,22 @@ void cond_forget_values();
 void cond_operator(const char *op);
 
 /* A comparison operator: a not-equal operator spelled other than "<>" is
- * flagged 0x8C0508 and 0x8C0513. */
+ * flagged E_EQ0508_NOT_EQUAL_ENTRY and E_EQ0513_NOT_EQUAL_OPEN. */
 void cond_compare(const char *op);
 
 /* A subquery's end with its grouping, and a comparison with the last
- * subquery: one with GROUP BY or HAVING is flagged 0x8C0511 and 0x8C0512. */
+ * subquery: one with GROUP BY or HAVING is flagged
+ * E_EQ0511_GROUPED_SUBQUERY and E_EQ0512_GROUPED_OPEN. */
 void cond_subquery_end(int32_t grouped);
 void cond_subquery_compared();
 
 /* The ESCAPE or NOTRIM host variable in gr must be a character string
- * (0x8C0067). */
+ * (E_EQ0067_NOT_CHARACTER). */
 void cond_character_host();
 
-/* A function call's name (0x8C0509, and 0x8C0510 unless it is dbmsinfo),
- * the aggregate ANY, and NOTRIM: flagged as functions. */
+/* A function call's name (E_EQ0509_FUNCTION_ENTRY, and
+ * E_EQ0510_FUNCTION_OPEN unless it is dbmsinfo), the aggregate ANY, and
+ * NOTRIM: flagged as functions. */
 void cond_function(const char *name);
 void cond_any_aggregate();
 void cond_notrim(const char *word);
@@ -163,17 +172,18 @@ void cond_notrim(const char *word);
 /* ---- Cursor statements (cursor_statements.cpp) ---- */
 
 /* A cursor name: a name or string, or the host variable in gr (a
- * character one names the cursor at run time; another type is 0x8C0067
- * and its text is the name). The text is returned; cur_name_isvar tells
- * whether the last name read is a variable. */
+ * character one names the cursor at run time; another type is
+ * E_EQ0067_NOT_CHARACTER and its text is the name). The text is returned;
+ * cur_name_isvar tells whether the last name read is a variable. */
 const char *cur_name_constant(const char *text);
 const char *cur_name_host();
 int32_t cur_name_isvar();
 
 /* DECLARE name CURSOR FOR: the declaration's start, a prepared statement
  * or variable after FOR, its SELECT's start, FOR UPDATE with its mode word
- * and OF columns (OF ALL: 0x8C0411), and the ends of the SELECT and of the
- * statement. cur_recover ends a declaration broken by a syntax error. */
+ * and OF columns (OF ALL: E_EQ0411_UPDATE_ALL), and the ends of the SELECT
+ * and of the statement. cur_recover ends a declaration broken by a syntax
+ * error. */
 void cur_declare_start(const char *name);
 void cur_declare_dynamic();
 void cur_select_start(const char *repeat_word, const char *word);
@@ -210,7 +220,8 @@ void cur_open_value();
 void cur_open_descriptor(const char *descriptor);
 void cur_open_end();
 
-/* FETCH name INTO targets | USING DESCRIPTOR d; without either 0x8C0070. */
+/* FETCH name INTO targets | USING DESCRIPTOR d; without either
+ * E_EQ0070_WORD_MISSING. */
 void cur_fetch(const char *word, const char *name);
 void cur_fetch_target();
 void cur_fetch_descriptor(const char *descriptor);

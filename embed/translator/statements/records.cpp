@@ -21,8 +21,6 @@ int32_t rec_vars = 0;
 
 namespace {
 
-constexpr int32_t kLanguageC = 0;
-
 Q_DESC records{};
 bool records_made = false;
 REC_ENTRY *variable_first = nullptr;   // the first entry of the variable being built
@@ -136,7 +134,7 @@ void da_pending(const char *name)
     }
     if (pending_descriptor.empty())
         return;
-    arg_int_add(kLanguageC);
+    arg_int_add(GEN_LANGUAGE_C);
     arg_str_add(ARG_RAW, pending_descriptor.c_str());
     gen_call(ZRCSDAGET);
     pending_descriptor.clear();

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0386_NO_TARGET = 0x8C0386;
-
 constexpr char kNoIndicator[] = "$";
 
 Q_DESC targets{};

@@ -20,8 +20,8 @@ struct RET_ENTRY {
 };
 
 /* Appends a target. One without a symbol (other than a DATAHANDLER) is
- * error 0x8C0386; the word "ZRretv" goes into the query text in its place
- * and nothing is added. */
+ * error E_EQ0386_NO_TARGET; the word "ZRretv" goes into the query text in
+ * its place and nothing is added. */
 void ret_add(SYM *varsym, const char *name, SYM *indsym, const char *indname, const char *dims,
              int32_t type);
 

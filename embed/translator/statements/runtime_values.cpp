@@ -11,12 +11,6 @@
 #include "grammar_actions.h"
 #include "grammar_state.h"
 
-namespace {
-
-constexpr int32_t E_EQ0059_NOT_INTEGER = 0x8C0059;
-
-}  // namespace
-
 void val_string(const char *text) { arg_str_add(ARG_CHAR, db_convert(text)); }
 
 void val_dq_name(const char *text)

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0132_STRUCTURE_IN_EXPRESSION = 0x8C0132;
-
 // The VALUES list being read: whether a value so far used an arithmetic
 // operator, and the multi-member structure it holds.
 struct ValuesList {

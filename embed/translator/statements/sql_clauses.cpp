@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0064_NOT_TEXT = 0x8C0064;
-constexpr int32_t E_EQ0066_BAD_DOLLAR_NAME = 0x8C0066;
-constexpr int32_t E_EQ0126_SORT_DIRECTION = 0x8C0126;
-
 bool query_open() { return (gr->gr_flag & GR_F_QUERY) != 0; }
 
 std::string capitals(const char *text)

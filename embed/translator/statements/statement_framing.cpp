@@ -30,23 +30,16 @@
 
 namespace {
 
-constexpr int32_t E_EQ0063_IN_SELECT_LOOP = 0x8C0063;
-constexpr int32_t E_EQ0127_WRONG_PREFIX = 0x8C0127;
-constexpr int32_t E_EQ0240_STACK_OVERFLOW = 0x8C0240;
-constexpr int32_t E_EQ0241_SYNTAX_NO_TEXT = 0x8C0241;
-constexpr int32_t E_EQ0242_SYNTAX_HOST_LINE = 0x8C0242;
-constexpr int32_t E_EQ0244_SYNTAX_AT_TOKEN = 0x8C0244;
-constexpr int32_t E_EQ0245_SYNTAX_AT_END = 0x8C0245;
-
 // The message bison passes for a syntax error; the only other one it
 // passes is that of a stack overflow.
 constexpr const char *kSyntaxError = "syntax error";
 
-// The flags the recovery statement clears (0x200 belongs to statements of
-// later parts). A COPY TABLE broken off before its end leaves its copy
-// flags behind too: the next statement must not set a copy handler.
-constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | 0x200 | GR_F_BLOCK | GR_F_NO_TESTS |
-                                    GR_F_COPY_HANDLER_OPTION | GR_F_COPY_PROGRAM | GR_F_COPY_HANDLER;
+// The flags the recovery statement clears. A COPY TABLE broken off before
+// its end leaves its copy flags behind too: the next statement must not set
+// a copy handler.
+constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | GR_F_LATER_FAMILY | GR_F_BLOCK |
+                                    GR_F_NO_TESTS | GR_F_COPY_HANDLER_OPTION | GR_F_COPY_PROGRAM |
+                                    GR_F_COPY_HANDLER;
 
 // The name of the statement being translated: its comment and the
 // parameter of its messages.

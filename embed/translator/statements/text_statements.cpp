@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0076_NOT_SUPPORTED = 0x8C0076;
-
 constexpr const char *kGrant = "GRANT";
 constexpr const char *kGrantOn = "GRANT/CREATE SECURITY_ALARM";
 constexpr const char *kAlarm = "CREATE/DROP SECURITY_ALARM";
@@ -29,8 +27,9 @@ const char *statement_title = "";
 
 bool in_revoke() { return gr->gr_func == GR_FUNC_REVOKE; }
 
-// ON CURRENT and its word, which must be "installation" (else 0x8C006A with
-// `statement`); flagged with `flagged` as the statement.
+// ON CURRENT and its word, which must be "installation" (else
+// E_EQ006A_WORD_EXPECTED with `statement`); flagged with `flagged` as the
+// statement.
 void on_current(const char *word, const char *statement, const char *flagged)
 {
     if (!same_word(word, "installation"))

@@ -11,9 +11,10 @@
 #include <cstdint>
 
 /* Starts a text statement named `first` (and `second`, null for none) and
- * raises 0x8C0504 with `open`, 0x8C0505 with `entry`, both naming `flag`,
- * which names the statement in its soft-keyword errors. Inside CREATE
- * SCHEMA an element starts nothing: its words join the schema's text. */
+ * raises E_EQ0504_NOT_OPEN with `open`, E_EQ0505_NOT_ENTRY with `entry`,
+ * both naming `flag`, which names the statement in its soft-keyword errors.
+ * Inside CREATE SCHEMA an element starts nothing: its words join the
+ * schema's text. */
 void txt_start(const char *first, const char *second, int32_t open, int32_t entry, const char *flag);
 
 /* CREATE SCHEMA: the statement start, after which CREATE TABLE, CREATE
@@ -21,25 +22,27 @@ void txt_start(const char *first, const char *second, int32_t open, int32_t entr
 void txt_schema_start(const char *first, const char *second);
 
 /* A soft keyword of the current text statement: `word` must be
- * `expected`, else 0x8C0069; `expected` is written either way. */
+ * `expected`, else E_EQ0069_SOFT_KEYWORD; `expected` is written either
+ * way. */
 void txt_soft_word(const char *word, const char *expected);
 
-/* HELP or PRINT: error 0x8C0076 with `word`; the statement is still
- * started as a text statement. */
+/* HELP or PRINT: error E_EQ0076_NOT_SUPPORTED with `word`; the statement is
+ * still started as a text statement. */
 void txt_refused(const char *word);
 
 /* The host variable in gr as a value of the text (ZRputdomio). An
  * integer, character or unresolved one is accepted, unless `character` is
- * set, when only character or unresolved ones are; another is 0x8C0060,
- * or `repeated_error` (0x8C0064 in SET options) when given. */
+ * set, when only character or unresolved ones are; another is
+ * E_EQ0060_BAD_VARIABLE_TYPE, or `repeated_error` (E_EQ0064_NOT_TEXT in SET
+ * options) when given. */
 void txt_host_value(int32_t character, int32_t other_error);
 
 /* GRANT ALL, with the word after it (null for none): PRIVILEGES is
  * required by entry SQL92 and checked by spelling. */
 void grant_all(const char *word);
 
-/* A privilege outside entry SQL92: 0x8C0506 with `clause` and "GRANT",
- * raised only inside GRANT (REVOKE shares the privileges). */
+/* A privilege outside entry SQL92: E_EQ0506_CLAUSE_NOT_ENTRY with `clause`
+ * and "GRANT", raised only inside GRANT (REVOKE shares the privileges). */
 void grant_clause(const char *clause);
 
 /* REVOKE: its start, which marks the shared privileges and grantees as
@@ -77,7 +80,8 @@ void set_session();
 void rule_old_new(const char *word);
 
 /* REGISTER's column list with the ORed masks of its column definitions:
- * one 0x8C0504 under -wopen, chosen by the first bit that is set. */
+ * one E_EQ0504_NOT_OPEN under -wopen, chosen by the first bit that is
+ * set. */
 void register_columns_end(int32_t mask);
 
 #endif

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kBlock = 1;
 constexpr uint16_t kSeedUse = SY_TYPE | SY_SYSTEM;
 constexpr uint16_t kSystemVariable = SY_VARIABLE | SY_SYSTEM;
 constexpr int32_t kIntSize = -1;   // the size -i gives "int" and "nat"
@@ -84,7 +83,7 @@ C_VALUE kFunctionValue = {1, kNoDimensions};
 
 SYM *declare(const char *name, uint16_t use, int32_t btype, int32_t size)
 {
-    SYM *entry = sym_declare(name, 0, kBlock, use, 0, SY_SPACE_NAMES);
+    SYM *entry = sym_declare(name, 0, SY_OUTER_BLOCK, use, 0, SY_SPACE_NAMES);
     if (entry != nullptr) {
         entry->st_btype = static_cast<uint8_t>(btype);
         entry->st_dsize = size;

@@ -18,14 +18,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0517_BAD_SPECIAL = 0x8C0517;
-constexpr int32_t E_EQ8D01_DEFINE_VALUE = 0x8D0001;
-constexpr int32_t E_EQ8D02_DEFINE_PARAMETERS = 0x8D0002;
-constexpr int32_t E_EQ8D08_BAD_VARYING = 0x8D0008;
-constexpr int32_t E_EQ8D09_BAD_WORD = 0x8D0009;
-
-constexpr int32_t kBlock = 1;
-
 // The C value records of the declared names; they live as long as the
 // symbol table's entries, which are reset per file, and are never many.
 std::deque<C_VALUE> values;
@@ -201,7 +193,7 @@ void dcl_tag(const char *name, int32_t known)
     dcl_word(name);
     SYM *tag = known != 0 ? sym_resolve(nullptr, name, 0, SY_TAG) : nullptr;
     if (tag == nullptr) {
-        tag = sym_declare(name, gr->C_rec, kBlock, SY_TAG, 0, SY_SPACE_TAGS);
+        tag = sym_declare(name, gr->C_rec, SY_OUTER_BLOCK, SY_TAG, 0, SY_SPACE_TAGS);
         if (tag != nullptr)
             tag->st_btype = static_cast<uint8_t>(tag_is_enum ? T_INT : T_STRUCT);
     }
@@ -215,7 +207,7 @@ void dcl_tag(const char *name, int32_t known)
 
 void dcl_anonymous_structure()
 {
-    SYM *tag = sym_declare("", gr->C_rec, kBlock, SY_TAG, 0, SY_SPACE_TAGS);
+    SYM *tag = sym_declare("", gr->C_rec, SY_OUTER_BLOCK, SY_TAG, 0, SY_SPACE_TAGS);
     if (tag != nullptr)
         tag->st_btype = T_STRUCT;
     gr->C_struct = tag;
@@ -225,7 +217,7 @@ void dcl_anonymous_structure()
 
 void dcl_enumerator(const char *name)
 {
-    SYM *entry = sym_declare(name, gr->C_rec, kBlock, SY_CONSTANT | SY_ENUM_MARK, 0, SY_SPACE_NAMES);
+    SYM *entry = sym_declare(name, gr->C_rec, SY_OUTER_BLOCK, SY_CONSTANT | SY_ENUM_MARK, 0, SY_SPACE_NAMES);
     if (entry == nullptr)
         return;
     entry->st_btype = T_INT;
@@ -304,7 +296,7 @@ void dcl_declarator(const char *name, int32_t stars, int32_t dimensions)
     if (gr->C_rec == 0 && gr->C_storage == C_STORAGE_EXTERN)
         use |= SY_FORWARD;
     sym_set_hint(gr->C_struct, type, indirection);
-    SYM *entry = sym_declare(name, gr->C_rec, kBlock, use, 0, SY_SPACE_NAMES);
+    SYM *entry = sym_declare(name, gr->C_rec, SY_OUTER_BLOCK, use, 0, SY_SPACE_NAMES);
     last_dimension = nullptr;
     if (entry == nullptr)
         return;
@@ -403,7 +395,7 @@ void dcl_define(const char *name, const char *value, int32_t kind, int32_t param
         er_write(E_EQ8D01_DEFINE_VALUE, EQ_ERROR, 1, value);
         return;
     }
-    SYM *entry = sym_declare(name, 0, kBlock, SY_CONSTANT, 0, SY_SPACE_NAMES);
+    SYM *entry = sym_declare(name, 0, SY_OUTER_BLOCK, SY_CONSTANT, 0, SY_SPACE_NAMES);
     if (entry == nullptr)
         return;
     switch (kind) {

@@ -19,13 +19,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0057_STRUCTURE_VALUE = 0x8C0057;
-constexpr int32_t E_EQ0073_BAD_INDICATOR = 0x8C0073;
-constexpr int32_t E_EQ0502_UNDECLARED = 0x8C0502;
-constexpr int32_t E_EQ8D03_INDIRECTION = 0x8D0003;
-constexpr int32_t E_EQ8D04_NO_MEMBER = 0x8D0004;
-
-constexpr int32_t kBlock = 1;
 constexpr int32_t kWrittenByFunction = -1;
 
 std::string raw_text;
@@ -67,7 +60,7 @@ const char *raw_up_to(char open, char close)
 // it is reported once.
 SYM *declare_unresolved(const std::string &name)
 {
-    SYM *entry = sym_declare(name.c_str(), 0, kBlock, SY_VARIABLE, 0, SY_SPACE_NAMES);
+    SYM *entry = sym_declare(name.c_str(), 0, SY_OUTER_BLOCK, SY_VARIABLE, 0, SY_SPACE_NAMES);
     if (entry != nullptr)
         entry->st_btype = T_UNDEF;
     return entry;

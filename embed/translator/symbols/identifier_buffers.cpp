@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t E_EQ0217_ID_TOO_LONG = 0x8C0217;
-
 struct ID_BUFFER {
     int32_t id_len = 0;    // characters in use
     int32_t id_err = 0;    // the overflow was reported

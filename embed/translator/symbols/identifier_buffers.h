@@ -12,8 +12,9 @@
 constexpr int32_t ID_MAX = 255;
 
 /* Appends `text` (null: nothing) to the current buffer. Past 255
- * characters error 0x8C0217 is reported once and later texts are dropped
- * until id_free; into an empty buffer the first 255 characters still go. */
+ * characters error E_EQ0217_ID_TOO_LONG is reported once and later texts
+ * are dropped until id_free; into an empty buffer the first 255 characters
+ * still go. */
 void id_add(const char *text);
 
 /* The current buffer's text. */

@@ -41,14 +41,6 @@ constexpr int32_t kNameBlock = 2048;
 constexpr std::size_t kNameMax = kNameBlock - 2;   // a length byte and the NUL
 constexpr int32_t kEntryBatch = 100;
 
-constexpr int32_t E_EQ0251_NO_RECORD = 0x8C0251;
-constexpr int32_t E_EQ0252_NO_TYPE_ENTRY = 0x8C0252;
-constexpr int32_t E_EQ0255_FIELDS_FULL = 0x8C0255;
-constexpr int32_t E_EQ0256_EMPTY_NAME = 0x8C0256;
-constexpr int32_t E_EQ0259_BAD_LINK = 0x8C0259;
-constexpr int32_t E_EQ0265_TYPE_LOOP = 0x8C0265;
-constexpr int32_t E_EQ0267_REDECLARED = 0x8C0267;
-
 char *anonymous_name = nullptr;
 bool fold_case = false;
 int32_t anonymous_bucket = 0;

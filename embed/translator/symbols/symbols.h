@@ -51,6 +51,9 @@ constexpr uint16_t SY_ENUM_MARK = 0x80;  /* with SY_CONSTANT in a use argument: 
 constexpr uint16_t SY_MATCH = 0xDF;      /* the flags a use mask is matched against */
 constexpr int32_t SY_NEGATE_VIS = 0x8000;   /* in a use argument: visible at every closure */
 
+/* The outermost block level, where the C front end declares everything. */
+constexpr int32_t SY_OUTER_BLOCK = 1;
+
 /* Name spaces. */
 constexpr uint8_t SY_SPACE_NAMES = 0;
 constexpr uint8_t SY_SPACE_TAGS = 1;
@@ -103,7 +106,7 @@ void sym_init(int32_t fold_case);
 
 /* The newest entry named `name`; with `declare`, a new entry (flags `use`,
  * block `block`) in front of it. An empty name makes an anonymous entry
- * (error 0x8C0256 unless declaring). */
+ * (error E_EQ0256_EMPTY_NAME unless declaring). */
 SYM *sym_lookup(const char *name, int32_t declare, int32_t use, int32_t block);
 
 /* The newest entry named `name` when it is visible at all, else null. */
@@ -138,8 +141,9 @@ const char *sym_fname(int32_t i);
 /* The type the next declaration is compared with on a redeclaration. */
 void sym_set_hint(SYM *type, int32_t btyp, int32_t ndir);
 
-/* Links `entry` to `type` unless that would close a loop (0x8C0265); an
- * entry of the type FORWARD is then handed to sym_adjval when it is set. */
+/* Links `entry` to `type` unless that would close a loop
+ * (E_EQ0265_TYPE_LOOP); an entry of the type FORWARD is then handed to
+ * sym_adjval when it is set. */
 void sym_type_euc(SYM *entry, SYM *type);
 
 /* Writes the entry's full reference, records first, joined by
