@@ -2,7 +2,6 @@
 // buffers with their limit, the retrieve list and its row-moving calls,
 // the structure members the record list hands on to them, the SELECT text
 // capture, and the raw text capture from the scanner.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -31,18 +30,7 @@ using esqltest::stdout_of;
 using esqltest::count_of;
 using esqltest::mentions;
 using esqltest::variable;
-
-// The addresses of a dump differ from run to run.
-std::string without_addresses(std::string text)
-{
-    for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 1)) {
-        std::size_t end = at + 2;
-        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])) != 0)
-            ++end;
-        text.replace(at, end - at, "0x#");
-    }
-    return text;
-}
+using esqltest::without_addresses;
 
 class Identifiers : public ::testing::Test {
 protected:

@@ -110,13 +110,7 @@ class ConnectStatements : public ParserConnect, public ::testing::WithParamInter
 TEST_P(ConnectStatements, WriteTheirCalls)
 {
     const ConnectRow &row = GetParam();
-    const Parsed parsed = parse_text(std::string(kDeclarations) + "EXEC SQL " + row.statement + ";\n");
-    const std::string code = compact(parsed.code);
-    const std::string start = "{ZRsqInit((char*)0);";
-    const std::size_t at = code.find(start);
-    ASSERT_NE(at, std::string::npos) << parsed.code;
-    EXPECT_EQ(code.substr(at + start.size()), row.calls + "}") << parsed.code;
-    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
+    esqltest::expect_calls_after_init(kDeclarations, row.statement, row.calls, row.codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConnectStatements, ::testing::ValuesIn(connect_rows()),

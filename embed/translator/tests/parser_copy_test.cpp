@@ -90,9 +90,7 @@ class CopyRows : public ParserCopy, public ::testing::WithParamInterface<CopyRow
 TEST_P(CopyRows, WriteTheirBlock)
 {
     const CopyRow &row = GetParam();
-    const Parsed parsed = parse_text(kDeclarations + "EXEC SQL " + row.statement + ";\n", row.flags);
-    EXPECT_NE(compact(parsed.code).find(compact(row.code)), std::string::npos) << parsed.code;
-    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
+    esqltest::expect_code_within(kDeclarations, row.statement, row.code, row.codes, row.flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CopyRows, ::testing::ValuesIn(copy_rows()),

@@ -125,4 +125,24 @@ void expect_block_row(const std::string &declarations, const BlockRow &row)
     EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
 }
 
+void expect_calls_after_init(const std::string &declarations, const std::string &statement,
+                             const std::string &calls, const std::string &codes, uint32_t flags)
+{
+    const Parsed parsed = parse_text(declarations + "EXEC SQL " + statement + ";\n", flags);
+    const std::string code = compact(parsed.code);
+    const std::string start = "{ZRsqInit((char*)0);";
+    const std::size_t at = code.find(start);
+    ASSERT_NE(at, std::string::npos) << parsed.code;
+    EXPECT_EQ(code.substr(at + start.size()), calls + "}") << parsed.code;
+    EXPECT_EQ(message_codes(parsed.out), codes) << parsed.out;
+}
+
+void expect_code_within(const std::string &declarations, const std::string &statement, const std::string &code,
+                        const std::string &codes, uint32_t flags)
+{
+    const Parsed parsed = parse_text(declarations + "EXEC SQL " + statement + ";\n", flags);
+    EXPECT_NE(compact(parsed.code).find(compact(code)), std::string::npos) << parsed.code;
+    EXPECT_EQ(message_codes(parsed.out), codes) << parsed.out;
+}
+
 }  // namespace esqltest

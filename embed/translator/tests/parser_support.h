@@ -76,6 +76,17 @@ void PrintTo(const BlockRow &row, std::ostream *os);
  * statement's block and its messages with the row's. */
 void expect_block_row(const std::string &declarations, const BlockRow &row);
 
+/* Parses `declarations` and `statement` under `flags`, and compares the
+ * calls after the block's ZRsqInit((char*)0) (compacted, without the
+ * closing brace) with `calls` and the messages with `codes`. */
+void expect_calls_after_init(const std::string &declarations, const std::string &statement,
+                             const std::string &calls, const std::string &codes, uint32_t flags = 0);
+
+/* Parses `declarations` and `statement` under `flags`, and checks that the
+ * code holds `code` (both compacted) and that the messages are `codes`. */
+void expect_code_within(const std::string &declarations, const std::string &statement, const std::string &code,
+                        const std::string &codes, uint32_t flags = 0);
+
 /* The name of a parameterised case: its row's label. */
 template <class Row>
 std::string row_label(const ::testing::TestParamInfo<Row> &info)

@@ -259,9 +259,7 @@ class TextStatementRows : public ParserTextStatements, public ::testing::WithPar
 TEST_P(TextStatementRows, WriteTheirBlock)
 {
     const TextRow &row = GetParam();
-    const Parsed parsed = parse_text(kDeclarations + "EXEC SQL " + row.statement + ";\n", row.flags);
-    EXPECT_NE(compact(parsed.code).find(compact(row.code)), std::string::npos) << parsed.code;
-    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
+    esqltest::expect_code_within(kDeclarations, row.statement, row.code, row.codes, row.flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextStatementRows, ::testing::ValuesIn(text_rows()),

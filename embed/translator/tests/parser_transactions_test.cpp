@@ -89,13 +89,7 @@ class Transactions : public ParserTransactions, public ::testing::WithParamInter
 TEST_P(Transactions, WriteTheirCalls)
 {
     const TransactionRow &row = GetParam();
-    const Parsed parsed = parse_text(std::string(kDeclarations) + "EXEC SQL " + row.statement + ";\n", row.flags);
-    const std::string code = compact(parsed.code);
-    const std::string start = "{ZRsqInit((char*)0);";
-    const std::size_t at = code.find(start);
-    ASSERT_NE(at, std::string::npos) << parsed.code;
-    EXPECT_EQ(code.substr(at + start.size()), row.calls + "}") << parsed.code;
-    EXPECT_EQ(message_codes(parsed.out), row.codes) << parsed.out;
+    esqltest::expect_calls_after_init(kDeclarations, row.statement, row.calls, row.codes, row.flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Transactions, ::testing::ValuesIn(transaction_rows()),

@@ -1,7 +1,6 @@
 // The record list: a structure variable expanded into its members in
 // declaration order, indicator arrays and single indicators, handler
 // entries, the dump, and the pending descriptor of a dynamic SELECT loop.
-#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 namespace {
 
 using esqltest::mentions;
+using esqltest::without_addresses;
 
 // r is a structure of the members a, b and c, declared in that order.
 class Records : public ::testing::Test {
@@ -55,17 +55,6 @@ protected:
             text = out.text();
         }
         return without_addresses(text);
-    }
-    // The addresses differ from run to run.
-    static std::string without_addresses(std::string text)
-    {
-        for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 1)) {
-            std::size_t end = at + 2;
-            while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])) != 0)
-                ++end;
-            text.replace(at, end - at, "0x#");
-        }
-        return text;
     }
     SYM *r = nullptr;
     SYM *ind = nullptr;

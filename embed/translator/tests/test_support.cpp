@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -65,6 +66,17 @@ std::string CapturedStdout::text()
     while ((c = std::fgetc(file_)) != EOF)
         result += static_cast<char>(c);
     return result;
+}
+
+std::string without_addresses(std::string text)
+{
+    for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])) != 0)
+            ++end;
+        text.replace(at, end - at, "0x#");
+    }
+    return text;
 }
 
 CapturedCode::CapturedCode()

@@ -50,6 +50,10 @@ inline int count_of(const std::string &text, const std::string &part)
     return n;
 }
 
+/* `text` with every address of a dump ("0x" and hex digits) written
+ * "0x#": the addresses differ from run to run. */
+std::string without_addresses(std::string text);
+
 /* Generated text collected through an output record that the object
  * makes current; the previous record comes back at the end. */
 class CapturedCode {
