@@ -1,0 +1,25 @@
+# Joins the grammar: the rules of the statement families are put, in the
+# order given, before the last section ("%%" and the code after it) of the
+# head grammar, each family file after a blank line.
+# Run as: cmake -DHEAD=<esql.y> -DPARTS=<a.y;b.y;...> -DOUTPUT=<joined.y> -P grammar_parts.cmake
+file(READ ${HEAD} head)
+string(FIND "${head}" "\n%%\n" last REVERSE)
+if(last EQUAL -1)
+  message(FATAL_ERROR "${HEAD} has no last section")
+endif()
+math(EXPR tail_start "${last} + 1")
+string(SUBSTRING "${head}" 0 ${tail_start} joined)
+string(SUBSTRING "${head}" ${tail_start} -1 tail)
+set(first TRUE)
+foreach(part IN LISTS PARTS)
+  file(READ ${part} text)
+  if(NOT first)
+    string(APPEND joined "\n")
+  endif()
+  string(APPEND joined "${text}")
+  set(first FALSE)
+endforeach()
+string(APPEND joined "\n${tail}")
+file(WRITE ${OUTPUT}.new "${joined}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
