@@ -107,6 +107,10 @@ extern uint32_t eq_private;
 extern const LANG_ROW lang_table[10];
 extern const EQ_FLAG_NAME eq_flag_names[];
 
+/* The debug switch of the symbol table, set by the $_sym command: with
+ * SY_DEBUG_TRACE the lookups print their steps. */
+extern int32_t _db_debug;
+
 /* The translator's name in messages: "ESQL" once the dialect is ESQL,
  * "EDRAL" before. */
 const char *esq_name();

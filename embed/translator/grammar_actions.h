@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* The host-code lines between statements, copied to the output; the first
  * after a statement gets a "host code" line marker. */

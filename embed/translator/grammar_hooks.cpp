@@ -14,6 +14,7 @@
 #include "grammar_state.h"
 #include "pools.h"
 #include "scan/scanner.h"
+#include "symbols/symbols.h"
 
 int32_t gr_int_size = 4;
 

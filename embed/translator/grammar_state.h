@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "pools.h"
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* A grammar symbol's value, pointer-sized: a token's value is its text; a
  * nonterminal's is a text, a number or a pointer as its rule stores it.

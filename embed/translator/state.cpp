@@ -9,6 +9,7 @@ EQ_STATE *eq = &_eq;
 DML_STATE _dml{};
 DML_STATE *dml = &_dml;
 uint32_t eq_private = 0;
+int32_t _db_debug = 0;
 
 // Indexed by the host-language code; only rows 0 (C) and 9 (C++) are used.
 const LANG_ROW lang_table[10] = {

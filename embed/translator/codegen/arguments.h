@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* Kinds of argument. */
 constexpr int32_t ARG_HOSTVAR = 0;   /* a host variable: data is its C text */

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* The most characters one ZRwritio piece carries. */
 constexpr int32_t DB_PIECE_MAX = 255;

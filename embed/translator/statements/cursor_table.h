@@ -11,7 +11,7 @@
 
 #include "codegen/query_text.h"
 #include "pools.h"
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* A table the SELECT names. */
 struct ECS_TABLE {

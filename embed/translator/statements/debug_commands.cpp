@@ -21,7 +21,6 @@
 #include "statements/records.h"
 #include "symbols/symbols.h"
 
-int32_t _db_debug = 0;
 const DBG_CMD *sc_dbglang = nullptr;
 
 namespace {

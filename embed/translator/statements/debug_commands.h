@@ -29,7 +29,4 @@ extern const DBG_CMD *sc_dbglang;
  * command used and flushes standard output. */
 void sc_dbgcomment(char **scan);
 
-/* Debug trace bits of the symbol table. */
-extern int32_t _db_debug;
-
 #endif

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "codegen/call_numbers.h"
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* Statement kinds of the item statements (also the call numbers of their
  * run-time calls for GET DATA and PUT DATA). */

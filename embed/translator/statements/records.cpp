@@ -16,6 +16,7 @@
 #include "statements/cursor_table.h"
 #include "statements/records.h"
 #include "statements/retrieve_list.h"
+#include "symbols/symbols.h"
 
 int32_t rec_vars = 0;
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "pools.h"
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* The type of an entry that stands for a DATAHANDLER. */
 constexpr int32_t T_DATAHANDLER = 46;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "pools.h"
-#include "symbols/symbols.h"
+#include "sym.h"
 
 /* One INTO target. */
 struct RET_ENTRY {

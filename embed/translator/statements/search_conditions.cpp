@@ -16,6 +16,7 @@
 #include "pools.h"
 #include "statements/query_statements.h"
 #include "statements/records.h"
+#include "symbols/symbols.h"
 
 namespace {
 

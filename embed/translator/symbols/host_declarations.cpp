@@ -15,6 +15,7 @@
 #include "grammar_state.h"
 #include "scan/raw_capture.h"
 #include "scan/scanner.h"
+#include "symbols/symbols.h"
 
 namespace {
 

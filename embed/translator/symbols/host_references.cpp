@@ -16,6 +16,7 @@
 #include "scan/scanner.h"
 #include "statements/records.h"
 #include "symbols/identifier_buffers.h"
+#include "symbols/symbols.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "diagnostics.h"
 #include "esq_state.h"
 #include "pools.h"
-#include "statements/debug_commands.h"
 #include "symbols/symbols.h"
 
 SYM *syHashtab[SY_BUCKETS] = {};
