@@ -45,7 +45,7 @@ struct Driver {
     bool trace_is_file = false;          // not standard output or standard error
     void *library = nullptr;
     std::array<void *, API_ENTRY_COUNT> entries{};
-    char load_failure[1024] = "";        // why no library is loaded, for qlink
+    char load_failure[1088] = "";        // why no library is loaded, for qlink: both texts
 };
 
 constinit Driver driver;
