@@ -543,7 +543,7 @@ extern "C" void ZRapi_connect(ZRAPI_CONNPARM *block)
     }
     connection->failed = false;
     const int32_t status = connect(*connection, *block);
-    block->transaction_handle = nullptr;
+    block->transaction_handle = status == ZRAPI_ST_SUCCESS ? &connection->transaction : nullptr;
     block->protocol_level = connection->link.level();
     block->buffer_size = connection->link.buffer_size();
     finish(&block->common, status, connection);

@@ -102,7 +102,8 @@ typedef struct ZRAPI_CONNPARM {
     const char  *password;
     int32_t      timeout;             /* -1 */
     void        *connection_handle;   /* in, from ZRapi_setConnectParam */
-    void        *transaction_handle;  /* out: 0 */
+    void        *transaction_handle;  /* out: the session's transaction, which the
+                                         server begins with the first statement */
     int32_t      protocol_level;      /* out: the level agreed with the server */
     int32_t      buffer_size;         /* out: the server's advised buffer size */
 } ZRAPI_CONNPARM;
