@@ -7,9 +7,11 @@
 #include <sqlbridge.h>
 
 #include <clientapi/zrapi.h>
+#include <qlink/qlink.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace sqlbridge {
 
@@ -41,6 +43,19 @@ bool library_loaded();
 
 // Tells qlink that no client library is loaded; BRIDGE_CALL_FAILED.
 int32_t library_missing(void *context);
+
+// The records of a context that a call works on.
+struct Records {
+    void *environment = nullptr;
+    QL_CONNECTION *connection = nullptr;
+    QL_STATEMENT *statement = nullptr;
+    QL_ROW_BUFFER *row_buffer = nullptr;
+};
+
+// Fetches the records of `kinds` in their order. 0; or, without a client
+// library, BRIDGE_CALL_FAILED through qlink; or the code of the first
+// record missing (BRIDGE_NO_ENVIRONMENT to BRIDGE_NO_ROW_BUFFER).
+int32_t fetch_records(void *context, std::initializer_list<int32_t> kinds, Records &records);
 
 // Writes to the trace, when there is one.
 void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -12,11 +12,6 @@ using namespace sqlbridge;
 
 namespace {
 
-QL_CONNECTION *connection_of(void *context)
-{
-    return static_cast<QL_CONNECTION *>(getContext(context, QL_KIND_CONNECTION));
-}
-
 const char *or_empty(const char *text)
 {
     return text != nullptr ? text : "";
@@ -26,12 +21,10 @@ const char *or_empty(const char *text)
 
 extern "C" int32_t contextZRInit(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    void *environment = getContext(context, QL_KIND_ENVIRONMENT);
-    if (environment == nullptr)
-        return BRIDGE_NO_ENVIRONMENT;
-    trace("contextZRInit() Env=0x%lx \n", address(environment));
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_ENVIRONMENT}, records))
+        return missing;
+    trace("contextZRInit() Env=0x%lx \n", address(records.environment));
     ZRAPI_INITPARM block{};
     block.timeout = -1;
     block.version = 1;
@@ -45,12 +38,10 @@ extern "C" int32_t contextZRInit(void *context)
 
 extern "C" int32_t contextZRTerm(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    void *environment = getContext(context, QL_KIND_ENVIRONMENT);
-    if (environment == nullptr)
-        return BRIDGE_NO_ENVIRONMENT;
-    trace("contextZRTerm() Env=0x%lx \n", address(environment));
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_ENVIRONMENT}, records))
+        return missing;
+    trace("contextZRTerm() Env=0x%lx \n", address(records.environment));
     ZRAPI_TERMPARM block{};
     api<decltype(ZRapi_terminate)>(API_TERMINATE, &block);
     if (block.status != ZRAPI_ST_SUCCESS) {
@@ -62,11 +53,10 @@ extern "C" int32_t contextZRTerm(void *context)
 
 extern "C" int32_t contextZRConnect(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_CONNECTION *connection = connection_of(context);
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_CONNECTION *connection = records.connection;
 
     ZRAPI_SETCONPRMPARM parameter{};
     parameter.connection_handle = nullptr;
@@ -105,11 +95,10 @@ extern "C" int32_t contextZRConnect(void *context)
 
 extern "C" int32_t contextZRDisconnect(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_CONNECTION *connection = connection_of(context);
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_CONNECTION *connection = records.connection;
     trace("contextZRDisconnect() pConn=0x%lx ch=0x%lx\n", address(connection),
           address(connection->connection_handle));
     if (connection->connection_handle == nullptr)
@@ -131,11 +120,10 @@ namespace {
 template <typename Function, ApiEntry Entry, typename Block>
 int32_t end_transaction(void *context, const char *name)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_CONNECTION *connection = connection_of(context);
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_CONNECTION *connection = records.connection;
     trace("%s() pConn=0x%lx th=0x%lx\n", name, address(connection),
           address(connection->transaction_handle));
     if (connection->transaction_handle == nullptr)

@@ -78,11 +78,10 @@ using namespace sqlbridge;
 
 extern "C" int32_t checkErrorInfo(void *context, ZRAPI_GENPARM *block)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    auto *connection = static_cast<QL_CONNECTION *>(getContext(context, QL_KIND_CONNECTION));
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_CONNECTION *connection = records.connection;
     trace_flush();
     for (long waits = 0; block->completed == 0; ++waits) {
         if (waits == wait_bound)

@@ -57,16 +57,6 @@ constexpr std::array<Flag, 14> query_flags = {{
     {ZRAPI_GQF_ILLEGAL_XACT_STMT, "ILLEGAL_XACT_STMT"},
 }};
 
-QL_CONNECTION *connection_of(void *context)
-{
-    return static_cast<QL_CONNECTION *>(getContext(context, QL_KIND_CONNECTION));
-}
-
-QL_STATEMENT *statement_of(void *context)
-{
-    return static_cast<QL_STATEMENT *>(getContext(context, QL_KIND_STATEMENT));
-}
-
 bool contains_blind(std::string_view text, std::string_view word)
 {
     for (size_t at = 0; at + word.size() <= text.size(); ++at)
@@ -91,11 +81,10 @@ const char *logged_text(const char *text)
 template <typename Function, ApiEntry Entry, typename Block>
 int32_t end_statement(void *context, const char *name, const char *failure)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT}, records))
+        return missing;
+    QL_STATEMENT *statement = records.statement;
     trace("%s() pStmt=0x%lx\n", name, address(statement));
     if (statement->statement_handle == nullptr)
         return 0;
@@ -129,14 +118,11 @@ ZRAPI_DATAVALUE api_value(const QL_VALUE &value)
 
 extern "C" int32_t stmtZRQuery(void *context, int32_t query_type)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
-    QL_CONNECTION *connection = connection_of(context);
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT, QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_STATEMENT *statement = records.statement;
+    QL_CONNECTION *connection = records.connection;
     if (connection->connection_handle == nullptr)
         return setErrorInfo(context, 0, BRIDGE_NOT_CONNECTED, 0, "not connected");
     trace("stmtZRQuery() Conn=0x%lx pStmt=0x%lx qt=%d text=%s\n", address(connection),
@@ -162,11 +148,10 @@ extern "C" int32_t stmtZRQuery(void *context, int32_t query_type)
 
 extern "C" int32_t stmtZRQueryInfo(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT}, records))
+        return missing;
+    QL_STATEMENT *statement = records.statement;
     trace("stmtZRQueryInfo() pStmt=0x%lx sh=0x%lx \n", address(statement),
           address(statement->statement_handle));
     ZRAPI_GETQINFOPARM block{};
@@ -200,14 +185,11 @@ extern "C" int32_t stmtZRQueryInfo(void *context)
 
 extern "C" int32_t stmtZRGetDescriptors(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
-    QL_CONNECTION *connection = connection_of(context);
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT, QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_STATEMENT *statement = records.statement;
+    QL_CONNECTION *connection = records.connection;
     trace("stmtZRGetDescriptors() Conn=0x%lx pStmt=0x%lx\n", address(connection), address(statement));
     ZRAPI_GETDESCRPARM block{};
     block.statement_handle = statement->statement_handle;
@@ -233,17 +215,13 @@ extern "C" int32_t stmtZRGetDescriptors(void *context)
 
 extern "C" int32_t stmtZRGetColumns(void *context)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    auto *row = static_cast<QL_ROW_BUFFER *>(getContext(context, QL_KIND_ROW_BUFFER));
-    if (row == nullptr)
-        return BRIDGE_NO_ROW_BUFFER;
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
-    QL_CONNECTION *connection = connection_of(context);
-    if (connection == nullptr)
-        return BRIDGE_NO_CONNECTION;
+    Records records;
+    if (const int32_t missing = fetch_records(
+            context, {QL_KIND_ROW_BUFFER, QL_KIND_STATEMENT, QL_KIND_CONNECTION}, records))
+        return missing;
+    QL_ROW_BUFFER *row = records.row_buffer;
+    QL_STATEMENT *statement = records.statement;
+    QL_CONNECTION *connection = records.connection;
     trace("stmtZRGetColumns() Conn=0x%lx pStmt=0x%lx\n", address(connection), address(statement));
     const int count = statement->column_count;
     if (count > 0 && (statement->descriptors == nullptr || row->values == nullptr ||
@@ -301,11 +279,10 @@ extern "C" int32_t stmtZRCancel(void *context)
 extern "C" int32_t stmtZRConvertDataToString(void *context, QL_VALUE *value, QL_DESCRIPTOR *descriptor,
                                              char *buffer)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT}, records))
+        return missing;
+    QL_STATEMENT *statement = records.statement;
     trace("stmtZRConvertDataToString() pStmt=0x%lx\n", address(statement));
     if (value == nullptr || descriptor == nullptr || buffer == nullptr)
         return setErrorInfo(context, 0, BRIDGE_CALL_FAILED, 0, "no value to convert");
@@ -332,11 +309,10 @@ extern "C" int32_t stmtZRConvertDataToString(void *context, QL_VALUE *value, QL_
 extern "C" int32_t stmtZRConvertDataFromString(void *context, QL_VALUE *value, QL_DESCRIPTOR *descriptor,
                                                const char *text)
 {
-    if (!library_loaded())
-        return library_missing(context);
-    QL_STATEMENT *statement = statement_of(context);
-    if (statement == nullptr)
-        return BRIDGE_NO_STATEMENT;
+    Records records;
+    if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT}, records))
+        return missing;
+    QL_STATEMENT *statement = records.statement;
     trace("stmtZRConvertDataFromString() pStmt=0x%lx\n", address(statement));
     if (value == nullptr || descriptor == nullptr || text == nullptr)
         return setErrorInfo(context, 0, BRIDGE_CALL_FAILED, 0, "no value to convert");

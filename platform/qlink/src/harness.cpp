@@ -104,7 +104,9 @@ void Session::prepare_row_buffer()
 {
     // The statement as the driver sees it in this context.
     const auto *described = static_cast<const QL_STATEMENT *>(getContext(&context_, QL_KIND_STATEMENT));
-    const int count = described != nullptr && described->descriptors != nullptr ? described->column_count : 0;
+    const int count = described != nullptr && described->descriptors != nullptr
+                          ? std::max<int>(described->column_count, 0)
+                          : 0;
     size_t size = 0;
     for (int i = 0; i < count; ++i)
         size += static_cast<size_t>(std::max<int16_t>(described->descriptors[i].length, 0));
