@@ -78,6 +78,15 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// A number that is the whole text, blanks around it allowed.
+template <typename Number>
+bool parse(std::string_view text, Number &number)
+{
+    const std::string_view digits = trimmed(text);
+    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return !digits.empty() && read.ec == std::errc() && read.ptr == digits.data() + digits.size();
+}
+
 void put_little_endian(unsigned char *out, uint64_t value, int width)
 {
     for (int i = 0; i < width; ++i)
@@ -111,11 +120,9 @@ bool from_text(std::string_view text, const ZRAPI_DESCRIPTOR &descriptor, ZRAPI_
     case ZRAPI_TYPE_INTEGER: {
         if (!integer_length(capacity))
             return false;
-        const std::string_view digits = trimmed(text);
         int64_t number = 0;
-        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), number);
         const int bits = 8 * capacity - 1;
-        if (digits.empty() || read.ec != std::errc() || read.ptr != digits.data() + digits.size() ||
+        if (!parse(text, number) ||
             (capacity < 8 && (number < -(int64_t{1} << bits) || number >= (int64_t{1} << bits))))
             return false;
         put_little_endian(out, static_cast<uint64_t>(number), capacity);
@@ -125,11 +132,8 @@ bool from_text(std::string_view text, const ZRAPI_DESCRIPTOR &descriptor, ZRAPI_
     case ZRAPI_TYPE_FLOAT: {
         if (!float_length(capacity))
             return false;
-        const std::string_view digits = trimmed(text);
         double number = 0;
-        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (digits.empty() || read.ec != std::errc() || read.ptr != digits.data() + digits.size() ||
-            !std::isfinite(number))
+        if (!parse(text, number) || !std::isfinite(number))
             return false;
         if (capacity == 4) {
             if (std::fabs(number) > std::numeric_limits<float>::max())
