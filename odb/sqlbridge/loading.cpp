@@ -25,7 +25,8 @@ namespace sqlbridge {
 namespace {
 
 // The client library's names, tried in this order through the standard
-// search (LD_LIBRARY_PATH, the driver's RUNPATH, the system's).
+// search (LD_LIBRARY_PATH, the driver's RUNPATH, the system's cache and
+// directories), never relative to the working directory.
 constexpr std::array<const char *, 2> library_names = {"libxqapi.so", "libzrapi.so"};
 
 // The entries, in the order of ApiEntry.
@@ -95,7 +96,10 @@ void load_library()
     std::array<char[512], library_names.size()> texts{};
     for (size_t i = 0; i < library_names.size() && driver.library == nullptr; ++i) {
         errno = 0;
-        driver.library = dlopen(library_names[i], RTLD_NOW | RTLD_LOCAL);
+        // dlopen in the process's own namespace; called through dlmopen so
+        // that the search is the driver's own (its RUNPATH) also where
+        // dlopen is wrapped by another library, as the sanitizers do.
+        driver.library = dlmopen(LM_ID_BASE, library_names[i], RTLD_NOW | RTLD_LOCAL);
         if (driver.library == nullptr) {
             const char *why = dlerror();
             std::snprintf(texts[i], sizeof texts[i], "%s", why != nullptr ? why : "not found");

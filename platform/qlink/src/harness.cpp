@@ -38,7 +38,10 @@ static_assert(sizeof entry_names / sizeof entry_names[0] * sizeof(void *) == siz
 std::unique_ptr<Driver> Driver::load(const std::string &path, std::string &why)
 {
     std::unique_ptr<Driver> driver(new Driver);
-    driver->handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen in the process's own namespace; through dlmopen, so that a
+    // bare name is searched for with the program's own RUNPATH also where
+    // dlopen is wrapped by another library, as the sanitizers do.
+    driver->handle_ = dlmopen(LM_ID_BASE, path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (driver->handle_ == nullptr) {
         const char *text = dlerror();
         why = text != nullptr ? text : "the driver does not load";
