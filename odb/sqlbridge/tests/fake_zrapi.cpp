@@ -200,4 +200,6 @@ FAKE_UNUSED_ENTRY(ZRapi_putParms)
 FAKE_UNUSED_ENTRY(ZRapi_registerXID)
 FAKE_UNUSED_ENTRY(ZRapi_releaseXID)
 FAKE_UNUSED_ENTRY(ZRapi_savePoint)
+#ifndef FAKE_WITHOUT_SET_DESCRIPTOR   // the incomplete fake lacks this one entry
 FAKE_UNUSED_ENTRY(ZRapi_setDescriptor)
+#endif

@@ -139,4 +139,16 @@ TEST_F(LoadingTest, WithoutAClientLibraryEveryCallAnswers10000AndSaysWhy)
     EXPECT_EQ(told, 15u) << result.output;
 }
 
+TEST_F(LoadingTest, ALibraryWithoutAllItsEntriesIsNotUsed)
+{
+    const ChildResult result = probe("calls", driver_with({INCOMPLETE_FAKE_LIBRARY}), "stderr");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.errors.find("failed to bind ZRapi_setDescriptor\n"), std::string::npos) << result.errors;
+    EXPECT_NE(result.output.find("contextZRInit=10000\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("error 10000: Tamris API library not loaded: it has no entry "
+                                 "ZRapi_setDescriptor\n"),
+              std::string::npos)
+        << result.output;
+}
+
 }  // namespace

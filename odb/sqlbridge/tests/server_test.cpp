@@ -271,6 +271,8 @@ TEST_F(BridgeServerTest, CloseInMidResultCancelAndDisconnect)
     ASSERT_EQ(bridge().stmtZRGetColumns(context()), 0);
     EXPECT_EQ(bridge().stmtZRClose(context()), 0);
     EXPECT_EQ(session().statement.statement_handle, nullptr);
+    EXPECT_EQ(session().statement.descriptors, nullptr);   // they lived in the statement
+    EXPECT_EQ(session().statement.column_count, 0);
 
     select("select a from m order by a desc");
     ASSERT_EQ(bridge().stmtZRGetColumns(context()), 0);
