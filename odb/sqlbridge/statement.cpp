@@ -79,7 +79,7 @@ const char *logged_text(const char *text)
 
 // Close and cancel: the same road with their own entry and trace words.
 template <typename Function, ApiEntry Entry, typename Block>
-int32_t end_statement(void *context, const char *name, const char *failure)
+int32_t end_statement(void *context, const char *name, const char *call)
 {
     Records records;
     if (const int32_t missing = fetch_records(context, {QL_KIND_STATEMENT}, records))
@@ -93,7 +93,7 @@ int32_t end_statement(void *context, const char *name, const char *failure)
     api<Function>(Entry, &block);
     const int32_t result = checkErrorInfo(context, &block.common);
     if (result != 0) {
-        trace(failure, result);
+        trace("%s() err=%d\n", call, result);
         return result;
     }
     // The descriptors lived in the statement the library has now ended.
@@ -267,13 +267,13 @@ extern "C" int32_t stmtZRGetColumns(void *context)
 extern "C" int32_t stmtZRClose(void *context)
 {
     return end_statement<decltype(ZRapi_close), API_CLOSE, ZRAPI_CLOSEPARM>(context, "stmtZRClose",
-                                                                            "close() err=%d\n");
+                                                                            "close");
 }
 
 extern "C" int32_t stmtZRCancel(void *context)
 {
     return end_statement<decltype(ZRapi_cancel), API_CANCEL, ZRAPI_CANCELPARM>(context, "stmtZRCancel",
-                                                                               "cancel() err=%d\n");
+                                                                               "cancel");
 }
 
 extern "C" int32_t stmtZRConvertDataToString(void *context, QL_VALUE *value, QL_DESCRIPTOR *descriptor,

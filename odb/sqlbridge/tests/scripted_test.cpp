@@ -301,6 +301,37 @@ TEST_F(ScriptedTest, ACallWithoutItsHandleSucceedsAtOnce)
     EXPECT_EQ(calls(), 0);
 }
 
+TEST_F(ScriptedTest, AFailedEndKeepsItsHandleAndTracesTheFailure)
+{
+    const qlink::DriverEntries &d = bridge();
+    const struct {
+        FakeEntry entry;
+        int32_t (*call)(void *);
+        void **handle;
+        const char *line;
+    } cases[] = {
+        {FAKE_CLOSE, d.stmtZRClose, &session_.statement.statement_handle, "close() err=9\n"},
+        {FAKE_CANCEL, d.stmtZRCancel, &session_.statement.statement_handle, "cancel() err=9\n"},
+        {FAKE_COMMIT, d.contextZRCommit, &session_.connection.transaction_handle, "contextZRCommit() failed\n"},
+        {FAKE_ROLLBACK, d.contextZRRollback, &session_.connection.transaction_handle,
+         "contextZRRollback() failed\n"},
+        {FAKE_DISCONNECT, d.contextZRDisconnect, &session_.connection.connection_handle,
+         "contextZRDisconnect() disconnect failed\n"},
+    };
+    script_->errors[0] = {ZRAPI_GE_ERROR, "HY000", 9, "refused"};
+    script_->error_count = 1;
+    for (const auto &c : cases) {
+        script_->status[c.entry] = ZRAPI_ST_ERROR;
+        *c.handle = &session_;
+        EXPECT_EQ(c.call(context()), 9) << c.line;
+        EXPECT_EQ(*c.handle, &session_) << c.line;
+        *c.handle = nullptr;
+    }
+    const std::string text = trace();
+    for (const auto &c : cases)
+        EXPECT_NE(text.find(std::string("msg=refused\n") + c.line), std::string::npos) << c.line;
+}
+
 TEST_F(ScriptedTest, QueryInformationListsEveryFlagAndMaskWord)
 {
     session_.statement.statement_handle = &session_;
