@@ -8,12 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "adf_errors.h"
 #include "embed_protocol.h"
 #include "embed_statements.h"
 #include "eqdefc.h"
+#include "host_values.h"
 #include "runtime_calls.h"
 
 namespace {
@@ -84,6 +86,31 @@ void *straight_target(const DB_DATA_VALUE &column, const ZR_HOST_VALUE &host, in
     return same || c_string || varchar ? host.hv_data : nullptr;
 }
 
+// A nullable column whose value, without its null byte, has the host
+// variable's form (as above; never a descriptor): the variable's data, else
+// null. Such a value is read into the work buffer and moved from there.
+void *nullable_target(const DB_DATA_VALUE &column, const ZR_HOST_VALUE &host, int32_t length)
+{
+    if (column.db_datatype >= 0 || column.db_length < 2 || host.hv_type == ZR_HT_DBV)
+        return nullptr;
+    const DB_DATA_VALUE value{nullptr, column.db_length - 1,
+                              static_cast<DB_DT_ID>(-column.db_datatype), column.db_prec};
+    return straight_target(value, host, length);
+}
+
+bool varying_type(int32_t type)
+{
+    return type == DB_TXT_TYPE || type == DB_VCH_TYPE || type == DB_VBYTE_TYPE ||
+           type == DB_LTXT_TYPE;
+}
+
+// Ends a C string read straight into its variable as a converted one ends.
+void end_c_string(char *text, int32_t size, int32_t length)
+{
+    char *end = text + size;
+    adh_charend(ZR_HT_CSTRING, text, end, length > 0 ? text + length : end);
+}
+
 // Reports a failed conversion by the datatype facility's code: true when
 // it is only a warning.
 bool report_conversion(int32_t code, const char *column_number)
@@ -101,6 +128,37 @@ bool report_conversion(int32_t code, const char *column_number)
     return false;
 }
 
+// Moves a nullable value read into the work buffer (`value`) to `target`,
+// the host variable's data: a null sets the indicator, or fails the
+// statement when there is none. False, with nothing done, for a varying
+// value whose count does not fit its length: the conversion reports it.
+bool move_nullable(const DB_DATA_VALUE &value, const ZR_HOST_VALUE &host, void *target,
+                   int32_t column_number, int32_t length)
+{
+    const auto *bytes = static_cast<const unsigned char *>(value.db_data);
+    const int32_t size = value.db_length - 1;
+    if ((bytes[size] & ADF_NVL_BIT) != 0) {
+        if (host.hv_indicator != nullptr) {
+            *host.hv_indicator = -1;
+        } else {
+            embed::IdText number(column_number);
+            report_conversion(E_AD1012_NULL_TO_NONNULL, number.get());
+        }
+        return true;
+    }
+    int32_t moved = size;
+    if (varying_type(-value.db_datatype)) {
+        const int32_t count = embed::get_count(bytes);
+        if (count < 0 || count > size - 2)
+            return false;
+        moved = 2 + count;
+    }
+    std::memcpy(target, bytes, static_cast<std::size_t>(moved));
+    if (host.hv_type == ZR_HT_CSTRING)
+        end_c_string(static_cast<char *>(target), size, length);
+    return true;
+}
+
 ADF_CB *session_adf()
 {
     if (ZRlbqcb->lq_adf == nullptr && ZRLQasAdfcbSetup() != 0)
@@ -116,20 +174,22 @@ int32_t ZRgetdata(DB_DATA_VALUE *column, ZR_HOST_VALUE *host, int32_t column_num
 {
     if (host->hv_indicator != nullptr)
         *host->hv_indicator = 0;
-    embed::IdText number(column_number);
     // A descriptor without data has no place for the value either.
     if (host->hv_data == nullptr ||
         (host->hv_type == ZR_HT_DBV &&
          static_cast<const DB_DATA_VALUE *>(host->hv_data)->db_data == nullptr)) {
+        embed::IdText number(column_number);
         ZRlocerr(ZR_GE_CONVERSION, E_LQ0011_FETCH_NULL_ADDRESS, 0, 1, number.get());
         fail();
         return 0;
     }
     const int32_t length = host->hv_length;
     void *straight = straight_target(*column, *host, length);
+    void *nullable = straight == nullptr ? nullable_target(*column, *host, length) : nullptr;
     alignas(std::max_align_t) std::array<unsigned char, kWorkSize> work;
     if (straight == nullptr && column->db_length > kWorkSize) {
         embed::IdText size(column->db_length);
+        embed::IdText number(column_number);
         ZRlocerr(ZR_GE_CONVERSION, E_LQ0012_FETCH_TOO_LONG, 0, 2, size.get(), number.get());
         fail();
         return 0;
@@ -144,20 +204,21 @@ int32_t ZRgetdata(DB_DATA_VALUE *column, ZR_HOST_VALUE *host, int32_t column_num
         return 0;
     }
     if (straight != nullptr) {
-        if (host->hv_type == ZR_HT_CSTRING) {
-            char *text = static_cast<char *>(straight);
-            char *end = text + value.db_length;
-            adh_charend(ZR_HT_CSTRING, text, end, length > 0 ? text + length : end);
-        }
+        if (host->hv_type == ZR_HT_CSTRING)
+            end_c_string(static_cast<char *>(straight), value.db_length, length);
         return 1;
     }
+    if (nullable != nullptr && move_nullable(value, *host, nullable, column_number, length))
+        return statement_failed() ? 0 : 1;
     ADF_CB *cb = session_adf();
     if (cb == nullptr) {
         fail();
         return 0;
     }
-    if (DB_FAILURE_MACRO(adh_dbcvtev(cb, &value, host)))
+    if (DB_FAILURE_MACRO(adh_dbcvtev(cb, &value, host))) {
+        embed::IdText number(column_number);
         return report_conversion(cb->adf_errcb.ad_errcode, number.get()) ? 1 : 0;
+    }
     if (cb->adf_errcb.ad_errcode == E_AD0101_TRUNCATED)
         warn_in_sql(kTruncatedWarning);
     return 1;
