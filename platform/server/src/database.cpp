@@ -59,6 +59,24 @@ int bind(sqlite3_stmt *statement, int index, const BoundValue &value)
     return SQLITE_MISUSE;
 }
 
+// Binds the statement's values by number; false with the error.
+bool bind_all(sqlite3 *handle, sqlite3_stmt *raw, const Statement &statement, ErrorElement &error)
+{
+    const int parameters = sqlite3_bind_parameter_count(raw);
+    if (static_cast<size_t>(parameters) != statement.values.size()) {
+        error = make_error(DBS_ERR_MALFORMED, "the statement has " + std::to_string(parameters) +
+                                                  " parameters but " +
+                                                  std::to_string(statement.values.size()) + " values came");
+        return false;
+    }
+    for (size_t i = 0; i < statement.values.size(); ++i)
+        if (bind(raw, static_cast<int>(i + 1), statement.values[i]) != SQLITE_OK) {
+            error = sqlite_error(handle);
+            return false;
+        }
+    return true;
+}
+
 // Prepares the one statement of the text and binds its values; false with
 // the error.
 bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, ErrorElement &error)
@@ -89,19 +107,7 @@ bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, Er
         error = make_error(DBS_ERR_NOT_SUPPORTED, "statements that change rows and return them are not supported");
         return false;
     }
-    const int parameters = sqlite3_bind_parameter_count(raw);
-    if (static_cast<size_t>(parameters) != statement.values.size()) {
-        error = make_error(DBS_ERR_MALFORMED, "the statement has " + std::to_string(parameters) +
-                                                  " parameters but " +
-                                                  std::to_string(statement.values.size()) + " values came");
-        return false;
-    }
-    for (size_t i = 0; i < statement.values.size(); ++i)
-        if (bind(raw, static_cast<int>(i + 1), statement.values[i]) != SQLITE_OK) {
-            error = sqlite_error(handle);
-            return false;
-        }
-    return true;
+    return bind_all(handle, raw, statement, error);
 }
 
 // Where each column of a statement's rows comes from.
@@ -279,11 +285,31 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     return rc;
 }
 
-bool Database::check(const Statement &statement, ErrorElement &error)
+bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local,
+                     sqlite3_stmt *&raw, ErrorElement &error)
 {
     altered_.clear();
-    Prepared prepared;
-    return prepare(handle_, statement, prepared, error);
+    if (kept != nullptr && *kept) {
+        raw = kept->get();
+        sqlite3_reset(raw);
+        sqlite3_clear_bindings(raw);
+        return bind_all(handle_, raw, statement, error);
+    }
+    if (!prepare(handle_, statement, local, error))
+        return false;
+    raw = local.get();
+    // A statement that creates or alters a table is prepared anew each
+    // time, so that the authorizer notes the tables whose checks it moves.
+    if (kept != nullptr && altered_.empty())
+        *kept = std::move(local);
+    return true;
+}
+
+bool Database::check(const Statement &statement, ErrorElement &error, Prepared *kept)
+{
+    Prepared local;
+    sqlite3_stmt *raw = nullptr;
+    return ready(statement, kept, local, raw, error);
 }
 
 int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
@@ -318,11 +344,16 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
 {
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
-    altered_.clear();
-    Prepared prepared;
-    if (!prepare(handle_, statement, prepared, outcome.error))
+    Prepared local;
+    sqlite3_stmt *prepared = nullptr;
+    if (!ready(statement, options.kept, local, prepared, outcome.error))
         return outcome;
-    const bool returns_rows = sqlite3_column_count(prepared.get()) > 0;
+    // A kept statement holds no read of the database between runs.
+    const auto reset = [&options] {
+        if (options.kept != nullptr && *options.kept)
+            sqlite3_reset(options.kept->get());
+    };
+    const bool returns_rows = sqlite3_column_count(prepared) > 0;
     // The checks of a table created or altered go with the statement: taken
     // off before it runs, back in place after it.
     std::sort(altered_.begin(), altered_.end());
@@ -340,10 +371,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
     if (released) {
         interrupt_ = &interrupt;
         next_check_ms_ = 0;
-        rc = returns_rows ? read_rows(prepared.get(), options.row_limit, outcome)
-                          : run_to_end(prepared.get(), options.count_rows, outcome);
+        rc = returns_rows ? read_rows(prepared, options.row_limit, outcome)
+                          : run_to_end(prepared, options.count_rows, outcome);
         interrupt_ = nullptr;
     }
+    reset();
     for (const TableBefore &table : tables)
         if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
             rc = SQLITE_CONSTRAINT;

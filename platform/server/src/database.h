@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "prepared.h"
 #include "query.h"
 #include "result.h"
 
@@ -26,6 +27,10 @@ namespace dbserver {
 struct RunOptions {
     bool count_rows = false;   // the row count is the rows it changed, else -1
     size_t row_limit = 0;      // the rows of a result held at most; 0 for all
+    // A repeat query's SQLite statement: used reset and bound again when
+    // there is one, else the statement prepared is kept there (unless it
+    // creates or alters a table, whose checks go in at each preparation).
+    Prepared *kept = nullptr;
 };
 
 // What running a statement gave.
@@ -64,8 +69,9 @@ public:
                     const std::function<bool()> &interrupt);
 
     // Prepares and binds the statement as execute() would, without running
-    // it; false with the error execute() would give first.
-    bool check(const Statement &statement, ErrorElement &error);
+    // it; false with the error execute() would give first. The statement
+    // prepared goes to `kept` when given, as execute() keeps it.
+    bool check(const Statement &statement, ErrorElement &error, Prepared *kept = nullptr);
 
 private:
     explicit Database(sqlite3 *handle) : handle_(handle) {}
@@ -75,6 +81,10 @@ private:
     // Steps a statement that returns rows into outcome.result; SQLite's
     // result code (SQLITE_DONE when the rows are there).
     int read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome);
+    // Prepares the statement, or takes the one kept and binds it again;
+    // false with the error.
+    bool ready(const Statement &statement, Prepared *kept, Prepared &local, sqlite3_stmt *&raw,
+               ErrorElement &error);
     // Steps any other statement to its end; SQLite's result code.
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 

@@ -45,8 +45,8 @@ private:
     bool in_sql(const QueryData &data);
     // Runs a statement of a GCA_QUERY or GCA_INVOKE with its query
     // modifier and answers it; its rows go as a row description and rows
-    // before the response.
-    void run_statement(const Statement &statement, int32_t modifier);
+    // before the response. `kept` holds a repeat query's SQLite statement.
+    void run_statement(const Statement &statement, int32_t modifier, Prepared *kept = nullptr);
     // Sends the row description and the rows, polling for an interrupt
     // between the messages; false when the statement was interrupted (its
     // interrupt answered) or the peer is gone.
