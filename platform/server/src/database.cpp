@@ -31,6 +31,9 @@ namespace {
 constexpr int progress_steps = 1000;
 constexpr int64_t check_every_ms = 10;
 
+// What read_rows() gives when its sink stopped the statement; no SQLite code.
+constexpr int stopped_by_sink = -1;
+
 constexpr const char *savepoint = "SAVEPOINT dbserver_statement";
 constexpr const char *savepoint_undo = "ROLLBACK TO dbserver_statement";
 constexpr const char *savepoint_release = "RELEASE dbserver_statement";
@@ -312,35 +315,59 @@ bool Database::check(const Statement &statement, ErrorElement &error, Prepared *
     return ready(statement, kept, local, raw, error);
 }
 
-int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
+int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
 {
-    Result &result = outcome.result.emplace(sources_of(handle_, statement));
-    std::vector<Cell> row;
-    int rc = SQLITE_ROW;
-    while ((limit == 0 || result.rows() < limit) && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        row.clear();
-        for (size_t column = 0; column < result.column_count(); ++column)
-            row.push_back(cell_of(statement, static_cast<int>(column)));
-        if (!result.add_row(row)) {
-            outcome.error = make_error(DBS_ERR_NOT_SUPPORTED,
-                                       "results of more than " + std::to_string(DBS_MAX_RESULT) +
-                                           " bytes are not supported");
-            return SQLITE_TOOBIG;
+    Result result(sources_of(handle_, statement));
+    outcome.returns_rows = true;
+    std::vector<Cell> row(result.column_count());
+    size_t count = 0;
+    // The next row into `row`; SQLITE_DONE also once the rows wanted are
+    // there (the rest is not read).
+    const auto step = [&] {
+        if (limit != 0 && count >= limit)
+            return SQLITE_DONE;
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            for (size_t column = 0; column < row.size(); ++column)
+                row[column] = cell_of(statement, static_cast<int>(column));
+            ++count;
         }
+        return rc;
+    };
+    int rc = SQLITE_ROW;
+    while ((rc = step()) == SQLITE_ROW && result.hold(row)) {
     }
-    if (rc == SQLITE_ROW)
-        rc = SQLITE_DONE;   // the rows wanted are there: the rest is not read
-    if (rc == SQLITE_DONE && !result.describe(outcome.error))
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (rc != SQLITE_INTERRUPT)
+            outcome.error = sqlite_error(handle_);
+        return rc;
+    }
+    if (!result.describe(outcome.error))
         return SQLITE_MISMATCH;
+    if (!sink.describe(result.columns()))
+        return stopped_by_sink;
+    outcome.described = true;
+    Bytes area;
+    result.encode_held(area);
+    while (rc == SQLITE_ROW) {
+        if (!sink.send(area, false))
+            return stopped_by_sink;
+        rc = step();
+        if (rc == SQLITE_ROW && !result.encode(row, area, outcome.error))
+            rc = SQLITE_MISMATCH;
+    }
+    if (rc == SQLITE_INTERRUPT)
+        return rc;
     if (rc == SQLITE_DONE)
-        outcome.row_count = static_cast<int32_t>(result.rows());
-    else if (rc != SQLITE_INTERRUPT)
+        outcome.row_count = static_cast<int32_t>(count);
+    else if (rc != SQLITE_MISMATCH)
         outcome.error = sqlite_error(handle_);
-    return rc;
+    // A failure at a row follows the rows before it.
+    return sink.send(area, true) ? rc : stopped_by_sink;
 }
 
 Outcome Database::execute(const Statement &statement, const RunOptions &options,
-                          const std::function<bool()> &interrupt)
+                          const std::function<bool()> &interrupt, ResultSink &sink)
 {
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
@@ -371,7 +398,7 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
     if (released) {
         interrupt_ = &interrupt;
         next_check_ms_ = 0;
-        rc = returns_rows ? read_rows(prepared, options.row_limit, outcome)
+        rc = returns_rows ? read_rows(prepared, options.row_limit, sink, outcome)
                           : run_to_end(prepared, options.count_rows, outcome);
         interrupt_ = nullptr;
     }
@@ -386,13 +413,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
             control(savepoint_undo, ignored);
         control(savepoint_release, ignored);
     }
-    if (rc == SQLITE_INTERRUPT) {
-        outcome.kind = Outcome::Kind::interrupted;
-        outcome.result.reset();
+    if (rc == SQLITE_INTERRUPT || rc == stopped_by_sink) {
+        outcome.kind = rc == SQLITE_INTERRUPT ? Outcome::Kind::interrupted : Outcome::Kind::stopped;
         return outcome;
     }
     if (rc != SQLITE_DONE) {
-        outcome.result.reset();
         outcome.row_count = -1;
         return outcome;
     }

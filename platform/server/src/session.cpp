@@ -375,7 +375,10 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
         options.count_rows = changes_rows(statement.text);
         options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
         options.kept = kept;
-        const Outcome outcome = transactions_->run(statement, options, [this] { return interrupted(); });
+        const Outcome outcome =
+            transactions_->run(statement, options, [this] { return interrupted(); }, *this);
+        if (outcome.kind == Outcome::Kind::stopped)
+            return;   // what stopped it is handled
         if (outcome.kind == Outcome::Kind::interrupted) {
             // Nothing more for an interrupted statement; a stop ends the loop.
             if (link_failed_)
@@ -387,10 +390,8 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
         if (outcome.kind == Outcome::Kind::failed)
             errors.push_back(outcome.error);
         row_count = outcome.row_count;
-        if (outcome.result && !send_rows(*outcome.result))
-            return;
         // No row qualified: a SELECT without rows, or a change of none.
-        if ((outcome.result || options.count_rows) && row_count == 0)
+        if ((outcome.returns_rows || options.count_rows) && row_count == 0)
             status = RESPONSE_NO_ROWS;
         break;
     }
@@ -398,36 +399,19 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
     answer(errors, row_count, status);
 }
 
-bool Session::send_rows(const Result &result)
+bool Session::describe(const std::vector<ColumnDescription> &columns)
 {
-    const std::vector<ColumnDescription> &columns = result.columns();
     if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_),
                           describe_descriptor(columns))) {
         ended_ = true;
         return false;
     }
-    const auto between_messages = [this] {
-        if (stopping_) {
-            ended_ = true;
-            return false;
-        }
-        std::string why;
-        switch (connection_.poll_attention(why)) {
-        case Arrival::idle:
-            return true;
-        case Arrival::attention:
-            acknowledge_attention();
-            return false;
-        default:
-            drop(why);
-            return false;
-        }
-    };
-    Bytes area;
-    size_t row = 0;
-    while (row < result.rows() || !area.empty()) {
-        while (row < result.rows() && area.size() < rows_per_message)
-            result.encode_row(row++, area);
+    return true;
+}
+
+bool Session::send(Bytes &area, bool last)
+{
+    while (area.size() >= rows_per_message || (last && !area.empty())) {
         const size_t length = std::min(area.size(), rows_per_message);
         if (!connection_.send(GCA_TUPLES, ByteSpan(area).first(length),
                               "bytes=" + std::to_string(length))) {
@@ -439,6 +423,25 @@ bool Session::send_rows(const Result &result)
             return false;
     }
     return true;
+}
+
+bool Session::between_messages()
+{
+    if (stopping_) {
+        ended_ = true;
+        return false;
+    }
+    std::string why;
+    switch (connection_.poll_attention(why)) {
+    case Arrival::idle:
+        return true;
+    case Arrival::attention:
+        acknowledge_attention();
+        return false;
+    default:
+        drop(why);
+        return false;
+    }
 }
 
 void Session::modify_association()
