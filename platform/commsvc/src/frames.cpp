@@ -35,6 +35,10 @@ size_t kept_size(const Frame &frame)
     return GCA_FRAME_HEADER_SIZE + frame.data.size();
 }
 
+// The messages an association takes first, which may carry a password (the
+// peer info, the session parameters): their frames are wiped once taken.
+constexpr int secret_messages = 2;
+
 }  // namespace
 
 int32_t report(GCA_HEAD &head, Fault fault, std::string_view detail)
@@ -249,10 +253,12 @@ Fault Association::make_room(size_t need, const Deadline &deadline)
     if (inbox_start_ + need <= inbox_.size())
         return {};
     if (inbox_start_ > 0) {
-        // The frame begun moves to the front; its old place is wiped.
+        // The frame begun moves to the front; its old place is wiped while
+        // it may be one of the first messages.
         const size_t have = inbox_end_ - inbox_start_;
         std::memmove(inbox_.data(), inbox_.data() + inbox_start_, have);
-        ::explicit_bzero(inbox_.data() + have, inbox_end_ - have);
+        if (messages_taken_ < secret_messages)
+            ::explicit_bzero(inbox_.data() + have, inbox_end_ - have);
         inbox_start_ = 0;
         inbox_end_ = have;
     }
@@ -292,7 +298,11 @@ Fault Association::next_frame(int channel, size_t room, const Deadline &deadline
 void Association::consume(const FrameHeader &header)
 {
     const size_t size = GCA_FRAME_HEADER_SIZE + header.length;
-    ::explicit_bzero(inbox_.data() + inbox_start_, size);
+    if (messages_taken_ < secret_messages) {
+        ::explicit_bzero(inbox_.data() + inbox_start_, size);
+        if ((header.flags & GCA_FRAME_END_OF_MESSAGE) != 0)
+            ++messages_taken_;
+    }
     inbox_start_ += size;
     if (inbox_start_ == inbox_end_)
         inbox_start_ = inbox_end_ = 0;

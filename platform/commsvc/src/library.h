@@ -130,9 +130,10 @@ struct Frame {
 // One association: its socket, closed when the last user lets go, and the
 // receive state that survives between calls: one receive buffer, reused,
 // holding the bytes received and not yet taken (whole frames, then a frame
-// begun), and frames kept for the other channel. Each frame's bytes are
-// wiped in the buffer once taken, as a frame may carry a password. Sends
-// and receives are each serialized on it.
+// begun), and frames kept for the other channel. The frames of the first
+// messages, which may carry a password, are wiped in the buffer once taken;
+// the whole buffer is wiped when it grows and when the association ends.
+// Sends and receives are each serialized on it.
 class Association {
 public:
     explicit Association(int fd) : fd_(fd) {}
@@ -164,7 +165,8 @@ private:
     // Receives until a whole frame starts the bytes not taken; its header
     // goes to `header`.
     Fault next_frame(int channel, size_t room, const Deadline &deadline, FrameHeader &header);
-    // Takes the whole frame that starts the buffer, wiping its bytes.
+    // Takes the whole frame that starts the buffer, wiping the bytes of the
+    // first messages' frames.
     void consume(const FrameHeader &header);
     // Queues a whole frame for its channel. A frame for the other channel
     // than `receiving` past the bounds of what is kept (GCA_KEPT_) makes the
@@ -179,6 +181,7 @@ private:
     FrameData inbox_;                        // the receive buffer
     size_t inbox_start_ = 0;                 // its first byte not taken
     size_t inbox_end_ = 0;                   // the end of the bytes received
+    int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
     std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
     size_t kept_bytes_ = 0;                  // their headers and data
 };
