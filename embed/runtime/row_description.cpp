@@ -7,11 +7,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include <portlayer/me.h>
 
 #include "embed_protocol.h"
 #include "runtime_calls.h"
+#include "whole_values.h"
 #include "wire_codec.h"
 
 namespace {
@@ -62,6 +64,10 @@ enum class Read { whole, short_read, errors };
 // Reads `size` bytes of the message into `to`.
 Read read_bytes(int32_t type, void *to, int32_t size)
 {
+    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
+        std::memcpy(to, whole, static_cast<std::size_t>(size));
+        return Read::whole;
+    }
     DB_DATA_VALUE value{to, size, 0, 0};
     const int32_t got = ZRcgc_get_value(ZRlbqcb->lq_cgc, type, 0, &value);
     if (got == size)

@@ -6,6 +6,7 @@
 #include "library.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -92,15 +93,17 @@ Fault wait_ready(int fd, short events, const Deadline &deadline)
 
 void put_u32(std::byte *to, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        to[i] = static_cast<std::byte>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
+    std::memcpy(to, &value, sizeof value);
 }
 
 uint32_t get_u32(const std::byte *from)
 {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | std::to_integer<uint32_t>(from[i]);
+    std::memcpy(&value, from, sizeof value);
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
     return value;
 }
 

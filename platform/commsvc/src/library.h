@@ -229,7 +229,7 @@ public:
 
 private:
     std::mutex mutex_;
-    bool initiated_ = false;
+    std::atomic<bool> initiated_{false};   // read without the lock on every call
     std::map<int, std::shared_ptr<Association>> associations_;
     std::shared_ptr<Listener> listener_;
 };
