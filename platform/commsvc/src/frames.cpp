@@ -53,10 +53,11 @@ int32_t report(GCA_HEAD &head, Fault fault, std::string_view detail)
     return fault.status;
 }
 
-Deadline::Deadline(int timeout_ms)
-    : forever_(timeout_ms < 0),
-      end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0)))
+Deadline::Deadline(int timeout_ms) : forever_(timeout_ms < 0)
 {
+    // A wait for ever needs no clock.
+    if (!forever_)
+        end_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
 }
 
 int Deadline::remaining_ms() const
