@@ -7,11 +7,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include <portlayer/me.h>
 
 #include "embed_protocol.h"
 #include "runtime_calls.h"
+#include "whole_values.h"
 #include "wire_codec.h"
 
 namespace {
@@ -62,6 +64,10 @@ enum class Read { whole, short_read, errors };
 // Reads `size` bytes of the message into `to`.
 Read read_bytes(int32_t type, void *to, int32_t size)
 {
+    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
+        std::memcpy(to, whole, static_cast<std::size_t>(size));
+        return Read::whole;
+    }
     DB_DATA_VALUE value{to, size, 0, 0};
     const int32_t got = ZRcgc_get_value(ZRlbqcb->lq_cgc, type, 0, &value);
     if (got == size)
@@ -183,28 +189,29 @@ extern "C" int32_t ZRrdDescribe(int32_t type, ZR_LBQ_RDESC *description)
     *rd.rd_tuple = head;
     ZR_TUPLE_COLUMN *columns = embed::tuple_columns(rd.rd_tuple);
     for (int32_t i = 0; i < count; ++i) {
-        embed::IdText number(i + 1);
+        // The column's number, formatted only for a report.
+        const auto number = [i] { return embed::IdText(i + 1); };
         std::array<wire::Byte, GCA_COLUMN_DESC_SIZE> bytes{};
         wire::ColumnDesc desc;
         const Read read = read_bytes(type, bytes.data(), static_cast<int32_t>(bytes.size()));
         if (read != Read::whole)
-            return fail_short(read, kColumnShort, number.get());
+            return fail_short(read, kColumnShort, number().get());
         wire::Reader reader(bytes);
         // A negative data length describes no value that can be read.
         if (!reader.get(desc) || desc.length < 0)
-            return fail(ZR_GE_PROTOCOL, kColumnShort, number.get());
+            return fail(ZR_GE_PROTOCOL, kColumnShort, number().get());
         columns[i] = ZR_TUPLE_COLUMN{{nullptr, desc.length, desc.datatype, desc.prec}, 0};
         if (long_type(desc.datatype))
             rd.rd_flags |= ZR_RD_LONG;
 
         int32_t name_length = 0;
         if (const Read length = read_word(type, name_length); length != Read::whole)
-            return fail_short(length, kNameLengthShort, number.get());
+            return fail_short(length, kNameLengthShort, number().get());
         if (name_length < 0)
-            return fail(ZR_GE_PROTOCOL, kNameLengthShort, number.get());
+            return fail(ZR_GE_PROTOCOL, kNameLengthShort, number().get());
         if (const Read name = read_name(type, name_length, names ? &rd.rd_names[i] : nullptr);
             name != Read::whole)
-            return fail_short(name, kNameShort, number.get());
+            return fail_short(name, kNameShort, number().get());
     }
     rd.rd_flags &= ~ZR_RD_UNFILLED;
     rd.rd_count = count;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "protocol_client.h"
+#include "whole_values.h"
 #include "wire_codec.h"
 
 namespace {
@@ -48,6 +49,13 @@ int32_t ZRcc1_read_bytes(ZR_CGC_CONN *conn, int32_t type, int32_t variable_mode,
         return 0;
     if (conn->cg_stream != nullptr && (conn->cg_stream->cs_flags & ZR_CS_READING) != 0)
         return ZRcga5_get_data(conn, type, size, destination, variable_mode);
+    // A value read as it stands that the buffer holds whole.
+    if (variable_mode == 0 || size < 3) {
+        if (const char *whole = embed::take_whole_value(*conn, type, size)) {
+            std::memcpy(destination, whole, static_cast<std::size_t>(size));
+            return size;
+        }
+    }
     // A value too short for a count and a null byte is read as it stands.
     const int32_t mode = size < 3 ? 0 : variable_mode;
     const int32_t null_byte = mode < 0 ? 1 : 0;

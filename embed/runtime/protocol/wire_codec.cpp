@@ -1,8 +1,9 @@
-// The protocol's common items on the wire: little-endian words built byte by
-// byte, so the layout holds on any host, and the checked writer and reader
-// that the message bodies are described with.
+// The protocol's common items on the wire: little-endian words (swapped on a
+// big-endian host, so the layout holds on any), and the checked writer and
+// reader that the message bodies are described with.
 #include "wire_codec.h"
 
+#include <bit>
 #include <cstring>
 
 namespace embed::wire {
@@ -16,9 +17,10 @@ void put_i2(Byte *to, int16_t value)
 
 void put_i4(Byte *to, int32_t value)
 {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        to[i] = static_cast<Byte>((bits >> (8 * i)) & 0xFF);
+    auto bits = static_cast<uint32_t>(value);
+    if constexpr (std::endian::native == std::endian::big)
+        bits = __builtin_bswap32(bits);
+    std::memcpy(to, &bits, sizeof bits);
 }
 
 int16_t get_i2(const Byte *from)
@@ -29,8 +31,9 @@ int16_t get_i2(const Byte *from)
 int32_t get_i4(const Byte *from)
 {
     uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | from[i];
+    std::memcpy(&bits, from, sizeof bits);
+    if constexpr (std::endian::native == std::endian::big)
+        bits = __builtin_bswap32(bits);
     return static_cast<int32_t>(bits);
 }
 

@@ -2,7 +2,10 @@
 // its default callback: the character goes to the output file, to the
 // listing under -lo while the output is the listing's own, and, for code
 // shown on a terminal under -f, through a pager that stops every 20 lines.
+// Text for the default callback is written a line at a time into the
+// files' own buffers.
 #include <cstdio>
+#include <string_view>
 
 #include <portlayer/er.h>
 #include <portlayer/ex.h>
@@ -66,6 +69,39 @@ void count_line()
         page_break();
 }
 
+// Puts `text` into the stream's buffer: short runs a character at a time,
+// which costs less than a call that copies.
+void write_text(std::string_view text, FILE *stream)
+{
+    constexpr size_t kShortRun = 32;
+    if (text.size() > kShortRun) {
+        fwrite_unlocked(text.data(), 1, text.size(), stream);
+        return;
+    }
+    for (const char c : text)
+        putc_unlocked(c, stream);
+}
+
+// Writes `text`, characters other than NUL with at most one newline, at
+// its end, to the output file and, under -lo while the output is the
+// listing's own, to the listing; a newline counts for the pager.
+void put_text(std::string_view text)
+{
+    if (out_suspend != 0)
+        return;
+    if (!text.empty() && eq->outfile != nullptr)
+        write_text(text, eq->outfile);
+    if (eq->listfile != listing_seen) {
+        listing_seen = eq->listfile;
+        listing_output = eq->outfile;
+    }
+    if ((eq->eq_flags & EQ_LSTOUT) != 0 && eq->listfile != nullptr && !text.empty() &&
+        eq->outfile == listing_output)
+        write_text(text, eq->listfile);
+    if (text.ends_with('\n'))
+        count_line();
+}
+
 }  // namespace
 
 void out_emit(const char *text)
@@ -73,12 +109,30 @@ void out_emit(const char *text)
     if (text == nullptr)
         return;
     OUT_DESC *record = out_cur;
-    for (; *text != '\0'; ++text) {
-        if (*text == '\n')
-            record->o_col = -1;
-        record->o_charout(*text);
-        ++record->o_col;
-        record->o_lastch = *text;
+    if (record->o_charout != out_put_def) {
+        for (; *text != '\0'; ++text) {
+            if (*text == '\n')
+                record->o_col = -1;
+            record->o_charout(*text);
+            ++record->o_col;
+            record->o_lastch = *text;
+        }
+        return;
+    }
+    // The default callback takes a line at a time.
+    const char *line = text;
+    for (const char *at = text;; ++at) {
+        if (*at != '\0' && *at != '\n')
+            continue;
+        const char *end = *at == '\n' ? at + 1 : at;
+        if (end > line) {
+            put_text({line, static_cast<size_t>(end - line)});
+            record->o_col = *at == '\n' ? 0 : record->o_col + static_cast<int32_t>(end - line);
+            record->o_lastch = end[-1];
+        }
+        if (*at == '\0')
+            return;
+        line = end;
     }
 }
 
@@ -108,19 +162,7 @@ OUT_DESC *out_init_state(OUT_DESC *record, void (*callback)(char c))
 
 void out_put_def(char c)
 {
-    if (out_suspend != 0)
-        return;
-    if (c != '\0' && eq->outfile != nullptr)
-        std::fputc(c, eq->outfile);
-    if (eq->listfile != listing_seen) {
-        listing_seen = eq->listfile;
-        listing_output = eq->outfile;
-    }
-    if ((eq->eq_flags & EQ_LSTOUT) != 0 && eq->listfile != nullptr && c != '\0' &&
-        eq->outfile == listing_output)
-        std::fputc(c, eq->listfile);
-    if (c == '\n')
-        count_line();
+    put_text(c != '\0' ? std::string_view(&c, 1) : std::string_view());
 }
 
 void out_pager_add(int32_t lines)

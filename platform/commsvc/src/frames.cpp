@@ -6,6 +6,7 @@
 #include "library.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -20,8 +21,8 @@ namespace commsvc {
 
 namespace {
 
-// A frame's storage starts at this size, or its length when shorter, and
-// doubles from there.
+// The receive buffer starts at this size and doubles, as data arrives,
+// while a frame does not fit.
 constexpr size_t first_step = 64 * 1024;
 
 int channel_of(const FrameHeader &header)
@@ -34,6 +35,10 @@ size_t kept_size(const Frame &frame)
 {
     return GCA_FRAME_HEADER_SIZE + frame.data.size();
 }
+
+// The messages an association takes first, which may carry a password (the
+// peer info, the session parameters): their frames are wiped once taken.
+constexpr int secret_messages = 2;
 
 }  // namespace
 
@@ -48,10 +53,11 @@ int32_t report(GCA_HEAD &head, Fault fault, std::string_view detail)
     return fault.status;
 }
 
-Deadline::Deadline(int timeout_ms)
-    : forever_(timeout_ms < 0),
-      end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0)))
+Deadline::Deadline(int timeout_ms) : forever_(timeout_ms < 0)
 {
+    // A wait for ever needs no clock.
+    if (!forever_)
+        end_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
 }
 
 int Deadline::remaining_ms() const
@@ -88,15 +94,17 @@ Fault wait_ready(int fd, short events, const Deadline &deadline)
 
 void put_u32(std::byte *to, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        to[i] = static_cast<std::byte>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
+    std::memcpy(to, &value, sizeof value);
 }
 
 uint32_t get_u32(const std::byte *from)
 {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | std::to_integer<uint32_t>(from[i]);
+    std::memcpy(&value, from, sizeof value);
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
     return value;
 }
 
@@ -216,13 +224,14 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
     return {};
 }
 
-Fault Association::fill(std::byte *to, size_t want, size_t &have, const Deadline &deadline)
+Fault Association::fill_inbox(const Deadline &deadline)
 {
-    while (have < want) {
-        const ssize_t got = ::recv(fd_, to + have, want - have, MSG_DONTWAIT);
+    for (;;) {
+        const ssize_t got =
+            ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, MSG_DONTWAIT);
         if (got > 0) {
-            have += static_cast<size_t>(got);
-            continue;
+            inbox_end_ += static_cast<size_t>(got);
+            return {};
         }
         if (got == 0)
             return {GC_ASSOC_FAIL, 0};   // the partner closed its end
@@ -237,59 +246,109 @@ Fault Association::fill(std::byte *to, size_t want, size_t &have, const Deadline
             return {GC_ASSOC_FAIL, errno};
         return unusable({GC_SOCKET_FAIL, errno});
     }
-    return {};
 }
 
-Fault Association::read_frame(int channel, size_t room, const Deadline &deadline, Frame &frame)
+Fault Association::make_room(size_t need, const Deadline &deadline)
 {
-    if (header_have_ < header_bytes_.size()) {
-        if (Fault fault = fill(header_bytes_.data(), header_bytes_.size(), header_have_, deadline))
-            return fault;
-        current_.header = decode_header(header_bytes_.data());
-        if (!header_valid(current_.header))
-            return unusable({GC_PROTOCOL, 0});
-        // Refuse at once what the caller cannot take, rather than read it all first.
-        if (channel_of(current_.header) == channel && current_.header.length > room)
-            return unusable({GC_BUFFER_TOO_SMALL, 0});
-        data_have_ = 0;
+    if (inbox_.empty()) {
+        inbox_.grow(first_step);
+        return {};
     }
-    const size_t length = current_.header.length;
-    while (data_have_ < length) {
-        if (data_have_ == current_.data.size()) {
-            // Grow only once more data is there: a header alone costs nothing.
-            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
-                return fault;
-            const size_t step = std::min(length, std::max(first_step, 2 * current_.data.size()));
-            current_.data.grow(step);
-        }
-        if (Fault fault = fill(current_.data.data(), current_.data.size(), data_have_, deadline))
-            return fault;
+    if (inbox_start_ + need <= inbox_.size())
+        return {};
+    if (inbox_start_ > 0) {
+        // The frame begun moves to the front; its old place is wiped while
+        // it may be one of the first messages.
+        const size_t have = inbox_end_ - inbox_start_;
+        std::memmove(inbox_.data(), inbox_.data() + inbox_start_, have);
+        if (messages_taken_ < secret_messages)
+            ::explicit_bzero(inbox_.data() + have, inbox_end_ - have);
+        inbox_start_ = 0;
+        inbox_end_ = have;
     }
-    frame = std::move(current_);
-    current_ = Frame{};
-    header_have_ = 0;
+    if (need <= inbox_.size())
+        return {};
+    // Grow only once more data is there: a header alone costs nothing.
+    if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+        return fault;
+    inbox_.grow(std::min(need, 2 * inbox_.size()));
     return {};
 }
 
-Fault Association::receive(int channel, size_t room, const Deadline &deadline, Frame &frame)
+Fault Association::next_frame(int channel, size_t room, const Deadline &deadline,
+                              FrameHeader &header)
+{
+    for (;;) {
+        const size_t have = inbox_end_ - inbox_start_;
+        size_t need = GCA_FRAME_HEADER_SIZE;
+        if (have >= GCA_FRAME_HEADER_SIZE) {
+            header = decode_header(inbox_.data() + inbox_start_);
+            if (!header_valid(header))
+                return unusable({GC_PROTOCOL, 0});
+            // Refuse at once what the caller cannot take, rather than read it all first.
+            if (channel_of(header) == channel && header.length > room)
+                return unusable({GC_BUFFER_TOO_SMALL, 0});
+            need += header.length;
+            if (have >= need)
+                return {};
+        }
+        if (Fault fault = make_room(need, deadline))
+            return fault;
+        if (Fault fault = fill_inbox(deadline))
+            return fault;
+    }
+}
+
+void Association::consume(const FrameHeader &header)
+{
+    const size_t size = GCA_FRAME_HEADER_SIZE + header.length;
+    if (messages_taken_ < secret_messages) {
+        ::explicit_bzero(inbox_.data() + inbox_start_, size);
+        if ((header.flags & GCA_FRAME_END_OF_MESSAGE) != 0)
+            ++messages_taken_;
+    }
+    inbox_start_ += size;
+    if (inbox_start_ == inbox_end_)
+        inbox_start_ = inbox_end_ = 0;
+}
+
+Fault Association::receive(int channel, std::span<std::byte> into, const Deadline &deadline,
+                           FrameHeader &header)
 {
     std::lock_guard lock(receive_mutex_);
     if (broken_)
         return {GC_ASSOC_FAIL, 0};
     std::deque<Frame> &kept = kept_[channel];
-    while (kept.empty()) {
-        Frame next;
-        if (Fault fault = read_frame(channel, room, deadline, next))
+    if (!kept.empty()) {
+        Frame &frame = kept.front();
+        if (frame.data.size() > into.size())
+            return unusable({GC_BUFFER_TOO_SMALL, 0});
+        header = frame.header;
+        std::copy(frame.data.begin(), frame.data.end(), into.begin());
+        kept_bytes_ -= kept_size(frame);
+        kept.pop_front();
+        return {};
+    }
+    for (;;) {
+        FrameHeader next;
+        if (Fault fault = next_frame(channel, into.size(), deadline, next))
             return fault;
-        if (Fault fault = keep(channel, std::move(next)))
+        const std::byte *data = inbox_.data() + inbox_start_ + GCA_FRAME_HEADER_SIZE;
+        if (channel_of(next) == channel) {
+            header = next;
+            std::copy_n(data, next.length, into.begin());
+            consume(next);
+            return {};
+        }
+        Frame other{next, {}};
+        if (next.length > 0) {
+            other.data.grow(next.length);
+            std::copy_n(data, next.length, other.data.begin());
+        }
+        consume(next);
+        if (Fault fault = keep(channel, std::move(other)))
             return fault;
     }
-    if (kept.front().data.size() > room)
-        return unusable({GC_BUFFER_TOO_SMALL, 0});
-    frame = std::move(kept.front());
-    kept.pop_front();
-    kept_bytes_ -= kept_size(frame);
-    return {};
 }
 
 Fault Association::keep(int receiving, Frame frame)

@@ -128,8 +128,12 @@ struct Frame {
 };
 
 // One association: its socket, closed when the last user lets go, and the
-// receive state that survives between calls (a frame begun, frames kept for
-// the other channel). Sends and receives are each serialized on it.
+// receive state that survives between calls: one receive buffer, reused,
+// holding the bytes received and not yet taken (whole frames, then a frame
+// begun), and frames kept for the other channel. The frames of the first
+// messages, which may carry a password, are wiped in the buffer once taken;
+// the whole buffer is wiped when it grows and when the association ends.
+// Sends and receives are each serialized on it.
 class Association {
 public:
     explicit Association(int fd) : fd_(fd) {}
@@ -144,16 +148,26 @@ public:
     // Writes one whole frame, continuing partial writes, with MSG_NOSIGNAL.
     Fault send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags);
 
-    // The next frame of `channel` whose data fits `room` bytes. A longer
-    // frame gives GC_BUFFER_TOO_SMALL and leaves the association unusable.
-    Fault receive(int channel, size_t room, const Deadline &deadline, Frame &frame);
+    // The next frame of `channel`: its header, and its data copied to the
+    // start of `into`. A frame longer than `into` gives GC_BUFFER_TOO_SMALL
+    // and leaves the association unusable. Frames of the other channel met
+    // on the way are kept, in order, for their receiver.
+    Fault receive(int channel, std::span<std::byte> into, const Deadline &deadline,
+                  FrameHeader &header);
 
 private:
-    // Reads until `have` reaches `want` bytes at `to`, or the deadline.
-    Fault fill(std::byte *to, size_t want, size_t &have, const Deadline &deadline);
-    // Continues the frame begun; a whole frame goes to `frame`. The frame's
-    // storage grows in steps as its data arrives.
-    Fault read_frame(int channel, size_t room, const Deadline &deadline, Frame &frame);
+    // Receives what the socket has into the free end of the buffer (at
+    // least one byte), waiting until the deadline when nothing is there.
+    Fault fill_inbox(const Deadline &deadline);
+    // Makes room for `need` bytes from the first byte not taken: moves them
+    // to the front, or grows the buffer once more data has arrived.
+    Fault make_room(size_t need, const Deadline &deadline);
+    // Receives until a whole frame starts the bytes not taken; its header
+    // goes to `header`.
+    Fault next_frame(int channel, size_t room, const Deadline &deadline, FrameHeader &header);
+    // Takes the whole frame that starts the buffer, wiping the bytes of the
+    // first messages' frames.
+    void consume(const FrameHeader &header);
     // Queues a whole frame for its channel. A frame for the other channel
     // than `receiving` past the bounds of what is kept (GCA_KEPT_) makes the
     // association unusable with GC_PROTOCOL.
@@ -164,12 +178,12 @@ private:
     std::atomic<bool> broken_{false};   // a framing fault: every later call fails
     std::mutex send_mutex_;
     std::mutex receive_mutex_;
-    std::array<std::byte, GCA_FRAME_HEADER_SIZE> header_bytes_{};
-    size_t header_have_ = 0;
-    Frame current_;
-    size_t data_have_ = 0;
-    std::array<std::deque<Frame>, 2> kept_;   // whole frames by channel
-    size_t kept_bytes_ = 0;                   // their headers and data
+    FrameData inbox_;                        // the receive buffer
+    size_t inbox_start_ = 0;                 // its first byte not taken
+    size_t inbox_end_ = 0;                   // the end of the bytes received
+    int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
+    std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
+    size_t kept_bytes_ = 0;                  // their headers and data
 };
 
 // The registered listening socket; a Unix socket's path is removed when the
@@ -215,7 +229,7 @@ public:
 
 private:
     std::mutex mutex_;
-    bool initiated_ = false;
+    std::atomic<bool> initiated_{false};   // read without the lock on every call
     std::map<int, std::shared_ptr<Association>> associations_;
     std::shared_ptr<Listener> listener_;
 };

@@ -47,13 +47,13 @@ int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)
     if (block.buffer_size <= GCA_FRAME_HEADER_SIZE)
         return report(block.head, {GC_BUFFER_TOO_SMALL, 0});
 
-    const auto room = static_cast<size_t>(block.buffer_size - GCA_FRAME_HEADER_SIZE);
-    Frame frame;
-    if (Fault fault = association->receive(block.channel, room, deadline, frame))
-        return report(block.head, fault);
     auto *buffer = static_cast<std::byte *>(block.buffer);
-    encode_header(frame.header, buffer);
-    std::copy(frame.data.begin(), frame.data.end(), buffer + GCA_FRAME_HEADER_SIZE);
+    const std::span data(buffer + GCA_FRAME_HEADER_SIZE,
+                         static_cast<size_t>(block.buffer_size - GCA_FRAME_HEADER_SIZE));
+    FrameHeader header;
+    if (Fault fault = association->receive(block.channel, data, deadline, header))
+        return report(block.head, fault);
+    encode_header(header, buffer);
     return 0;
 }
 

@@ -117,15 +117,16 @@ int32_t service_request(GCA_REQUEST_BLOCK &block, int timeout_ms)
     if (sent)
         return report(block.head, sent, detail);
 
-    Frame answer;
-    if (Fault fault = association->receive(GCA_CHANNEL_NORMAL, GCA_ANSWER_SIZE, deadline, answer))
+    std::array<std::byte, GCA_ANSWER_SIZE> answer;
+    FrameHeader header;
+    if (Fault fault = association->receive(GCA_CHANNEL_NORMAL, answer, deadline, header))
         return report(block.head, fault.status == GC_BUFFER_TOO_SMALL ? Fault{GC_PROTOCOL, 0} : fault,
                       detail);
-    if (answer.header.type != GCA_ANSWER_TYPE || answer.data.size() != GCA_ANSWER_SIZE)
+    if (header.type != GCA_ANSWER_TYPE || header.length != GCA_ANSWER_SIZE)
         return report(block.head, {GC_PROTOCOL, 0}, detail);
-    const auto answer_status = static_cast<int32_t>(get_u32(answer.data.data()));
-    const auto level = static_cast<int32_t>(get_u32(answer.data.data() + 4));
-    const auto buffer_size = static_cast<int32_t>(get_u32(answer.data.data() + 8));
+    const auto answer_status = static_cast<int32_t>(get_u32(answer.data()));
+    const auto level = static_cast<int32_t>(get_u32(answer.data() + 4));
+    const auto buffer_size = static_cast<int32_t>(get_u32(answer.data() + 8));
     if (answer_status != 0)
         return report(block.head, {GC_REFUSED, 0}, detail);
     if (buffer_size < 0)

@@ -178,11 +178,15 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
     // accepted just before the wait for clients ran out must not be cut off
     // for the listener's sake.
     const Deadline info_deadline(timeout_ms);
-    Frame info;
-    Fault fault = association->receive(GCA_CHANNEL_NORMAL, peer_info_max, info_deadline, info);
+    FrameData info;   // wiped when it goes: it may hold a password
+    info.grow(peer_info_max);
+    FrameHeader header;
+    Fault fault = association->receive(GCA_CHANNEL_NORMAL, {info.data(), info.size()},
+                                       info_deadline, header);
     if (fault.status == GC_BUFFER_TOO_SMALL)
         fault = {GC_PROTOCOL, 0};
-    if (!fault && (info.header.type != GCA_PEER_INFO_TYPE || !read_peer_info(info.data, block)))
+    if (!fault && (header.type != GCA_PEER_INFO_TYPE ||
+                   !read_peer_info({info.data(), header.length}, block)))
         fault = {GC_PROTOCOL, 0};
     if (fault) {
         clear_outputs(block);

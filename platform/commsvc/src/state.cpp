@@ -48,7 +48,6 @@ void Library::terminate()
 
 bool Library::initiated()
 {
-    std::lock_guard lock(mutex_);
     return initiated_;
 }
 

@@ -313,6 +313,48 @@ TEST_P(Link, ExpeditedFramesOvertakeQueuedNormalFrames)
     ASSERT_EQ(peer::send(assoc, query, "the end"), 0);
 }
 
+// Frames arriving in pieces are put together: a header in 1-byte writes,
+// then a small frame split at every position; and frames written together,
+// an expedited one among them, come apart in their order per channel.
+TEST_P(Link, FramesInPiecesAndTogetherAreReadWhole)
+{
+    const std::string body = "pieces";
+    const std::string small = raw_header(6, tuples, GCA_FRAME_END_OF_MESSAGE) + body;
+    const std::string together = raw_header(3, query, 0) + "one" +
+                                 raw_header(4, attention, GCA_FRAME_EXPEDITED) + "stop" +
+                                 raw_header(3, query, GCA_FRAME_END_OF_MESSAGE) + "two";
+    const std::vector<int> assocs =
+        open([&](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            const int assoc = assocs[0];
+            for (size_t at = 0; at < small.size(); ++at) {
+                PEER_CHECK(write_raw(assoc, small.substr(at, 1)));
+                ::usleep(1000);
+            }
+            for (size_t split = 1; split < small.size(); ++split) {
+                PEER_CHECK(write_raw(assoc, small.substr(0, split)));
+                ::usleep(1000);
+                PEER_CHECK(write_raw(assoc, small.substr(split)));
+            }
+            PEER_CHECK(write_raw(assoc, together));
+            return wait_for_close(assoc);
+        });
+    ASSERT_EQ(assocs.size(), 1u);
+    for (size_t i = 0; i < small.size(); ++i) {
+        const Received received = peer::receive(assocs[0], GCA_CHANNEL_NORMAL);
+        EXPECT_EQ(received.status, 0);
+        EXPECT_EQ(received.type, tuples);
+        EXPECT_EQ(received.data, body);
+        EXPECT_TRUE(received.end_of_message);
+    }
+    const Received interrupt = peer::receive(assocs[0], GCA_CHANNEL_EXPEDITED);
+    EXPECT_EQ(interrupt.type, attention);
+    EXPECT_EQ(interrupt.data, "stop");
+    EXPECT_EQ(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).data, "one");
+    const Received last = peer::receive(assocs[0], GCA_CHANNEL_NORMAL);
+    EXPECT_EQ(last.data, "two");
+    EXPECT_TRUE(last.end_of_message);
+}
+
 // A frame begun survives polls that time out, and a frame arriving in pieces
 // is put together.
 TEST_P(Link, PartialFrameSurvivesTimeOuts)

@@ -31,6 +31,9 @@ namespace {
 constexpr int progress_steps = 1000;
 constexpr int64_t check_every_ms = 10;
 
+// What read_rows() gives when its sink stopped the statement; no SQLite code.
+constexpr int stopped_by_sink = -1;
+
 constexpr const char *savepoint = "SAVEPOINT dbserver_statement";
 constexpr const char *savepoint_undo = "ROLLBACK TO dbserver_statement";
 constexpr const char *savepoint_release = "RELEASE dbserver_statement";
@@ -57,6 +60,24 @@ int bind(sqlite3_stmt *statement, int index, const BoundValue &value)
                                    SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     return SQLITE_MISUSE;
+}
+
+// Binds the statement's values by number; false with the error.
+bool bind_all(sqlite3 *handle, sqlite3_stmt *raw, const Statement &statement, ErrorElement &error)
+{
+    const int parameters = sqlite3_bind_parameter_count(raw);
+    if (static_cast<size_t>(parameters) != statement.values.size()) {
+        error = make_error(DBS_ERR_MALFORMED, "the statement has " + std::to_string(parameters) +
+                                                  " parameters but " +
+                                                  std::to_string(statement.values.size()) + " values came");
+        return false;
+    }
+    for (size_t i = 0; i < statement.values.size(); ++i)
+        if (bind(raw, static_cast<int>(i + 1), statement.values[i]) != SQLITE_OK) {
+            error = sqlite_error(handle);
+            return false;
+        }
+    return true;
 }
 
 // Prepares the one statement of the text and binds its values; false with
@@ -89,19 +110,7 @@ bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, Er
         error = make_error(DBS_ERR_NOT_SUPPORTED, "statements that change rows and return them are not supported");
         return false;
     }
-    const int parameters = sqlite3_bind_parameter_count(raw);
-    if (static_cast<size_t>(parameters) != statement.values.size()) {
-        error = make_error(DBS_ERR_MALFORMED, "the statement has " + std::to_string(parameters) +
-                                                  " parameters but " +
-                                                  std::to_string(statement.values.size()) + " values came");
-        return false;
-    }
-    for (size_t i = 0; i < statement.values.size(); ++i)
-        if (bind(raw, static_cast<int>(i + 1), statement.values[i]) != SQLITE_OK) {
-            error = sqlite_error(handle);
-            return false;
-        }
-    return true;
+    return bind_all(handle, raw, statement, error);
 }
 
 // Where each column of a statement's rows comes from.
@@ -279,50 +288,99 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     return rc;
 }
 
-bool Database::check(const Statement &statement, ErrorElement &error)
+bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local,
+                     sqlite3_stmt *&raw, ErrorElement &error)
 {
     altered_.clear();
-    Prepared prepared;
-    return prepare(handle_, statement, prepared, error);
+    if (kept != nullptr && *kept) {
+        raw = kept->get();
+        sqlite3_reset(raw);
+        sqlite3_clear_bindings(raw);
+        return bind_all(handle_, raw, statement, error);
+    }
+    if (!prepare(handle_, statement, local, error))
+        return false;
+    raw = local.get();
+    // A statement that creates or alters a table is prepared anew each
+    // time, so that the authorizer notes the tables whose checks it moves.
+    if (kept != nullptr && altered_.empty())
+        *kept = std::move(local);
+    return true;
 }
 
-int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
+bool Database::check(const Statement &statement, ErrorElement &error, Prepared *kept)
 {
-    Result &result = outcome.result.emplace(sources_of(handle_, statement));
-    std::vector<Cell> row;
-    int rc = SQLITE_ROW;
-    while ((limit == 0 || result.rows() < limit) && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        row.clear();
-        for (size_t column = 0; column < result.column_count(); ++column)
-            row.push_back(cell_of(statement, static_cast<int>(column)));
-        if (!result.add_row(row)) {
-            outcome.error = make_error(DBS_ERR_NOT_SUPPORTED,
-                                       "results of more than " + std::to_string(DBS_MAX_RESULT) +
-                                           " bytes are not supported");
-            return SQLITE_TOOBIG;
+    Prepared local;
+    sqlite3_stmt *raw = nullptr;
+    return ready(statement, kept, local, raw, error);
+}
+
+int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
+{
+    Result result(sources_of(handle_, statement));
+    outcome.returns_rows = true;
+    std::vector<Cell> row(result.column_count());
+    size_t count = 0;
+    // The next row into `row`; SQLITE_DONE also once the rows wanted are
+    // there (the rest is not read).
+    const auto step = [&] {
+        if (limit != 0 && count >= limit)
+            return SQLITE_DONE;
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            for (size_t column = 0; column < row.size(); ++column)
+                row[column] = cell_of(statement, static_cast<int>(column));
+            ++count;
         }
+        return rc;
+    };
+    int rc = SQLITE_ROW;
+    while ((rc = step()) == SQLITE_ROW && result.hold(row)) {
     }
-    if (rc == SQLITE_ROW)
-        rc = SQLITE_DONE;   // the rows wanted are there: the rest is not read
-    if (rc == SQLITE_DONE && !result.describe(outcome.error))
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (rc != SQLITE_INTERRUPT)
+            outcome.error = sqlite_error(handle_);
+        return rc;
+    }
+    if (!result.describe(outcome.error))
         return SQLITE_MISMATCH;
+    if (!sink.describe(result.columns()))
+        return stopped_by_sink;
+    outcome.described = true;
+    Bytes area;
+    result.encode_held(area);
+    while (rc == SQLITE_ROW) {
+        if (!sink.send(area, false))
+            return stopped_by_sink;
+        rc = step();
+        if (rc == SQLITE_ROW && !result.encode(row, area, outcome.error))
+            rc = SQLITE_MISMATCH;
+    }
+    if (rc == SQLITE_INTERRUPT)
+        return rc;
     if (rc == SQLITE_DONE)
-        outcome.row_count = static_cast<int32_t>(result.rows());
-    else if (rc != SQLITE_INTERRUPT)
+        outcome.row_count = static_cast<int32_t>(count);
+    else if (rc != SQLITE_MISMATCH)
         outcome.error = sqlite_error(handle_);
-    return rc;
+    // A failure at a row follows the rows before it.
+    return sink.send(area, true) ? rc : stopped_by_sink;
 }
 
 Outcome Database::execute(const Statement &statement, const RunOptions &options,
-                          const std::function<bool()> &interrupt)
+                          const std::function<bool()> &interrupt, ResultSink &sink)
 {
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
-    altered_.clear();
-    Prepared prepared;
-    if (!prepare(handle_, statement, prepared, outcome.error))
+    Prepared local;
+    sqlite3_stmt *prepared = nullptr;
+    if (!ready(statement, options.kept, local, prepared, outcome.error))
         return outcome;
-    const bool returns_rows = sqlite3_column_count(prepared.get()) > 0;
+    // A kept statement holds no read of the database between runs.
+    const auto reset = [&options] {
+        if (options.kept != nullptr && *options.kept)
+            sqlite3_reset(options.kept->get());
+    };
+    const bool returns_rows = sqlite3_column_count(prepared) > 0;
     // The checks of a table created or altered go with the statement: taken
     // off before it runs, back in place after it.
     std::sort(altered_.begin(), altered_.end());
@@ -340,10 +398,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
     if (released) {
         interrupt_ = &interrupt;
         next_check_ms_ = 0;
-        rc = returns_rows ? read_rows(prepared.get(), options.row_limit, outcome)
-                          : run_to_end(prepared.get(), options.count_rows, outcome);
+        rc = returns_rows ? read_rows(prepared, options.row_limit, sink, outcome)
+                          : run_to_end(prepared, options.count_rows, outcome);
         interrupt_ = nullptr;
     }
+    reset();
     for (const TableBefore &table : tables)
         if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
             rc = SQLITE_CONSTRAINT;
@@ -354,13 +413,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
             control(savepoint_undo, ignored);
         control(savepoint_release, ignored);
     }
-    if (rc == SQLITE_INTERRUPT) {
-        outcome.kind = Outcome::Kind::interrupted;
-        outcome.result.reset();
+    if (rc == SQLITE_INTERRUPT || rc == stopped_by_sink) {
+        outcome.kind = rc == SQLITE_INTERRUPT ? Outcome::Kind::interrupted : Outcome::Kind::stopped;
         return outcome;
     }
     if (rc != SQLITE_DONE) {
-        outcome.result.reset();
         outcome.row_count = -1;
         return outcome;
     }

@@ -1,19 +1,19 @@
 // One session's SQLite database: the file DIR/NAME.sqlite opened safely
 // (mode 0600, never through a symbolic link), in WAL mode with a busy
 // time-out, without access to other files; one statement at a time bound,
-// stepped under an interrupt check, its rows held as a result, and the
+// stepped under an interrupt check, its rows sent as they come, and the
 // value checks of the tables it creates or alters put in place.
 #ifndef DBSERVER_DATABASE_H
 #define DBSERVER_DATABASE_H
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "codec.h"
+#include "prepared.h"
 #include "query.h"
 #include "result.h"
 
@@ -26,15 +26,21 @@ namespace dbserver {
 struct RunOptions {
     bool count_rows = false;   // the row count is the rows it changed, else -1
     size_t row_limit = 0;      // the rows of a result held at most; 0 for all
+    // A repeat query's SQLite statement: used reset and bound again when
+    // there is one, else the statement prepared is kept there (unless it
+    // creates or alters a table, whose checks go in at each preparation).
+    Prepared *kept = nullptr;
 };
 
-// What running a statement gave.
+// What running a statement gave. A statement stopped by its result's sink
+// has had that handled there (an interrupt answered, the peer gone).
 struct Outcome {
-    enum class Kind { done, failed, interrupted };
+    enum class Kind { done, failed, interrupted, stopped };
     Kind kind = Kind::done;
-    int32_t row_count = -1;        // for a result, the rows it holds
-    ErrorElement error;            // when failed
-    std::optional<Result> result;  // when done and the statement returns rows
+    int32_t row_count = -1;       // for a result, the rows it sent
+    ErrorElement error;           // when failed
+    bool returns_rows = false;    // the statement returns rows
+    bool described = false;       // its description went to the sink
 };
 
 class Database {
@@ -55,26 +61,31 @@ public:
     bool control(const char *text, ErrorElement &error);
 
     // Prepares, binds and steps one statement. A statement that returns rows
-    // gives them as a described result (at most options.row_limit rows);
-    // one that returns rows and changes them, and texts of several
-    // statements, fail. A table it creates or alters must have column types
-    // the server keeps, and gets its value checks. While it runs,
-    // `interrupt` is asked now and then whether to stop.
+    // gives them to `sink` as a described result as it steps (at most
+    // options.row_limit rows); one that returns rows and changes them, and
+    // texts of several statements, fail. A table it creates or alters must
+    // have column types the server keeps, and gets its value checks. While
+    // it runs, `interrupt` is asked now and then whether to stop.
     Outcome execute(const Statement &statement, const RunOptions &options,
-                    const std::function<bool()> &interrupt);
+                    const std::function<bool()> &interrupt, ResultSink &sink);
 
     // Prepares and binds the statement as execute() would, without running
-    // it; false with the error execute() would give first.
-    bool check(const Statement &statement, ErrorElement &error);
+    // it; false with the error execute() would give first. The statement
+    // prepared goes to `kept` when given, as execute() keeps it.
+    bool check(const Statement &statement, ErrorElement &error, Prepared *kept = nullptr);
 
 private:
     explicit Database(sqlite3 *handle) : handle_(handle) {}
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
-    // Steps a statement that returns rows into outcome.result; SQLite's
-    // result code (SQLITE_DONE when the rows are there).
-    int read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome);
+    // Steps a statement that returns rows into `sink`; SQLite's result code
+    // (SQLITE_DONE when the rows have gone), or stopped_by_sink.
+    int read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome);
+    // Prepares the statement, or takes the one kept and binds it again;
+    // false with the error.
+    bool ready(const Statement &statement, Prepared *kept, Prepared &local, sqlite3_stmt *&raw,
+               ErrorElement &error);
     // Steps any other statement to its end; SQLite's result code.
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 

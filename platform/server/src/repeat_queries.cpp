@@ -131,7 +131,7 @@ bool RepeatQueries::add(const QueryId &client_id, Definition definition, QueryId
     return true;
 }
 
-const Definition *RepeatQueries::find(const QueryId &server_id) const
+Definition *RepeatQueries::find(const QueryId &server_id)
 {
     const auto entry = std::find_if(entries_.begin(), entries_.end(),
                                     [&server_id](const Entry &kept) { return kept.server_id == server_id; });

@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "codec.h"
+#include "prepared.h"
 #include "query.h"
 
 namespace dbserver {
 
-// A statement kept for invocation.
+// A statement kept for invocation, with its SQLite statement once prepared:
+// each invocation resets and binds it again, and it is finalized with the
+// definition (replaced, or at the end of the association).
 struct Definition {
     std::string text;         // markers numbered as in Statement
     size_t value_count = 0;   // the values an invocation must bring
     int32_t modifier = 0;     // the GCA_DEFINE's query modifier (singleton 0x2)
+    Prepared prepared;        // none until prepared, or when it cannot be kept
 };
 
 // Reads a GCA_DEFINE: the client's id, the definition, and the statement
@@ -36,7 +40,9 @@ public:
     // association keeps DBS_MAX_REPEAT_QUERIES already.
     bool add(const QueryId &client_id, Definition definition, QueryId &server_id, ErrorElement &error);
     // The definition kept under `server_id`, or none.
-    const Definition *find(const QueryId &server_id) const;
+    Definition *find(const QueryId &server_id);
+    // Gives up every definition and its statement.
+    void clear() { entries_.clear(); }
 
 private:
     struct Entry {

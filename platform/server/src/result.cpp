@@ -1,5 +1,5 @@
-// Result rows: the byte size held, the column types settled once every row
-// is in, and each row's wire form. Numbers in a character column are sent
+// Result rows: the byte size held, the column types settled from the rows
+// held, and each row's wire form. Numbers in a character column are sent
 // in SQLite's text form.
 #include "result.h"
 
@@ -71,14 +71,12 @@ constexpr int32_t varchar_count_size = 2;
 
 }  // namespace
 
-bool Result::add_row(std::vector<Cell> &row)
+bool Result::hold(std::vector<Cell> &row)
 {
     for (const Cell &cell : row)
         held_ += sizeof(Cell) + cell.bytes.size();
-    if (held_ > DBS_MAX_RESULT)
-        return false;
     cells_.insert(cells_.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
-    return true;
+    return held_ < DBS_MAX_RESULT_HELD;
 }
 
 bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, ErrorElement &error) const
@@ -161,13 +159,44 @@ bool Result::describe(ErrorElement &error)
     return true;
 }
 
-void Result::encode_row(size_t row, Bytes &out) const
+void Result::encode_held(Bytes &out)
+{
+    const size_t count = column_count();
+    for (size_t at = 0; count > 0 && at < cells_.size(); at += count)
+        encode_cells(std::span(cells_).subspan(at, count), out);
+    std::vector<Cell>().swap(cells_);
+    held_ = 0;
+}
+
+bool Result::encode(std::span<const Cell> row, Bytes &out, ErrorElement &error) const
+{
+    for (size_t column = 0; column < column_count(); ++column) {
+        const Cell &value = row[column];
+        const std::string &name = sources_[column].name;
+        if (value.kind == Cell::Kind::null) {
+            if (columns_[column].datatype < 0)
+                continue;
+            error = make_error(DBS_ERR_VALUE, "a NULL of column " + name +
+                                                  " came after the column was described as not nullable");
+            return false;
+        }
+        if (!fits(value, types_[column])) {
+            error = make_error(DBS_ERR_VALUE, "a value of column " + name + " does not fit " +
+                                                  types_[column].text);
+            return false;
+        }
+    }
+    encode_cells(row, out);
+    return true;
+}
+
+void Result::encode_cells(std::span<const Cell> row, Bytes &out) const
 {
     std::string scratch;
     for (size_t column = 0; column < column_count(); ++column) {
         const ColumnType &type = types_[column];
         const bool nullable = columns_[column].datatype < 0;
-        const Cell &value = cell(row, column);
+        const Cell &value = row[column];
         if (value.kind == Cell::Kind::null) {
             out.insert(out.end(), static_cast<size_t>(type.length), std::byte{0});
             out.push_back(std::byte{1});

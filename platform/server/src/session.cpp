@@ -27,6 +27,8 @@ constexpr int32_t singleton_modifier = 0x2;
 constexpr size_t singleton_rows = 2;
 // The bytes of a GCA_TUPLES message: the client's whole data area.
 constexpr size_t rows_per_message = DBS_BUFFER_SIZE - GCA_FRAME_HEADER_SIZE;
+// The log line of each preparation of a repeat query's SQLite statement.
+constexpr const char *repeat_query_prepared = "  repeat query statement prepared";
 
 std::string hex(int32_t value)
 {
@@ -75,6 +77,7 @@ void Session::run()
     if (transactions_)
         transactions_->rollback();
     transactions_.reset();
+    repeat_queries_.clear();   // their statements go before their database
     database_.reset();
     connection_.close();
     connection_.note("closed");
@@ -256,11 +259,12 @@ void Session::define()
     Statement sample;
     ErrorElement error;
     if (!read_definition(data, client_id, definition, sample, error) ||
-        !database_->check(sample, error) ||
+        !database_->check(sample, error, &definition.prepared) ||
         !repeat_queries_.add(client_id, std::move(definition), server_id, error)) {
         answer({error});
         return;
     }
+    connection_.note(repeat_query_prepared);
     if (!connection_.send(GCA_QC_ID, encode_query_id(server_id), describe_query_id(server_id))) {
         ended_ = true;
         return;
@@ -276,7 +280,7 @@ void Session::invoke()
     if (!decoded_well(decoded, GCA_INVOKE, why))
         return;
     connection_.note("< GCA_INVOKE " + describe_invoke(data));
-    const Definition *definition = repeat_queries_.find(data.id);
+    Definition *definition = repeat_queries_.find(data.id);
     if (definition == nullptr) {
         answer({}, -1, RESPONSE_UNKNOWN_QUERY);   // the client defines it again
         return;
@@ -298,7 +302,9 @@ void Session::invoke()
         answer({error});
         return;
     }
-    run_statement(statement, definition->modifier);
+    if (!definition->prepared)
+        connection_.note(repeat_query_prepared);
+    run_statement(statement, definition->modifier, &definition->prepared);
 }
 
 bool Session::decoded_well(Decoded decoded, int32_t type, const std::string &why)
@@ -341,7 +347,7 @@ void Session::begin_transaction()
     answer(errors);
 }
 
-void Session::run_statement(const Statement &statement, int32_t modifier)
+void Session::run_statement(const Statement &statement, int32_t modifier, Prepared *kept)
 {
     std::vector<ErrorElement> errors;
     int32_t row_count = -1;
@@ -368,7 +374,11 @@ void Session::run_statement(const Statement &statement, int32_t modifier)
         RunOptions options;
         options.count_rows = changes_rows(statement.text);
         options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
-        const Outcome outcome = transactions_->run(statement, options, [this] { return interrupted(); });
+        options.kept = kept;
+        const Outcome outcome =
+            transactions_->run(statement, options, [this] { return interrupted(); }, *this);
+        if (outcome.kind == Outcome::Kind::stopped)
+            return;   // what stopped it is handled
         if (outcome.kind == Outcome::Kind::interrupted) {
             // Nothing more for an interrupted statement; a stop ends the loop.
             if (link_failed_)
@@ -380,10 +390,8 @@ void Session::run_statement(const Statement &statement, int32_t modifier)
         if (outcome.kind == Outcome::Kind::failed)
             errors.push_back(outcome.error);
         row_count = outcome.row_count;
-        if (outcome.result && !send_rows(*outcome.result))
-            return;
         // No row qualified: a SELECT without rows, or a change of none.
-        if ((outcome.result || options.count_rows) && row_count == 0)
+        if ((outcome.returns_rows || options.count_rows) && row_count == 0)
             status = RESPONSE_NO_ROWS;
         break;
     }
@@ -391,36 +399,19 @@ void Session::run_statement(const Statement &statement, int32_t modifier)
     answer(errors, row_count, status);
 }
 
-bool Session::send_rows(const Result &result)
+bool Session::describe(const std::vector<ColumnDescription> &columns)
 {
-    const std::vector<ColumnDescription> &columns = result.columns();
     if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_),
                           describe_descriptor(columns))) {
         ended_ = true;
         return false;
     }
-    const auto between_messages = [this] {
-        if (stopping_) {
-            ended_ = true;
-            return false;
-        }
-        std::string why;
-        switch (connection_.poll_attention(why)) {
-        case Arrival::idle:
-            return true;
-        case Arrival::attention:
-            acknowledge_attention();
-            return false;
-        default:
-            drop(why);
-            return false;
-        }
-    };
-    Bytes area;
-    size_t row = 0;
-    while (row < result.rows() || !area.empty()) {
-        while (row < result.rows() && area.size() < rows_per_message)
-            result.encode_row(row++, area);
+    return true;
+}
+
+bool Session::send(Bytes &area, bool last)
+{
+    while (area.size() >= rows_per_message || (last && !area.empty())) {
         const size_t length = std::min(area.size(), rows_per_message);
         if (!connection_.send(GCA_TUPLES, ByteSpan(area).first(length),
                               "bytes=" + std::to_string(length))) {
@@ -432,6 +423,25 @@ bool Session::send_rows(const Result &result)
             return false;
     }
     return true;
+}
+
+bool Session::between_messages()
+{
+    if (stopping_) {
+        ended_ = true;
+        return false;
+    }
+    std::string why;
+    switch (connection_.poll_attention(why)) {
+    case Arrival::idle:
+        return true;
+    case Arrival::attention:
+        acknowledge_attention();
+        return false;
+    default:
+        drop(why);
+        return false;
+    }
 }
 
 void Session::modify_association()

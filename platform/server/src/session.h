@@ -18,7 +18,7 @@
 
 namespace dbserver {
 
-class Session {
+class Session : private ResultSink {
 public:
     Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
             const std::atomic<bool> &stopping);
@@ -45,12 +45,16 @@ private:
     bool in_sql(const QueryData &data);
     // Runs a statement of a GCA_QUERY or GCA_INVOKE with its query
     // modifier and answers it; its rows go as a row description and rows
-    // before the response.
-    void run_statement(const Statement &statement, int32_t modifier);
-    // Sends the row description and the rows, polling for an interrupt
-    // between the messages; false when the statement was interrupted (its
-    // interrupt answered) or the peer is gone.
-    bool send_rows(const Result &result);
+    // before the response. `kept` holds a repeat query's SQLite statement.
+    void run_statement(const Statement &statement, int32_t modifier, Prepared *kept = nullptr);
+    // The result of the statement running: its row description, then its
+    // rows in messages of the client's buffer size, polling for an
+    // interrupt between the messages; false when the statement was
+    // interrupted (its interrupt answered) or the peer is gone.
+    bool describe(const std::vector<ColumnDescription> &columns) override;
+    bool send(Bytes &area, bool last) override;
+    // The check after each message of rows; false as above.
+    bool between_messages();
     // Sends each error in a GCA_ERROR, then the GCA_RESPONSE with `status`
     // added to the transaction's; false when the peer is gone.
     bool answer(const std::vector<ErrorElement> &errors, int32_t row_count = -1, int32_t status = 0);

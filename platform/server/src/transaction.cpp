@@ -11,17 +11,18 @@
 namespace dbserver {
 
 Outcome Transactions::run(const Statement &statement, const RunOptions &options,
-                          const std::function<bool()> &interrupt)
+                          const std::function<bool()> &interrupt, ResultSink &sink)
 {
     // SQLite gives up on a lock at once, without waiting, where waiting could
     // deadlock, and also while another connection is closing. A statement that
     // opened the transaction it failed in lost nothing: it is tried again
-    // until the busy timeout is spent.
+    // until the busy timeout is spent, unless its rows have begun to go.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_BUSY_TIMEOUT_MS);
     for (;;) {
         bool opened = false;
-        Outcome outcome = attempt(statement, options, interrupt, opened);
-        if (!opened || outcome.kind != Outcome::Kind::failed || outcome.error.local_error != DBS_ERR_BUSY ||
+        Outcome outcome = attempt(statement, options, interrupt, sink, opened);
+        if (!opened || outcome.described || outcome.kind != Outcome::Kind::failed ||
+            outcome.error.local_error != DBS_ERR_BUSY ||
             std::chrono::steady_clock::now() >= deadline || interrupt())
             return outcome;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -29,7 +30,8 @@ Outcome Transactions::run(const Statement &statement, const RunOptions &options,
 }
 
 Outcome Transactions::attempt(const Statement &statement, const RunOptions &options,
-                              const std::function<bool()> &interrupt, bool &opened)
+                              const std::function<bool()> &interrupt, ResultSink &sink,
+                              bool &opened)
 {
     if (!database_.in_transaction()) {
         begun_ = false;
@@ -41,7 +43,7 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
         opened = true;
     }
     const bool commits = autocommit_ && !begun();
-    Outcome outcome = database_.execute(statement, options, interrupt);
+    Outcome outcome = database_.execute(statement, options, interrupt, sink);
     if (outcome.kind != Outcome::Kind::done) {
         if (opened || commits)
             rollback();
@@ -53,7 +55,6 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
         if (!errors.empty()) {
             outcome.kind = Outcome::Kind::failed;
             outcome.row_count = -1;
-            outcome.result.reset();
             outcome.error = errors.front();
         }
     }

@@ -17,9 +17,10 @@ class Transactions {
 public:
     explicit Transactions(Database &database) : database_(database) {}
 
-    // Runs the statement in the session's transaction.
+    // Runs the statement in the session's transaction, its result into
+    // `sink`.
     Outcome run(const Statement &statement, const RunOptions &options,
-                const std::function<bool()> &interrupt);
+                const std::function<bool()> &interrupt, ResultSink &sink);
 
     // Opens a transaction that lasts until it is ended, under autocommit
     // too; one already open goes on. The errors met are appended.
@@ -38,7 +39,7 @@ public:
 private:
     // One try of run(); `opened` tells whether it opened the transaction.
     Outcome attempt(const Statement &statement, const RunOptions &options,
-                    const std::function<bool()> &interrupt, bool &opened);
+                    const std::function<bool()> &interrupt, ResultSink &sink, bool &opened);
     // Whether the open transaction was begun by the client.
     bool begun() const { return begun_ && database_.in_transaction(); }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,46 @@ TEST_F(RepeatQueryTest, AnInvocationRunsLikeItsStatementWithTheDefinitionsModifi
         EXPECT_EQ(run.errors[0].local, c.local) << run.errors[0].text;
     }
     EXPECT_EQ(client_.query("select id from t").response->row_count, 4);
+}
+
+// The same fixture with the server's log, which notes each preparation of
+// a repeat query's statement.
+class LoggedRepeatQueryTest : public RepeatQueryTest {
+protected:
+    dbserver_testing::ServerOptions server_options() override
+    {
+        dbserver_testing::ServerOptions options;
+        options.log_file = (scratch() / "log").string();
+        return options;
+    }
+    int preparations() const
+    {
+        std::ifstream in(scratch() / "log");
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.find("repeat query statement prepared") != std::string::npos ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(LoggedRepeatQueryTest, ARepeatedInsertIsPreparedOnceAndAgainOnlyWhenReplaced)
+{
+    const ClientId id{6, 1, "insert"};
+    const std::string statement = "insert into t values ( $0= ~V ,  $1= ~V )";
+    const std::vector<std::string> samples = {raw::integer_value(0), raw::varchar_value("")};
+    const std::string insert = defined(id, statement, samples);
+    for (int i = 0; i < 1000; ++i) {
+        const raw::Answer run = invoke(insert, {described(100 + i), raw::varchar_value("many")});
+        ASSERT_TRUE(run.errors.empty()) << i << ": " << run.errors[0].text;
+        ASSERT_EQ(run.response->row_count, 1) << i;
+    }
+    EXPECT_EQ(preparations(), 1);
+    EXPECT_EQ(client_.query("select id from t where name = 'many'").response->row_count, 1000);
+
+    // A definition that replaces it has a statement of its own.
+    const std::string again = defined(id, statement, samples);
+    EXPECT_EQ(invoke(again, {described(5000), raw::varchar_value("last")}).response->row_count, 1);
+    EXPECT_EQ(preparations(), 2);
 }
 
 TEST_F(RepeatQueryTest, AnAssociationKeepsALimitedNumberOfDefinitions)

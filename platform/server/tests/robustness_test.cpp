@@ -1,8 +1,9 @@
 // Malformed and hostile input: well-framed messages the server cannot
 // understand (queries, definitions, invocations, transaction data) get an
 // error answer; broken framing, misplaced message types and input past the
-// limits drop the association; stalled and vanishing peers are cut off. The
-// server never crashes (the fixture checks its exit code).
+// limits drop the association; stalled and vanishing peers are cut off; a
+// session holding an open large result stays small. The server never
+// crashes (the fixture checks its exit code).
 #include "raw_client.h"
 
 #include <dbserver/dbserver.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
@@ -304,6 +306,41 @@ TEST_F(RobustnessTest, PeersThatCloseInMidMessageFreeTheirSlots)
         ASSERT_EQ(answer.types, std::vector<int32_t>{raw::ACCEPT}) << "association " << i;
         clients.push_back(std::move(client));
     }
+}
+
+// The resident memory of process `pid` in kB (VmRSS), -1 when unknown.
+long resident_kb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+TEST_F(RobustnessTest, ASessionHoldingAnOpenResultOfAMillionRowsStaysSmall)
+{
+    auto client = session();
+    ASSERT_TRUE(client->query("create table big (a integer not null, b varchar(30), c float)")
+                    .errors.empty());
+    const raw::Answer filled = client->query(
+        "insert into big select x, 'row ' || x, x * 0.5 from (with recursive n(x) as "
+        "(select 1 union all select x + 1 from n where x < 1000000) select x from n)");
+    ASSERT_TRUE(filled.errors.empty()) << filled.errors[0].text;
+    const long idle = resident_kb(server().pid());
+    ASSERT_GT(idle, 0);
+
+    // The client reads the description only: the server waits with its rows.
+    ASSERT_EQ(client->send(raw::QUERY, raw::query_body("select a, b, c from big")), 0);
+    EXPECT_EQ(client->read().type, raw::TDESCR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long holding = resident_kb(server().pid());
+    EXPECT_LT(holding - idle, 16 * 1024) << "idle " << idle << " kB, holding " << holding << " kB";
+
+    const raw::Answer rest = client->read_answer(50000);
+    ASSERT_TRUE(rest.response);
+    EXPECT_EQ(rest.response->row_count, 1000000);
+    EXPECT_EQ(rest.rows.size(), 1000000u * (4 + 33 + 9));
 }
 
 TEST_F(RobustnessTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreServed)

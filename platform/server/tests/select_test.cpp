@@ -1,8 +1,8 @@
 // SELECT and column types: the row description's datatypes and lengths for
 // declared and expression columns, rows cut into messages of the client's
 // data area, the response's row count and no-rows bit, singletons, the
-// column types a table may have and the values its columns refuse, and
-// results that fail before anything of them is sent.
+// column types a table may have and the values its columns refuse, results
+// that fail before anything of them is sent, and results that stream.
 #include "raw_client.h"
 
 #include <dbserver/dbserver.h>
@@ -210,9 +210,6 @@ TEST_F(SelectTest, AFailedSelectSendsNoDescription)
         {"select 2147483648", DBS_ERR_VALUE, "22000"},
         {"select 1 union all select -2147483649", DBS_ERR_VALUE, "22000"},
         {"select zeroblob(32001)", DBS_ERR_VALUE, "22000"},
-        // A result past the size the server holds.
-        {"with recursive c(x) as (select 1 union all select x + 1 from c) select zeroblob(30000) from c",
-         DBS_ERR_NOT_SUPPORTED, "0A000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -229,6 +226,33 @@ TEST_F(SelectTest, AFailedSelectSendsNoDescription)
     EXPECT_EQ(error.local, DBS_ERR_VALUE);
     EXPECT_NE(error.text.find("varchar(2)"), std::string::npos) << error.text;
     EXPECT_TRUE(ok("select a from t").response);
+}
+
+TEST_F(SelectTest, ResultsStreamPastWhatIsHeldAndAFailureAtARowFollowsTheRowsBeforeIt)
+{
+    // 2300 rows of 30000 bytes: more than a result could once hold.
+    const raw::Answer large = ok("with recursive c(x) as (select 1 union all select x + 1 from c "
+                                 "where x < 2300) select zeroblob(30000) from c");
+    ASSERT_TRUE(large.response);
+    EXPECT_EQ(large.response->row_count, 2300);
+    EXPECT_EQ(large.rows.size(), 2300u * (2 + 30000 + 1));
+
+    // The type comes from the rows held first; a row long after them that
+    // does not fit fails the statement there.
+    const raw::Answer cut = client_.query(
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 100000) "
+        "select case when x < 100000 then x else 2147483648 end from c");
+    ASSERT_GE(cut.types.size(), 4u);
+    EXPECT_EQ(cut.types.front(), raw::TDESCR);
+    EXPECT_EQ(cut.types[cut.types.size() - 2], raw::ERROR);
+    EXPECT_EQ(cut.types.back(), raw::RESPONSE);
+    EXPECT_EQ(cut.rows.size(), 99999u * 4);
+    EXPECT_EQ(cut.rows.substr(cut.rows.size() - 4), raw::Bytes().i4(99999).str());
+    ASSERT_EQ(cut.errors.size(), 1u);
+    EXPECT_EQ(cut.errors[0].local, DBS_ERR_VALUE);
+    ASSERT_TRUE(cut.response);
+    EXPECT_EQ(cut.response->row_count, -1);
+    EXPECT_EQ(ok("select 1").rows, raw::Bytes().i4(1).str());
 }
 
 TEST_F(SelectTest, AnAttentionWhileTheRowsAreGatheredStopsTheSelectWithoutAnswer)

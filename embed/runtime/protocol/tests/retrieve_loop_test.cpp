@@ -189,6 +189,51 @@ TEST_F(RetrieveLoop, CompressedVaryingValuesAreReadToTheirFullLength)
     EXPECT_EQ(sqlca_.sqlcode, 0);
 }
 
+TEST_F(RetrieveLoop, NullableColumnsOfTheVariablesFormMoveStraightAndANullLeavesTheVariable)
+{
+    // A nullable integer, float, c(3) and varchar(4): a row of values, then
+    // a row of NULLs, whose variables keep what they held (2.5 as 8 bytes).
+    Golden rows;
+    rows.i4(7).hex("00").hex("0000000000000440").hex("00").text("abc").hex("00");
+    peer_session::varchar(rows, "xy", 6).hex("00");
+    rows.i4(0).hex("01").hex("0000000000000000").hex("01").text("   ").hex("01");
+    peer_session::varchar(rows, "", 6).hex("01");
+    open(selected({{5, -kInt, "i"}, {9, -DB_FLT_TYPE, "f"}, {4, -DB_CHR_TYPE, "c"},
+                   {7, -kVarchar, "v"}},
+                  rows.bytes(), 2));
+    select("select i, f, c, v from t");
+    struct Row {
+        int32_t i = -1;
+        double f = -1;
+        std::array<char, 4> c{'.', '.', '.', '.'};
+        std::array<char, 6> v{'.', '.', '.', '.', '.', '.'};
+        std::array<short, 4> indicators{7, 7, 7, 7};
+    };
+    std::vector<Row> got;
+    while (ZRerrtest() == 0 && ZRnextget() == 1 && got.size() < 3) {
+        Row row;
+        EXPECT_EQ(ZRgetdomio(&row.indicators[0], 1, ZR_HT_INTEGER, 4, &row.i), 1);
+        EXPECT_EQ(ZRgetdomio(&row.indicators[1], 1, ZR_HT_FLOAT, 8, &row.f), 1);
+        EXPECT_EQ(ZRgetdomio(&row.indicators[2], 1, ZR_HT_CSTRING, 3, row.c.data()), 1);
+        EXPECT_EQ(ZRgetdomio(&row.indicators[3], 1, ZR_HT_VARCHAR, 6, row.v.data()), 1);
+        got.push_back(row);
+    }
+    ZRflush(nullptr, 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].i, 7);
+    EXPECT_EQ(got[0].f, 2.5);
+    EXPECT_EQ(std::string(got[0].c.data(), 4), std::string("abc\0", 4));
+    EXPECT_EQ(std::string(got[0].v.data(), 6), std::string("\x02\x00xy..", 6));
+    EXPECT_EQ(got[0].indicators, (std::array<short, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(got[1].i, -1);
+    EXPECT_EQ(got[1].f, -1);
+    EXPECT_EQ(std::string(got[1].c.data(), 4), "....");
+    EXPECT_EQ(std::string(got[1].v.data(), 6), "......");
+    EXPECT_EQ(got[1].indicators, (std::array<short, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(sqlca_.sqlcode, 0);
+    EXPECT_EQ(sqlca_.sqlerrd[2], 2);
+}
+
 TEST_F(RetrieveLoop, ANullWithoutAnIndicatorFailsTheLoop)
 {
     // A nullable integer: NULL, then 5.
