@@ -59,7 +59,7 @@ extern "C" DB_STATUS adc_1getempty_qmx(ADF_CB *cb, DB_DATA_VALUE *dv)
     const int32_t all = length & 0xFFFF;
     switch (dv->db_datatype) {
     case DB_DTE_TYPE:
-        return fill(cb, *dv, adf::kDateLength, 0);
+        return fill(cb, *dv, AD_DN_LENGTH, 0);
     case DB_MNY_TYPE:
         return fill(cb, *dv, 8, 0);
     case DB_DEC_TYPE:

@@ -83,7 +83,6 @@ DB_STATUS show_money(ADF_CB *cb, const DB_DATA_VALUE &dv, const DB_DATA_VALUE &r
 
 // ---- Dates (date.cpp) ----------------------------------------------------
 
-constexpr int32_t kDateLength = 12;   // bytes of a date value
 constexpr int32_t kDateWidth = 25;    // listing width of a date
 DB_STATUS check_date_value(ADF_CB *cb, const DB_DATA_VALUE &dv);
 

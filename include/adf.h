@@ -577,6 +577,52 @@ DB_STATUS adc_isnull(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *is_null);
  * column's descriptor on the way (0x21090 when it does not fit). */
 DB_STATUS adc_defchk(ADF_CB *cb, DB_DATA_VALUE *default_value, DB_DATA_VALUE *column);
 
+/* ------------------------------------------------------------------ */
+/* Dates.                                                              */
+
+/* The 12-byte stored form of a date value, read from and written to the
+ * value's bytes field by field. Day count = dn_highday * 65536 +
+ * dn_lowday. */
+typedef struct ADU_DATE_VALUE {
+    uint8_t  dn_status;    /* 0 empty; AD_DN_ABSOLUTE or AD_DN_INTERVAL, and the parts present */
+    int8_t   dn_highday;   /* bits 16 to 23 of the day count */
+    int16_t  dn_year;      /* absolute: the year; interval: years */
+    int16_t  dn_month;     /* absolute: the month, 1 to 12 when normalised; interval: months */
+    uint16_t dn_lowday;    /* bits 0 to 15 of the day count */
+    int32_t  dn_time;      /* milliseconds: absolute, after midnight Greenwich time */
+} ADU_DATE_VALUE;
+
+#define AD_DN_LENGTH    12     /* bytes of a date value */
+#define AD_DN_ABSOLUTE  0x01   /* a calendar day, with its time when AD_DN_TIMESPEC */
+#define AD_DN_INTERVAL  0x02   /* a span of years, months, days and time */
+#define AD_DN_YEARSPEC  0x04   /* years present */
+#define AD_DN_MONTHSPEC 0x08   /* months present */
+#define AD_DN_DAYSPEC   0x10   /* days present */
+#define AD_DN_TIMESPEC  0x20   /* time present */
+
+/* The days of a month (1 to 12) of a year, leap years counted. */
+int32_t adu_2monthsize(int32_t month, int32_t year);
+
+/* Normalises an absolute date in place: month 1 to 12, day within the
+ * month, time 0 to 86,399,999, dn_highday 0. */
+void adu_1normldate(ADU_DATE_VALUE *date);
+
+/* Normalises an interval in place (months within a year and time within a
+ * day, each of one sign with its larger part), updates its parts-present
+ * bits and returns its length in whole days. */
+int32_t adu_2normldint(ADU_DATE_VALUE *interval);
+
+/* The day number of an absolute date: 1 January 1582 is day 1, and the
+ * day number mod 7 is 0 for a Thursday. */
+int32_t adu_3day_of_date(ADU_DATE_VALUE *date);
+
+/* The seconds since 1970-01-01 00:00:00 of a date's year, month, low day
+ * count and time, clamped to the 32-bit range. */
+int32_t adu_5time_of_date(ADU_DATE_VALUE *date);
+
+/* 1 when *length is a date's length and flag is 0, else 0. */
+int32_t adu_dlenchk(int32_t *length, int32_t flag);
+
 /* The kind of a (non-nullable) date: 1 absolute, 2 interval, 0 empty. A
  * value that is not a date fails with 0x22004, one without bytes with
  * 0x22005. */
