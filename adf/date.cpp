@@ -24,6 +24,8 @@ using adf::bytes_of;
 using adf::load;
 using adf::store;
 
+static_assert(sizeof(ADU_DATE_VALUE) == AD_DN_LENGTH, "the record has the value's layout");
+
 constexpr uint8_t kDateBits = 0x3F;
 constexpr int32_t kFirstYear = 1582;
 constexpr int32_t kLastYear = 2382;
