@@ -153,7 +153,7 @@ extern "C" int32_t adu_2normldint(ADU_DATE_VALUE *interval)
 
     const double y = interval->dn_year + interval->dn_month / 12.0;
     const double years = std::trunc(y);
-    interval->dn_year = static_cast<int16_t>(years);
+    interval->dn_year = static_cast<int16_t>(static_cast<int32_t>(years));
     interval->dn_month = static_cast<int16_t>(rounded((y - years) * 12));
 
     uint8_t status = interval->dn_status;

@@ -105,7 +105,8 @@ DB_STATUS find_routine(ADF_CB *cb, const DB_DATA_VALUE &dv, typename Slot<Index>
 // one byte shorter, the positive id.
 inline DB_DATA_VALUE base_view(const DB_DATA_VALUE &dv)
 {
-    return {dv.db_data, dv.db_length - 1, static_cast<DB_DT_ID>(adf_base_id(dv.db_datatype)), dv.db_prec};
+    return {dv.db_data, dv.db_length - 1, static_cast<DB_DT_ID>(adf_base_id(dv.db_datatype)),
+            dv.db_prec};
 }
 
 // The base type of a nullable value, without its data, at the given length.

@@ -90,8 +90,9 @@ adf::LengthCheck check(ADF_CB *cb, const LengthForm &f, bool user, bool has_resu
         return length != f.size ? adf::refuse_length(cb, E_AD2005_BAD_LENGTH) : adf::give_length(0);
     case Form::Label:
         if (user)
-            return length != 0 && length != f.size ? adf::refuse_length(cb, E_AD2007_NO_LENGTH_TAKEN)
-                                                   : adf::give_length(f.size);
+            return length != 0 && length != f.size
+                       ? adf::refuse_length(cb, E_AD2007_NO_LENGTH_TAKEN)
+                       : adf::give_length(f.size);
         return length != f.size ? adf::refuse_length(cb, E_AD1098_BAD_SECLABEL_LEN)
                                 : adf::give_length(0);
     case Form::Integer:

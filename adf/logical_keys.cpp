@@ -32,7 +32,8 @@ extern "C" DB_STATUS adu_1logkey_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE
 {
     if (!same_length(*a, *b))
         return adf::internal_error(cb);
-    const int difference = std::memcmp(a->db_data, b->db_data, static_cast<std::size_t>(a->db_length));
+    const int difference =
+        std::memcmp(a->db_data, b->db_data, static_cast<std::size_t>(a->db_length));
     *result = difference < 0 ? -1 : difference > 0 ? 1 : 0;
     return E_DB_OK;
 }

@@ -133,7 +133,8 @@ DB_STATUS check_counted_value(ADF_CB *cb, const DB_DATA_VALUE &dv)
     const int32_t count = load<uint16_t>(d);
     if (count > dv.db_length - kCountBytes)
         return invalid(cb);
-    if (dv.db_datatype == DB_TXT_TYPE && std::memchr(d + kCountBytes, 0, static_cast<std::size_t>(count)) != nullptr)
+    if (dv.db_datatype == DB_TXT_TYPE &&
+        std::memchr(d + kCountBytes, 0, static_cast<std::size_t>(count)) != nullptr)
         return invalid(cb);
     return E_DB_OK;
 }

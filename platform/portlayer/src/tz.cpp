@@ -500,9 +500,12 @@ int32_t file_offset(const TM_ZONE &zone, int32_t kind, int64_t seconds)
     const auto offset_after = [&zone](int32_t i) {
         return zone.type[i < 0 ? 0 : zone.type_of[i]].utoff;
     };
+    if (zone.transitions <= 0)
+        return zone.type[0].utoff;
     // The last change that could be seen, then back to one that is.
     const int64_t *end = zone.at + zone.transitions;
-    int32_t i = static_cast<int32_t>(std::upper_bound(zone.at, end, seconds + kDaySeconds) - zone.at) - 1;
+    auto i = static_cast<int32_t>(std::upper_bound(zone.at, end, seconds + kDaySeconds) - zone.at);
+    --i;
     while (i >= 0 && seen_from({zone.at[i], offset_after(i - 1), offset_after(i)}, kind) > seconds)
         --i;
     return offset_after(i);

@@ -1,6 +1,6 @@
 // The offset of a named zone at Greenwich instants and at local times, read
 // from real zoneinfo files, after the last change by the files' footer
-// rules, against offsets that Python's zoneinfo gave (local times with
+// rules (a northern and a southern one), against offsets that Python's zoneinfo gave (local times with
 // fold=0: a skipped or repeated local time takes the offset before the
 // change).
 #include <gtest/gtest.h>
@@ -70,6 +70,14 @@ constexpr Offset kOffsets[] = {
     {"America/New_York", 0, 4108690800, -14400},  // 2100-03-14 07:00:00 GMT
     {"America/New_York", 0, 4129250399, -14400},  // 2100-11-07 05:59:59 GMT
     {"America/New_York", 0, 4129250400, -18000},  // 2100-11-07 06:00:00 GMT
+    {"Australia/Sydney", 0, 4103697600, 39600},  // 2100-01-15 12:00 GMT
+    {"Australia/Sydney", 0, 4118126400, 36000},  // 2100-07-01 12:00 GMT
+    {"Australia/Sydney", 1, 4126211940, 36000},  // 2100-10-03 01:59 local
+    {"Australia/Sydney", 1, 4126213800, 36000},  // 2100-10-03 02:30 local
+    {"Australia/Sydney", 1, 4126215600, 39600},  // 2100-10-03 03:00 local
+    {"Australia/Sydney", 1, 4110487140, 39600},  // 2100-04-04 01:59 local
+    {"Australia/Sydney", 1, 4110489000, 39600},  // 2100-04-04 02:30 local
+    {"Australia/Sydney", 1, 4110490800, 36000},  // 2100-04-04 03:00 local
 };
 
 bool zoneinfo_has(const char *name)
@@ -79,7 +87,8 @@ bool zoneinfo_has(const char *name)
 
 TEST(TimeZoneSearch, OffsetsAtInstantsAndLocalTimesMatchTheZoneDatabase)
 {
-    for (const char *zone : {"UTC", "Etc/GMT-1", "Asia/Kolkata", "America/New_York"})
+    for (const char *zone :
+         {"UTC", "Etc/GMT-1", "Asia/Kolkata", "America/New_York", "Australia/Sydney"})
         if (!zoneinfo_has(zone))
             GTEST_SKIP() << "no zoneinfo for " << zone;
     for (const Offset &o : kOffsets) {
