@@ -479,6 +479,15 @@ extern "C" char *adu_13strtocstr(DB_DATA_VALUE *dv, char *buffer)
 
 namespace {
 
+// The counted text of the first argument and the integer of the second, as
+// left, right, shift and charextract take them.
+DB_STATUS text_and_integer(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second, Text *text,
+                           int32_t *n)
+{
+    const DB_STATUS status = integer_argument(cb, *second, n);
+    return status != E_DB_OK ? status : counted_text(cb, first, text);
+}
+
 // Copies `n` bytes of text into a function's result and finishes it.
 DB_STATUS write_result(ADF_CB *cb, const DB_DATA_VALUE &result, const unsigned char *from,
                        int32_t n)
@@ -598,10 +607,7 @@ extern "C" DB_STATUS adu_6strleft(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALU
 {
     Text text{};
     int32_t n = 0;
-    DB_STATUS status = integer_argument(cb, *second, &n);
-    if (status == E_DB_OK)
-        status = counted_text(cb, first, &text);
-    if (status != E_DB_OK)
+    if (const DB_STATUS status = text_and_integer(cb, first, second, &text, &n); status != E_DB_OK)
         return status;
     return write_result(cb, *result, text.data, n < 0 ? text.count : std::min(n, text.count));
 }
@@ -612,10 +618,7 @@ extern "C" DB_STATUS adu_10strright(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VA
 {
     Text text{};
     int32_t n = 0;
-    DB_STATUS status = integer_argument(cb, *second, &n);
-    if (status == E_DB_OK)
-        status = counted_text(cb, first, &text);
-    if (status != E_DB_OK)
+    if (const DB_STATUS status = text_and_integer(cb, first, second, &text, &n); status != E_DB_OK)
         return status;
     const int32_t r = std::max(std::min({n, text.count, room_of(*result)}), 0);
     return write_result(cb, *result, text.data + text.count - r, r);
@@ -628,9 +631,7 @@ extern "C" DB_STATUS adu_11strshift(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VA
 {
     Text text{};
     int32_t n = 0;
-    DB_STATUS status = integer_argument(cb, *second, &n);
-    if (status == E_DB_OK)
-        status = counted_text(cb, first, &text);
+    DB_STATUS status = text_and_integer(cb, first, second, &text, &n);
     unsigned char *data = nullptr;
     int32_t room = 0;
     if (status == E_DB_OK)
@@ -715,10 +716,7 @@ extern "C" DB_STATUS adu_16strindex(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VA
 {
     Text text{};
     int32_t n = 0;
-    DB_STATUS status = integer_argument(cb, *second, &n);
-    if (status == E_DB_OK)
-        status = counted_text(cb, first, &text);
-    if (status != E_DB_OK)
+    if (const DB_STATUS status = text_and_integer(cb, first, second, &text, &n); status != E_DB_OK)
         return status;
     const unsigned char byte =
         n >= 1 && n <= text.count ? text.data[n - 1] : filler_of(first->db_datatype);

@@ -8,6 +8,7 @@
 
 #include "adf.h"
 #include "adf_tables.h"
+#include "c_session.h"
 
 static DB_STATUS call2(ADF_GLOBS *block, ADF_CB *cb, int fiid, DB_DATA_VALUE *a,
                        DB_DATA_VALUE *result)
@@ -42,21 +43,9 @@ int main(void)
 {
     char buffer[200];
     ADF_CB cb;
-    memset(&cb, 0, sizeof cb);
-    cb.adf_errcb.ad_errmsgp = buffer;
-    cb.adf_errcb.ad_ebuflen = sizeof buffer;
-    cb.adf_slang = 1;
-    const int32_t size = adg_srv_size();
-    ADF_GLOBS *block = malloc((size_t)size);
-    if (block == NULL || adg_startup(block, size, NULL) != E_DB_OK)
-        return 1;
-    cb.adf_srv_cb = block;
-    cb.adf_c_width = cb.adf_t_width = cb.adf_i1_width = cb.adf_i2_width = cb.adf_i4_width = -1;
-    cb.adf_f4_width = cb.adf_f8_width = cb.adf_f4_prec = cb.adf_f8_prec = -1;
-    cb.adf_qlang = DB_DRAL;
-    cb.adf_exmathopt = ADX_ERR_MATHEX;
-    cb.adf_maxstring = 4096;
-    if (adg_init(&cb) != E_DB_OK)
+    open_session(&cb, buffer, sizeof buffer);
+    ADF_GLOBS *block = start_facility(&cb);
+    if (block == NULL)
         return 1;
 
     /* "concat" (char, varchar), instance 267. */
