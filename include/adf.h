@@ -71,7 +71,7 @@ static inline int32_t adf_base_id(int32_t id) { return id < 0 ? -id : id; }
 #define DB_TABKEY_TYPE 12   /* table_key */
 #define DB_BIT_TYPE    14   /* bit */
 #define DB_VBIT_TYPE   15   /* bit varying */
-#define DB_LBIT_TYPE   16   /* long bit: no entry here, travels like the long types */
+#define DB_LBIT_TYPE   16   /* long bit: not in the datatype table; travels like the long types */
 #define DB_CHA_TYPE    20   /* char, character */
 #define DB_VCH_TYPE    21   /* varchar */
 #define DB_LVCH_TYPE   22   /* long varchar */
