@@ -163,7 +163,7 @@ void build_operations(ADF_GLOBS &block, const ADF_GLOBS &current, const ADD_DEFI
         op.adi_optype = fo.fod_type;
         op.adi_opuse = ADI_PREFIX;
         op.adi_opqlangs = ADI_DRAL_MASK | ADI_SQL_MASK;
-        op.adi_opsystems = 1;
+        op.adi_opsystems = ADI_SYSTEM_1;
         op.adi_opfitab = -1;
     }
     ADI_OP_ENTRY &end = ops[n++];

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kMaxDecimalPrecision = 31;
 
 // Two names equal when case and trailing blanks (up to ADI_MAXNAME) do not
 // count.
@@ -92,7 +91,7 @@ extern "C" DB_STATUS adi_encode_colspec(ADF_CB *cb, const char *name, int32_t co
     int32_t prec = 0;
     if (count > 0 && type == DB_DEC_TYPE) {
         const int32_t p = params[0];
-        if (p < 1 || p > kMaxDecimalPrecision)
+        if (p < 1 || p > DB_MAX_DECPREC)
             return report_int(cb, E_AD2073_BAD_DEC_PRECISION, p);
         const int32_t s = count >= 2 ? params[1] : entry->adi_dtdefscale;
         if (s < 0 || s > p) {

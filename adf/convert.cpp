@@ -41,7 +41,7 @@ extern "C" DB_STATUS adc_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *
     const bool into_nullable = into->db_datatype < 0;
     if (into_nullable && into->db_length < 1)
         return adf::bad_length(cb);
-    if (adf::is_null(*from)) {
+    if (adf_is_null(from)) {
         if (!into_nullable)
             return adu_error(cb, E_AD1012_NULL_TO_NONNULL, 0);
         adf::null_byte(*into) = 1;

@@ -47,7 +47,7 @@ DB_STATUS does_not_fit(ADF_CB *cb) { return adu_error(cb, E_AD1090_BAD_DEFAULT, 
 // largest finite 4-byte float. A null default has no magnitude to check.
 DB_STATUS check_float4(ADF_CB *cb, DB_DATA_VALUE *default_value)
 {
-    if (adf::is_null(*default_value))
+    if (adf_is_null(default_value))
         return E_DB_OK;
     double value = 0;
     DB_DATA_VALUE wide{&value, sizeof value, DB_FLT_TYPE, 0};
@@ -93,8 +93,8 @@ extern "C" DB_STATUS adc_defchk(ADF_CB *cb, DB_DATA_VALUE *default_value, DB_DAT
         return does_not_fit(cb);
 
     const QuietModes quiet(*cb);
-    const DB_DT_ID d = adf::base_id(default_value->db_datatype);
-    const DB_DT_ID c = adf::base_id(column->db_datatype);
+    const DB_DT_ID d = adf_base_id(default_value->db_datatype);
+    const DB_DT_ID c = adf_base_id(column->db_datatype);
     const int32_t ld = default_value->db_length - (default_value->db_datatype < 0 ? 1 : 0);
     const int32_t lc = column->db_length - (column->db_datatype < 0 ? 1 : 0);
     if (d == c && ld == lc && (c != DB_DEC_TYPE || default_value->db_prec == column->db_prec))

@@ -13,16 +13,14 @@ namespace {
 constexpr char kNullConstant[] = "null";   // a null as a query-text constant, with its NUL
 constexpr int32_t kNullConstantLength = sizeof kNullConstant;
 
-using HistogramRoutine = decltype(ADI_ROUTINE::dv2);
-
 // The histogram bounds take the base type only: no data.
-DB_STATUS histogram_bound(ADF_CB *cb, int slot, const char *service, DB_DATA_VALUE *dv,
-                          DB_DATA_VALUE *hist)
+template <int Index>
+DB_STATUS histogram_bound(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
     if (adf::find_datatype(hist->db_datatype) == nullptr)
         return adf::unknown_datatype(cb);
-    HistogramRoutine routine = nullptr;
-    const DB_STATUS status = adf::find_routine(cb, *dv, &ADI_ROUTINE::dv2, slot, service, &routine);
+    typename adf::Slot<Index>::Routine routine = nullptr;
+    const DB_STATUS status = adf::find_routine<Index>(cb, *dv, &routine);
     if (status != E_DB_OK)
         return status;
     if (dv->db_datatype > 0)
@@ -35,14 +33,13 @@ DB_STATUS histogram_bound(ADF_CB *cb, int slot, const char *service, DB_DATA_VAL
 
 extern "C" DB_STATUS adc_klen(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *length)
 {
-    decltype(ADI_ROUTINE::klen) routine = nullptr;
-    const DB_STATUS status =
-        adf::find_routine(cb, *dv, &ADI_ROUTINE::klen, ADI_SLOT_KLEN, "adc_klen", &routine);
+    adf::Slot<ADI_SLOT_KLEN>::Routine routine = nullptr;
+    const DB_STATUS status = adf::find_routine<ADI_SLOT_KLEN>(cb, *dv, &routine);
     if (status != E_DB_OK)
         return status;
     if (dv->db_datatype > 0)
         return routine(cb, flags, dv, length);
-    if (adf::is_null(*dv)) {
+    if (adf_is_null(dv)) {
         *length = kNullConstantLength;
         return E_DB_OK;
     }
@@ -53,14 +50,13 @@ extern "C" DB_STATUS adc_klen(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int3
 extern "C" DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char *text,
                               int32_t *length)
 {
-    decltype(ADI_ROUTINE::kcvt) routine = nullptr;
-    const DB_STATUS status =
-        adf::find_routine(cb, *dv, &ADI_ROUTINE::kcvt, ADI_SLOT_KCVT, "adc_kcvt", &routine);
+    adf::Slot<ADI_SLOT_KCVT>::Routine routine = nullptr;
+    const DB_STATUS status = adf::find_routine<ADI_SLOT_KCVT>(cb, *dv, &routine);
     if (status != E_DB_OK)
         return status;
     if (dv->db_datatype > 0)
         return routine(cb, flags, dv, text, length);
-    if (adf::is_null(*dv)) {
+    if (adf_is_null(dv)) {
         std::memcpy(text, kNullConstant, sizeof kNullConstant);
         *length = kNullConstantLength;
         return E_DB_OK;
@@ -71,14 +67,13 @@ extern "C" DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char
 
 extern "C" DB_STATUS adc_helem(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
-    HistogramRoutine routine = nullptr;
-    const DB_STATUS status =
-        adf::find_routine(cb, *dv, &ADI_ROUTINE::dv2, ADI_SLOT_HELEM, "adc_helem", &routine);
+    adf::Slot<ADI_SLOT_HELEM>::Routine routine = nullptr;
+    const DB_STATUS status = adf::find_routine<ADI_SLOT_HELEM>(cb, *dv, &routine);
     if (status != E_DB_OK)
         return status;
     if (dv->db_datatype > 0)
         return routine(cb, dv, hist);
-    if (adf::is_null(*dv))
+    if (adf_is_null(dv))
         return adu_error(cb, E_AD1050_NULL_HISTOGRAM, 0);
     DB_DATA_VALUE base = adf::base_view(*dv);
     return routine(cb, &base, hist);
@@ -86,22 +81,22 @@ extern "C" DB_STATUS adc_helem(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *his
 
 extern "C" DB_STATUS adc_hmin(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
-    return histogram_bound(cb, ADI_SLOT_HMIN, "adc_hmin", dv, hist);
+    return histogram_bound<ADI_SLOT_HMIN>(cb, dv, hist);
 }
 
 extern "C" DB_STATUS adc_hmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
-    return histogram_bound(cb, ADI_SLOT_HMAX, "adc_hmax", dv, hist);
+    return histogram_bound<ADI_SLOT_HMAX>(cb, dv, hist);
 }
 
 extern "C" DB_STATUS adc_dhmin(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
-    return histogram_bound(cb, ADI_SLOT_DHMIN, "adc_dhmin", dv, hist);
+    return histogram_bound<ADI_SLOT_DHMIN>(cb, dv, hist);
 }
 
 extern "C" DB_STATUS adc_dhmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
-    return histogram_bound(cb, ADI_SLOT_DHMAX, "adc_dhmax", dv, hist);
+    return histogram_bound<ADI_SLOT_DHMAX>(cb, dv, hist);
 }
 
 // Only a long type may set its segment length; without a routine the
@@ -111,18 +106,17 @@ extern "C" DB_STATUS adc_seglen(ADF_CB *cb, DB_DT_ID datatype, DB_DATA_VALUE *se
     const ADI_DT_ENTRY *entry = adf::find_datatype(datatype);
     if (entry == nullptr || (entry->adi_dtstat_bits & AD_PERIPHERAL) == 0)
         return adf::unknown_datatype(cb);
-    const auto routine = entry->adi_dt_func[ADI_SLOT_SEGLEN].seglen;
+    const auto routine = adf::slot_routine<ADI_SLOT_SEGLEN>(*entry);
     if (routine == nullptr)
         return E_DB_OK;
-    return routine(cb, adf::base_id(datatype), segment);
+    return routine(cb, adf_base_id(datatype), segment);
 }
 
 extern "C" DB_STATUS adc_compr(ADF_CB *cb, DB_DATA_VALUE *dv, void *first, void *second,
                                void *third)
 {
-    decltype(ADI_ROUTINE::compr) routine = nullptr;
-    const DB_STATUS status =
-        adf::find_routine(cb, *dv, &ADI_ROUTINE::compr, ADI_SLOT_COMPR, "adc_compr", &routine);
+    adf::Slot<ADI_SLOT_COMPR>::Routine routine = nullptr;
+    const DB_STATUS status = adf::find_routine<ADI_SLOT_COMPR>(cb, *dv, &routine);
     if (status != E_DB_OK)
         return status;
     if (dv->db_datatype > 0)

@@ -43,35 +43,76 @@ inline DB_STATUS no_routine(ADF_CB *cb, const char *service, DB_DT_ID id)
                      const_cast<char *>(service), static_cast<int>(sizeof reported), &reported);
 }
 
-// Finds the routine in `slot` of the value's datatype, reporting an unknown
-// datatype or an empty slot.
-template <class Routine>
-DB_STATUS find_routine(ADF_CB *cb, const DB_DATA_VALUE &dv, Routine ADI_ROUTINE::*member, int slot,
-                       const char *service, Routine *routine)
+// Each routine slot of a datatype entry, described once: its index, the
+// union member its routines use, and the service named when it is empty.
+template <int Index>
+struct Slot;
+#define ADF_SLOT(index, field, name)                                                \
+    template <>                                                                    \
+    struct Slot<index> {                                                           \
+        using Routine = decltype(ADI_ROUTINE::field);                              \
+        static constexpr Routine ADI_ROUTINE::*member = &ADI_ROUTINE::field;       \
+        static constexpr const char *service = name;                               \
+    }
+ADF_SLOT(ADI_SLOT_LENCHK, lenchk, "adc_lenchk");
+ADF_SLOT(ADI_SLOT_COMPARE, compare, "adc_compare");
+ADF_SLOT(ADI_SLOT_KEYBLD, keybld, "adc_keybld");
+ADF_SLOT(ADI_SLOT_GETEMPTY, dv1, "adc_getempty");
+ADF_SLOT(ADI_SLOT_KLEN, klen, "adc_klen");
+ADF_SLOT(ADI_SLOT_KCVT, kcvt, "adc_kcvt");
+ADF_SLOT(ADI_SLOT_VALCHK, dv1, "adc_valchk");
+ADF_SLOT(ADI_SLOT_HASHPREP, dv2, "adc_hashprep");
+ADF_SLOT(ADI_SLOT_HELEM, dv2, "adc_helem");
+ADF_SLOT(ADI_SLOT_HMIN, dv2, "adc_hmin");
+ADF_SLOT(ADI_SLOT_HMAX, dv2, "adc_hmax");
+ADF_SLOT(ADI_SLOT_DHMIN, dv2, "adc_dhmin");
+ADF_SLOT(ADI_SLOT_DHMAX, dv2, "adc_dhmax");
+ADF_SLOT(ADI_SLOT_ISMINMAX, dv1, "adc_isminmax");
+ADF_SLOT(ADI_SLOT_XFORM, xform, "adc_xform");
+ADF_SLOT(ADI_SLOT_HG_DTLN, dv2, "adc_hg_dtln");
+ADF_SLOT(ADI_SLOT_SEGLEN, seglen, "adc_seglen");
+ADF_SLOT(ADI_SLOT_MINMAXDV, dv2, "adc_minmaxdv");
+ADF_SLOT(ADI_SLOT_TPLS, tpls, "adc_tpls");
+ADF_SLOT(ADI_SLOT_DECOMPOSE, decompose, "adc_decompose");
+ADF_SLOT(ADI_SLOT_TMLEN, tmlen, "adc_tmlen");
+ADF_SLOT(ADI_SLOT_TMCVT, tmcvt, "adc_tmcvt");
+ADF_SLOT(ADI_SLOT_DBTOEV, dv2, "adc_dbtoev");
+ADF_SLOT(ADI_SLOT_COMPR, compr, "adc_compr");
+#undef ADF_SLOT
+
+// The routine an entry holds in slot Index, or null.
+template <int Index>
+typename Slot<Index>::Routine slot_routine(const ADI_DT_ENTRY &entry)
+{
+    return entry.adi_dt_func[Index].*Slot<Index>::member;
+}
+
+// Finds the routine in slot Index of the value's datatype, reporting an
+// unknown datatype (0x22004) or an empty slot (0x22050).
+template <int Index>
+DB_STATUS find_routine(ADF_CB *cb, const DB_DATA_VALUE &dv, typename Slot<Index>::Routine *routine)
 {
     const ADI_DT_ENTRY *entry = find_datatype(dv.db_datatype);
     if (entry == nullptr)
         return unknown_datatype(cb);
-    *routine = entry->adi_dt_func[slot].*member;
+    *routine = slot_routine<Index>(*entry);
     if (*routine == nullptr)
-        return no_routine(cb, service, dv.db_datatype);
+        return no_routine(cb, Slot<Index>::service, dv.db_datatype);
     return E_DB_OK;
 }
-
-// The positive id of a datatype id.
-constexpr DB_DT_ID base_id(DB_DT_ID id) { return static_cast<DB_DT_ID>(id < 0 ? -id : id); }
 
 // The non-nullable view of a nullable value: the same data and precision,
 // one byte shorter, the positive id.
 inline DB_DATA_VALUE base_view(const DB_DATA_VALUE &dv)
 {
-    return {dv.db_data, dv.db_length - 1, base_id(dv.db_datatype), dv.db_prec};
+    return {dv.db_data, dv.db_length - 1, static_cast<DB_DT_ID>(adf_base_id(dv.db_datatype)),
+            dv.db_prec};
 }
 
 // The base type of a nullable value, without its data, at the given length.
 inline DB_DATA_VALUE base_type(const DB_DATA_VALUE &dv, int32_t length)
 {
-    return {nullptr, length, base_id(dv.db_datatype), dv.db_prec};
+    return {nullptr, length, static_cast<DB_DT_ID>(adf_base_id(dv.db_datatype)), dv.db_prec};
 }
 
 // The null-indicator byte of a nullable value; the caller has checked that

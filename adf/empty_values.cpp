@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dispatch.h"
+#include "families.h"
 #include "adf_routines.h"
 #include <portlayer/sl.h>
 
@@ -30,9 +31,9 @@ extern "C" DB_STATUS adc_getempty(ADF_CB *cb, DB_DATA_VALUE *dv)
     if (entry == nullptr)
         return adf::unknown_datatype(cb);
     if (dv->db_datatype > 0) {
-        const auto routine = entry->adi_dt_func[ADI_SLOT_GETEMPTY].dv1;
+        const auto routine = adf::slot_routine<ADI_SLOT_GETEMPTY>(*entry);
         if (routine == nullptr)
-            return adf::no_routine(cb, "adc_getempty", dv->db_datatype);
+            return adf::no_routine(cb, adf::Slot<ADI_SLOT_GETEMPTY>::service, dv->db_datatype);
         return routine(cb, dv);
     }
 
@@ -58,16 +59,11 @@ extern "C" DB_STATUS adc_1getempty_qmx(ADF_CB *cb, DB_DATA_VALUE *dv)
     const int32_t all = length & 0xFFFF;
     switch (dv->db_datatype) {
     case DB_DTE_TYPE:
-        return fill(cb, *dv, 12, 0);
+        return fill(cb, *dv, AD_DN_LENGTH, 0);
     case DB_MNY_TYPE:
         return fill(cb, *dv, 8, 0);
     case DB_DEC_TYPE:
-        // Zero with a positive sign.
-        if (all < 1)
-            return adf::bad_length(cb);
-        std::memset(dv->db_data, 0, static_cast<std::size_t>(all));
-        adf::bytes_of(*dv)[all - 1] = 0x0C;
-        return E_DB_OK;
+        return adf::empty_decimal(cb, *dv);
     case DB_LOGKEY_TYPE:
     case DB_TABKEY_TYPE:
     case DB_SECID_TYPE:

@@ -91,8 +91,8 @@ extern "C" DB_STATUS adi_ficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, int1
     if (zrBTtest(adf::dt_index(into), source->adi_dtcoerce) == 0)
         return adu_error(cb, E_AD2009_NOT_COERCIBLE, 0);
     // The source's run of the sorted coercion list.
-    const DB_DT_ID source_id = adf::base_id(from);
-    const DB_DT_ID target_id = adf::base_id(into);
+    const DB_DT_ID source_id = adf_base_id(from);
+    const DB_DT_ID target_id = adf_base_id(into);
     for (const ADI_COERC_ENT *c = source->adi_coerc_ents; c != nullptr && c->adi_from == source_id;
          ++c) {
         if (c->adi_into == target_id) {
@@ -110,8 +110,8 @@ extern "C" DB_STATUS adi_cpficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, in
     if (!known_pair(from, into))
         return adf::unknown_datatype(cb);
     const ADF_GLOBS &globs = *Adf_globs;
-    const DB_DT_ID source_id = adf::base_id(from);
-    const DB_DT_ID target_id = adf::base_id(into);
+    const DB_DT_ID source_id = adf_base_id(from);
+    const DB_DT_ID target_id = adf_base_id(into);
     const std::size_t entries =
         globs.adf_fi_table == nullptr || globs.adf_fi_size < 0
             ? 0

@@ -238,7 +238,7 @@ extern "C" DB_STATUS adc_xform(ADF_CB *cb, ADU_LONG_WORK *work)
 {
     const DB_DT_ID id = work->adw_lotype;
     const ADI_DT_ENTRY *entry = adf::find_datatype(id);
-    const auto routine = entry != nullptr ? entry->adi_dt_func[ADI_SLOT_XFORM].xform : nullptr;
+    const auto routine = entry != nullptr ? adf::slot_routine<ADI_SLOT_XFORM>(*entry) : nullptr;
     if (routine == nullptr)
         return adf::unknown_datatype(cb);
     if (id > 0)

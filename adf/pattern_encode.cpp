@@ -162,8 +162,8 @@ extern "C" DB_STATUS adi_pm_encode(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv,
     if (found == nullptr)
         found = &not_found;
     *found = 0;
-    const DB_DT_ID type = adf::base_id(dv->db_datatype);
-    if (adf::is_null(*dv) || (!is_fixed_text(type) && !is_varying_text(type)))
+    const DB_DT_ID type = adf_base_id(dv->db_datatype);
+    if (adf_is_null(dv) || (!is_fixed_text(type) && !is_varying_text(type)))
         return E_DB_OK;
 
     const bool nullable = dv->db_datatype < 0;

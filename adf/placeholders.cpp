@@ -98,10 +98,8 @@ DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { retur
 DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_lolk(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
-// Dates and intervals: comparison, input, output, arithmetic and functions.
+// Dates and intervals: input, output, arithmetic and functions.
 // Replaced by the date routines.
-DB_STATUS adu_4date_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        int32_t *) { return not_built(cb); }
 DB_STATUS adu_14strtodate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_6datetostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_2datetodate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
@@ -151,16 +149,6 @@ DB_STATUS adu_2dec_convert(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                            DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_2int_pow(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                        DB_DATA_VALUE *) { return not_built(cb); }
-
-// Logical keys.
-// Replaced by the logical-key routines.
-DB_STATUS adu_1logkey_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          int32_t *) { return not_built(cb); }
-DB_STATUS adu_2logkeytologkey(ADF_CB *cb, DB_DATA_VALUE *,
-                              DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_3logkeytostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_4strtologkey(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_5logkey_exp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
 // Aggregate steps: begin.
 // Replaced by the aggregate step routines.
@@ -249,28 +237,8 @@ DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *,
 DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *,
                            DB_DATA_VALUE *) { return not_built(cb); }
 
-// String functions and moves.
-// Replaced by the string functions.
-DB_STATUS adu_4strconcat(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_6strleft(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                       DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_10strright(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_11strshift(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_7strlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_12strsize(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_8strlocate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_9strlower(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_15strupper(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_16strindex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_19strsoundex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_17structure(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_notrm(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_1strtostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+// The seconds-to-text functions and the move into and out of long strings.
+// Replaced by the date functions and the long-object work.
 DB_STATUS adu_1cvrt_date(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_2cvrt_time(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_18cvrt_gmt(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }

@@ -79,7 +79,7 @@ extern "C" DB_STATUS adi_resolve(ADF_CB *cb, ADI_RESOLVE_BLOCK *rb)
         return adu_error(cb, E_AD2060_BAD_DT_COUNT, 0);
     DB_DT_ID given[2] = {DB_NODT, DB_NODT};
     for (int32_t i = 0; i < count; ++i) {
-        given[i] = adf::base_id(rb->adi_dt[i]);
+        given[i] = adf_base_id(rb->adi_dt[i]);
         if (given[i] != DB_ALL_TYPE && adf::find_datatype(given[i]) == nullptr)
             return adf::unknown_datatype(cb);
     }
@@ -157,7 +157,7 @@ extern "C" DB_STATUS adi_res_type(ADF_CB *cb, const ADI_FI_ENTRY *fi, DB_DT_ID f
     } else {
         nullable = (fi->adi_numargs >= 1 && first < 0) || (fi->adi_numargs >= 2 && second < 0);
     }
-    const DB_DT_ID type = adf::base_id(fi->adi_dtresult);
+    const DB_DT_ID type = adf_base_id(fi->adi_dtresult);
     *result = nullable ? static_cast<DB_DT_ID>(-type) : type;
     return E_DB_OK;
 }

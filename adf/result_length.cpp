@@ -17,7 +17,6 @@ namespace {
 enum class Form : uint8_t { Full, LengthOnly };
 
 constexpr int32_t kMaxFixedString = 2000;
-constexpr int32_t kMaxDecimalPrecision = 31;
 constexpr int32_t kDecimalDivideLength = 16;
 constexpr int32_t kVaryingCount = 2;
 constexpr int32_t kBitCount = 4;
@@ -48,7 +47,7 @@ Argument argument(const DB_DATA_VALUE *dv, Form form)
     a.dv = dv;
     a.present = true;
     a.nullable = dv->db_datatype < 0;
-    a.type = adf::base_id(dv->db_datatype);
+    a.type = adf_base_id(dv->db_datatype);
     a.length = dv->db_length - (a.nullable ? 1 : 0);
     a.prec = dv->db_prec;
     return a;
@@ -159,18 +158,18 @@ Outcome number_width(const Inputs &in)
 Outcome decimal_sum(Digits a, Digits b, int32_t extra)
 {
     const int32_t s = std::max(a.s, b.s);
-    const int32_t p = std::min(kMaxDecimalPrecision, std::max(a.p - a.s, b.p - b.s) + s + extra);
+    const int32_t p = std::min(DB_MAX_DECPREC, std::max(a.p - a.s, b.p - b.s) + s + extra);
     return decimal(p, s);
 }
 Outcome decimal_product(Digits a, Digits b)
 {
-    return decimal(std::min(kMaxDecimalPrecision, a.p + b.p),
-                   std::min(kMaxDecimalPrecision, a.s + b.s));
+    return decimal(std::min(DB_MAX_DECPREC, a.p + b.p),
+                   std::min(DB_MAX_DECPREC, a.s + b.s));
 }
 Outcome decimal_quotient(Digits a, Digits b)
 {
-    const int32_t s = std::max(0, kMaxDecimalPrecision - a.p + a.s - b.s);
-    return sized(kDecimalDivideLength, kMaxDecimalPrecision * 256 + s);
+    const int32_t s = std::max(0, DB_MAX_DECPREC - a.p + a.s - b.s);
+    return sized(kDecimalDivideLength, DB_MAX_DECPREC * 256 + s);
 }
 
 // The digits of both arguments, the one `integer` names (0 none, 1 the first,
@@ -202,7 +201,7 @@ Outcome decimal_from_value(const Inputs &in)
         return failed(E_AD2005_BAD_LENGTH);
     const int32_t p = word / 256;
     const int32_t s = word % 256;
-    if (p < 1 || p > kMaxDecimalPrecision)
+    if (p < 1 || p > DB_MAX_DECPREC)
         return failed(E_AD200B_BAD_DEC_PRECISION);
     if (s < 0 || s > p)
         return failed(E_AD200C_BAD_DEC_SCALE);
@@ -298,11 +297,11 @@ Outcome apply(int32_t rule, const Inputs &in)
     }
     case 33:
         return a.present ? sized(kDecimalDivideLength,
-                                 kMaxDecimalPrecision * 256 +
-                                     std::min(kMaxDecimalPrecision, a.s() + 1))
+                                 DB_MAX_DECPREC * 256 +
+                                     std::min(DB_MAX_DECPREC, a.s() + 1))
                          : kAbsent;
     case 34:
-        return a.present ? sized(kDecimalDivideLength, kMaxDecimalPrecision * 256 + a.s())
+        return a.present ? sized(kDecimalDivideLength, DB_MAX_DECPREC * 256 + a.s())
                          : kAbsent;
     case 35:
         if (!a.present)
@@ -468,7 +467,7 @@ extern "C" DB_STATUS adi_0calclen(ADF_CB *cb, const ADI_LENSPEC *spec, DB_DATA_V
               Form::Full,
               argument(first, Form::Full),
               argument(second, Form::Full),
-              adf::base_id(result->db_datatype),
+              static_cast<DB_DT_ID>(adf_base_id(result->db_datatype)),
               result->db_length,
               spec->adi_fixedsize,
               spec->adi_psfixed};

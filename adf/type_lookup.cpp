@@ -16,7 +16,7 @@ const ADI_DT_ENTRY *first_entry_of(DB_DT_ID id)
 {
     if (Adf_globs == nullptr)
         return nullptr;
-    const DB_DT_ID wanted = adf::base_id(id);
+    const DB_DT_ID wanted = adf_base_id(id);
     for (const ADI_DT_ENTRY &entry : adf::named_datatypes(*Adf_globs))
         if (entry.adi_dtid == wanted)
             return &entry;

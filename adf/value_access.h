@@ -1,5 +1,6 @@
 // Small helpers every facility routine shares: the datatype-id-to-index
-// rule, the null test, and reads of integer values at their own length.
+// rule and reads of integer values at their own length. The null test is
+// adf_is_null of "adf.h".
 #ifndef ADF_VALUE_ACCESS_H
 #define ADF_VALUE_ACCESS_H
 
@@ -24,14 +25,6 @@ constexpr int dt_index(DB_DT_ID id)
     if (a >= ADI_BAND2_FIRST && a <= ADI_BAND2_LAST)
         return a - ADI_BAND2_FIRST + ADI_BAND1_LAST - ADI_BAND1_FIRST + ADI_BUILTIN_LAST + 2;
     return 0;
-}
-
-// A value is null when its id is negative and bit 0x01 of its last byte is
-// set; a positive id is never null.
-inline bool is_null(const DB_DATA_VALUE &dv)
-{
-    return dv.db_datatype < 0 && dv.db_length > 0 &&
-           (static_cast<const unsigned char *>(dv.db_data)[dv.db_length - 1] & ADF_NVL_BIT) != 0;
 }
 
 // Reads a signed integer of 1, 2 or 4 bytes (possibly unaligned). Returns

@@ -41,9 +41,24 @@ typedef struct DB_DATA_VALUE {
 
 #define ADF_NVL_BIT  0x01   /* the null bit of a nullable value's last byte */
 
+/* Whether a value is null: its id is negative and the null bit of its last
+ * byte is set. A positive id, an empty value or one without data is never
+ * null. */
+static inline int adf_is_null(const DB_DATA_VALUE *dv)
+{
+    return dv->db_datatype < 0 && dv->db_length > 0 && dv->db_data != 0 &&
+           (((const unsigned char *)dv->db_data)[dv->db_length - 1] & ADF_NVL_BIT) != 0;
+}
+
+/* The positive id of a datatype id (either sign), as a 32-bit number so that
+ * -32768 stays positive. */
+static inline int32_t adf_base_id(int32_t id) { return id < 0 ? -id : id; }
+
 #define DB_PREC_TO_PREC(word)  ((word) / 256)
 #define DB_PREC_TO_SCALE(word) ((word) % 256)
 #define DB_PREC_WORD(precision, scale) ((int16_t)((precision) * 256 + (scale)))
+
+#define DB_MAX_DECPREC 31   /* the most digits a decimal value holds */
 
 /* Built-in datatype ids. */
 #define DB_NODT        0    /* ends the datatype table */
@@ -56,6 +71,7 @@ typedef struct DB_DATA_VALUE {
 #define DB_TABKEY_TYPE 12   /* table_key */
 #define DB_BIT_TYPE    14   /* bit */
 #define DB_VBIT_TYPE   15   /* bit varying */
+#define DB_LBIT_TYPE   16   /* long bit: not in the datatype table; travels like the long types */
 #define DB_CHA_TYPE    20   /* char, character */
 #define DB_VCH_TYPE    21   /* varchar */
 #define DB_LVCH_TYPE   22   /* long varchar */
@@ -483,25 +499,38 @@ typedef struct ADU_LONG_WORK {
 /* ------------------------------------------------------------------ */
 /* Per-datatype services. Each finds the value's datatype, settles the */
 /* nullable form itself and calls the routine the datatype's entry     */
-/* holds for the service.                                              */
+/* holds for the service. Unless a contract says otherwise, an unknown */
+/* datatype id fails with 0x22004 and a datatype whose entry holds no  */
+/* routine for the service with 0x22050 (naming the service and the   */
+/* id), both E_DB_ERROR; the routine's own failures pass through.     */
 
 /* Checks a user length (user_length_given nonzero) or an internal length
- * and, when result is given, writes the other form into it. */
+ * and, when result is given, writes the other form into it. A length the
+ * datatype cannot have fails with 0x22005 (internal) or 0x22006 (user), a
+ * missing user length with 0x22008, one given where none is taken with
+ * 0x22007, a bad decimal precision or scale with 0x2200b or 0x2200c. */
 DB_STATUS adc_lenchk(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
                      DB_DATA_VALUE *result);
 
 /* Orders two values of one datatype, nulls last: *result negative, 0 or
- * positive. *result is written only on success. */
+ * positive. *result is written only on success. Values of different ids
+ * (the nullable and the plain form count as different) fail with 0x23001
+ * before the datatype is looked up; an unknown id fails with 0x22004, a
+ * datatype without a compare routine with 0x22050; a length the datatype
+ * cannot have fails with 0x22005. */
 DB_STATUS adc_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
 
-/* Writes the empty value of the datatype; a nullable value becomes null. */
+/* Writes the empty value of the datatype; a nullable value becomes null. A
+ * value too short for its empty form fails with 0x22005 and is left as it
+ * was. */
 DB_STATUS adc_getempty(ADF_CB *cb, DB_DATA_VALUE *dv);
 
 /* The length and the text of a value as a query-text constant. */
 DB_STATUS adc_klen(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *length);
 DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char *text, int32_t *length);
 
-/* Checks that a value is valid for its datatype (0x21014 when not). */
+/* Checks that a value is valid for its datatype: 0x21014 when it is not,
+ * 0x22005 when its length is too short to hold a value; a null is valid. */
 DB_STATUS adc_valchk(ADF_CB *cb, DB_DATA_VALUE *dv);
 
 /* Histogram services: the element of a value, and the minimum and maximum
@@ -513,15 +542,19 @@ DB_STATUS adc_dhmin(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
 DB_STATUS adc_dhmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
 
 /* Runs the transform routine of the long type held in the work area; status
- * 2 (0x20002) asks to be called again. */
+ * 2 (0x20002) asks to be called again. A type that is unknown or has no
+ * transform routine fails with 0x22004; a malformed stream with 0x27004. */
 DB_STATUS adc_xform(ADF_CB *cb, ADU_LONG_WORK *work);
 
-/* Lets a long type set the segment length of its values. */
+/* Lets a long type set the segment length of its values. A datatype that is
+ * unknown or not a long type fails with 0x22004; a long type without a
+ * routine leaves the segment as it is and succeeds. */
 DB_STATUS adc_seglen(ADF_CB *cb, DB_DT_ID datatype, DB_DATA_VALUE *segment);
 
 /* The listing widths of a value's column (its default and its widest text)
  * and the value as fixed-width listing text in result's data, the bytes
- * written in *out_length. */
+ * written in *out_length. A result too short for the text fails with
+ * 0x21060 and nothing is written; a bad session width with 0x21006. */
 DB_STATUS adc_tmlen(ADF_CB *cb, DB_DATA_VALUE *dv, int16_t *default_width, int16_t *worst_width);
 DB_STATUS adc_tmcvt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, int32_t *out_length);
 
@@ -529,17 +562,70 @@ DB_STATUS adc_tmcvt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, int32_
 DB_STATUS adc_compr(ADF_CB *cb, DB_DATA_VALUE *dv, void *first, void *second, void *third);
 
 /* Converts from into the datatype, length and precision that into describes,
- * through the coercion between the two datatypes. */
+ * through the coercion between the two datatypes. An unknown id of either
+ * fails with 0x22004, two datatypes without a coercion with 0x22009, a
+ * null into a target that is not nullable with 0x21012; the coercion
+ * routine's own failures (a value that does not fit, a bad length) pass
+ * through; a nullable target's null byte is cleared only on success. */
 DB_STATUS adc_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
 
-/* *is_null = 1 for a null value, else 0. */
+/* *is_null = 1 for a null value, else 0; an unknown id fails with
+ * 0x22004. */
 DB_STATUS adc_isnull(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *is_null);
 
 /* Checks that a default value fits a column, converting it into the
  * column's descriptor on the way (0x21090 when it does not fit). */
 DB_STATUS adc_defchk(ADF_CB *cb, DB_DATA_VALUE *default_value, DB_DATA_VALUE *column);
 
-/* The kind of a (non-nullable) date: 1 absolute, 2 interval, 0 empty. */
+/* ------------------------------------------------------------------ */
+/* Dates.                                                              */
+
+/* The 12-byte stored form of a date value, read from and written to the
+ * value's bytes field by field. Day count = dn_highday * 65536 +
+ * dn_lowday. */
+typedef struct ADU_DATE_VALUE {
+    uint8_t  dn_status;    /* 0 empty; AD_DN_ABSOLUTE or AD_DN_INTERVAL, and the parts present */
+    int8_t   dn_highday;   /* bits 16 to 23 of the day count */
+    int16_t  dn_year;      /* absolute: the year; interval: years */
+    int16_t  dn_month;     /* absolute: the month, 1 to 12 when normalised; interval: months */
+    uint16_t dn_lowday;    /* bits 0 to 15 of the day count */
+    int32_t  dn_time;      /* milliseconds: absolute, after midnight Greenwich time */
+} ADU_DATE_VALUE;
+
+#define AD_DN_LENGTH    12     /* bytes of a date value */
+#define AD_DN_ABSOLUTE  0x01   /* a calendar day, with its time when AD_DN_TIMESPEC */
+#define AD_DN_INTERVAL  0x02   /* a span of years, months, days and time */
+#define AD_DN_YEARSPEC  0x04   /* years present */
+#define AD_DN_MONTHSPEC 0x08   /* months present */
+#define AD_DN_DAYSPEC   0x10   /* days present */
+#define AD_DN_TIMESPEC  0x20   /* time present */
+
+/* The days of a month (1 to 12) of a year, leap years counted. */
+int32_t adu_2monthsize(int32_t month, int32_t year);
+
+/* Normalises an absolute date in place: month 1 to 12, day within the
+ * month, time 0 to 86,399,999, dn_highday 0. */
+void adu_1normldate(ADU_DATE_VALUE *date);
+
+/* Normalises an interval in place (months within a year and time within a
+ * day, each of one sign with its larger part), updates its parts-present
+ * bits and returns its length in whole days. */
+int32_t adu_2normldint(ADU_DATE_VALUE *interval);
+
+/* The day number of an absolute date: 1 January 1582 is day 1, and the
+ * day number mod 7 is 0 for a Thursday. */
+int32_t adu_3day_of_date(ADU_DATE_VALUE *date);
+
+/* The seconds since 1970-01-01 00:00:00 of a date's year, month, low day
+ * count and time, clamped to the 32-bit range. */
+int32_t adu_5time_of_date(ADU_DATE_VALUE *date);
+
+/* 1 when *length is a date's length and flag is 0, else 0. */
+int32_t adu_dlenchk(int32_t *length, int32_t flag);
+
+/* The kind of a (non-nullable) date: 1 absolute, 2 interval, 0 empty. A
+ * value that is not a date fails with 0x22004, one without bytes with
+ * 0x22005. */
 DB_STATUS adc_date_chk(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *kind);
 
 /* result = a + b for dates and intervals. */

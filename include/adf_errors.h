@@ -48,6 +48,7 @@
 #define E_AD1098_BAD_SECLABEL_LEN  0x21098  /* a security label of a wrong internal length */
 #define E_AD1080_BAD_DECIMAL_TEXT  0x21080  /* a numeric text that is not a valid decimal */
 #define E_AD1081_BAD_FLOAT_TEXT    0x21081  /* a numeric text that is not a valid float */
+#define E_AD1082_STRING_TRUNCATED  0x21082  /* a move in truncation mode 3 would lose data */
 #define E_AD1120_INTDIV_ERROR      0x21120
 #define E_AD1121_INTOVF_ERROR      0x21121
 #define E_AD1122_FLTDIV_ERROR      0x21122
@@ -82,8 +83,11 @@
 #define E_AD2072_EMBED_AND_PARAMS  0x22072  /* a length suffix and parameters together */
 #define E_AD2073_BAD_DEC_PRECISION 0x22073  /* a decimal precision outside 1 to 31 */
 #define E_AD2074_BAD_DEC_SCALE     0x22074  /* a decimal scale outside 0 to the precision */
+#define E_AD2085_LOCATE_ARGS       0x22085  /* locate of a type other than c, text, char, varchar */
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
 #define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
+#define E_AD5001_BAD_STRING_TYPE   0x25001  /* a type a string routine does not handle */
+#define E_AD5080_KEY_TEXT_SHORT    0x25080  /* a text shorter than the key made from it */
 #define E_AD6000_BAD_EXCEPTION     0x26000  /* exception 0x11301 caught */
 #define E_AD6001_BAD_MATHEX_MODE   0x26001  /* unknown math-exception mode */
 #define E_AD7000_ADP_BAD_INFO      0x27000  /* the long-value service gave no underlying type */

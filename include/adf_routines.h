@@ -213,6 +213,37 @@ DB_STATUS adu_N4m_sum_mny(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *
 DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
 DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
 
+/* String helpers: every string routine reads and writes string values
+ * through these. A type a helper does not take fails with 0x25001. */
+
+/* The address of a value's first text byte: the data of char, c, byte and
+ * decimal, the data after the count of varchar, text, byte varying and
+ * longtext. */
+DB_STATUS adu_3straddr(ADF_CB *cb, DB_DATA_VALUE *dv, char **address);
+/* The counted length: the declared length of the fixed types, the count of
+ * the counted ones (0x21014 when it exceeds the session's largest string,
+ * cut to the buffer when it exceeds that), the coupon's length of the long
+ * types. */
+DB_STATUS adu_5strcount(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *count);
+/* The trimmed length: without trailing blanks (char, c) or 0x00 bytes
+ * (byte); the count, cut to the buffer, of the counted types; the coupon's
+ * length of the long types. */
+DB_STATUS adu_size(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *size);
+/* adu_5strcount, then adu_3straddr; the first failure is returned. */
+DB_STATUS adu_lenaddr(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *count, char **address);
+/* Stores length bytes from source into the target by its type's rule (c
+ * blanks what it cannot store and counts warning 7 once, text blanks NULs
+ * and counts warning 8), pads a fixed target and sets a counted target's
+ * count. What does not fit is dropped, except in truncation mode 3, where a
+ * loss of more than trailing filler fails with 0x21082 before anything is
+ * written. */
+DB_STATUS adu_movestring(ADF_CB *cb, const char *source, int32_t length, DB_DATA_VALUE *target);
+/* Copies the text of a char or c value (its length) or of a varchar, text
+ * or longtext value (its count) into buffer and ends it with a NUL; any
+ * other type gives the empty string. At most 4,096 bytes are copied, so a
+ * buffer of 4,097 bytes always suffices. Returns buffer. */
+char *adu_13strtocstr(DB_DATA_VALUE *dv, char *buffer);
+
 /* String functions and moves. */
 DB_STATUS adu_4strconcat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                          DB_DATA_VALUE *result);
@@ -238,6 +269,8 @@ DB_STATUS adu_1cvrt_date(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_2cvrt_time(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_18cvrt_gmt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+/* Moves "Nothing happens." into the result; no lookup entry reaches it. */
+DB_STATUS adu_xyzzy(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
 /* String comparison. */
 DB_STATUS adu_ccmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);

@@ -119,13 +119,19 @@ typedef struct ADI_DT_ENTRY {
 #define ADI_DRAL_MASK 0x1
 #define ADI_SQL_MASK  0x2
 
+/* Systems an operation is marked for: reported by adi_op_info, never
+ * interpreted here. */
+#define ADI_SYSTEM_1  0x1
+#define ADI_SYSTEM_2  0x2
+#define ADI_SYSTEM_3  0x4
+
 typedef struct ADI_OP_ENTRY {
     char    adi_opname[ADI_MAXNAME];   /* unary operators: " +" and " -" */
     int16_t adi_opid;                  /* ADI_NOOP ends the table */
     int32_t adi_optype;                /* ADI_COMPARISON .. ADI_NORM_FUNC */
     int32_t adi_opuse;                 /* ADI_PREFIX, ADI_POSTFIX, ADI_INFIX */
     int32_t adi_opqlangs;              /* ADI_DRAL_MASK, ADI_SQL_MASK */
-    int32_t adi_opsystems;             /* reported, not interpreted */
+    int32_t adi_opsystems;             /* ADI_SYSTEM_1 .. ADI_SYSTEM_3 */
     int32_t adi_opcntfi;               /* number of instances */
     int32_t adi_opfitab;               /* position of the first instance, -1 for none */
 } ADI_OP_ENTRY;

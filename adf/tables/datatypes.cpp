@@ -19,6 +19,12 @@ constexpr ADI_ROUTINE keybld(decltype(ADI_ROUTINE::keybld) f) { return {.keybld 
 constexpr ADI_ROUTINE dbtoev(decltype(ADI_ROUTINE::dv2) f) { return {.dv2 = f}; }
 constexpr ADI_ROUTINE none() { return {}; }
 
+// Attribute bits, short for the table's column.
+constexpr int32_t IMP = AD_IMPLICIT_COERCE, VIS = AD_VISIBLE, CNV = AD_NEEDS_CONVERT,
+                  LBL = AD_SHORT_SECLABEL;
+// A long type: outside the row, without keys, comparison or histograms.
+constexpr int32_t LONG = AD_PERIPHERAL | AD_NO_KEYS | AD_NO_COMPARE | AD_NO_HISTOGRAM;
+
 // Underlying types of the long types.
 constexpr DB_DT_ID VCH = DB_VCH_TYPE, VBY = DB_VBYTE_TYPE;
 
@@ -141,44 +147,44 @@ constexpr ADI_DT_ENTRY Adi_1RO_datatypes[] = {
     // Columns: name, id, attributes, protocol elements, length suffix allowed,
     // parameters allowed, default length, precision and scale, underlying
     // type, routines.
-    dt("kzrtsstr",             DB_QTXT_TYPE,    0x0,   0, 0, 0, 0, 0, 0, 0,   kNone),
-    dt("c",                    DB_CHR_TYPE,     0x3,   2, 1, 1, 1, 0, 0, 0,   kC),
-    dt("char",                 DB_CHA_TYPE,     0x3,   1, 0, 1, 1, 0, 0, 0,   kChar),
-    dt("date",                 DB_DTE_TYPE,     0x2,   2, 0, 0, 0, 0, 0, 0,   kDate),
-    dt("float",                DB_FLT_TYPE,     0x3,   2, 1, 1, 8, 0, 0, 0,   kFloat),
-    dt("integer",              DB_INT_TYPE,     0x3,   3, 1, 0, 4, 0, 0, 0,   kInteger),
-    dt("decimal",              DB_DEC_TYPE,     0x13,  2, 0, 1, 3, 5, 0, 0,   kDecimal),
-    dt("longtext",             DB_LTXT_TYPE,    0x1,   2, 0, 0, 0, 0, 0, 0,   kLongtext),
-    dt("money",                DB_MNY_TYPE,     0x2,   2, 0, 0, 0, 0, 0, 0,   kMoney),
-    dt("text",                 DB_TXT_TYPE,     0x3,   2, 0, 1, 1, 0, 0, 0,   kText),
-    dt("varchar",              DB_VCH_TYPE,     0x3,   2, 0, 1, 1, 0, 0, 0,   kChar),
-    dt("boolean",              DB_BOO_TYPE,     0x1,   1, 0, 0, 0, 0, 0, 0,   kBoolean),
-    dt("table_key",            DB_TABKEY_TYPE,  0x12,  2, 0, 0, 0, 0, 0, 0,   kLogicalKey),
-    dt("object_key",           DB_LOGKEY_TYPE,  0x12,  2, 0, 0, 0, 0, 0, 0,   kLogicalKey),
-    dt("security_label",       DB_SEC_TYPE,     0x12,  1, 0, 0, 0, 0, 0, 0,   kSecurityLabel),
-    dt("long varchar",         DB_LVCH_TYPE,    0x1e2, 2, 0, 1, 0, 0, 0, VCH, kLongVarchar),
-    dt("bit",                  DB_BIT_TYPE,     0x11,  2, 0, 1, 1, 0, 0, 0,   kBit),
-    dt("bit varying",          DB_VBIT_TYPE,    0x11,  2, 0, 1, 1, 0, 0, 0,   kBit),
-    dt("byte",                 DB_BYTE_TYPE,    0x13,  2, 0, 1, 1, 0, 0, 0,   kByte),
-    dt("byte varying",         DB_VBYTE_TYPE,   0x13,  2, 0, 1, 1, 0, 0, 0,   kByte),
-    dt("long byte",            DB_LBYTE_TYPE,   0x1f2, 2, 0, 1, 0, 0, 0, VBY, kLongByte),
-    dt("short security_label", DB_SECID_TYPE,   0xa,   1, 0, 0, 0, 0, 0, 0,   kShortLabel),
-    dt("character",            DB_CHA_TYPE,     0x3,   1, 0, 1, 1, 0, 0, 0,   kChar),
-    dt("vchar",                DB_TXT_TYPE,     0x3,   2, 0, 1, 1, 0, 0, 0,   kText),
-    dt("f",                    DB_FLT_TYPE,     0x3,   2, 1, 0, 8, 0, 0, 0,   kFloat),
-    dt("real",                 DB_FLT_TYPE,     0x3,   2, 0, 0, 4, 0, 0, 0,   kFloat),
-    dt("double precision",     DB_FLT_TYPE,     0x3,   2, 0, 0, 8, 0, 0, 0,   kFloat),
-    dt("int",                  DB_INT_TYPE,     0x3,   3, 1, 0, 4, 0, 0, 0,   kInteger),
-    dt("i",                    DB_INT_TYPE,     0x3,   3, 1, 0, 4, 0, 0, 0,   kInteger),
-    dt("smallint",             DB_INT_TYPE,     0x3,   3, 0, 0, 2, 0, 0, 0,   kInteger),
-    dt("dec",                  DB_DEC_TYPE,     0x3,   2, 0, 1, 3, 5, 0, 0,   kDecimal),
-    dt("numeric",              DB_DEC_TYPE,     0x3,   2, 0, 1, 3, 5, 0, 0,   kDecimal),
-    dt("seclabel_id",          DB_SECID_TYPE,   0xa,   1, 0, 0, 0, 0, 0, 0,   kShortLabel),
-    dt("fe_query",             DB_QUE_TYPE,     0x0,   0, 0, 0, 0, 0, 0, 0,   kNone),
-    dt("ZR_DIFFERENT",         DB_DIF_TYPE,     0x0,   0, 0, 0, 0, 0, 0, 0,   kNone),
+    dt("kzrtsstr",             DB_QTXT_TYPE,    0,                0, 0, 0, 0, 0, 0, 0,   kNone),
+    dt("c",                    DB_CHR_TYPE,     IMP | VIS,        2, 1, 1, 1, 0, 0, 0,   kC),
+    dt("char",                 DB_CHA_TYPE,     IMP | VIS,        1, 0, 1, 1, 0, 0, 0,   kChar),
+    dt("date",                 DB_DTE_TYPE,     VIS,              2, 0, 0, 0, 0, 0, 0,   kDate),
+    dt("float",                DB_FLT_TYPE,     IMP | VIS,        2, 1, 1, 8, 0, 0, 0,   kFloat),
+    dt("integer",              DB_INT_TYPE,     IMP | VIS,        3, 1, 0, 4, 0, 0, 0,   kInteger),
+    dt("decimal",              DB_DEC_TYPE,     IMP | VIS | CNV,  2, 0, 1, 3, 5, 0, 0,   kDecimal),
+    dt("longtext",             DB_LTXT_TYPE,    IMP,              2, 0, 0, 0, 0, 0, 0,   kLongtext),
+    dt("money",                DB_MNY_TYPE,     VIS,              2, 0, 0, 0, 0, 0, 0,   kMoney),
+    dt("text",                 DB_TXT_TYPE,     IMP | VIS,        2, 0, 1, 1, 0, 0, 0,   kText),
+    dt("varchar",              DB_VCH_TYPE,     IMP | VIS,        2, 0, 1, 1, 0, 0, 0,   kChar),
+    dt("boolean",              DB_BOO_TYPE,     IMP,              1, 0, 0, 0, 0, 0, 0,   kBoolean),
+    dt("table_key",            DB_TABKEY_TYPE,  VIS | CNV,        2, 0, 0, 0, 0, 0, 0,   kLogicalKey),
+    dt("object_key",           DB_LOGKEY_TYPE,  VIS | CNV,        2, 0, 0, 0, 0, 0, 0,   kLogicalKey),
+    dt("security_label",       DB_SEC_TYPE,     VIS | CNV,        1, 0, 0, 0, 0, 0, 0,   kSecurityLabel),
+    dt("long varchar",         DB_LVCH_TYPE,    VIS | LONG,       2, 0, 1, 0, 0, 0, VCH, kLongVarchar),
+    dt("bit",                  DB_BIT_TYPE,     IMP | CNV,        2, 0, 1, 1, 0, 0, 0,   kBit),
+    dt("bit varying",          DB_VBIT_TYPE,    IMP | CNV,        2, 0, 1, 1, 0, 0, 0,   kBit),
+    dt("byte",                 DB_BYTE_TYPE,    IMP | VIS | CNV,  2, 0, 1, 1, 0, 0, 0,   kByte),
+    dt("byte varying",         DB_VBYTE_TYPE,   IMP | VIS | CNV,  2, 0, 1, 1, 0, 0, 0,   kByte),
+    dt("long byte",            DB_LBYTE_TYPE,   VIS | CNV | LONG, 2, 0, 1, 0, 0, 0, VBY, kLongByte),
+    dt("short security_label", DB_SECID_TYPE,   VIS | LBL,        1, 0, 0, 0, 0, 0, 0,   kShortLabel),
+    dt("character",            DB_CHA_TYPE,     IMP | VIS,        1, 0, 1, 1, 0, 0, 0,   kChar),
+    dt("vchar",                DB_TXT_TYPE,     IMP | VIS,        2, 0, 1, 1, 0, 0, 0,   kText),
+    dt("f",                    DB_FLT_TYPE,     IMP | VIS,        2, 1, 0, 8, 0, 0, 0,   kFloat),
+    dt("real",                 DB_FLT_TYPE,     IMP | VIS,        2, 0, 0, 4, 0, 0, 0,   kFloat),
+    dt("double precision",     DB_FLT_TYPE,     IMP | VIS,        2, 0, 0, 8, 0, 0, 0,   kFloat),
+    dt("int",                  DB_INT_TYPE,     IMP | VIS,        3, 1, 0, 4, 0, 0, 0,   kInteger),
+    dt("i",                    DB_INT_TYPE,     IMP | VIS,        3, 1, 0, 4, 0, 0, 0,   kInteger),
+    dt("smallint",             DB_INT_TYPE,     IMP | VIS,        3, 0, 0, 2, 0, 0, 0,   kInteger),
+    dt("dec",                  DB_DEC_TYPE,     IMP | VIS,        2, 0, 1, 3, 5, 0, 0,   kDecimal),
+    dt("numeric",              DB_DEC_TYPE,     IMP | VIS,        2, 0, 1, 3, 5, 0, 0,   kDecimal),
+    dt("seclabel_id",          DB_SECID_TYPE,   VIS | LBL,        1, 0, 0, 0, 0, 0, 0,   kShortLabel),
+    dt("fe_query",             DB_QUE_TYPE,     0,                0, 0, 0, 0, 0, 0, 0,   kNone),
+    dt("ZR_DIFFERENT",         DB_DIF_TYPE,     0,                0, 0, 0, 0, 0, 0, 0,   kNone),
     // The end: the first entry with id 0 stops every walk.
-    dt("binary",               DB_NODT,         0x0,   0, 0, 0, 0, 0, 0, 0,   kNone),
-    dt("END_OF_DTs",           DB_NODT,         0x0,   0, 0, 0, 0, 0, 0, 0,   kNone),
+    dt("binary",               DB_NODT,         0,                0, 0, 0, 0, 0, 0, 0,   kNone),
+    dt("END_OF_DTs",           DB_NODT,         0,                0, 0, 0, 0, 0, 0, 0,   kNone),
 };
 static_assert(sizeof Adi_1RO_datatypes / sizeof(ADI_DT_ENTRY) == 37);
 

@@ -7,31 +7,21 @@
 
 #include "adf.h"
 #include "adf_tables.h"
+#include "c_session.h"
 
 int main(void)
 {
     char buffer[200];
-    ADF_CB cb = {0};
-    cb.adf_errcb.ad_errmsgp = buffer;
-    cb.adf_errcb.ad_ebuflen = sizeof buffer;
-    cb.adf_slang = 1;
+    ADF_CB cb;
+    open_session(&cb, buffer, sizeof buffer);
     DB_STATUS status = adu_error(&cb, 0x22004, 0);
     printf("status %d code 0x%x text %.*s\n", (int)status, (unsigned)cb.adf_errcb.ad_errcode,
            (int)cb.adf_errcb.ad_emsglen, buffer);
     if (status != E_DB_ERROR || cb.adf_errcb.ad_emsglen <= 0)
         return 1;
 
-    const int32_t size = adg_srv_size();
-    ADF_GLOBS *block = malloc((size_t)size);
-    if (block == NULL || adg_startup(block, size, NULL) != E_DB_OK)
-        return 1;
-    cb.adf_srv_cb = block;
-    cb.adf_c_width = cb.adf_t_width = cb.adf_i1_width = cb.adf_i2_width = cb.adf_i4_width = -1;
-    cb.adf_f4_width = cb.adf_f8_width = cb.adf_f4_prec = cb.adf_f8_prec = -1;
-    cb.adf_qlang = DB_DRAL;
-    cb.adf_exmathopt = ADX_ERR_MATHEX;
-    cb.adf_maxstring = 4096;
-    if (adg_init(&cb) != E_DB_OK)
+    ADF_GLOBS *block = start_facility(&cb);
+    if (block == NULL)
         return 1;
 
     /* "date" of a c value, instance 125. */

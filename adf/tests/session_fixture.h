@@ -4,6 +4,7 @@
 #define ADF_TESTS_SESSION_FIXTURE_H
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "adf.h"
@@ -18,6 +19,16 @@ struct TestSession {
         cb.adf_errcb.ad_ebuflen = static_cast<int32_t>(buffer.size());
         cb.adf_slang = 1;
         cb.adf_exmathopt = ADX_ERR_MATHEX;
+    }
+
+    // Leaves every listing width and float precision to the session's
+    // defaults (-1 asks adg_init for them).
+    void default_widths()
+    {
+        for (int32_t *setting : {&cb.adf_c_width, &cb.adf_t_width, &cb.adf_i1_width,
+                                 &cb.adf_i2_width, &cb.adf_i4_width, &cb.adf_f4_width,
+                                 &cb.adf_f8_width, &cb.adf_f4_prec, &cb.adf_f8_prec})
+            *setting = -1;
     }
 
     const ADF_ERR_BLOCK &err() const { return cb.adf_errcb; }

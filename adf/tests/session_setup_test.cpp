@@ -29,10 +29,7 @@ protected:
         cb.adf_srv_cb = block.get();
         std::strcpy(cb.adf_mfmt_sign, "$");
         cb.adf_mfmt_prec = 2;
-        for (int32_t *setting : {&cb.adf_c_width, &cb.adf_t_width, &cb.adf_i1_width,
-                                 &cb.adf_i2_width, &cb.adf_i4_width, &cb.adf_f4_width,
-                                 &cb.adf_f8_width, &cb.adf_f4_prec, &cb.adf_f8_prec})
-            *setting = -1;
+        s.default_widths();
         cb.adf_qlang = DB_DRAL;
         cb.adf_exmathopt = ADX_ERR_MATHEX;
         cb.adf_maxstring = 4096;

@@ -28,10 +28,7 @@ protected:
         c.adf_srv_cb = block.get();
         std::strcpy(c.adf_mfmt_sign, "$");
         c.adf_mfmt_prec = 2;
-        for (int32_t *setting : {&c.adf_c_width, &c.adf_t_width, &c.adf_i1_width, &c.adf_i2_width,
-                                 &c.adf_i4_width, &c.adf_f4_width, &c.adf_f8_width, &c.adf_f4_prec,
-                                 &c.adf_f8_prec})
-            *setting = -1;
+        s.default_widths();
         c.adf_qlang = DB_DRAL;
         c.adf_maxstring = 4096;
         ASSERT_EQ(adg_init(&c), E_DB_OK);

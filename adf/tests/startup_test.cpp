@@ -351,10 +351,7 @@ TEST(Shutdown, EndsTheBlockForLaterSessions)
     TestSession s;
     ADF_CB &cb = s.cb;
     cb.adf_srv_cb = block.get();
-    for (int32_t *setting : {&cb.adf_c_width, &cb.adf_t_width, &cb.adf_i1_width, &cb.adf_i2_width,
-                             &cb.adf_i4_width, &cb.adf_f4_width, &cb.adf_f8_width, &cb.adf_f4_prec,
-                             &cb.adf_f8_prec})
-        *setting = -1;
+    s.default_widths();
     cb.adf_qlang = DB_DRAL;
     cb.adf_maxstring = 4096;
     ASSERT_EQ(adg_init(&cb), E_DB_OK) << s.text();

@@ -31,7 +31,7 @@ TEST(NullTest, OnlyBitOneOfTheLastByteOfANullableValueCounts)
     for (const Case &c : cases) {
         unsigned char bytes[5] = {0xFF, 0xFF, 0xFF, 0xFF, c.last};
         DB_DATA_VALUE dv{bytes, 5, c.type, 0};
-        EXPECT_EQ(adf::is_null(dv), c.null) << c.type << " " << int(c.last);
+        EXPECT_EQ(adf_is_null(&dv) != 0, c.null) << c.type << " " << int(c.last);
     }
 }
 

@@ -25,7 +25,6 @@ namespace {
 using embed::get_count;
 using embed::kCountSize;
 using embed::put_count;
-using embed::value_is_null;
 
 // Strings longer than this may go to the server as long values.
 constexpr int32_t kLongSize = 2000;
@@ -41,8 +40,7 @@ constexpr int32_t kLabelVarchar = 130;
 constexpr int32_t kStringRoom = 4096;
 // The longest number text taken, and packed decimals.
 constexpr std::size_t kNumberText = 128;
-constexpr int32_t kMostDigits = 31;
-constexpr int32_t kPackedSize = kMostDigits / 2 + 1;
+constexpr int32_t kPackedSize = DB_MAX_DECPREC / 2 + 1;
 
 // The facility's overflow codes, reported as a host variable's overflow.
 constexpr int32_t kOverflowCodes[] = {E_AD0121_INTOVF_WARN, E_AD1121_INTOVF_ERROR,
@@ -108,7 +106,7 @@ bool decimal_allowed(const ADF_CB *cb) { return (cb->adf_proto_level & kDecimalC
 bool decimal_word_valid(int32_t word)
 {
     const int32_t precision = DB_PREC_TO_PREC(word), scale = DB_PREC_TO_SCALE(word);
-    return word >= 0 && precision >= 1 && precision <= kMostDigits && scale <= precision;
+    return word >= 0 && precision >= 1 && precision <= DB_MAX_DECPREC && scale <= precision;
 }
 
 int32_t decimal_length(int32_t word) { return DB_PREC_TO_PREC(word) / 2 + 1; }
@@ -273,7 +271,7 @@ DB_STATUS describe_dbv(ADF_CB *cb, const DB_DATA_VALUE &value, bool null, int32_
     d.type = value.db_datatype;
     d.length = value.db_length;
     d.precision = value.db_prec;
-    if (null && !value_is_null(value)) {
+    if (null && !adf_is_null(&value)) {
         const DB_DATA_VALUE base = base_view(value);
         d.type = -base.db_datatype;
         d.length = std::min(varying_type(base.db_datatype) ? kCountSize + 1 : base.db_length + 1,
@@ -284,7 +282,7 @@ DB_STATUS describe_dbv(ADF_CB *cb, const DB_DATA_VALUE &value, bool null, int32_
     if (base_type(value.db_datatype) != DB_VCH_TYPE || value.db_data == nullptr)
         return E_DB_OK;
     const bool nullable = value.db_datatype < 0;
-    if (value_is_null(value)) {
+    if (adf_is_null(&value)) {
         d.length = kCountSize + 1;
         return E_DB_OK;
     }
@@ -685,7 +683,7 @@ DB_STATUS adh_evcvtdb(ADF_CB *cb, const ZR_HOST_VALUE *host, DB_DATA_VALUE *targ
         (dbv != nullptr && !varying_type(target->db_datatype) && target->db_data == dbv->db_data))
         return E_DB_OK;
     if (host->hv_type == ZR_HT_NULL || indicates_null(*host) ||
-        (dbv != nullptr && value_is_null(*dbv)))
+        (dbv != nullptr && adf_is_null(dbv)))
         return store_null(cb, *host, *target);
     if (host->hv_data == nullptr)
         return report(cb, E_AD1011_BAD_HOST_LENGTH);
@@ -774,7 +772,7 @@ DB_STATUS adh_dbcvtev(ADF_CB *cb, const DB_DATA_VALUE *value, ZR_HOST_VALUE *hos
         std::memcpy(host->hv_data, value->db_data, sizeof(void *));
         return E_DB_OK;
     }
-    if (host->hv_type != ZR_HT_DBV && value_is_null(*value)) {
+    if (host->hv_type != ZR_HT_DBV && adf_is_null(value)) {
         const int32_t into = host->hv_type == ZR_HT_CSTRING ? DB_CHA_TYPE : host->hv_type;
         if (afe_tycoerce(cb, static_cast<DB_DT_ID>(base), static_cast<DB_DT_ID>(into)) == 0)
             return E_DB_ERROR;

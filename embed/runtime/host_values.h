@@ -1,6 +1,6 @@
-// What the statement calls share with the host-value conversion: the null
-// test of a database value and the 2-byte count of a varying value, read
-// from bytes that may sit anywhere. Private to libembedrt.
+// What the statement calls share with the host-value conversion: the 2-byte
+// count of a varying value, read from bytes that may sit anywhere (the null
+// test is adf_is_null of "adf.h"). Private to libembedrt.
 #ifndef EMBED_RUNTIME_HOST_VALUES_H
 #define EMBED_RUNTIME_HOST_VALUES_H
 
@@ -12,14 +12,6 @@
 namespace embed {
 
 constexpr int32_t kCountSize = 2;   // the count in front of a varying value
-
-// Whether a value is NULL: nullable, with the null bit of its last byte set.
-inline bool value_is_null(const DB_DATA_VALUE &value)
-{
-    return value.db_datatype < 0 && value.db_length > 0 && value.db_data != nullptr &&
-           (static_cast<const unsigned char *>(value.db_data)[value.db_length - 1] &
-            ADF_NVL_BIT) != 0;
-}
 
 inline int16_t get_count(const void *data)
 {

@@ -22,7 +22,6 @@ namespace wire = embed::wire;
 
 constexpr int32_t kMaxColumns = 1200;
 constexpr int32_t kNamesFollow = 0x1;          // result modifier: a name after each column
-constexpr int32_t kLongBitType = 16;
 
 static_assert(sizeof(ZR_TUPLE_HEADER) % alignof(ZR_TUPLE_COLUMN) == 0,
               "the column entries follow the header aligned");
@@ -99,7 +98,7 @@ int32_t fail_short(Read read, const Report &report, const char *argument = nullp
 bool long_type(int32_t datatype)
 {
     const int32_t base = std::abs(datatype);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == kLongBitType;
+    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
 }
 
 // Makes room for a `head` and `columns` entries of `entry` bytes in an

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kWorkSize = 4100;            // the longest column converted
 constexpr int32_t kShortSize = 256;            // a value read on the stack of its call
-constexpr int32_t kLongBitType = 16;
 constexpr int32_t kTruncatedWarning = 1;       // SQLCA warning: a string was cut
 constexpr int32_t kCountWarning = 3;           // SQLCA warning: the column counts differ
 
@@ -61,7 +60,7 @@ void warn_in_sql(int32_t warning)
 bool long_type(int32_t datatype)
 {
     const int32_t base = std::abs(datatype);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == kLongBitType;
+    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
 }
 
 // Where a column's bytes can be read straight: into the data of a host

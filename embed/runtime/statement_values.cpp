@@ -26,7 +26,6 @@ namespace {
 
 using embed::get_count;
 using embed::kCountSize;
-using embed::value_is_null;
 
 constexpr int32_t kWorkSize = 4104;         // the value a conversion may need
 constexpr int32_t kLongSize = 2000;         // longer values may go as long values
@@ -134,7 +133,7 @@ bool host_text(int32_t host_type, int32_t length, const void *address, std::stri
         return c_string(data, length, text);
     case ZR_HT_DBV: {
         const auto &value = *static_cast<const DB_DATA_VALUE *>(address);
-        if (value_is_null(value)) {
+        if (adf_is_null(&value)) {
             fail(ZR_GE_BAD_STATEMENT, E_LQ0018_NULL_TEXT);
             return false;
         }
@@ -315,7 +314,7 @@ int ZRputdomio(short *indicator, int by_address, int host_type, int length, cons
         address = kNullStandIn;
     }
     if (host_type == ZR_HT_DBV && by_address != 0)
-        null = null || value_is_null(*static_cast<const DB_DATA_VALUE *>(address));
+        null = null || adf_is_null(static_cast<const DB_DATA_VALUE *>(address));
     if (!statement_open({}))
         return 0;
     ADF_CB *cb = session_adf();
@@ -390,7 +389,7 @@ int ZRsetdom(int by_address, int host_type, int length, const void *address)
 
 int ZRLQdtDbvTrim(const DB_DATA_VALUE *value)
 {
-    if (value != nullptr && !value_is_null(*value)) {
+    if (value != nullptr && !adf_is_null(value)) {
         const int32_t base = std::abs(value->db_datatype);
         if (base == DB_CHA_TYPE || base == DB_CHR_TYPE) {
             const bool nullable = value->db_datatype < 0;
@@ -415,7 +414,7 @@ int ZRvarstrio(short *indicator, int by_address, int host_type, int length, cons
     const void *data = address;
     if (host_type == ZR_HT_DBV && by_address != 0) {
         const auto &dbv = *static_cast<const DB_DATA_VALUE *>(address);
-        if (value_is_null(dbv)) {
+        if (adf_is_null(&dbv)) {
             fail(ZR_GE_BAD_STATEMENT, E_LQ0018_NULL_TEXT);
             return 0;
         }

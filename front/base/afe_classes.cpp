@@ -44,7 +44,7 @@ extern "C" void ZRAFddcDetermineDatatypeClass(int32_t datatype, int32_t *dtclass
 {
     if (dtclass == nullptr)
         return;
-    const int32_t type = afe::base_type(datatype);
+    const int32_t type = adf_base_id(datatype);
     const auto *found = std::find_if(kTypeClasses.begin(), kTypeClasses.end(),
                                      [type](const TypeClass &entry) { return entry.type == type; });
     *dtclass = found != kTypeClasses.end() ? found->dtclass : 0;
@@ -54,7 +54,7 @@ extern "C" int32_t ZRAFfedatatype(const DB_DATA_VALUE *value)
 {
     return value != nullptr &&
                    std::find(kFrontEndTypes.begin(), kFrontEndTypes.end(),
-                             afe::base_type(value->db_datatype)) != kFrontEndTypes.end()
+                             adf_base_id(value->db_datatype)) != kFrontEndTypes.end()
                ? 1
                : 0;
 }

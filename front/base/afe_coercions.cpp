@@ -50,7 +50,7 @@ constexpr int32_t kOtherRank = 1;
 
 int32_t rank_of(DB_DT_ID datatype)
 {
-    const int32_t type = afe::base_type(datatype);
+    const int32_t type = adf_base_id(datatype);
     const auto *found = std::find_if(kRanks.begin(), kRanks.end(),
                                      [type](const Rank &entry) { return entry.type == type; });
     return found != kRanks.end() ? found->rank : kOtherRank;
@@ -60,7 +60,7 @@ int32_t rank_of(DB_DT_ID datatype)
 
 extern "C" int32_t afe_tycoerce(ADF_CB *cb, DB_DT_ID a, DB_DT_ID b)
 {
-    if (quick_coercion(afe::base_type(a), afe::base_type(b)))
+    if (quick_coercion(adf_base_id(a), adf_base_id(b)))
         return 1;
     int16_t fiid = 0;
     return adi_ficoerce(cb, a, b, &fiid) == E_DB_OK ? 1 : 0;

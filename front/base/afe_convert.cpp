@@ -58,7 +58,7 @@ std::string type_text(ADF_CB *cb, const DB_DATA_VALUE &dv)
     AFE_TYPEDESC desc{};
     if (afe_tyoutput(cb, &dv, &desc) == E_DB_OK)
         return desc.afe_type_text;
-    const std::string plain = ERget(afe::base_type(dv.db_datatype) == kTypeWithPlainText
+    const std::string plain = ERget(adf_base_id(dv.db_datatype) == kTypeWithPlainText
                                         ? AFE_TEXT_TYPE_45
                                         : AFE_TEXT_NO_TYPE_TEXT);
     return plain.substr(0, AFE_PLAIN_TYPE_LENGTH);
@@ -183,7 +183,7 @@ extern "C" DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE
 {
     if (source == nullptr || target == nullptr)
         return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
-    if (afe::is_null(*source)) {
+    if (adf_is_null(source)) {
         if (target->db_datatype > 0)
             return afe::record_without_text(cb, E_AD1012_NULL_TO_NONNULL);
         if (target->db_length < 1 || target->db_data == nullptr)

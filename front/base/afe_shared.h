@@ -14,17 +14,6 @@
 
 namespace afe {
 
-/* The datatype id without its sign, as a 32-bit number (so that -32768
- * stays positive). */
-constexpr int32_t base_type(int32_t datatype) { return datatype < 0 ? -datatype : datatype; }
-
-/* A nullable value (negative id) whose last byte has its null bit set. */
-inline bool is_null(const DB_DATA_VALUE &dv)
-{
-    return dv.db_datatype < 0 && dv.db_length > 0 && dv.db_data != nullptr &&
-           (static_cast<const unsigned char *>(dv.db_data)[dv.db_length - 1] & ADF_NVL_BIT) != 0;
-}
-
 /* The value proper: the positive id and, for a nullable value, one byte
  * less. */
 inline DB_DATA_VALUE base_view(const DB_DATA_VALUE &dv)

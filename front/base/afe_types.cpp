@@ -364,7 +364,7 @@ extern "C" DB_STATUS afe_tyoutput(ADF_CB *cb, const DB_DATA_VALUE *value, AFE_TY
     if (DB_FAILURE_MACRO(status))
         return status;
 
-    switch (afe::base_type(value->db_datatype)) {
+    switch (adf_base_id(value->db_datatype)) {
     case DB_DEC_TYPE:
         write_text(desc, *value, "%s(%d,%d)", name.data(), DB_PREC_TO_PREC(value->db_prec),
                    DB_PREC_TO_SCALE(value->db_prec));
@@ -392,7 +392,7 @@ extern "C" DB_STATUS afe_vtyoutput(ADF_CB *cb, const DB_DATA_VALUE *value, AFE_T
 {
     if (value == nullptr || desc == nullptr)
         return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
-    const int32_t type = afe::base_type(value->db_datatype);
+    const int32_t type = adf_base_id(value->db_datatype);
     if (type == DB_INT_TYPE || type == DB_FLT_TYPE) {
         write_text(desc, *value, "%c%d", type == DB_INT_TYPE ? 'i' : 'f',
                    afe::base_view(*value).db_length);
@@ -413,7 +413,7 @@ extern "C" int32_t ZRAFgtm_gtwTypeMap(const DB_DATA_VALUE *value, AFE_TYPEDESC *
     const auto put = [desc](const char *text) {
         std::snprintf(desc->afe_type_text, sizeof desc->afe_type_text, "%s", text);
     };
-    switch (afe::base_type(value->db_datatype)) {
+    switch (adf_base_id(value->db_datatype)) {
     case DB_INT_TYPE:
         if (length == 4 || length == 2) {
             put(length == 4 ? "integer" : "smallint");

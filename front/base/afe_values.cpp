@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kMostDecimalDigits = 31;
 constexpr int32_t kAlignment = 4;
 
 bool has_class(char c, uint16_t classes)
@@ -61,7 +60,7 @@ extern "C" int32_t afe_dec_info(const char *text, char decimal_char, int32_t *le
         fraction = skip_digits(p);
         digits += fraction;
     }
-    if (*skip_white(p) != '\0' || digits < 1 || digits > kMostDecimalDigits)
+    if (*skip_white(p) != '\0' || digits < 1 || digits > std::size_t{DB_MAX_DECPREC})
         return 1;
     prec = static_cast<int32_t>(digits);
     sc = static_cast<int32_t>(fraction);
@@ -125,7 +124,7 @@ extern "C" DB_STATUS afe_sqltrans(ADF_CB *cb, int32_t strict, const char *source
 extern "C" DB_STATUS afe_vchconst(ADF_CB *cb, const char *text, int32_t length,
                                   DB_DATA_VALUE *value, int32_t strict)
 {
-    if (value == nullptr || afe::base_type(value->db_datatype) != DB_VCH_TYPE)
+    if (value == nullptr || adf_base_id(value->db_datatype) != DB_VCH_TYPE)
         return afe_error(cb, E_AF601E_NOT_VARCHAR, 0);
     if (length < 0)
         return afe_error(cb, E_AF600B_NEGATIVE_LENGTH, 0);

@@ -180,7 +180,7 @@ extern "C" DB_STATUS ZRAFcvWildCard(DB_DATA_VALUE *value, int32_t language, int3
     int32_t unused = 0;
     int32_t &answer = result != nullptr ? *result : unused;
     answer = 0;
-    if (mode == 0 || value == nullptr || value->db_data == nullptr || afe::is_null(*value))
+    if (mode == 0 || value == nullptr || value->db_data == nullptr || adf_is_null(value))
         return E_DB_OK;
     const DB_DATA_VALUE proper = afe::base_view(*value);
     if (!afe::is_string(proper.db_datatype) ||
@@ -219,7 +219,7 @@ extern "C" DB_STATUS ZRAFpmEncode(DB_DATA_VALUE *value, int32_t flag, int32_t *f
 
 extern "C" int32_t ZRAFfpcFindPatternChars(const DB_DATA_VALUE *value)
 {
-    if (value == nullptr || afe::is_null(*value))
+    if (value == nullptr || adf_is_null(value))
         return 0;
     const DB_DATA_VALUE proper = afe::base_view(*value);
     if (!afe::is_string(proper.db_datatype))

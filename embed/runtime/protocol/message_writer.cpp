@@ -20,7 +20,6 @@ namespace {
 using namespace embed::protocol;
 namespace wire = embed::wire;
 
-constexpr int32_t kLongBitType = 16;   // datatype 16, split like the long types
 
 bool query_text_message(int32_t type)
 {
@@ -39,7 +38,7 @@ bool described_message(int32_t type)
 bool splittable(int32_t base)
 {
     constexpr int32_t kTypes[] = {DB_CHA_TYPE,  DB_VCH_TYPE,   DB_LVCH_TYPE, DB_BYTE_TYPE,
-                                  DB_VBYTE_TYPE, DB_LBYTE_TYPE, kLongBitType, DB_CHR_TYPE,
+                                  DB_VBYTE_TYPE, DB_LBYTE_TYPE, DB_LBIT_TYPE, DB_CHR_TYPE,
                                   DB_TXT_TYPE,  DB_LTXT_TYPE,  GCA_QTXT_TYPE};
     return std::find(std::begin(kTypes), std::end(kTypes), base) != std::end(kTypes);
 }

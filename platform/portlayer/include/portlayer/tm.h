@@ -35,7 +35,9 @@ typedef struct TM_ZONE_TYPE {
 /* A time zone as its zoneinfo file gives it: the instants at which the
  * local time changes, in increasing order, and the kind of local time that
  * starts at each; before the first change (or always, when there is none)
- * the first kind holds. */
+ * the first kind holds. After the last change the rule of the file's
+ * footer (a POSIX TZ text such as "EST5EDT,M3.2.0,M11.1.0"), when it has
+ * one, gives the local time. */
 typedef struct TM_ZONE {
     char                name[256];     /* as TZ named it, or "localtime" */
     int32_t             transitions;   /* number of changes */
@@ -43,6 +45,7 @@ typedef struct TM_ZONE {
     const uint8_t      *type_of;       /* kind of local time from each change on */
     int32_t             types;         /* at least 1 */
     const TM_ZONE_TYPE *type;
+    const void         *rule;          /* the footer's rule, private to this layer; or null */
 } TM_ZONE;
 
 /* Sets *handle to the process's local zone, a TM_ZONE that lives as long as
@@ -51,6 +54,21 @@ typedef struct TM_ZONE {
  * /etc/localtime. Returns 0, or TM_NO_ZONE_FILE with a zone of Greenwich
  * time when the file cannot be read as a zoneinfo file. */
 int32_t TMtz_init(void **handle);
+
+/* Sets *handle to the zone of a name relative to TZDIR (else
+ * /usr/share/zoneinfo), from the same cache as TMtz_init. Returns 0, or
+ * TM_NO_ZONE_FILE with a zone of Greenwich time. For tests and tools. */
+int32_t TMtz_named(const char *name, void **handle);
+
+#define TM_GMT_TIME   0   /* TMtz_search: the seconds are a Greenwich instant */
+#define TM_LOCAL_TIME 1   /* the seconds count local wall-clock fields as if Greenwich */
+
+/* The offset of the zone from Greenwich time in seconds (local = Greenwich
+ * + offset) at `seconds` since 1970-01-01 00:00. With TM_LOCAL_TIME it is
+ * the offset in force at that local time; a local time that a change skips
+ * or repeats takes the offset in force before the change. A null zone is
+ * Greenwich time. */
+int32_t TMtz_search(const void *zone, int32_t kind, int64_t seconds);
 
 /* The two-digit-year cutoff of the installation: always TM_NO_CUTOFF here.
  * Returns 0. */
