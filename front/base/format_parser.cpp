@@ -262,9 +262,12 @@ DB_STATUS Parser::number_kind(char letter)
         default: return fail_at(nullptr, E_FM2011_PRECISION_ON_I);
         }
         ++p_;
-        if (read_number(precision) && width - 2 < precision)
-            return fail_precision(nullptr, precision, width);
+        // A point without digits is precision 0, held to the same bound, so
+        // that the format reads back as written.
+        read_number(precision);
         precision = std::max(precision, 0);
+        if (width - 2 < precision)
+            return fail_precision(nullptr, precision, width);
     }
     fmt_->fmt_type = kind;
     fmt_->fmt_width = width;
@@ -376,6 +379,9 @@ DB_STATUS Parser::numeric_template()
         case '\\':
             if (p_[1] == '\0')
                 return fail_at(nullptr, E_FM2008_ESCAPE_AT_END);
+            // The mark itself cannot be escaped: it would not read back.
+            if (static_cast<unsigned char>(p_[1]) == kEscapeMark)
+                return fail_char(E_FM2006_BAD_TEMPLATE_CHAR, p_ + 1);
             *out++ = static_cast<char>(kEscapeMark);
             *out++ = p_[1];
             taken += 2;

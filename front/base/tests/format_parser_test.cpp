@@ -60,6 +60,9 @@ TEST_F(FormatParser, KindsWidthsPrecisionsAndSigns)
         {"f10.2", 0, FMT_F, 10, 2, 1},
         {"e10.2", 0, FMT_E, 10, 2, 0},
         {"f10.", 0, FMT_F, 10, 0, 1},
+        {"f2.", 0, FMT_F, 2, 0, 1},
+        {"f1.", E_FM2012_PRECISION_TOO_BIG},
+        {"f0.0", E_FM2012_PRECISION_TOO_BIG},
         {"g12.4", 0, FMT_G, 12, 4, 0},
         {"n10.3", 0, FMT_N, 10, 3, 0},
         {"f10.9", E_FM2012_PRECISION_TOO_BIG, kAny, kAny, kAny, kAny, kAny, 5},
@@ -138,6 +141,7 @@ TEST_F(FormatParser, NumericTemplates)
         {"\"nn", E_FM2016_BAD_QUOTE},
         {"\"\"", E_FM2016_BAD_QUOTE},
         {"\"nn\\", E_FM2008_ESCAPE_AT_END},
+        {"\"n\\\x01\"", E_FM2006_BAD_TEMPLATE_CHAR, kAny, kAny, kAny, kAny, kAny, 3},
     });
     const ParsedFormat escaped = parse_format(cb, "\"nn\\-nn\"");
     ASSERT_EQ(escaped.status, E_DB_OK);
