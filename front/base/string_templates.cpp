@@ -41,7 +41,7 @@ bool read_member(const char *&q, unsigned char &member, int32_t &error)
 {
     if (*q == '\\') {
         const auto escaped = static_cast<unsigned char>(q[1]);
-        if (escaped == '\0' || fmt::ends_template(q[1])) {
+        if (escaped == '\0') {
             error = E_FM300A_BAD_CLASS_CHAR;
             return false;
         }
@@ -182,7 +182,7 @@ const char *class_end(const char *q)
     while (*q != ']') {
         if (fmt::ends_template(*q))
             return nullptr;
-        q += (*q == '\\' && !fmt::ends_template(q[1])) ? 2 : 1;
+        q += (*q == '\\' && q[1] != '\0') ? 2 : 1;
     }
     return q + 1;
 }
@@ -237,7 +237,7 @@ DB_STATUS analyse(ADF_CB *cb, const char *tmpl, Analysis &out)
                 named[static_cast<std::size_t>(name)] = static_cast<int32_t>(index);
             code = static_cast<unsigned char>(FMT_ST_FIRST_CLASS + index);
             p = end;
-        } else if (c == '\\' && !fmt::ends_template(p[1])) {
+        } else if (c == '\\' && p[1] != '\0') {
             code = static_cast<unsigned char>(p[1]);
             attr = FMT_ST_LITERAL;
             p += 2;

@@ -252,6 +252,7 @@ TEST_F(FormatParser, StringTemplates)
         {"s\"" + std::string(100, 'a') + "\"", 0, FMT_STRING_TEMPLATE, 100},
         {"s\"" + std::string(101, 'a') + "\"", E_FM3000_TOO_MANY_POSITIONS},
         {"s 'xx'", 0, FMT_STRING_TEMPLATE, 2},
+        {"s\"\\\"NN[\\\"x]\"", 0, FMT_STRING_TEMPLATE, 4},
         {"s x", E_FM2000_EXPECTED_CHAR},
         {"s\"aa'", E_FM2016_BAD_QUOTE},
     });
