@@ -107,7 +107,8 @@ TEST(FormatText, TextAndLengthOfCharacterValues)
         {fixed(DB_CHR_TYPE, "abcd").nullable(), 4, 0},
         {varying(DB_VCH_TYPE, "abc", 10), 3, 2},
         {varying(DB_TXT_TYPE, "abc", 10).nullable(), 3, 2},
-        {varying(DB_LTXT_TYPE, "abc", 6, 50), 4, 2},   // a count past the buffer
+        {varying(DB_VCH_TYPE, "abc", 6, 50), 4, 2},    // a count past the buffer
+        {varying(DB_LTXT_TYPE, "abc", 8), 3, 2},
         {varying(DB_VCH_TYPE, "", 2, 5), 0, 2},
     };
     for (Case c : cases) {
