@@ -193,16 +193,25 @@ TEST_F(FormatParser, DateTemplates)
 // The codes and attributes of a positional date template.
 TEST_F(FormatParser, PositionalDateTemplatesCarryCodesAndAttributes)
 {
-    const ParsedFormat parsed = parse_format(cb, "d\"03/02/1901\"");
-    ASSERT_EQ(parsed.status, E_DB_OK);
-    const FMT &f = *parsed.fmt;
-    ASSERT_NE(f.fmt_codes, nullptr);
-    EXPECT_EQ(f.fmt_width, 10);
-    const std::vector<int> codes = {17, 2, '/', 15, 2, '/', 16, 2, 2, 2};
-    const std::vector<int> attrs = {0, 0, 2, 0, 0, 2, 0, 0, 0, 0};
-    for (int32_t i = 0; i < f.fmt_width; ++i) {
-        EXPECT_EQ(f.fmt_codes[2 * i], codes[static_cast<std::size_t>(i)]) << i;
-        EXPECT_EQ(f.fmt_attrs[i], attrs[static_cast<std::size_t>(i)]) << i;
+    struct Case {
+        std::string format;
+        std::vector<int> codes, attrs;
+    };
+    const std::vector<Case> cases = {
+        {"d\"03/02/1901\"", {17, 2, '/', 15, 2, '/', 16, 2, 2, 2}, {0, 0, 2, 0, 0, 2, 0, 0, 0, 0}},
+        {"d\" 3 Feb  4 PM\"", {20, 2, ' ', 13, 14, 14, ' ', 19, 2, ' ', 11, 'M'},
+         {0, 0, 2, 1, 1, 1, 2, 0, 0, 2, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        const ParsedFormat parsed = parse_format(cb, c.format);
+        ASSERT_EQ(parsed.status, E_DB_OK) << c.format;
+        const FMT &f = *parsed.fmt;
+        ASSERT_NE(f.fmt_codes, nullptr) << c.format;
+        ASSERT_EQ(f.fmt_width, static_cast<int32_t>(c.codes.size())) << c.format;
+        for (int32_t i = 0; i < f.fmt_width; ++i) {
+            EXPECT_EQ(f.fmt_codes[2 * i], c.codes[static_cast<std::size_t>(i)]) << c.format << i;
+            EXPECT_EQ(f.fmt_attrs[i], c.attrs[static_cast<std::size_t>(i)]) << c.format << i;
+        }
     }
     int32_t positions = 0;
     char blank_padded[] = " 3/ 2 Feb  4 pm\"";
