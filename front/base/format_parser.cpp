@@ -87,6 +87,19 @@ const char *template_quote(const char *text, int32_t &kind)
     return p;
 }
 
+// What a date template's parse keeps track of besides the width.
+struct DateState {
+    int32_t width = 0;
+    int32_t pad = 0;                         // blanks and zeros before an element
+    std::array<int32_t, 7> element_width{};  // by flag bit: the positions the element takes
+    bool day_name = false;
+    bool am_pm = false;
+    bool hour_24 = false;
+};
+
+// The unit word of a flag bit (year for bit 1 ... second for bit 6).
+const char *unit_word(int32_t bit) { return F_Fullunit[bit - FMT_DATE_YEAR].dk_text; }
+
 // One parse: the text, its start, the format being filled and the place
 // reached, reported in *consumed on an error.
 class Parser {
@@ -105,6 +118,8 @@ private:
     DB_STATUS q_kind();
     DB_STATUS numeric_template();
     DB_STATUS date_template();
+    DB_STATUS date_keyword(const char *at, const char *word, int32_t length, char kind,
+                           int32_t value, DateState &state, const char *out);
     DB_STATUS string_template();
 
     // Reads a number into n; false when none stands at the parser's place.
@@ -442,18 +457,75 @@ DB_STATUS Parser::string_template()
     return succeed();
 }
 
-// What a date template's parse keeps track of besides the width.
-struct DateState {
-    int32_t width = 0;
-    int32_t pad = 0;                         // blanks and zeros before an element
-    std::array<int32_t, 7> element_width{};  // by flag bit: the positions the element takes
-    bool day_name = false;
-    bool am_pm = false;
-    bool hour_24 = false;
-};
-
-// The unit word of a flag bit (year for bit 1 ... second for bit 6).
-const char *unit_word(int32_t bit) { return F_Fullunit[bit - FMT_DATE_YEAR].dk_text; }
+// A keyword of a date template, read at `at` behind the stored text `out`:
+// checked against the reference moment and the elements before it; it sets
+// its flags and widens the template where a longer form may be shown.
+DB_STATUS Parser::date_keyword(const char *at, const char *word, int32_t length, char kind,
+                               int32_t value, DateState &state, const char *out)
+{
+    int32_t &flags = fmt_->fmt_prec;
+    const bool interval = zrBTtest(FMT_DATE_INTERVAL, &flags) != 0;
+    if (interval && kind != 'u')
+        return fail_at(at, E_FM200C_NOT_INTERVAL, 2, -1, word);
+    switch (kind) {
+    case 'd':
+        if (value != 3)
+            return fail_at(at, E_FM200D_NOT_REFERENCE, 4, -1, word, -1,
+                           ERget(F_TEXT_DAY_NAME));
+        if (state.day_name)
+            return fail_at(at, E_FM200B_ELEMENT_TWICE, 2, -1, ERget(F_TEXT_DAY_NAME));
+        state.day_name = true;
+        zrBTset(FMT_DATE_ABSOLUTE, &flags);
+        if (length == F_dowlen)
+            state.width += F_dowmax - F_dowlen;
+        break;
+    case 'm':
+        if (value != 2)
+            return fail_at(at, E_FM200D_NOT_REFERENCE, 4, -1, word, -1,
+                           unit_word(FMT_DATE_MONTH));
+        if (zrBTtest(FMT_DATE_MONTH, &flags))
+            return fail_at(at, E_FM200B_ELEMENT_TWICE, 2, -1,
+                           unit_word(FMT_DATE_MONTH));
+        zrBTset(FMT_DATE_ABSOLUTE, &flags);
+        zrBTset(FMT_DATE_MONTH, &flags);
+        if (length == F_monlen)
+            state.width += F_monmax - F_monlen;
+        break;
+    case 'o': {
+        const char *before = out;
+        while (before > fmt_->fmt_var.fmt_template && before[-1] == ' ')
+            --before;
+        if (before == fmt_->fmt_var.fmt_template || !fmt::is_element_digit(before[-1]))
+            return fail_at(at, E_FM200F_ORDINAL_ALONE, 2, -1, word);
+        const char digit[2] = {before[-1], '\0'};
+        char lowered[F_WORD_MAX + 1];
+        std::memcpy(lowered, word, static_cast<std::size_t>(length) + 1);
+        CVlower(lowered);
+        if (std::strcmp(lowered, F_Ordinal[digit[0] - '0'].dk_text) != 0)
+            return fail_at(at, E_FM200E_WRONG_ORDINAL, 4, -1, word, -1, digit);
+        zrBTset(FMT_DATE_ABSOLUTE, &flags);
+        break;
+    }
+    case 'p':
+        if (value != 12)
+            return fail_at(at, E_FM200D_NOT_REFERENCE, 4, -1, word, -1,
+                           F_Fullpm[1].dk_text);
+        if (state.am_pm)
+            return fail_at(at, E_FM200B_ELEMENT_TWICE, 2, -1, F_Fullpm[1].dk_text);
+        state.am_pm = true;
+        zrBTset(FMT_DATE_ABSOLUTE, &flags);
+        break;
+    default:   // a unit word: an interval makes room for its other form
+        if (interval) {
+            const int32_t other = value < 6 ? value + 6 : value - 6;
+            const auto other_length =
+                static_cast<int32_t>(std::strlen(F_Fullunit[other].dk_text));
+            state.width += std::max(length, other_length) - length;
+        }
+        break;
+    }
+    return E_DB_OK;
+}
 
 DB_STATUS Parser::date_template()
 {
@@ -523,65 +595,9 @@ DB_STATUS Parser::date_template()
             char kind = 0;
             int32_t value = 0;
             if (length <= F_WORD_MAX && f_dkeyword(word, &kind, &value)) {
-                if (interval && kind != 'u')
-                    return fail_at(at, E_FM200C_NOT_INTERVAL, 2, -1, word);
-                switch (kind) {
-                case 'd':
-                    if (value != 3)
-                        return fail_at(at, E_FM200D_NOT_REFERENCE, 4, -1, word, -1,
-                                       ERget(F_TEXT_DAY_NAME));
-                    if (state.day_name)
-                        return fail_at(at, E_FM200B_ELEMENT_TWICE, 2, -1, ERget(F_TEXT_DAY_NAME));
-                    state.day_name = true;
-                    zrBTset(FMT_DATE_ABSOLUTE, &flags);
-                    if (length == F_dowlen)
-                        state.width += F_dowmax - F_dowlen;
-                    break;
-                case 'm':
-                    if (value != 2)
-                        return fail_at(at, E_FM200D_NOT_REFERENCE, 4, -1, word, -1,
-                                       unit_word(FMT_DATE_MONTH));
-                    if (zrBTtest(FMT_DATE_MONTH, &flags))
-                        return fail_at(at, E_FM200B_ELEMENT_TWICE, 2, -1,
-                                       unit_word(FMT_DATE_MONTH));
-                    zrBTset(FMT_DATE_ABSOLUTE, &flags);
-                    zrBTset(FMT_DATE_MONTH, &flags);
-                    if (length == F_monlen)
-                        state.width += F_monmax - F_monlen;
-                    break;
-                case 'o': {
-                    const char *before = out;
-                    while (before > fmt_->fmt_var.fmt_template && before[-1] == ' ')
-                        --before;
-                    if (before == fmt_->fmt_var.fmt_template || !fmt::is_element_digit(before[-1]))
-                        return fail_at(at, E_FM200F_ORDINAL_ALONE, 2, -1, word);
-                    const char digit[2] = {before[-1], '\0'};
-                    char lowered[F_WORD_MAX + 1];
-                    std::memcpy(lowered, word, sizeof lowered);
-                    CVlower(lowered);
-                    if (std::strcmp(lowered, F_Ordinal[digit[0] - '0'].dk_text) != 0)
-                        return fail_at(at, E_FM200E_WRONG_ORDINAL, 4, -1, word, -1, digit);
-                    zrBTset(FMT_DATE_ABSOLUTE, &flags);
-                    break;
-                }
-                case 'p':
-                    if (value != 12)
-                        return fail_at(at, E_FM200D_NOT_REFERENCE, 4, -1, word, -1,
-                                       F_Fullpm[1].dk_text);
-                    if (state.am_pm)
-                        return fail_at(at, E_FM200B_ELEMENT_TWICE, 2, -1, F_Fullpm[1].dk_text);
-                    state.am_pm = true;
-                    zrBTset(FMT_DATE_ABSOLUTE, &flags);
-                    break;
-                default:   // a unit word: an interval makes room for its other form
-                    if (interval) {
-                        const int32_t other = value < 6 ? value + 6 : value - 6;
-                        const auto other_length =
-                            static_cast<int32_t>(std::strlen(F_Fullunit[other].dk_text));
-                        state.width += std::max(length, other_length) - length;
-                    }
-                    break;
-                }
+                const DB_STATUS status = date_keyword(at, word, length, kind, value, state, out);
+                if (status != E_DB_OK)
+                    return status;
                 f_copyword(word, &out);
             } else {
                 std::memcpy(out, at, static_cast<std::size_t>(length));
