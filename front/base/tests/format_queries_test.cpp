@@ -66,6 +66,10 @@ TEST_F(FormatQueries, DisplaySizes)
     EXPECT_EQ(code(), E_FM600B_CANNOT_SHOW);
     EXPECT_NE(message().find("kind 7"), std::string::npos) << message();
     EXPECT_NE(message().find("datatype 3"), std::string::npos) << message();
+    // A character format shows no money, so its width never comes from one.
+    Value money(DB_MNY_TYPE, 8);
+    EXPECT_NE(fmt_size(cb, c0.fmt, &money.dv, &rows, &columns), E_DB_OK);
+    EXPECT_EQ(code(), E_FM600B_CANNOT_SHOW);
     EXPECT_NE(fmt_size(cb, f10.fmt, nullptr, nullptr, &columns), E_DB_OK);
     EXPECT_EQ(code(), E_FM6000_NULL_ARGUMENT);
 }
