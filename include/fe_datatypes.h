@@ -228,6 +228,11 @@ int32_t afe_tycoerce(ADF_CB *cb, DB_DT_ID a, DB_DT_ID b);
 DB_STATUS afe_cancoerce(ADF_CB *cb, const DB_DATA_VALUE *a, const DB_DATA_VALUE *b,
                         int32_t *yes);
 
+/* The coercion instance from `from`'s datatype into `to`'s (which must be
+ * set), and `to`'s length and precision after that coercion. Returns the
+ * facility's status. */
+DB_STATUS afe_ficoerce(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *to, int16_t *fiid);
+
 /* 1 when type b (either sign) ranks above type a: nothing, float, other
  * types, decimal, integer, c, text, char, varchar, counted string. */
 int32_t afe_preftype(DB_DT_ID a, DB_DT_ID b);
@@ -240,6 +245,10 @@ int32_t afe_preftype(DB_DT_ID a, DB_DT_ID b);
  * scale; else 1 with all three 0. */
 int32_t afe_dec_info(const char *text, char decimal_char, int32_t *length, int32_t *precision,
                      int32_t *scale);
+
+/* *length = the display length of the value: the length of the longtext
+ * its value proper is coerced into. Returns the facility's status. */
+DB_STATUS afe_dplen(ADF_CB *cb, DB_DATA_VALUE *value, int32_t *length);
 
 /* Shortens a char or c value's length past its trailing blanks (nullable
  * values stay as they are); 0. */

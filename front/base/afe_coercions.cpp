@@ -1,7 +1,8 @@
 // Coercion tests of the front end: whether a value of one datatype can be
 // coerced into another (the front end's own quick rules for dates, strings
 // and numbers, else the facility's coercion table), and which of two
-// datatypes the front end prefers for a result.
+// datatypes the front end prefers for a result; the coercion instance and
+// target length of one datatype into another, and the display length.
 #include <algorithm>
 #include <array>
 
@@ -76,3 +77,30 @@ extern "C" DB_STATUS afe_cancoerce(ADF_CB *cb, const DB_DATA_VALUE *a, const DB_
 }
 
 extern "C" int32_t afe_preftype(DB_DT_ID a, DB_DT_ID b) { return rank_of(b) > rank_of(a) ? 1 : 0; }
+
+extern "C" DB_STATUS afe_ficoerce(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *to, int16_t *fiid)
+{
+    if (from == nullptr || to == nullptr || fiid == nullptr)
+        return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
+    DB_STATUS status = adi_ficoerce(cb, from->db_datatype, to->db_datatype, fiid);
+    if (status != E_DB_OK)
+        return status;
+    const ADI_FI_ENTRY *entry = nullptr;
+    status = adi_fidesc(cb, *fiid, &entry);
+    if (status != E_DB_OK)
+        return status;
+    return adi_0calclen(cb, &entry->adi_lenspec, from, nullptr, to);
+}
+
+extern "C" DB_STATUS afe_dplen(ADF_CB *cb, DB_DATA_VALUE *value, int32_t *length)
+{
+    if (value == nullptr || length == nullptr)
+        return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
+    DB_DATA_VALUE proper = afe::base_view(*value);
+    DB_DATA_VALUE display{nullptr, 0, DB_LTXT_TYPE, 0};
+    int16_t fiid = 0;
+    const DB_STATUS status = afe_ficoerce(cb, &proper, &display, &fiid);
+    if (status == E_DB_OK)
+        *length = display.db_length;
+    return status;
+}

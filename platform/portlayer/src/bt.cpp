@@ -35,4 +35,20 @@ int32_t zrBTcount(const void *vector, int32_t bits)
     return count;
 }
 
+int32_t zrBThigh(const void *vector, int32_t bits)
+{
+    for (int32_t bit = bits - 1; bit >= 0; --bit)
+        if (zrBTtest(bit, vector))
+            return bit;
+    return -1;
+}
+
+int32_t zrBTnext(int32_t bit, const void *vector, int32_t bits)
+{
+    for (int32_t next = bit < 0 ? 0 : bit + 1; next < bits; ++next)
+        if (zrBTtest(next, vector))
+            return next;
+    return -1;
+}
+
 }

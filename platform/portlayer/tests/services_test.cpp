@@ -35,6 +35,20 @@ TEST(BitVector, BitNIsBitNOfALittleEndianWord)
         EXPECT_EQ(zrBTcount(vector, bits), count) << bits;
 }
 
+TEST(BitVector, HighestAndNextSetBitWithinTheFirstBits)
+{
+    uint32_t word = (1u << 1) | (1u << 3) | (1u << 6) | (1u << 9);
+    EXPECT_EQ(zrBThigh(&word, 7), 6);
+    EXPECT_EQ(zrBThigh(&word, 6), 3);
+    EXPECT_EQ(zrBTnext(1, &word, 7), 3);
+    EXPECT_EQ(zrBTnext(3, &word, 7), 6);
+    EXPECT_EQ(zrBTnext(6, &word, 7), -1);
+    EXPECT_EQ(zrBTnext(-1, &word, 7), 1);
+    word = 0;
+    EXPECT_EQ(zrBThigh(&word, 7), -1);
+    EXPECT_EQ(zrBTnext(0, &word, 7), -1);
+}
+
 TEST(SecurityLabels, EmptyLabelAndItsExternalText)
 {
     EXPECT_EQ(SLhaslabels(), 0);

@@ -14,6 +14,10 @@ void zrBTset(int32_t bit, void *vector);
 int32_t zrBTtest(int32_t bit, const void *vector);
 /* Number of set bits among the first `bits` bits. */
 int32_t zrBTcount(const void *vector, int32_t bits);
+/* The highest set bit among the first `bits` bits; -1 when none is set. */
+int32_t zrBThigh(const void *vector, int32_t bits);
+/* The lowest set bit above `bit` among the first `bits` bits; -1 when none. */
+int32_t zrBTnext(int32_t bit, const void *vector, int32_t bits);
 
 #ifdef __cplusplus
 }
