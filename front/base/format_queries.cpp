@@ -130,7 +130,7 @@ extern "C" DB_STATUS fmt_isvalid(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, int
     const KindInfo *info = kind_info(fmt->fmt_type);
     if (info == nullptr)
         return unknown_kind(cb, fmt->fmt_type);
-    *valid = can_show(info->shows, afe::base_type(value->db_datatype)) ? 1 : 0;
+    *valid = can_show(info->shows, adf_base_id(value->db_datatype)) ? 1 : 0;
     return E_DB_OK;
 }
 
@@ -200,7 +200,7 @@ extern "C" DB_STATUS fmt_vfvalid(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, int
         return status;
     if (!*valid)
         return 1;
-    const int32_t type = afe::base_type(value->db_datatype);
+    const int32_t type = adf_base_id(value->db_datatype);
     const int32_t kind = fmt->fmt_type;
     if (type == DB_DEC_TYPE && kind != FMT_NUMERIC_TEMPLATE && kind != FMT_F && kind != FMT_I)
         return 1;
