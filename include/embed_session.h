@@ -271,9 +271,28 @@ typedef struct ZR_LBQ_STACK {
 
 /* The session hook an outside program may install: (operation, sub-code,
  * two values, a pointer, a value); values that carry an address are passed
- * in the pointer-sized words. Its calls are listed where they are made. */
+ * in the pointer-sized words. Nothing in the system installs one; when it
+ * is null every call is skipped. */
 typedef int32_t (*ZR_SESSION_HOOK)(int32_t operation, int32_t subcode, intptr_t value1,
                                    intptr_t value2, void *pointer, intptr_t value3);
+
+/* The session hook's calls: each operation, its sub-codes beneath it, when
+ * it is made and what a nonzero result does. */
+#define ZR_HOOK_CHECK        1   /* (1, sub-code, 0, 0, null, 0): may the run time act? */
+#define ZR_HOOK_CHECK_ACT    2   /*   before connect, disconnect, a transaction statement or a
+                                      lookup by id: refused */
+#define ZR_HOOK_CHECK_INIT   10  /*   ZRsqInit: ignored */
+#define ZR_HOOK_CHECK_NAME   14  /*   a lookup by name: no session */
+#define ZR_HOOK_QUERY        2   /* (2, 2, 0, 0, null, 0): a query message opens: it is marked
+                                    for the hook */
+#define ZR_HOOK_QUERY_OPEN   2
+#define ZR_HOOK_NAME_TO_ID   3   /* (3, 0, 0, name, address of an id, 0): a lookup by name:
+                                    no session */
+#define ZR_HOOK_TRANSACTION  4   /* (4, 0, 0, 0, null, 0): a transaction ended after an error, or
+                                    a response had GCA_RS_HOOK: ignored */
+#define ZR_HOOK_SAVE         5   /* (5, 2 or the saved word, 0, address of the word, null, 0):
+                                    around the lookup by id of a lookup by name: ignored */
+#define ZR_HOOK_SAVE_START   2
 
 /* Handlers of a program. */
 typedef int32_t (*ZR_ERROR_FUNCTION)(int32_t *number);   /* 0 stops the error there */

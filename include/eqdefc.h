@@ -39,8 +39,9 @@ int ZRparset(const char *format, void *addresses);
 /* A C-string variable (host type 32) given with length 0 is a variable of
  * unknown size: it receives the whole column and its terminator, so it must
  * hold the column's declared length plus one byte. No read goes past the
- * column's declared length, and none past 4100 bytes when the value needs
- * converting. */
+ * column's declared length, and none past ZR_GET_WORK_SIZE bytes when the
+ * value needs converting. */
+#define ZR_GET_WORK_SIZE 4100   /* the longest column read to be converted */
 int ZRgetdomio(short *indicator, int by_address, int host_type, int length, void *address);
 int ZRretinit(const char *file, int line);
 int ZRsexec(void);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kWorkSize = 4100;            // the longest column converted
 constexpr int32_t kLongBitType = 16;
 constexpr int32_t kTruncatedWarning = 1;       // SQLCA warning: a string was cut
 constexpr int32_t kCountWarning = 3;           // SQLCA warning: the column counts differ
@@ -127,8 +126,8 @@ int32_t ZRgetdata(DB_DATA_VALUE *column, ZR_HOST_VALUE *host, int32_t column_num
     }
     const int32_t length = host->hv_length;
     void *straight = straight_target(*column, *host, length);
-    alignas(std::max_align_t) std::array<unsigned char, kWorkSize> work;
-    if (straight == nullptr && column->db_length > kWorkSize) {
+    alignas(std::max_align_t) std::array<unsigned char, ZR_GET_WORK_SIZE> work;
+    if (straight == nullptr && column->db_length > ZR_GET_WORK_SIZE) {
         embed::IdText size(column->db_length);
         ZRlocerr(ZR_GE_CONVERSION, E_LQ0012_FETCH_TOO_LONG, 0, 2, size.get(), number.get());
         fail();

@@ -181,7 +181,8 @@ struct Response {
 };
 Bytes encode_response(const Response &response);
 
-// Status bits of a response.
+// Status bits of a response. The server is an independent peer of the
+// client: it keeps its own copy of the protocol numbers it uses.
 constexpr int32_t RESPONSE_UNKNOWN_QUERY = 0x8;     // no repeat query has the id invoked
 constexpr int32_t RESPONSE_NO_ROWS = 0x10;          // no row qualified
 constexpr int32_t RESPONSE_NO_TRANSACTION = 0x80;   // no transaction is open afterwards

@@ -26,13 +26,10 @@ void ZRqid_free(void);
 
 namespace {
 
-using peer_session::kNoTransaction;
 using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
 
-constexpr int32_t kQueryUnknown = 0x8;
-constexpr int32_t kForgetQueryIds = 0x800;
 constexpr int32_t kId1 = 7;
 constexpr int32_t kId2 = 8;
 
@@ -78,7 +75,7 @@ protected:
     {
         return {Step::expect(GCA_DEFINE),
                 Step::send(GCA_QC_ID, peer_session::query_id(server_number, 0, "rq")),
-                Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))};
+                Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))};
     }
 
     // The server's answer to an invocation: the rows of one integer column.
@@ -96,7 +93,8 @@ protected:
     static testpeer::Script unknown()
     {
         return {Step::expect(GCA_INVOKE),
-                Step::send(GCA_RESPONSE, golden::response(kQueryUnknown | kNoTransaction, -1))};
+                Step::send(GCA_RESPONSE,
+                           golden::response(GCA_RS_UNKNOWN_QUERY | GCA_RS_NO_TRANSACTION, -1))};
     }
 
     // The value a repeat query sends for 4-byte integer `v` with an
@@ -179,7 +177,7 @@ TEST_F(RepeatQuery, AFailedDefinitionEndsTheLoopWithoutRows)
 {
     open({Step::expect(GCA_DEFINE),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42500"), 0, 2753, {"no table t"}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     EXPECT_TRUE(run_repeat(sqlca_, 0).empty());
     EXPECT_EQ(sqlca_.sqlcode, -31000);
     EXPECT_EQ(sqlca_.sqlerrd[0], 2753);
@@ -189,7 +187,7 @@ TEST_F(RepeatQuery, AFailedDefinitionEndsTheLoopWithoutRows)
 
 TEST_F(RepeatQuery, ADefinitionAnsweredWithoutAnIdIsReported)
 {
-    open({Step::expect(GCA_DEFINE), Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+    open({Step::expect(GCA_DEFINE), Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     EXPECT_TRUE(run_repeat(sqlca_, 0).empty());
     EXPECT_EQ(sqlca_.sqlcode, -33000);
     EXPECT_EQ(sqlca_.sqlerrd[0], 0x97004B);
@@ -200,7 +198,8 @@ TEST_F(RepeatQuery, AResponseThatAsksForItForgetsEveryId)
 {
     open(joined({defined(1), invoked({3}),
                  {Step::expect(GCA_QUERY),
-                  Step::send(GCA_RESPONSE, golden::response(kForgetQueryIds | kNoTransaction, -1))},
+                  Step::send(GCA_RESPONSE,
+                             golden::response(GCA_RS_FORGET_QUERY_IDS | GCA_RS_NO_TRANSACTION, -1))},
                  defined(2), invoked({3})}));
     EXPECT_EQ(run_repeat(sqlca_, 0), (std::vector<int32_t>{3}));
     EXPECT_NE(session_->lq_qids.il_head, nullptr);
@@ -233,7 +232,7 @@ TEST_F(RepeatQuery, ADefinitionThatFailsAfterPartOfItLeftIsEndedSoThatTheServerR
 {
     open({Step::expect(GCA_DEFINE),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42000"), 0, 2100, {"syntax error"}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     const std::string long_text =
         "select a from t where b = '" + std::string(3000, 'x') + "' and a >";
     const int32_t three_bytes = 1;

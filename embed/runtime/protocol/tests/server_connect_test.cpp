@@ -21,8 +21,6 @@ namespace {
 using dbserver_testing::ServerOptions;
 using dbserver_testing::ServerTest;
 
-constexpr int32_t kNoTransaction = 0x80;
-
 // The integers of column a of table t in a database file, in order. The
 // file is opened for writing, with a wait for locks, so that it takes part
 // in the locking of the server, which may be closing the database.
@@ -76,9 +74,9 @@ TEST_F(ServerSession, ConnectsAtTheServersLevelAndItsStatementsReachTheDatabaseF
     EXPECT_EQ(created.gca_rowcount, -1);
     const GCA_RE_DATA inserted = run_statement(conn, "insert into t values (42)");
     EXPECT_EQ(inserted.gca_rowcount, 1);
-    EXPECT_EQ(inserted.gca_rqstatus & kNoTransaction, 0);
+    EXPECT_EQ(inserted.gca_rqstatus & GCA_RS_NO_TRANSACTION, 0);
     const GCA_RE_DATA committed = run_statement(conn, nullptr, GCA_COMMIT);
-    EXPECT_EQ(committed.gca_rqstatus & kNoTransaction, kNoTransaction);
+    EXPECT_EQ(committed.gca_rqstatus & GCA_RS_NO_TRANSACTION, GCA_RS_NO_TRANSACTION);
     EXPECT_TRUE(recording::raised().empty());
     client_.release();
     EXPECT_EQ(column_a(server().database_file("mydb")), std::vector<int>{42});
