@@ -268,14 +268,6 @@ protected:
     }
     void TearDown() override { reset_run_time(Connections::detached); }
 
-    static GCA_ID id(int32_t first, int32_t second, const char *name)
-    {
-        GCA_ID out{{first, second}, {}};
-        std::memset(out.gca_name, ' ', GCA_NAME_SIZE);
-        std::memcpy(out.gca_name, name, std::strlen(name));
-        return out;
-    }
-
     ZR_LBQ_SESSION *session_ = nullptr;
 };
 
@@ -283,7 +275,7 @@ TEST_F(QueryIdList, EntriesComeFromPoolsUnderOneTagThatGoesWithThem)
 {
     // More entries than one pool holds.
     for (int32_t i = 0; i < 45; ++i) {
-        const GCA_ID given = id(1000 + i, 0, "q");
+        const GCA_ID given = golden::make_id(1000 + i, 0, "q");
         ASSERT_EQ(ZRqid_add(1, i, i + 100, &given), 0);
     }
     EXPECT_NE(session_->lq_qids.il_tag, 0);
@@ -294,7 +286,7 @@ TEST_F(QueryIdList, EntriesComeFromPoolsUnderOneTagThatGoesWithThem)
     }
     EXPECT_EQ(ZRqid_find(1, nullptr, 0, 0), nullptr);
     // The same two numbers get the server's new id.
-    const GCA_ID renewed = id(77, 1, "q");
+    const GCA_ID renewed = golden::make_id(77, 1, "q");
     ASSERT_EQ(ZRqid_add(1, 3, 103, &renewed), 0);
     EXPECT_EQ(ZRqid_find(1, nullptr, 3, 103)->gca_index[0], 77);
 
@@ -304,18 +296,18 @@ TEST_F(QueryIdList, EntriesComeFromPoolsUnderOneTagThatGoesWithThem)
     EXPECT_EQ(session_->lq_qids.il_tag, 0);
     EXPECT_EQ(ZRqid_find(1, nullptr, 3, 103), nullptr);
     // The list is usable again afterwards.
-    const GCA_ID again = id(5, 0, "q");
+    const GCA_ID again = golden::make_id(5, 0, "q");
     ASSERT_EQ(ZRqid_add(1, 1, 2, &again), 0);
     EXPECT_NE(ZRqid_find(1, nullptr, 1, 2), nullptr);
 }
 
 TEST_F(QueryIdList, EntriesKeptByNameGetTheNewNumbersOfTheirName)
 {
-    const GCA_ID first = id(10, 20, "myproc");
+    const GCA_ID first = golden::make_id(10, 20, "myproc");
     ASSERT_EQ(ZRqid_add(0, 0, 0, &first), 0);
-    const GCA_ID other = id(30, 40, "another");
+    const GCA_ID other = golden::make_id(30, 40, "another");
     ASSERT_EQ(ZRqid_add(0, 0, 0, &other), 0);
-    const GCA_ID renewed = id(11, 21, "myproc");
+    const GCA_ID renewed = golden::make_id(11, 21, "myproc");
     ASSERT_EQ(ZRqid_add(0, 0, 0, &renewed), 0);
     const GCA_ID *found = ZRqid_find(0, "myproc", 0, 0);
     ASSERT_NE(found, nullptr);
