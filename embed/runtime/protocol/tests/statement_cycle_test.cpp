@@ -8,8 +8,6 @@
 // stand-in server's database file.
 #include <server_fixture.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -589,27 +587,13 @@ TEST_F(ConnectedStatements, DbmserrorOfTheEmbeddedSettingsPutsTheLocalNumberFirs
 std::vector<std::vector<std::string>> rows_of(const std::filesystem::path &file)
 {
     std::vector<std::vector<std::string>> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file;
-        sqlite3_close(db);
-        return rows;
+    for (const dbserver_testing::DatabaseRow &row :
+         dbserver_testing::database_rows(file, "select * from t order by rowid")) {
+        std::vector<std::string> texts;
+        for (const std::optional<std::string> &column : row)
+            texts.push_back(column.value_or("NULL"));
+        rows.push_back(texts);
     }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "select * from t order by rowid", -1, &statement, nullptr) !=
-        SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const unsigned char *text = sqlite3_column_text(statement, i);
-            row.emplace_back(text != nullptr ? reinterpret_cast<const char *>(text) : "NULL");
-        }
-        rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 
