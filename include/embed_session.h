@@ -174,6 +174,7 @@ typedef struct ZR_EVENT {
 #define ZR_DATA_OWNER_FRONT_END 34
 
 #define ZR_LOGKEY_SIZE 16
+#define ZR_WITH_TEXT_SIZE 1003   /* the buffer of a WITH clause being gathered */
 
 /* A list of query or procedure ids and the memory tag its entries use. */
 typedef struct ZR_ID_LIST {
@@ -213,7 +214,7 @@ typedef struct ZR_LBQ_SESSION {
     int32_t            lq_host_lang;       /* 0 .. ZR_HOST_LANG_MAX */
     int32_t            lq_flags;           /* ZR_SF_ bits */
     int32_t            lq_proc_state;      /* 4 adding parameters, 2 invoked, bit 1 reading rows */
-    char              *lq_with_text;       /* the connect options being gathered */
+    char              *lq_with_text;       /* ZR_WITH_TEXT_SIZE bytes: the connect options gathered */
     int32_t            lq_distrib_kind;    /* 0 none, 1 high/low transaction id, 2 XA id */
     int32_t            lq_event_flags;     /* 2 display events, 4 the first event was taken */
     struct ZR_EVENT   *lq_events;          /* the event queue */

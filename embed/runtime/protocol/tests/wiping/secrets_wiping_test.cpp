@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kPassword = "pass-word-4711-not-to-be-kept";
 constexpr std::string_view kWithValue = "with-value-0815-not-to-be-kept";
-constexpr std::size_t kWithTextSize = 1003;   // the session's WITH text
 
 // Blocks of the run time's own memory searched when MEfree takes them: the
 // WITH text and the message memory's send area of the watched session.
@@ -53,7 +52,7 @@ extern "C" int32_t MEfree(void *block)
     static const auto layer = reinterpret_cast<Free>(::dlsym(RTLD_NEXT, "MEfree"));
     if (block != nullptr) {
         if (block == watched_with_text)
-            freed_memory::check(block, kWithTextSize);
+            freed_memory::check(block, ZR_WITH_TEXT_SIZE);
         else if (block == watched_memory)
             freed_memory::check(watched_send_data, watched_send_size);
     }
