@@ -1,8 +1,10 @@
 # Every public header compiles alone, as C11 and as C++20, with the project's
 # warnings as errors: a header that needs another one included before it, or
-# that only one of the two languages accepts, fails its test. Each test
-# compiles a unit that includes the header first and then declares one name
-# (a header of macros alone would leave the unit empty, which C forbids).
+# that only one of the two languages accepts, fails its test. The headers
+# that translated programs include compile as C89 too, since a program's
+# compiler may be that old. Each test compiles a unit that includes the
+# header first and then declares one name (a header of macros alone would
+# leave the unit empty, which C forbids).
 file(GLOB public_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/include/*.h)
 set(header_search_path
   -I${CMAKE_SOURCE_DIR}/include
@@ -18,4 +20,9 @@ foreach(header IN LISTS public_headers)
   add_test(NAME HeaderCheck.Cxx20.${name}
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
             ${header_search_path} -x c++ ${unit})
+  if(name MATCHES "^eq")
+    add_test(NAME HeaderCheck.C89.${name}
+      COMMAND ${CMAKE_C_COMPILER} -std=c89 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
+              ${header_search_path} -x c ${unit})
+  endif()
 endforeach()
