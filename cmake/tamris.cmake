@@ -26,14 +26,24 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# zr_gtest(<name> SOURCES <files...> LIBS <libraries...>)
+# zr_gtest(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT <seconds>]
+#          [PREFIX <prefix>])
 # A GoogleTest program whose tests run with ZR_INSTALLATION at the build root.
+# With TIMEOUT each test fails after that many seconds instead of hanging
+# (for tests that talk to another process); PREFIX goes before each test's
+# name.
 function(zr_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   add_dependencies(${name} installation_root)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ZR_INSTALLATION=${ZR_BUILD_ROOT}")
+  set(properties ENVIRONMENT "ZR_INSTALLATION=${ZR_BUILD_ROOT}")
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  set(prefix "")
+  if(ARG_PREFIX)
+    set(prefix TEST_PREFIX ${ARG_PREFIX})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${properties})
 endfunction()

@@ -38,6 +38,12 @@ extern "C" {
 /* The datatype of pointers that host type 45 receives. */
 #define ZR_POINTER_TYPE 45
 
+/* A value longer than ZR_LONG_VALUE_SIZE bytes may go to the server as a
+ * long value, when the datatype session block's front-end capabilities
+ * (adf.h's AD_..._PROTO bits) have the run time's bit ZR_LONG_PROTO. */
+#define ZR_LONG_VALUE_SIZE 2000
+#define ZR_LONG_PROTO      0x008
+
 /* The host-value record: host type, length, the data's address and the
  * address of the 16-bit null indicator (null when there is none). An
  * indicator of -1 means NULL. */

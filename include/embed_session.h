@@ -174,6 +174,7 @@ typedef struct ZR_EVENT {
 #define ZR_DATA_OWNER_FRONT_END 34
 
 #define ZR_LOGKEY_SIZE 16
+#define ZR_WITH_TEXT_SIZE 1003   /* the buffer of a WITH clause being gathered */
 
 /* A list of query or procedure ids and the memory tag its entries use. */
 typedef struct ZR_ID_LIST {
@@ -213,7 +214,7 @@ typedef struct ZR_LBQ_SESSION {
     int32_t            lq_host_lang;       /* 0 .. ZR_HOST_LANG_MAX */
     int32_t            lq_flags;           /* ZR_SF_ bits */
     int32_t            lq_proc_state;      /* 4 adding parameters, 2 invoked, bit 1 reading rows */
-    char              *lq_with_text;       /* the connect options being gathered */
+    char              *lq_with_text;       /* ZR_WITH_TEXT_SIZE bytes: the connect options gathered */
     int32_t            lq_distrib_kind;    /* 0 none, 1 high/low transaction id, 2 XA id */
     int32_t            lq_event_flags;     /* 2 display events, 4 the first event was taken */
     struct ZR_EVENT   *lq_events;          /* the event queue */
@@ -271,9 +272,28 @@ typedef struct ZR_LBQ_STACK {
 
 /* The session hook an outside program may install: (operation, sub-code,
  * two values, a pointer, a value); values that carry an address are passed
- * in the pointer-sized words. Its calls are listed where they are made. */
+ * in the pointer-sized words. Nothing in the system installs one; when it
+ * is null every call is skipped. */
 typedef int32_t (*ZR_SESSION_HOOK)(int32_t operation, int32_t subcode, intptr_t value1,
                                    intptr_t value2, void *pointer, intptr_t value3);
+
+/* The session hook's calls: each operation, its sub-codes beneath it, when
+ * it is made and what a nonzero result does. */
+#define ZR_HOOK_CHECK        1   /* (1, sub-code, 0, 0, null, 0): may the run time act? */
+#define ZR_HOOK_CHECK_ACT    2   /*   before connect, disconnect, a transaction statement or a
+                                      lookup by id: refused */
+#define ZR_HOOK_CHECK_INIT   10  /*   ZRsqInit: ignored */
+#define ZR_HOOK_CHECK_NAME   14  /*   a lookup by name: no session */
+#define ZR_HOOK_QUERY        2   /* (2, 2, 0, 0, null, 0): a query message opens: it is marked
+                                    for the hook */
+#define ZR_HOOK_QUERY_OPEN   2
+#define ZR_HOOK_NAME_TO_ID   3   /* (3, 0, 0, name, address of an id, 0): a lookup by name:
+                                    no session */
+#define ZR_HOOK_TRANSACTION  4   /* (4, 0, 0, 0, null, 0): a transaction ended after an error, or
+                                    a response had GCA_RS_HOOK: ignored */
+#define ZR_HOOK_SAVE         5   /* (5, 2 or the saved word, 0, address of the word, null, 0):
+                                    around the lookup by id of a lookup by name: ignored */
+#define ZR_HOOK_SAVE_START   2
 
 /* Handlers of a program. */
 typedef int32_t (*ZR_ERROR_FUNCTION)(int32_t *number);   /* 0 stops the error there */

@@ -28,10 +28,11 @@ struct ZRSQLCA {
     char  sqlext[8];
 };
 
-/* Programs and the run time must agree on the layout byte for byte. */
-#ifdef __cplusplus
+/* Programs and the run time must agree on the layout byte for byte; the
+ * check needs C11 or C++11, and an older compiler goes without it. */
+#if defined(__cplusplus) && __cplusplus >= 201103L
 static_assert(sizeof(ZRSQLCA) == 136, "ZRSQLCA is 136 bytes");
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(ZRSQLCA) == 136, "ZRSQLCA is 136 bytes");
 #endif
 

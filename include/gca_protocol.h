@@ -135,7 +135,7 @@ typedef struct GCA_ID {
  * order, GCA_RE_DATA_SIZE bytes. */
 typedef struct GCA_RE_DATA {
     int32_t       gca_rid;
-    int32_t       gca_rqstatus;    /* status bits; 0x10 the query has ended */
+    int32_t       gca_rqstatus;    /* GCA_RS_ status bits */
     int32_t       gca_rowcount;
     int32_t       gca_rhistamp;
     int32_t       gca_rlostamp;
@@ -146,6 +146,20 @@ typedef struct GCA_RE_DATA {
     int32_t       gca_errd5;
     unsigned char gca_logkey[GCA_LOGKEY_SIZE];
 } GCA_RE_DATA;
+
+/* Status bits of a response (gca_rqstatus). */
+#define GCA_RS_FAILED           0x1     /* the statement failed */
+#define GCA_RS_SQLWARN4         0x2     /* SQLCA warning 4 */
+#define GCA_RS_SQLWARN2         0x4     /* SQLCA warning 2 */
+#define GCA_RS_UNKNOWN_QUERY    0x8     /* no repeat query has the id invoked: define it again */
+#define GCA_RS_END_QUERY        0x10    /* the query has ended: no (further) row qualified */
+#define GCA_RS_SQLWARN5         0x40    /* SQLCA warning 5 */
+#define GCA_RS_NO_TRANSACTION   0x80    /* no transaction is open afterwards */
+#define GCA_RS_OBJECT_KEY       0x100   /* gca_logkey holds an object key (level 40 on) */
+#define GCA_RS_TABLE_KEY        0x200   /* gca_logkey holds a table key (level 40 on) */
+#define GCA_RS_FREE_SESSION_DATA 0x400  /* the session's data slot is freed */
+#define GCA_RS_FORGET_QUERY_IDS 0x800   /* the session's repeat-query ids are forgotten */
+#define GCA_RS_HOOK             0x1000  /* the session hook is told that the transaction ended */
 
 /* The data of a procedure's return (GCA_RETPROC); GCA_RP_DATA_SIZE bytes on
  * the wire. */

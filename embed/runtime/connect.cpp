@@ -28,10 +28,6 @@ namespace {
 using embed::connect::Arguments;
 using embed::connect::kMaxStrings;
 
-// Session-hook call made before anything is done.
-constexpr int32_t kHookCheck = 1;
-constexpr int32_t kHookConnect = 2;
-
 constexpr int32_t kExitRegistered = 0x2;   // exit bit of the global block
 
 // Query-trace kinds of ZRdbg_file.
@@ -147,7 +143,7 @@ void connect(int32_t statement_language, int32_t host_language,
 {
     ZR_LBQ_GLOBAL &global = *ZRglbcb;
     if (ZR_SESSION_HOOK hook = global.lg_session_hook;
-        hook != nullptr && hook(kHookCheck, kHookConnect, 0, 0, nullptr, 0) != 0) {
+        hook != nullptr && hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_ACT, 0, 0, nullptr, 0) != 0) {
         ZRlocerr(ZR_GE_CONNECTION, E_LQ0001_CONNECT_FAILED, 0, 0);
         global.lg_options &= ~ZR_OPT_DEFERRED;   // no WITH clause follows a failed connect
         return;

@@ -26,11 +26,6 @@ using embed::get_count;
 using embed::kCountSize;
 using embed::put_count;
 
-// Strings longer than this may go to the server as long values.
-constexpr int32_t kLongSize = 2000;
-// Capability bits of the datatype session block.
-constexpr int32_t kDecimalCapability = 0x1;
-constexpr int32_t kLongCapability = 0x8;
 // The date and security-label texts a host variable needs whole.
 constexpr int32_t kDateText = 25;
 constexpr int32_t kDateVarchar = 27;
@@ -99,7 +94,7 @@ bool string_host(int32_t host_type)
            host_type == ZR_HT_BYTE || host_type == ZR_HT_CSTRING;
 }
 
-bool decimal_allowed(const ADF_CB *cb) { return (cb->adf_proto_level & kDecimalCapability) != 0; }
+bool decimal_allowed(const ADF_CB *cb) { return (cb->adf_proto_level & AD_DECIMAL_PROTO) != 0; }
 
 // Whether a decimal's length word gives a precision of 1 to 31 and a scale
 // within it.
@@ -234,10 +229,10 @@ DB_STATUS describe_string(ADF_CB *cb, const ZR_HOST_VALUE &host, const DB_DATA_V
     d.type = DB_CHA_TYPE;
     if (null) {
         d.length = 1;
-    } else if (length > kLongSize && (cb->adf_proto_level & kLongCapability) != 0) {
+    } else if (length > ZR_LONG_VALUE_SIZE && (cb->adf_proto_level & ZR_LONG_PROTO) != 0) {
         d.length = length;
         d.is_long = true;
-    } else if ((length >= 1 && length <= kLongSize) || keep_char != 0) {
+    } else if ((length >= 1 && length <= ZR_LONG_VALUE_SIZE) || keep_char != 0) {
         d.length = length;
     } else {
         d.type = DB_VCH_TYPE;
@@ -258,7 +253,7 @@ DB_STATUS describe_varying(ADF_CB *cb, const ZR_HOST_VALUE &host, bool null, Des
     if (count < 0 || (host.hv_length > 0 && count + kCountSize > host.hv_length))
         return report(cb, E_AD1011_BAD_HOST_LENGTH);
     d.length = count + kCountSize;
-    d.is_long = count > kLongSize && (cb->adf_proto_level & kLongCapability) != 0;
+    d.is_long = count > ZR_LONG_VALUE_SIZE && (cb->adf_proto_level & ZR_LONG_PROTO) != 0;
     return E_DB_OK;
 }
 
@@ -289,7 +284,7 @@ DB_STATUS describe_dbv(ADF_CB *cb, const DB_DATA_VALUE &value, bool null, int32_
     const int32_t count = value.db_length >= kCountSize ? get_count(value.db_data) : -1;
     if (count < 0 || count + kCountSize + (nullable ? 1 : 0) > value.db_length)
         return report(cb, E_AD1011_BAD_HOST_LENGTH);
-    d.length = count + kCountSize + (nullable && count <= kLongSize ? 1 : 0);
+    d.length = count + kCountSize + (nullable && count <= ZR_LONG_VALUE_SIZE ? 1 : 0);
     return E_DB_OK;
 }
 
@@ -338,7 +333,8 @@ DB_STATUS describe(ADF_CB *cb, const ZR_HOST_VALUE &host, const DB_DATA_VALUE &r
     case ZR_HT_BYTE:
         d.type = DB_BYTE_TYPE;
         d.length = null ? 1 : fixed_length(host, result);
-        d.is_long = !null && d.length > kLongSize && (cb->adf_proto_level & kLongCapability) != 0;
+        d.is_long = !null && d.length > ZR_LONG_VALUE_SIZE &&
+                    (cb->adf_proto_level & ZR_LONG_PROTO) != 0;
         return E_DB_OK;
     case ZR_HT_DBV:
         return describe_dbv(cb, *static_cast<const DB_DATA_VALUE *>(host.hv_data), null,

@@ -19,8 +19,6 @@ namespace {
 
 namespace wire = embed::wire;
 
-constexpr int32_t kQueryUnknown = 0x8;     // response status: the server does not know it
-
 // The words of a definition by its kind: a repeat query or a repeat cursor.
 struct DefinitionWords {
     std::string_view head;
@@ -125,7 +123,7 @@ int ZRexExec(int, const char *, int id1, int id2)
     const GCA_ID *id = ZRqid_find(ZR_QID_BY_NUMBERS, nullptr, id1, id2);
     if (id == nullptr) {
         // Not defined yet: the statement's end asks for the definition.
-        block.lq_rstatus = kQueryUnknown;
+        block.lq_rstatus = GCA_RS_UNKNOWN_QUERY;
         block.lq_qflags |= ZR_QF_FAILED;
         return 0;
     }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kWorkSize = 4100;            // the longest column converted
 constexpr int32_t kShortSize = 256;            // a value read on the stack of its call
 constexpr int32_t kTruncatedWarning = 1;       // SQLCA warning: a string was cut
 constexpr int32_t kCountWarning = 3;           // SQLCA warning: the column counts differ
@@ -236,7 +235,7 @@ ADF_CB *session_adf()
 [[gnu::noinline]] int32_t get_through_work(const char *whole, const DB_DATA_VALUE &column,
                                            ZR_HOST_VALUE &host, int32_t column_number, int32_t mode)
 {
-    alignas(std::max_align_t) std::array<unsigned char, kWorkSize> work;
+    alignas(std::max_align_t) std::array<unsigned char, ZR_GET_WORK_SIZE> work;
     return get_through(work.data(), whole, column, host, column_number, mode);
 }
 
@@ -262,7 +261,7 @@ ADF_CB *session_adf()
                          : nullptr;
     // A value the buffer received holds whole is taken from there (one too
     // long for the work buffer is refused unread).
-    const char *whole = mode == 0 && (straight != nullptr || column->db_length <= kWorkSize)
+    const char *whole = mode == 0 && (straight != nullptr || column->db_length <= ZR_GET_WORK_SIZE)
                             ? embed::take_whole_value(*ZRlbqcb->lq_cgc, GCA_TUPLES,
                                                       column->db_length)
                             : nullptr;
@@ -283,7 +282,7 @@ ADF_CB *session_adf()
         if (move_from_work(value, *host, moved, column_number, length))
             return statement_failed() ? 0 : 1;
     }
-    if (column->db_length > kWorkSize) {
+    if (column->db_length > ZR_GET_WORK_SIZE) {
         embed::IdText size(column->db_length);
         embed::IdText number(column_number);
         ZRlocerr(ZR_GE_CONVERSION, E_LQ0012_FETCH_TOO_LONG, 0, 2, size.get(), number.get());

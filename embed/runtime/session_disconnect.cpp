@@ -12,8 +12,6 @@ namespace {
 constexpr const char *kNoSession = "08003";
 constexpr const char *kLinkLost = "08006";
 constexpr int32_t kCommit = 3;           // ZRxact code
-constexpr int32_t kHookCheck = 1;        // session hook (1, 2): may the run time act?
-constexpr int32_t kHookAct = 2;
 
 bool session_current() { return (ZRglbcb->lg_options & ZR_OPT_CURRENT) != 0; }
 
@@ -111,7 +109,7 @@ int ZRsqDisconnect(void)
     ZR_LBQ_SESSION *const current = ZRlbqcb;
     const Outcome outcome{current->lq_sqlca, current->lq_sqlcode};
     if (const ZR_SESSION_HOOK hook = global.lg_session_hook;
-        hook != nullptr && hook(kHookCheck, kHookAct, 0, 0, nullptr, 0) != 0) {
+        hook != nullptr && hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_ACT, 0, 0, nullptr, 0) != 0) {
         ZRlocerr(ZR_GE_STATE, E_LQ00D5_HOOK_REFUSES, 0, 0);
     } else if ((global.lg_pending_flags & ZR_PF_ZERO_ID) != 0) {
         global.lg_pending_flags &= ~ZR_PF_ZERO_ID;

@@ -17,14 +17,6 @@ namespace {
 constexpr int64_t kIdWindow = 64;
 constexpr int64_t kIdLimit = 0x7fffffbf;
 
-// Session-hook operations made here.
-constexpr int32_t kHookCheck = 1;       // (1, sub-code): may the run time act?
-constexpr int32_t kHookLookup = 2;      //   sub-code of a lookup by id
-constexpr int32_t kHookNameLookup = 14; //   sub-code of a lookup by name
-constexpr int32_t kHookNameToId = 3;    // (3, 0, 0, name, address of an id, 0)
-constexpr int32_t kHookSave = 5;        // (5, 2 or the saved word, 0, address of the word, 0, 0)
-constexpr int32_t kHookSaveStart = 2;
-
 // The lowest free positive id, or 0 when every id below the bound is taken.
 // Negative ids never count: ids are compared as signed numbers.
 int32_t lowest_free_id()
@@ -104,7 +96,7 @@ extern "C" ZR_LBQ_SESSION *ZRLQfsSessionHandle(int32_t id)
         return nullptr;
     }
     if (ZR_SESSION_HOOK hook = ZRglbcb->lg_session_hook;
-        hook != nullptr && hook(kHookCheck, kHookLookup, 0, 0, nullptr, 0) != 0)
+        hook != nullptr && hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_ACT, 0, 0, nullptr, 0) != 0)
         return nullptr;
     ZR_LBQ_SESSION *s = ZRglbcb->lg_sessions;
     while (s != nullptr && s->lq_sid != id)
@@ -117,15 +109,15 @@ extern "C" ZR_LBQ_SESSION *ZRLQscConnNameHandle(const char *name)
     if (name == nullptr)
         return nullptr;
     if (ZR_SESSION_HOOK hook = ZRglbcb->lg_session_hook) {
-        if (hook(kHookCheck, kHookNameLookup, 0, 0, nullptr, 0) != 0)
+        if (hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_NAME, 0, 0, nullptr, 0) != 0)
             return nullptr;
         int32_t id = 0;
-        if (hook(kHookNameToId, 0, 0, reinterpret_cast<intptr_t>(name), &id, 0) != 0)
+        if (hook(ZR_HOOK_NAME_TO_ID, 0, 0, reinterpret_cast<intptr_t>(name), &id, 0) != 0)
             return nullptr;
         int32_t saved = 0;
-        hook(kHookSave, kHookSaveStart, 0, reinterpret_cast<intptr_t>(&saved), nullptr, 0);
+        hook(ZR_HOOK_SAVE, ZR_HOOK_SAVE_START, 0, reinterpret_cast<intptr_t>(&saved), nullptr, 0);
         ZR_LBQ_SESSION *found = ZRLQfsSessionHandle(id);
-        hook(kHookSave, saved, 0, reinterpret_cast<intptr_t>(&saved), nullptr, 0);
+        hook(ZR_HOOK_SAVE, saved, 0, reinterpret_cast<intptr_t>(&saved), nullptr, 0);
         return found;
     }
     for (ZR_LBQ_SESSION *s = ZRglbcb->lg_sessions; s != nullptr; s = s->lq_next)

@@ -46,10 +46,9 @@ struct StatusWarning {
     int32_t warning;
 };
 
-constexpr std::array<StatusWarning, 3> kStatusWarnings{{{0x4, 2}, {0x2, 4}, {0x40, 5}}};
+constexpr std::array<StatusWarning, 3> kStatusWarnings{
+    {{GCA_RS_SQLWARN2, 2}, {GCA_RS_SQLWARN4, 4}, {GCA_RS_SQLWARN5, 5}}};
 
-constexpr int32_t kNoRowStatus = 0x10;          // no row qualified
-constexpr int32_t kTransactionEndedStatus = 0x80;
 constexpr int32_t kTransactionWarning = 6;
 constexpr int32_t kMessageCode = 700;           // a server message
 constexpr int32_t kEventCode = 710;             // database events are queued
@@ -115,7 +114,7 @@ int ZRsqInit(void *area)
     set_sqlstate(kSuccess);
     ZRsqSetSqlCode(0);
     if (ZRglbcb->lg_session_hook != nullptr)
-        ZRglbcb->lg_session_hook(1, 10, 0, 0, nullptr, 0);
+        ZRglbcb->lg_session_hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_INIT, 0, 0, nullptr, 0);
     return 0;
 }
 
@@ -225,7 +224,7 @@ void ZRsqEnd(void)
     if ((block->lq_loop_state & 1) == 0) {
         if (area != nullptr && block->lq_rowcount >= 0)
             area->sqlerrd[2] = block->lq_rowcount;
-        if (block->lq_rowcount == 0 || (block->lq_rstatus & kNoRowStatus) != 0) {
+        if (block->lq_rowcount == 0 || (block->lq_rstatus & GCA_RS_END_QUERY) != 0) {
             set_sqlstate(kNoRow);
             if (area != nullptr && area->sqlcode >= 0)
                 ZRsqSetSqlCode(kNoRowCode);
@@ -237,7 +236,7 @@ void ZRsqEnd(void)
     if (area == nullptr)
         return;
     if (area->sqlwarn.sqlwarn6 == 'T') {
-        if ((block->lq_rstatus & kTransactionEndedStatus) != 0 && area->sqlcode < 0)
+        if ((block->lq_rstatus & GCA_RS_NO_TRANSACTION) != 0 && area->sqlcode < 0)
             ZRsqWarn(kTransactionWarning);
         else
             area->sqlwarn.sqlwarn6 = ' ';

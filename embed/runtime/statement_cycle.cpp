@@ -19,26 +19,11 @@
 
 namespace {
 
-// Response status bits the statement's end acts on (the SQLCA reads the
-// warnings and "no row" itself).
-constexpr int32_t kQueryUnknown = 0x8;
-constexpr int32_t kNoTransaction = 0x80;
-constexpr int32_t kObjectKey = 0x100;
-constexpr int32_t kTableKey = 0x200;
-constexpr int32_t kFreeSessionData = 0x400;
-constexpr int32_t kForgetQueryIds = 0x800;
-constexpr int32_t kHookStatus = 0x1000;
-
 // Query modifiers of the message.
 constexpr int32_t kModifierQuery = 0x1;
 constexpr int32_t kModifierSingleton = 0x2;
 constexpr int32_t kModifierCompress = 0x10;
 constexpr int32_t kModifierHook = 0x20;
-
-// Session-hook calls of the statement cycle.
-constexpr int32_t kHookAsk = 2;          // (2, 2): a query message opens
-constexpr int32_t kHookAskQuery = 2;
-constexpr int32_t kHookTransaction = 4;  // (4, 0): a transaction ended, or the status asks
 
 constexpr int32_t kKeyLevel = 40;        // logical keys come from this protocol level
 constexpr int32_t kNoResponse = -99;     // the row count before a response came
@@ -94,7 +79,7 @@ int32_t call_hook(int32_t operation, int32_t subcode)
 // defined again.
 void note_unknown_query(ZR_LBQ_SESSION &block)
 {
-    if ((block.lq_rstatus & kQueryUnknown) != 0)
+    if ((block.lq_rstatus & GCA_RS_UNKNOWN_QUERY) != 0)
         block.lq_flags |= ZR_SF_RETRY_REPEAT;
     else
         block.lq_flags &= ~ZR_SF_RETRY_REPEAT;
@@ -113,7 +98,7 @@ void take_response(ZR_LBQ_SESSION &block, const GCA_RE_DATA &response)
 // session hook.
 void apply_transaction_end(ZR_LBQ_SESSION &block)
 {
-    if ((block.lq_rstatus & kNoTransaction) == 0) {
+    if ((block.lq_rstatus & GCA_RS_NO_TRANSACTION) == 0) {
         block.lq_flags |= ZR_SF_TRANSACTION;
         return;
     }
@@ -121,7 +106,7 @@ void apply_transaction_end(ZR_LBQ_SESSION &block)
         return;
     ZRcsAllFree();
     if (block.lq_error.err_number != 0)
-        call_hook(kHookTransaction, 0);
+        call_hook(ZR_HOOK_TRANSACTION, 0);
     block.lq_flags &= ~ZR_SF_TRANSACTION;
 }
 
@@ -140,19 +125,20 @@ void apply_response(ZR_LBQ_SESSION &block, const ZR_CGC_CONN &conn)
     take_response(block, conn.cg_response);
     const int32_t status = block.lq_rstatus;
     block.lq_logkey_flags = 0;
-    if (conn.cg_level >= kKeyLevel && (status & (kObjectKey | kTableKey)) != 0) {
+    if (conn.cg_level >= kKeyLevel && (status & (GCA_RS_OBJECT_KEY | GCA_RS_TABLE_KEY)) != 0) {
         std::memcpy(block.lq_logkey, conn.cg_response.gca_logkey, ZR_LOGKEY_SIZE);
-        block.lq_logkey_flags = ((status & kObjectKey) != 0 ? 1 : 0) | ((status & kTableKey) != 0 ? 2 : 0);
+        block.lq_logkey_flags = ((status & GCA_RS_OBJECT_KEY) != 0 ? 1 : 0) |
+                                ((status & GCA_RS_TABLE_KEY) != 0 ? 2 : 0);
     }
     note_unknown_query(block);
-    if ((status & kHookStatus) != 0 && ZRglbcb->lg_session_hook != nullptr) {
+    if ((status & GCA_RS_HOOK) != 0 && ZRglbcb->lg_session_hook != nullptr) {
         ZRlocerr(ZR_GE_STATE, E_LQ00D3_HOOK_STATUS, 0, 0);
-        call_hook(kHookTransaction, 0);
+        call_hook(ZR_HOOK_TRANSACTION, 0);
     }
     settle_row_count(block);
-    if ((status & kForgetQueryIds) != 0)
+    if ((status & GCA_RS_FORGET_QUERY_IDS) != 0)
         ZRqid_free();
-    if ((status & kFreeSessionData) != 0 && block.lq_data != nullptr) {
+    if ((status & GCA_RS_FREE_SESSION_DATA) != 0 && block.lq_data != nullptr) {
         MEfree(block.lq_data);
         block.lq_data = nullptr;
         block.lq_data_owner = 0;
@@ -225,7 +211,7 @@ int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *tex
     int32_t modifier = flags;
     if (type == GCA_QUERY) {
         modifier |= kModifierQuery | (compression_on() ? kModifierCompress : 0);
-        if (call_hook(kHookAsk, kHookAskQuery) != 0)
+        if (call_hook(ZR_HOOK_QUERY, ZR_HOOK_QUERY_OPEN) != 0)
             modifier |= kModifierHook;
     }
     if ((block->lq_flags & ZR_SF_SINGLETON) != 0)
@@ -292,7 +278,7 @@ void ZRqry_end(void)
     } else if ((block->lq_qflags & ZR_QF_FAILED) != 0) {
         if ((block->lq_loop_state & 1) == 0)
             block->lq_rowcount = -1;
-        block->lq_rstatus = 1;
+        block->lq_rstatus = GCA_RS_FAILED;
     }
     ZRsqEnd();
     block->lq_qflags = 0;
@@ -321,7 +307,7 @@ int32_t ZRqry_read(int32_t type)
     // The statement ended before the message came.
     take_response(*block, conn->cg_response);
     block->lq_qflags = 0;
-    if ((block->lq_rstatus & kQueryUnknown) != 0) {
+    if ((block->lq_rstatus & GCA_RS_UNKNOWN_QUERY) != 0) {
         block->lq_error.err_number = E_LQ004B_QUERY_UNKNOWN;
         block->lq_error.err_other = E_LQ004B_QUERY_UNKNOWN;
     }

@@ -27,8 +27,7 @@ namespace {
 using embed::get_count;
 using embed::kCountSize;
 
-constexpr int32_t kWorkSize = 4104;         // the value a conversion may need
-constexpr int32_t kLongSize = 2000;         // longer values may go as long values
+constexpr int32_t kSendWorkSize = 4104;     // where a value sent is described
 constexpr int32_t kLongLevel = 60;          // the protocol level that takes long values
 constexpr int32_t kLongFlags = 0x12;        // the long-value state while one is sent
 constexpr int32_t kPutSegment = 3;          // PUT DATA: a segment and its length are given
@@ -267,7 +266,8 @@ bool goes_long(const DB_DATA_VALUE &value, int32_t host_type)
         return false;
     const int32_t base = std::abs(value.db_datatype);
     const bool counted = base == DB_VCH_TYPE || base == DB_VBYTE_TYPE || base == DB_LTXT_TYPE;
-    return value.db_length > kLongSize + (value.db_datatype < 0 ? 1 : 0) + (counted ? 2 : 0);
+    return value.db_length >
+           ZR_LONG_VALUE_SIZE + (value.db_datatype < 0 ? 1 : 0) + (counted ? 2 : 0);
 }
 
 }  // namespace
@@ -356,8 +356,8 @@ int ZRputdomio(short *indicator, int by_address, int host_type, int length, cons
         host.hv_length = sizeof widened;
     }
 
-    std::array<unsigned char, kWorkSize> work_bytes;
-    const DB_DATA_VALUE work{work_bytes.data(), kWorkSize, 0, 0};
+    std::array<unsigned char, kSendWorkSize> work_bytes;
+    const DB_DATA_VALUE work{work_bytes.data(), kSendWorkSize, 0, 0};
     if (DB_FAILURE_MACRO(adh_evtodb(cb, &host, &value, &work, 0))) {
         fail_conversion(cb->adf_errcb.ad_errcode);
         return 0;

@@ -46,10 +46,6 @@ constexpr std::size_t kXaIdSize = 140;
 constexpr std::size_t kTransactionBody = GCA_ID_SIZE + 4;
 constexpr std::size_t kXaBody = kXaIdSize + 8;
 
-// Session-hook call: (1, 2), may the run time act on the session?
-constexpr int32_t kHookCheck = 1;
-constexpr int32_t kHookAct = 2;
-
 // Starts a statement of `statement`: true when its message is open.
 bool started(const Transaction &statement)
 {
@@ -88,7 +84,8 @@ extern "C" {
 int ZRxact(int code)
 {
     if (const ZR_SESSION_HOOK hook = ZRglbcb->lg_session_hook; hook != nullptr) {
-        if (const int32_t refusal = hook(kHookCheck, kHookAct, 0, 0, nullptr, 0); refusal != 0)
+        if (const int32_t refusal = hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_ACT, 0, 0, nullptr, 0);
+            refusal != 0)
             return refusal;
     }
     if (code < 0 || code >= static_cast<int>(kTransactions.size()))

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kWithTextSize = 1003;
 constexpr std::size_t kWithTextMax = 1000;
 constexpr std::size_t kHostNameMax = 33;
 constexpr int32_t kTypeInteger = 30;
@@ -79,7 +78,7 @@ bool start_text(ZR_LBQ_SESSION &block)
 {
     embed::release_with_text(block);
     block.lq_distrib_kind = kNoId;
-    block.lq_with_text = static_cast<char *>(ZRMEreqmem(0, kWithTextSize, 1, nullptr));
+    block.lq_with_text = static_cast<char *>(ZRMEreqmem(0, ZR_WITH_TEXT_SIZE, 1, nullptr));
     if (block.lq_with_text != nullptr)
         return true;
     embed::IdText id(block.lq_sid);
@@ -258,7 +257,7 @@ void release_with_text(ZR_LBQ_SESSION &block)
         return;
     // Items are only ever appended whole: all the text held lies before its
     // NUL.
-    explicit_bzero(block.lq_with_text, strnlen(block.lq_with_text, kWithTextSize));
+    explicit_bzero(block.lq_with_text, strnlen(block.lq_with_text, ZR_WITH_TEXT_SIZE));
     MEfree(block.lq_with_text);
     block.lq_with_text = nullptr;
 }

@@ -18,6 +18,7 @@
 #include <portlayer/pcproc.h>
 #include <portlayer/tmstr.h>
 
+#include "embed_host_values.h"
 #include "protocol_client.h"
 
 namespace {
@@ -26,8 +27,7 @@ using namespace embed::protocol;
 
 constexpr std::size_t kMaxAlternatives = 17;
 constexpr std::size_t kAlternativeMax = 63;        // characters of one alternative
-constexpr int32_t kLongValuesProto = 0x8;          // the server takes long values
-constexpr int32_t kServerProtoBits = AD_DECIMAL_PROTO | AD_BYTE_PROTO | kLongValuesProto;
+constexpr int32_t kServerProtoBits = AD_DECIMAL_PROTO | AD_BYTE_PROTO | ZR_LONG_PROTO;
 constexpr int64_t kLargestBuffer = GCA_FRAME_MAX_DATA + GCA_FRAME_HEADER_SIZE;
 
 std::string stamp()

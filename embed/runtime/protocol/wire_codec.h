@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -188,6 +189,10 @@ struct CopyColumn {
     Name nuldata;                 // below level 50: gca_nullen_cp and its bytes
     int32_t l_nullvalue = 0;      // level 50 and up, then the value when not 0
     Value nullvalue;
+
+    bool typed() const { return level >= 50; }
+    bool untyped() const { return !typed(); }
+    bool has_null_value() const { return typed() && l_nullvalue != 0; }
 };
 
 // GCA_IP_DATA and GCA1_IP_DATA (with `owner_form`) before their
@@ -257,162 +262,82 @@ struct SessionParm {
 };
 
 // Each body's fields in wire order: Layout<R>::fields(record, visit) hands
-// every field to `visit` and stops at the first that fails.
+// every field to `visit` and stops at the first that fails. A field is a
+// member of the record, or When{test, member}: the member is on the wire
+// only when the test (a flag member or a const member function of the
+// record, read after the fields before it) holds.
+template <class Test, class Member>
+struct When {
+    Test test;
+    Member member;
+};
+
+template <class R, class V, class Member>
+bool visit_field(R &r, V &v, Member member)
+{
+    return v(r.*member);
+}
+
+template <class R, class V, class Test, class Member>
+bool visit_field(R &r, V &v, When<Test, Member> when)
+{
+    return !std::invoke(when.test, r) || visit_field(r, v, when.member);
+}
+
+template <auto... Fields>
+struct FieldList {
+    template <class R, class V>
+    static bool fields(R &r, V &&v) { return (visit_field(r, v, Fields) && ...); }
+};
+
 template <class Record>
 struct Layout;
 
-template <>
-struct Layout<GCA_RE_DATA> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.gca_rid) && v(r.gca_rqstatus) && v(r.gca_rowcount) && v(r.gca_rhistamp) &&
-               v(r.gca_rlostamp) && v(r.gca_cost) && v(r.gca_errd0) && v(r.gca_errd1) &&
-               v(r.gca_errd4) && v(r.gca_errd5) && v(r.gca_logkey);
-    }
-};
-
-template <>
-struct Layout<GCA_RP_DATA> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.gca_procid) && v(r.gca_retstat); }
-};
-
-template <>
-struct Layout<Word> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.value); }
-};
-
-template <>
-struct Layout<QueryHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.language) && v(r.modifier); }
-};
-
-template <>
-struct Layout<ErrorHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.first_word) && v(r.id_server) && v(r.server_type) && v(r.severity) &&
-               v(r.local_error) && v(r.parm_count);
-    }
-};
-
-template <>
-struct Layout<TxData> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.tx_id) && v(r.tx_type); }
-};
-
-template <>
-struct Layout<TupleHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.tsize) && v(r.result_modifier) && v(r.id_tdscr) && v(r.l_col_desc);
-    }
-};
-
-template <>
-struct Layout<TupleColumn> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.attdbv) && v(r.attname); }
-};
-
-template <>
-struct Layout<CopyMapHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.status) && v(r.direction) && v(r.maxerrs) && v(r.fname) && v(r.logname);
-    }
-};
-
-template <>
-struct Layout<CopyColumn> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        const bool typed = r.level >= 50;
-        return v(r.domname) && v(r.type) && (!typed || v(r.precision)) && v(r.length) &&
-               v(r.user_delim) && v(r.delim) && v(r.tupmap) && v(r.cvid) &&
-               (!typed || v(r.cvprec)) && v(r.cvlen) && v(r.withnull) &&
-               (typed ? v(r.l_nullvalue) && (r.l_nullvalue == 0 || v(r.nullvalue))
-                      : v(r.nuldata));
-    }
-};
-
-template <>
-struct Layout<ProcHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.procid) && (!r.owner_form || v(r.owner)) && v(r.proc_mask);
-    }
-};
-
-template <>
-struct Layout<ProcParameter> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.parname) && v(r.parm_mask); }
-};
-
-template <>
-struct Layout<DeleteData> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.cursor_id) && (!r.owner_form || v(r.owner)) && v(r.table);
-    }
-};
-
-template <>
-struct Layout<EventHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.evname) && v(r.evowner) && v(r.evdb) && v(r.evtime) && v(r.l_evvalue);
-    }
-};
-
-template <>
-struct Layout<XaTranId> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.head) && v(r.format_id) && v(r.gtrid_length) && v(r.bqual_length) &&
-               v(r.data) && v(r.branch_seqnum) && v(r.branch_flag);
-    }
-};
-
-template <>
-struct Layout<PromptHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v)
-    {
-        return v(r.prflags) && v(r.prtimeout) && v(r.prmaxlen) && v(r.l_prmesg);
-    }
-};
-
-template <>
-struct Layout<ReplyHead> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.prflags) && v(r.l_prvalue); }
-};
-
-template <>
-struct Layout<FetchData> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.cursor_id) && v(r.rowcount); }
-};
-
-template <>
-struct Layout<SessionParm> {
-    template <class R, class V>
-    static bool fields(R &r, V &&v) { return v(r.p_index) && v(r.p_value); }
-};
+template <> struct Layout<GCA_RE_DATA> : FieldList<
+    &GCA_RE_DATA::gca_rid, &GCA_RE_DATA::gca_rqstatus, &GCA_RE_DATA::gca_rowcount,
+    &GCA_RE_DATA::gca_rhistamp, &GCA_RE_DATA::gca_rlostamp, &GCA_RE_DATA::gca_cost,
+    &GCA_RE_DATA::gca_errd0, &GCA_RE_DATA::gca_errd1, &GCA_RE_DATA::gca_errd4,
+    &GCA_RE_DATA::gca_errd5, &GCA_RE_DATA::gca_logkey> {};
+template <> struct Layout<GCA_RP_DATA> : FieldList<
+    &GCA_RP_DATA::gca_procid, &GCA_RP_DATA::gca_retstat> {};
+template <> struct Layout<Word> : FieldList<&Word::value> {};
+template <> struct Layout<QueryHead> : FieldList<&QueryHead::language, &QueryHead::modifier> {};
+template <> struct Layout<ErrorHead> : FieldList<
+    &ErrorHead::first_word, &ErrorHead::id_server, &ErrorHead::server_type, &ErrorHead::severity,
+    &ErrorHead::local_error, &ErrorHead::parm_count> {};
+template <> struct Layout<TxData> : FieldList<&TxData::tx_id, &TxData::tx_type> {};
+template <> struct Layout<TupleHead> : FieldList<
+    &TupleHead::tsize, &TupleHead::result_modifier, &TupleHead::id_tdscr,
+    &TupleHead::l_col_desc> {};
+template <> struct Layout<TupleColumn> : FieldList<&TupleColumn::attdbv, &TupleColumn::attname> {};
+template <> struct Layout<CopyMapHead> : FieldList<
+    &CopyMapHead::status, &CopyMapHead::direction, &CopyMapHead::maxerrs, &CopyMapHead::fname,
+    &CopyMapHead::logname> {};
+template <> struct Layout<CopyColumn> : FieldList<
+    &CopyColumn::domname, &CopyColumn::type, When{&CopyColumn::typed, &CopyColumn::precision},
+    &CopyColumn::length, &CopyColumn::user_delim, &CopyColumn::delim, &CopyColumn::tupmap,
+    &CopyColumn::cvid, When{&CopyColumn::typed, &CopyColumn::cvprec}, &CopyColumn::cvlen,
+    &CopyColumn::withnull, When{&CopyColumn::untyped, &CopyColumn::nuldata},
+    When{&CopyColumn::typed, &CopyColumn::l_nullvalue},
+    When{&CopyColumn::has_null_value, &CopyColumn::nullvalue}> {};
+template <> struct Layout<ProcHead> : FieldList<
+    &ProcHead::procid, When{&ProcHead::owner_form, &ProcHead::owner}, &ProcHead::proc_mask> {};
+template <> struct Layout<ProcParameter> : FieldList<
+    &ProcParameter::parname, &ProcParameter::parm_mask> {};
+template <> struct Layout<DeleteData> : FieldList<
+    &DeleteData::cursor_id, When{&DeleteData::owner_form, &DeleteData::owner},
+    &DeleteData::table> {};
+template <> struct Layout<EventHead> : FieldList<
+    &EventHead::evname, &EventHead::evowner, &EventHead::evdb, &EventHead::evtime,
+    &EventHead::l_evvalue> {};
+template <> struct Layout<XaTranId> : FieldList<
+    &XaTranId::head, &XaTranId::format_id, &XaTranId::gtrid_length, &XaTranId::bqual_length,
+    &XaTranId::data, &XaTranId::branch_seqnum, &XaTranId::branch_flag> {};
+template <> struct Layout<PromptHead> : FieldList<
+    &PromptHead::prflags, &PromptHead::prtimeout, &PromptHead::prmaxlen, &PromptHead::l_prmesg> {};
+template <> struct Layout<ReplyHead> : FieldList<&ReplyHead::prflags, &ReplyHead::l_prvalue> {};
+template <> struct Layout<FetchData> : FieldList<&FetchData::cursor_id, &FetchData::rowcount> {};
+template <> struct Layout<SessionParm> : FieldList<&SessionParm::p_index, &SessionParm::p_value> {};
 
 // Writes a body; false (with part of it written) when the area is too
 // small.

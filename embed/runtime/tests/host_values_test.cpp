@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t kDecimal = 0x1;   // capability bits of the datatype block
-constexpr int32_t kLong = 0x8;
-
 std::string bytes(const void *data, int32_t length)
 {
     return length > 0 ? std::string(static_cast<const char *>(data), static_cast<std::size_t>(length))
@@ -36,7 +33,7 @@ protected:
         ADF_CB *front = FEadfcb();
         ASSERT_NE(front, nullptr);
         cb_ = *front;
-        cb_.adf_proto_level = kDecimal | kLong;
+        cb_.adf_proto_level = AD_DECIMAL_PROTO | ZR_LONG_PROTO;
     }
 
     // Describes and converts a host value as a statement sends it; the
@@ -161,7 +158,7 @@ TEST_F(HostValues, LongStringsStayCharOnlyWhenLongValuesMayBeSent)
     EXPECT_EQ(result.db_datatype, 20);
     EXPECT_EQ(result.db_length, 3000);
 
-    cb_.adf_proto_level = kDecimal;
+    cb_.adf_proto_level = AD_DECIMAL_PROTO;
     ASSERT_EQ(send(host, result), E_DB_OK);
     EXPECT_EQ(result.db_datatype, 21);
     EXPECT_EQ(result.db_length, 3002);
@@ -189,7 +186,7 @@ TEST_F(HostValues, NumberTextsGoAsDecimalOrFloat)
     std::memcpy(&number, result.db_data, sizeof number);
     EXPECT_EQ(result.db_datatype, 31);
     EXPECT_EQ(number, 12.5);
-    cb_.adf_proto_level = kDecimal;
+    cb_.adf_proto_level = AD_DECIMAL_PROTO;
 
     EXPECT_NE(send({53, 0, bad_decimal, nullptr}, result), E_DB_OK);
     EXPECT_EQ(code(), E_AD1080_BAD_DECIMAL_TEXT);

@@ -20,6 +20,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "gc_statuses.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -398,17 +400,9 @@ TEST_F(Initiated, NodeFileLookup)
 
 TEST(Statuses, EveryStatusHasAText)
 {
-    const int statuses[] = {
-        GC_ASSOC_FAIL,    GC_TIME_OUT,       GC_PURGED,       GC_BAD_SERVICE,
-        GC_BAD_BLOCK,     GC_NOT_SYNC,       GC_NOT_INITIATED, GC_BAD_ASSOC,
-        GC_BAD_ADDRESS,   GC_NOT_LOOPBACK,   GC_UNKNOWN_NODE, GC_CONNECT_FAIL,
-        GC_REFUSED,       GC_PROTOCOL,       GC_BUFFER_TOO_SMALL, GC_LISTEN_FAIL,
-        GC_NOT_REGISTERED, GC_SAVE_FAIL,     GC_RESTORE_FAIL, GC_SOCKET_FAIL,
-        GC_NO_MEMORY,     GC_INTERNAL,
-    };
     int32_t english = 0;
     ASSERT_EQ(ERlangcode("english", &english), OK);
-    for (int status : statuses) {
+    for (int status : commsvc_testing::gc_statuses) {
         SCOPED_TRACE(status);
         char text[256];
         int32_t length = 0;

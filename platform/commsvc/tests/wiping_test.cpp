@@ -1,22 +1,19 @@
-// The library wipes every frame copy before it frees it. This program
-// replaces the global operator new and delete, so that each block freed on
-// the test's thread while a library call runs is searched for a marker the
-// partner sent; a program of its own, as the replacement holds for the
-// whole process.
+// The library wipes every frame copy before it frees it. This program has
+// the global operator new and delete replaced (freed_memory.h), so that
+// each block freed on the test's thread while a library call runs is
+// searched for a marker the partner sent.
 #include "peer.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 #include <string_view>
 
-#include <malloc.h>
 #include <sys/socket.h>
+
+#include "freed_memory.h"
 
 namespace {
 
@@ -24,16 +21,6 @@ constexpr std::string_view marker = "pass-word-4711-not-to-be-kept";
 
 constexpr int tuples = 22;   // a normal message type
 constexpr int attention = GCA_FRAME_EXPEDITED_TYPE;
-
-thread_local bool watching = false;
-std::atomic<int> unwiped{0};
-
-void check_freed(const void *block, size_t size)
-{
-    if (watching && block != nullptr &&
-        ::memmem(block, size, marker.data(), marker.size()) != nullptr)
-        ++unwiped;
-}
 
 struct Watched {
     int status;     // the call's
@@ -44,11 +31,9 @@ struct Watched {
 template <class Call>
 Watched watched(Call call)
 {
-    unwiped = 0;
-    watching = true;
+    const freed_memory::Watch watch({marker});
     const int status = call();
-    watching = false;
-    return {status, unwiped};
+    return {status, watch.unwiped()};
 }
 
 // A raw frame as it travels.
@@ -158,40 +143,3 @@ TEST(Wiping, PeerInfoIsWipedAfterListen)
 }
 
 }  // namespace
-
-// The replacements, arrays too: plain malloc and free, with the search on
-// free.
-void *operator new(std::size_t size)
-{
-    if (void *block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *block) noexcept
-{
-    if (block != nullptr)
-        check_freed(block, ::malloc_usable_size(block));
-    std::free(block);
-}
-
-void operator delete(void *block, std::size_t size) noexcept
-{
-    check_freed(block, size);
-    std::free(block);
-}
-
-void *operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void operator delete[](void *block) noexcept
-{
-    operator delete(block);
-}
-
-void operator delete[](void *block, std::size_t size) noexcept
-{
-    operator delete(block, size);
-}

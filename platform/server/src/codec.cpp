@@ -1,7 +1,7 @@
 // Message bodies on the wire, for the server: little-endian words read and
-// written byte by byte, data values with their 12-byte head, query ids, row
-// descriptions, and the table of message types with the names the log
-// prints.
+// written byte by byte, data values with their 12-byte head and the text or
+// number they hold, query ids, row descriptions, and the table of message
+// types with the names the log prints.
 #include "codec.h"
 
 #include <dbserver/dbserver.h>
@@ -101,6 +101,14 @@ std::string_view as_chars(ByteSpan bytes)
     return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
 }
 
+uint64_t little_endian(ByteSpan bytes)
+{
+    uint64_t value = 0;
+    for (size_t i = bytes.size(); i > 0; --i)
+        value = (value << 8) | std::to_integer<uint64_t>(bytes[i - 1]);
+    return value;
+}
+
 }  // namespace
 
 void put_little_endian(Bytes &out, uint64_t value, size_t width)
@@ -156,6 +164,38 @@ bool value_text(const DataValue &value, std::string_view &text)
     default:
         return false;
     }
+}
+
+bool value_integer(const DataValue &value, int64_t &number)
+{
+    const ByteSpan data = value.data();
+    const size_t size = data.size();
+    if (value.base_type() != DT_INTEGER || (size != 1 && size != 2 && size != 4))
+        return false;
+    // Sign-extend from the value's width.
+    const unsigned shift = static_cast<unsigned>(64 - 8 * size);
+    number = static_cast<int64_t>(little_endian(data) << shift) >> shift;
+    return true;
+}
+
+bool value_real(const DataValue &value, double &number)
+{
+    const ByteSpan data = value.data();
+    if (value.base_type() != DT_FLOAT)
+        return false;
+    if (data.size() == 4) {
+        float single = 0;
+        const auto bits = static_cast<uint32_t>(little_endian(data));
+        std::memcpy(&single, &bits, sizeof single);
+        number = single;
+        return true;
+    }
+    if (data.size() == 8) {
+        const uint64_t bits = little_endian(data);
+        std::memcpy(&number, &bits, sizeof number);
+        return true;
+    }
+    return false;
 }
 
 bool Reader::i32(int32_t &value)
@@ -366,16 +406,8 @@ std::string describe_value(const DataValue &value)
         return out + " NULL";
     const ByteSpan data = value.data();
     std::string_view text;
-    if (value.base_type() == DT_INTEGER && (data.size() == 1 || data.size() == 2 || data.size() == 4)) {
-        int64_t number = 0;
-        if (data.size() == 1)
-            number = static_cast<int8_t>(std::to_integer<uint8_t>(data[0]));
-        else if (data.size() == 2)
-            number = static_cast<int16_t>(get_u16(data.data()));
-        else
-            number = get_i32(data.data());
+    if (int64_t number = 0; value_integer(value, number))
         return out + " " + std::to_string(number);
-    }
     out.push_back(' ');
     if (value_text(value, text))
         append_quoted(out, text, 200);

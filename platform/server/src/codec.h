@@ -84,6 +84,14 @@ struct DataValue {
 // value.
 bool value_text(const DataValue &value, std::string_view &text);
 
+// The number of an integer value of 1, 2 or 4 bytes, sign-extended; false
+// for other types or widths. A null value is the caller's to test first.
+bool value_integer(const DataValue &value, int64_t &number);
+
+// The number of a float value of 4 or 8 bytes; false for other types or
+// widths. A null value is the caller's to test first.
+bool value_real(const DataValue &value, double &number);
+
 // Reads words and values from the bytes of a message, never past its end.
 class Reader {
 public:
@@ -173,7 +181,8 @@ struct Response {
 };
 Bytes encode_response(const Response &response);
 
-// Status bits of a response.
+// Status bits of a response. The server is an independent peer of the
+// client: it keeps its own copy of the protocol numbers it uses.
 constexpr int32_t RESPONSE_UNKNOWN_QUERY = 0x8;     // no repeat query has the id invoked
 constexpr int32_t RESPONSE_NO_ROWS = 0x10;          // no row qualified
 constexpr int32_t RESPONSE_NO_TRANSACTION = 0x80;   // no transaction is open afterwards

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "errors.h"
 
@@ -85,14 +84,6 @@ std::string outside_quotes(std::string_view text, Replace replace)
     return out;
 }
 
-uint64_t little_endian(ByteSpan bytes)
-{
-    uint64_t value = 0;
-    for (size_t i = bytes.size(); i > 0; --i)
-        value = (value << 8) | std::to_integer<uint64_t>(bytes[i - 1]);
-    return value;
-}
-
 // The bound form of a host value; false with the error.
 bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorElement &error)
 {
@@ -115,37 +106,22 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         return true;
     }
     switch (type) {
-    case DT_INTEGER: {
-        const size_t size = data.size();
-        if (size != 1 && size != 2 && size != 4) {
-            error = make_error(size == 8 ? DBS_ERR_NOT_SUPPORTED : DBS_ERR_VALUE,
-                               which + " is an integer of " + std::to_string(size) + " bytes");
+    case DT_INTEGER:
+        if (!value_integer(value, bound.integer)) {
+            error = make_error(data.size() == 8 ? DBS_ERR_NOT_SUPPORTED : DBS_ERR_VALUE,
+                               which + " is an integer of " + std::to_string(data.size()) + " bytes");
             return false;
         }
-        // Sign-extend from the value's width.
-        const uint64_t raw = little_endian(data);
-        const unsigned shift = static_cast<unsigned>(64 - 8 * size);
         bound.kind = BoundValue::Kind::integer;
-        bound.integer = static_cast<int64_t>(raw << shift) >> shift;
         return true;
-    }
-    case DT_FLOAT: {
-        bound.kind = BoundValue::Kind::real;
-        if (data.size() == 4) {
-            float number = 0;
-            const auto bits = static_cast<uint32_t>(little_endian(data));
-            std::memcpy(&number, &bits, sizeof number);
-            bound.real = number;
-        } else if (data.size() == 8) {
-            const uint64_t bits = little_endian(data);
-            std::memcpy(&bound.real, &bits, sizeof bound.real);
-        } else {
+    case DT_FLOAT:
+        if (!value_real(value, bound.real)) {
             error = make_error(DBS_ERR_VALUE,
                                which + " is a float of " + std::to_string(data.size()) + " bytes");
             return false;
         }
+        bound.kind = BoundValue::Kind::real;
         return true;
-    }
     default: {
         std::string_view text;
         if (!value_text(value, text)) {

@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 namespace dbserver_testing {
 
 namespace {
@@ -308,6 +310,34 @@ void ServerTest::TearDown()
         EXPECT_EQ(server_->stop(), 0) << "dbserver did not exit cleanly on SIGTERM";
     }
     server_.reset();
+}
+
+std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const std::string &query)
+{
+    std::vector<DatabaseRow> rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+        DatabaseRow row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            const unsigned char *text = sqlite3_column_text(statement, i);
+            row.push_back(text != nullptr
+                              ? std::optional<std::string>(reinterpret_cast<const char *>(text))
+                              : std::nullopt);
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
 }
 
 }  // namespace dbserver_testing

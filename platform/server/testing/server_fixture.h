@@ -2,7 +2,8 @@
 // server: dbserver on a free loopback port with a fresh data directory
 // (--trust --create-databases, or a given users file), its address read,
 // ZR_DBMS_SERVER and ZR_TIMEZONE_NAME set for the test, and the server
-// stopped at the end, leaving no process behind.
+// stopped at the end, leaving no process behind; and the rows of its
+// database files, as the tests check them.
 #ifndef DBSERVER_SERVER_FIXTURE_H
 #define DBSERVER_SERVER_FIXTURE_H
 
@@ -95,6 +96,15 @@ ProgramResult run_dbserver(const std::vector<std::string> &arguments, const std:
 // its password (from `dbserver --hash-password`); its path.
 std::filesystem::path write_users_file(const std::filesystem::path &directory,
                                        const std::vector<std::pair<std::string, std::string>> &users);
+
+// One row of a database file: each column's text, none for a NULL.
+using DatabaseRow = std::vector<std::optional<std::string>>;
+
+// The rows `query` gives in a database file of the server. The file is
+// opened for writing, with a wait for locks, so that the read takes part in
+// the locking of the server, which may be closing the database. A file that
+// cannot be opened, or a query that fails, fails the test (no rows).
+std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const std::string &query);
 
 // The fixture: a server for each test, with the environment set while the
 // test runs. Override server_options() to start it differently; scratch()

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -21,20 +19,9 @@ namespace {
 std::vector<int> keys(const std::filesystem::path &file)
 {
     std::vector<int> found;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file;
-        sqlite3_close(db);
-        return found;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "select k from t order by k", -1, &statement, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
-        found.push_back(sqlite3_column_int(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    for (const dbserver_testing::DatabaseRow &row :
+         dbserver_testing::database_rows(file, "select k from t order by k"))
+        found.push_back(std::stoi(row.at(0).value_or("0")));
     return found;
 }
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,31 +21,13 @@ using dbserver_testing::ServerTest;
 // A row of (k, v) with v as text, or none for NULL.
 using Row = std::pair<int, std::optional<std::string>>;
 
-// The rows of `table` ordered by k, its v read as text. The file is opened
-// for writing with a wait for locks, so that it takes part in the locking
-// of the server.
+// The rows of `table` ordered by k, its v read as text.
 std::vector<Row> rows(const std::filesystem::path &file, const std::string &table)
 {
     std::vector<Row> found;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return found;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *statement = nullptr;
-    const std::string query = "select k, v from " + table + " order by k";
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char *v = sqlite3_column_text(statement, 1);
-        found.emplace_back(sqlite3_column_int(statement, 0),
-                           v != nullptr ? std::optional<std::string>(reinterpret_cast<const char *>(v))
-                                        : std::nullopt);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    for (const dbserver_testing::DatabaseRow &row :
+         dbserver_testing::database_rows(file, "select k, v from " + table + " order by k"))
+        found.emplace_back(std::stoi(row.at(0).value_or("0")), row.at(1));
     return found;
 }
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+using golden::make_id;
 using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
@@ -31,16 +32,6 @@ std::string chars(std::size_t n)
 DB_DATA_VALUE text_value(const std::string &text)
 {
     return {const_cast<char *>(text.data()), static_cast<int32_t>(text.size()), GCA_QTXT_TYPE, 0};
-}
-
-GCA_ID make_id(int32_t a, int32_t b, const char *name)
-{
-    GCA_ID id{};
-    id.gca_index[0] = a;
-    id.gca_index[1] = b;
-    std::memset(id.gca_name, ' ', sizeof id.gca_name);
-    std::memcpy(id.gca_name, name, std::strlen(name));
-    return id;
 }
 
 Golden &id_values(Golden &g, int32_t a, int32_t b, const char *name)

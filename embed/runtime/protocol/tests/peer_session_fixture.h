@@ -34,8 +34,6 @@ using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
 
-constexpr int32_t kNoTransaction = 0x80;
-constexpr int32_t kNoRows = 0x10;
 constexpr int32_t kNamesFollow = 0x1;
 
 // A column of a row description.
@@ -143,7 +141,7 @@ protected:
         if (!rows.empty())
             script.push_back(framed(GCA_TUPLES, rows));
         script.push_back(Step::send(
-            GCA_RESPONSE, golden::response(row_count == 0 ? kNoRows : 0, row_count)));
+            GCA_RESPONSE, golden::response(row_count == 0 ? GCA_RS_END_QUERY : 0, row_count)));
         return script;
     }
 

@@ -17,50 +17,9 @@
 
 #include "embed_errors.h"
 #include "embed_protocol.h"
+#include "golden_bodies.h"
 #include "recording_callback.h"
 #include "service_calls.h"
-
-// Bodies the tests' peer sends, spelled out from the message layouts.
-namespace golden {
-
-// GCA_RE_DATA with a status and row count, the other words 0.
-inline testpeer::Bytes response(int32_t status, int32_t rowcount)
-{
-    return testpeer::Golden()
-        .i4(0).i4(status).i4(rowcount).i4(0).i4(0).i4(0).i4(0).i4(0).i4(0).i4(0)
-        .hex("00000000000000000000000000000000")
-        .bytes();
-}
-
-// An error element: its first word, severity, local error and text
-// parameters (each a char value).
-struct Element {
-    int32_t first_word = 0;
-    int32_t severity = 0;
-    int32_t local_error = 0;
-    std::vector<std::string> texts;
-};
-
-inline testpeer::Golden &element(testpeer::Golden &g, const Element &e)
-{
-    g.i4(e.first_word).i4(1).i4(2).i4(e.severity).i4(e.local_error)
-        .i4(static_cast<int64_t>(e.texts.size()));
-    for (const std::string &text : e.texts)
-        g.i4(20).i4(0).i4(static_cast<int64_t>(text.size())).text(text);
-    return g;
-}
-
-// GCA_ER_DATA with its element count and elements.
-inline testpeer::Bytes errors(const std::vector<Element> &elements)
-{
-    testpeer::Golden g;
-    g.i4(static_cast<int64_t>(elements.size()));
-    for (const Element &e : elements)
-        element(g, e);
-    return g.bytes();
-}
-
-}  // namespace golden
 
 class Protocol : public testing::Test {
 public:

@@ -26,13 +26,10 @@ void ZRqid_free(void);
 
 namespace {
 
-using peer_session::kNoTransaction;
 using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
 
-constexpr int32_t kQueryUnknown = 0x8;
-constexpr int32_t kForgetQueryIds = 0x800;
 constexpr int32_t kId1 = 7;
 constexpr int32_t kId2 = 8;
 
@@ -78,7 +75,7 @@ protected:
     {
         return {Step::expect(GCA_DEFINE),
                 Step::send(GCA_QC_ID, peer_session::query_id(server_number, 0, "rq")),
-                Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))};
+                Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))};
     }
 
     // The server's answer to an invocation: the rows of one integer column.
@@ -96,7 +93,8 @@ protected:
     static testpeer::Script unknown()
     {
         return {Step::expect(GCA_INVOKE),
-                Step::send(GCA_RESPONSE, golden::response(kQueryUnknown | kNoTransaction, -1))};
+                Step::send(GCA_RESPONSE,
+                           golden::response(GCA_RS_UNKNOWN_QUERY | GCA_RS_NO_TRANSACTION, -1))};
     }
 
     // The value a repeat query sends for 4-byte integer `v` with an
@@ -179,7 +177,7 @@ TEST_F(RepeatQuery, AFailedDefinitionEndsTheLoopWithoutRows)
 {
     open({Step::expect(GCA_DEFINE),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42500"), 0, 2753, {"no table t"}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     EXPECT_TRUE(run_repeat(sqlca_, 0).empty());
     EXPECT_EQ(sqlca_.sqlcode, -31000);
     EXPECT_EQ(sqlca_.sqlerrd[0], 2753);
@@ -189,7 +187,7 @@ TEST_F(RepeatQuery, AFailedDefinitionEndsTheLoopWithoutRows)
 
 TEST_F(RepeatQuery, ADefinitionAnsweredWithoutAnIdIsReported)
 {
-    open({Step::expect(GCA_DEFINE), Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+    open({Step::expect(GCA_DEFINE), Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     EXPECT_TRUE(run_repeat(sqlca_, 0).empty());
     EXPECT_EQ(sqlca_.sqlcode, -33000);
     EXPECT_EQ(sqlca_.sqlerrd[0], 0x97004B);
@@ -200,7 +198,8 @@ TEST_F(RepeatQuery, AResponseThatAsksForItForgetsEveryId)
 {
     open(joined({defined(1), invoked({3}),
                  {Step::expect(GCA_QUERY),
-                  Step::send(GCA_RESPONSE, golden::response(kForgetQueryIds | kNoTransaction, -1))},
+                  Step::send(GCA_RESPONSE,
+                             golden::response(GCA_RS_FORGET_QUERY_IDS | GCA_RS_NO_TRANSACTION, -1))},
                  defined(2), invoked({3})}));
     EXPECT_EQ(run_repeat(sqlca_, 0), (std::vector<int32_t>{3}));
     EXPECT_NE(session_->lq_qids.il_head, nullptr);
@@ -233,7 +232,7 @@ TEST_F(RepeatQuery, ADefinitionThatFailsAfterPartOfItLeftIsEndedSoThatTheServerR
 {
     open({Step::expect(GCA_DEFINE),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42000"), 0, 2100, {"syntax error"}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     const std::string long_text =
         "select a from t where b = '" + std::string(3000, 'x') + "' and a >";
     const int32_t three_bytes = 1;
@@ -269,14 +268,6 @@ protected:
     }
     void TearDown() override { reset_run_time(Connections::detached); }
 
-    static GCA_ID id(int32_t first, int32_t second, const char *name)
-    {
-        GCA_ID out{{first, second}, {}};
-        std::memset(out.gca_name, ' ', GCA_NAME_SIZE);
-        std::memcpy(out.gca_name, name, std::strlen(name));
-        return out;
-    }
-
     ZR_LBQ_SESSION *session_ = nullptr;
 };
 
@@ -284,7 +275,7 @@ TEST_F(QueryIdList, EntriesComeFromPoolsUnderOneTagThatGoesWithThem)
 {
     // More entries than one pool holds.
     for (int32_t i = 0; i < 45; ++i) {
-        const GCA_ID given = id(1000 + i, 0, "q");
+        const GCA_ID given = golden::make_id(1000 + i, 0, "q");
         ASSERT_EQ(ZRqid_add(1, i, i + 100, &given), 0);
     }
     EXPECT_NE(session_->lq_qids.il_tag, 0);
@@ -295,7 +286,7 @@ TEST_F(QueryIdList, EntriesComeFromPoolsUnderOneTagThatGoesWithThem)
     }
     EXPECT_EQ(ZRqid_find(1, nullptr, 0, 0), nullptr);
     // The same two numbers get the server's new id.
-    const GCA_ID renewed = id(77, 1, "q");
+    const GCA_ID renewed = golden::make_id(77, 1, "q");
     ASSERT_EQ(ZRqid_add(1, 3, 103, &renewed), 0);
     EXPECT_EQ(ZRqid_find(1, nullptr, 3, 103)->gca_index[0], 77);
 
@@ -305,18 +296,18 @@ TEST_F(QueryIdList, EntriesComeFromPoolsUnderOneTagThatGoesWithThem)
     EXPECT_EQ(session_->lq_qids.il_tag, 0);
     EXPECT_EQ(ZRqid_find(1, nullptr, 3, 103), nullptr);
     // The list is usable again afterwards.
-    const GCA_ID again = id(5, 0, "q");
+    const GCA_ID again = golden::make_id(5, 0, "q");
     ASSERT_EQ(ZRqid_add(1, 1, 2, &again), 0);
     EXPECT_NE(ZRqid_find(1, nullptr, 1, 2), nullptr);
 }
 
 TEST_F(QueryIdList, EntriesKeptByNameGetTheNewNumbersOfTheirName)
 {
-    const GCA_ID first = id(10, 20, "myproc");
+    const GCA_ID first = golden::make_id(10, 20, "myproc");
     ASSERT_EQ(ZRqid_add(0, 0, 0, &first), 0);
-    const GCA_ID other = id(30, 40, "another");
+    const GCA_ID other = golden::make_id(30, 40, "another");
     ASSERT_EQ(ZRqid_add(0, 0, 0, &other), 0);
-    const GCA_ID renewed = id(11, 21, "myproc");
+    const GCA_ID renewed = golden::make_id(11, 21, "myproc");
     ASSERT_EQ(ZRqid_add(0, 0, 0, &renewed), 0);
     const GCA_ID *found = ZRqid_find(0, "myproc", 0, 0);
     ASSERT_NE(found, nullptr);

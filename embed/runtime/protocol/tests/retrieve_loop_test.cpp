@@ -21,7 +21,6 @@
 namespace {
 
 using peer_session::Column;
-using peer_session::kNoTransaction;
 using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
@@ -462,7 +461,8 @@ TEST_F(RetrieveLoop, ASingletonWithOneRowEndsLikeALoop)
 TEST_F(RetrieveLoop, AStatementInsideAnOpenLoopIsRefusedAndTheLoopsRestIsRead)
 {
     open(joined({selected({{4, kInt, "a"}}, integers({1, 2}), 2),
-                 {Step::expect(GCA_QUERY), Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))}}));
+                 {Step::expect(GCA_QUERY),
+                  Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))}}));
     select("select a from t");
     ASSERT_EQ(ZRnextget(), 1);
     read_integer();
@@ -519,8 +519,8 @@ TEST_F(RetrieveLoop, ALoopStopsWhileAnotherSessionIsCurrentAndGoesOnInItsOwn)
 
 TEST_F(RetrieveLoop, AStatementWithoutARowDescriptionNamesItsWord)
 {
-    const testpeer::Script answered = {Step::expect(GCA_QUERY),
-                                       Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))};
+    const testpeer::Script answered = {
+        Step::expect(GCA_QUERY), Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))};
     open(joined({answered, answered}));
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "retrieve (t.a)");
     ZRretinit(nullptr, 0);
@@ -542,7 +542,7 @@ TEST_F(RetrieveLoop, AFailedSelectIsDroppedUnsentOrEndedSoThatTheServerRefusesIt
     const std::string long_text = "select a from t where b = '" + std::string(2000, 'x') + "' and c =";
     open({Step::expect(GCA_QUERY),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42000"), 0, 2100, {"syntax error"}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     const int32_t three_bytes = 5;
     for (const std::string &text : {std::string("select a from t where c ="), long_text}) {
         SCOPED_TRACE(text.size());
@@ -641,7 +641,7 @@ TEST_F(RetrieveLoop, ARowDescriptionCutShortOrUnusableFailsTheStatement)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         open({Step::expect(GCA_QUERY), Step::send(GCA_TDESCR, c.body),
-              Step::send(GCA_RESPONSE, golden::response(kNoTransaction, 0))});
+              Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, 0))});
         ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "retrieve (t.a)");
         ZRretinit(nullptr, 0);
         EXPECT_EQ(session_->lq_error.err_number, c.message);

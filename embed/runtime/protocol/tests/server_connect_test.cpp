@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,28 +19,13 @@ namespace {
 using dbserver_testing::ServerOptions;
 using dbserver_testing::ServerTest;
 
-constexpr int32_t kNoTransaction = 0x80;
-
-// The integers of column a of table t in a database file, in order. The
-// file is opened for writing, with a wait for locks, so that it takes part
-// in the locking of the server, which may be closing the database.
+// The integers of column a of table t in a database file, in order.
 std::vector<int> column_a(const std::filesystem::path &file)
 {
     std::vector<int> values;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return values;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "select a from t order by a", -1, &statement, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW)
-        values.push_back(sqlite3_column_int(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    for (const dbserver_testing::DatabaseRow &row :
+         dbserver_testing::database_rows(file, "select a from t order by a"))
+        values.push_back(std::stoi(row.at(0).value_or("0")));
     return values;
 }
 
@@ -76,9 +59,9 @@ TEST_F(ServerSession, ConnectsAtTheServersLevelAndItsStatementsReachTheDatabaseF
     EXPECT_EQ(created.gca_rowcount, -1);
     const GCA_RE_DATA inserted = run_statement(conn, "insert into t values (42)");
     EXPECT_EQ(inserted.gca_rowcount, 1);
-    EXPECT_EQ(inserted.gca_rqstatus & kNoTransaction, 0);
+    EXPECT_EQ(inserted.gca_rqstatus & GCA_RS_NO_TRANSACTION, 0);
     const GCA_RE_DATA committed = run_statement(conn, nullptr, GCA_COMMIT);
-    EXPECT_EQ(committed.gca_rqstatus & kNoTransaction, kNoTransaction);
+    EXPECT_EQ(committed.gca_rqstatus & GCA_RS_NO_TRANSACTION, GCA_RS_NO_TRANSACTION);
     EXPECT_TRUE(recording::raised().empty());
     client_.release();
     EXPECT_EQ(column_a(server().database_file("mydb")), std::vector<int>{42});

@@ -8,8 +8,6 @@
 // stand-in server's database file.
 #include <server_fixture.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -45,7 +43,6 @@ int32_t ZRno_err(int32_t *number);
 namespace {
 
 using connect_testing::answered;
-using peer_session::kNoTransaction;
 using peer_session::Message;
 using peer_session::Value;
 using testpeer::Bytes;
@@ -457,10 +454,10 @@ TEST_F(StatementCycle, ServerErrorsReachTheErrorRecord)
 {
     open({Step::expect(GCA_QUERY),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42500"), 0, 2753, {"no table t"}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1)),
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1)),
           Step::expect(GCA_QUERY),
           Step::send(GCA_ERROR, golden::errors({{ss_encode("42000"), 0, 12, {}}})),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     sql("select a from t");
     EXPECT_EQ(sqlca_.sqlcode, -31000);
     EXPECT_EQ(sqlca_.sqlerrd[0], 2753);
@@ -478,7 +475,7 @@ TEST_F(StatementCycle, AFailedServiceLeavesItsTextForTheNextReport)
     // A message of another type while a descriptor is awaited is a fault
     // of the protocol: its text stands in the status text.
     open({Step::expect(GCA_QUERY), Step::send(GCA_TUPLES, Bytes(4, 0)),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select a from t");
     ZRqry_send();
     EXPECT_EQ(ZRqry_read(GCA_TDESCR), 1);
@@ -492,7 +489,7 @@ TEST_F(StatementCycle, AFailedServiceLeavesItsTextForTheNextReport)
 TEST_F(StatementCycle, ReadingUpToAMessageEndsAtItOrAtTheResponse)
 {
     open({Step::expect(GCA_QUERY), Step::send(GCA_TDESCR, Bytes(16, 0)),
-          Step::send(GCA_RESPONSE, golden::response(kNoTransaction, 2)),
+          Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, 2)),
           Step::expect(GCA_QUERY), Step::send(GCA_RESPONSE, golden::response(0x8, -1))});
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select a from t");
     ZRqry_send();
@@ -524,7 +521,7 @@ TEST_F(StatementCycle, MessagesNothingTakesYetAreRefusedAndTheStatementEnds)
         script.push_back(Step::expect(GCA_QUERY));
         script.push_back(Step::send(c.type, Bytes(8, 0x41)));
         script.push_back(Step::send(c.type, Bytes(8, 0x42)));
-        script.push_back(Step::send(GCA_RESPONSE, golden::response(kNoTransaction, 1)));
+        script.push_back(Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, 1)));
     }
     open(script);
     for (const auto &c : cases) {
@@ -590,27 +587,13 @@ TEST_F(ConnectedStatements, DbmserrorOfTheEmbeddedSettingsPutsTheLocalNumberFirs
 std::vector<std::vector<std::string>> rows_of(const std::filesystem::path &file)
 {
     std::vector<std::vector<std::string>> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << file;
-        sqlite3_close(db);
-        return rows;
+    for (const dbserver_testing::DatabaseRow &row :
+         dbserver_testing::database_rows(file, "select * from t order by rowid")) {
+        std::vector<std::string> texts;
+        for (const std::optional<std::string> &column : row)
+            texts.push_back(column.value_or("NULL"));
+        rows.push_back(texts);
     }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, "select * from t order by rowid", -1, &statement, nullptr) !=
-        SQLITE_OK)
-        ADD_FAILURE() << sqlite3_errmsg(db);
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const unsigned char *text = sqlite3_column_text(statement, i);
-            row.emplace_back(text != nullptr ? reinterpret_cast<const char *>(text) : "NULL");
-        }
-        rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -701,8 +684,8 @@ TEST_F(ServerStatements, ValuesOfEveryHostTypeReachTheDatabase)
         ZRputdomio(nullptr, 1, ZR_HT_FLOAT, 4, &f4), comma();
         ZRputdomio(&null, 1, ZR_HT_CSTRING, 0, cstring);
     });
-    EXPECT_EQ(run_statement(client_.conn, nullptr, GCA_COMMIT).gca_rqstatus & kNoTransaction,
-              kNoTransaction);
+    EXPECT_EQ(run_statement(client_.conn, nullptr, GCA_COMMIT).gca_rqstatus & GCA_RS_NO_TRANSACTION,
+              GCA_RS_NO_TRANSACTION);
     session->lq_cgc = nullptr;
 
     const std::vector<std::vector<std::string>> expected = {

@@ -22,13 +22,11 @@ namespace {
 
 using testpeer::Step;
 
-constexpr int32_t kNoTransaction = 0x80;
-
 // A statement answered with the error elements `elements`.
 testpeer::Script failed_with(const std::vector<golden::Element> &elements)
 {
     return {Step::expect(GCA_QUERY), Step::send(GCA_ERROR, golden::errors(elements)),
-            Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))};
+            Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))};
 }
 
 const golden::Element kMissingTable{ss_encode("42500"), 0, 2753, {"table 'nosuch' does not exist"}};
@@ -49,7 +47,7 @@ TEST_F(Outcomes, AServerMessageGivesCode700WithItsNumberAndText)
     testpeer::Peer &p = peer({Step::expect(GCA_QUERY),
                               Step::send(GCA_ERROR, golden::errors({{ss_encode("00000"), 1, 5001,
                                                                     {"order 17 shipped"}}})),
-                              Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+                              Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     sql_connect("mydb");
     ASSERT_EQ(sqlca_.sqlcode, 0);
     {

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "gc_statuses.h"
 #include "service_calls.h"
 
 namespace {
@@ -28,15 +29,7 @@ std::string status_text(int32_t status, const CL_ERR_DESC *system_error = nullpt
 
 TEST(StatusText, EveryStatusOfTheLibraryHasItsText)
 {
-    const int32_t statuses[] = {
-        GC_ASSOC_FAIL,     GC_TIME_OUT,     GC_PURGED,        GC_BAD_SERVICE,
-        GC_BAD_BLOCK,      GC_NOT_SYNC,     GC_NOT_INITIATED, GC_BAD_ASSOC,
-        GC_BAD_ADDRESS,    GC_NOT_LOOPBACK, GC_UNKNOWN_NODE,  GC_CONNECT_FAIL,
-        GC_REFUSED,        GC_PROTOCOL,     GC_BUFFER_TOO_SMALL, GC_LISTEN_FAIL,
-        GC_NOT_REGISTERED, GC_SAVE_FAIL,    GC_RESTORE_FAIL,  GC_SOCKET_FAIL,
-        GC_NO_MEMORY,      GC_INTERNAL,
-    };
-    for (int32_t status : statuses) {
+    for (int32_t status : commsvc_testing::gc_statuses) {
         SCOPED_TRACE(status);
         const std::string text = status_text(status);
         char code[16];

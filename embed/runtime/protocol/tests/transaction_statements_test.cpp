@@ -22,8 +22,6 @@ using testpeer::Bytes;
 using testpeer::Golden;
 using testpeer::Step;
 
-constexpr int32_t kNoTransaction = 0x80;
-
 // A transaction id on the wire: two numbers, "?" and zeros to 64
 // characters.
 Golden transaction_id(int32_t high, int32_t low)
@@ -65,7 +63,7 @@ TEST_F(Transactions, AStatementThatLeavesATransactionOpenMarksTheNextArea)
 {
     testpeer::Peer &p = peer({Step::expect(GCA_QUERY), Step::send(GCA_RESPONSE, golden::response(0, 1)),
                               Step::expect(GCA_COMMIT),
-                              Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+                              Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     sql_connect("mydb");
     ASSERT_EQ(sqlca_.sqlcode, 0);
     sql("insert into t values (1)");
@@ -94,12 +92,12 @@ TEST_F(Transactions, EachTransactionStatementGoesAsItsMessage)
         bool open_after;
     } cases[] = {
         {0, true, GCA_Q_BTRAN, transaction_id(11, 22).i4(33).bytes(), 0, true},
-        {1, false, GCA_Q_ETRAN, {}, kNoTransaction, false},
+        {1, false, GCA_Q_ETRAN, {}, GCA_RS_NO_TRANSACTION, false},
         {0, false, GCA_Q_BTRAN, transaction_id(11, 22).i4(33).bytes(), 0, true},
-        {2, false, GCA_ABORT, {}, kNoTransaction, false},
+        {2, false, GCA_ABORT, {}, GCA_RS_NO_TRANSACTION, false},
         {0, true, GCA_Q_BTRAN, transaction_id(11, 22).i4(33).bytes(), 0, true},
-        {2, true, GCA_ROLLBACK, {}, kNoTransaction, false},
-        {3, true, GCA_COMMIT, {}, kNoTransaction, false},
+        {2, true, GCA_ROLLBACK, {}, GCA_RS_NO_TRANSACTION, false},
+        {3, true, GCA_COMMIT, {}, GCA_RS_NO_TRANSACTION, false},
     };
     testpeer::Script script;
     for (const auto &c : cases) {
@@ -177,7 +175,7 @@ TEST_F(Transactions, DisconnectCommitsAnOpenTransactionBeforeTheRelease)
 {
     testpeer::Peer &p = peer({Step::expect(GCA_QUERY), Step::send(GCA_RESPONSE, golden::response(0, 1)),
                               Step::expect(GCA_COMMIT),
-                              Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1)),
+                              Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1)),
                               Step::expect(GCA_RELEASE)});
     sql_connect("mydb");
     ASSERT_EQ(sqlca_.sqlcode, 0);
@@ -211,7 +209,7 @@ TEST_F(Transactions, TheInterruptOfAnSqlLoopKeepsTheRowsReadAndATransactionOpen)
     testpeer::Peer &p = peer({Step::expect(GCA_QUERY), Step::expect(GCA_ATTENTION),
                               Step::send(GCA_IACK, Golden().i4(0).bytes()),
                               Step::expect(GCA_QUERY),
-                              Step::send(GCA_RESPONSE, golden::response(kNoTransaction, -1))});
+                              Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, -1))});
     sql_connect("mydb");
     ASSERT_EQ(sqlca_.sqlcode, 0);
     ZRsqInit(&sqlca_);

@@ -10,23 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "golden_bodies.h"
 #include "wire_codec.h"
 
 namespace {
 
 using testpeer::Bytes;
 using testpeer::Golden;
+using golden::make_id;
 namespace wire = embed::wire;
-
-GCA_ID make_id(int32_t a, int32_t b, const char *name)
-{
-    GCA_ID id{};
-    id.gca_index[0] = a;
-    id.gca_index[1] = b;
-    std::memset(id.gca_name, ' ', sizeof id.gca_name);
-    std::memcpy(id.gca_name, name, std::strlen(name));
-    return id;
-}
 
 Golden &id_bytes(Golden &g, int32_t a, int32_t b, const char *name)
 {

@@ -1,30 +1,23 @@
 // What a CONNECT holds of its secrets (the "-dbms_password" in the open
 // GCA_MD_ASSOC, the values of its WITH clause) is wiped before the memory
-// goes back. This program replaces the global operator new and delete and
-// puts its own MEfree in front of the portability layer's, so that what is
-// freed while a watched call runs can be searched for the secrets; a
-// program of its own, as the replacements hold for the whole process.
+// goes back. This program has the global operator new and delete replaced
+// (freed_memory.h) and puts its own MEfree in front of the portability
+// layer's, so that what is freed while a watched call runs can be searched
+// for the secrets.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include <dlfcn.h>
-#include <malloc.h>
 
 #include "../connect_session_fixture.h"
+#include "freed_memory.h"
 
 namespace {
 
 constexpr std::string_view kPassword = "pass-word-4711-not-to-be-kept";
 constexpr std::string_view kWithValue = "with-value-0815-not-to-be-kept";
-constexpr std::size_t kWithTextSize = 1003;   // the session's WITH text
-
-thread_local bool watching = false;
-std::atomic<int> unwiped{0};
 
 // Blocks of the run time's own memory searched when MEfree takes them: the
 // WITH text and the message memory's send area of the watched session.
@@ -41,20 +34,14 @@ bool holds_secret(const void *block, std::size_t size)
     return false;
 }
 
-void check_freed(const void *block, std::size_t size)
-{
-    if (watching && block != nullptr && holds_secret(block, size))
-        ++unwiped;
-}
-
+// Runs `call`: the number of blocks freed during it that still held a
+// secret.
 template <class Call>
 int watched(Call call)
 {
-    unwiped = 0;
-    watching = true;
+    const freed_memory::Watch watch({kPassword, kWithValue});
     call();
-    watching = false;
-    return unwiped;
+    return watch.unwiped();
 }
 
 }  // namespace
@@ -63,55 +50,14 @@ extern "C" int32_t MEfree(void *block)
 {
     using Free = int32_t (*)(void *);
     static const auto layer = reinterpret_cast<Free>(::dlsym(RTLD_NEXT, "MEfree"));
-    if (watching && block != nullptr) {
+    if (block != nullptr) {
         if (block == watched_with_text)
-            check_freed(block, kWithTextSize);
+            freed_memory::check(block, ZR_WITH_TEXT_SIZE);
         else if (block == watched_memory)
-            check_freed(watched_send_data, watched_send_size);
+            freed_memory::check(watched_send_data, watched_send_size);
     }
     return layer(block);
 }
-
-void *operator new(std::size_t size)
-{
-    if (void *block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *block) noexcept
-{
-    if (block != nullptr)
-        check_freed(block, ::malloc_usable_size(block));
-    std::free(block);
-}
-
-void operator delete(void *block, std::size_t size) noexcept
-{
-    check_freed(block, size);
-    std::free(block);
-}
-
-void *operator new[](std::size_t size) { return operator new(size); }
-
-void operator delete[](void *block) noexcept { operator delete(block); }
-
-void operator delete[](void *block, std::size_t size) noexcept { operator delete(block, size); }
-
-// The forms that do not throw (temporary buffers of the library take them).
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-    return std::malloc(size != 0 ? size : 1);
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    return operator new(size, std::nothrow);
-}
-
-void operator delete(void *block, const std::nothrow_t &) noexcept { operator delete(block); }
-
-void operator delete[](void *block, const std::nothrow_t &) noexcept { operator delete(block); }
 
 namespace connect_testing {
 

@@ -1,0 +1,28 @@
+# Every public header compiles alone, as C11 and as C++20, with the project's
+# warnings as errors: a header that needs another one included before it, or
+# that only one of the two languages accepts, fails its test. The headers
+# that translated programs include compile as C89 too, since a program's
+# compiler may be that old. Each test compiles a unit that includes the
+# header first and then declares one name (a header of macros alone would
+# leave the unit empty, which C forbids).
+file(GLOB public_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/include/*.h)
+set(header_search_path
+  -I${CMAKE_SOURCE_DIR}/include
+  -I${CMAKE_SOURCE_DIR}/platform/commsvc/include
+  -I${CMAKE_SOURCE_DIR}/platform/portlayer/include)
+foreach(header IN LISTS public_headers)
+  get_filename_component(name ${header} NAME)
+  set(unit ${CMAKE_BINARY_DIR}/header_check/${name}.c)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${name}\"\ntypedef int header_check_unit;\n")
+  add_test(NAME HeaderCheck.C11.${name}
+    COMMAND ${CMAKE_C_COMPILER} -std=c11 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
+            ${header_search_path} -x c ${unit})
+  add_test(NAME HeaderCheck.Cxx20.${name}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
+            ${header_search_path} -x c++ ${unit})
+  if(name MATCHES "^eq")
+    add_test(NAME HeaderCheck.C89.${name}
+      COMMAND ${CMAKE_C_COMPILER} -std=c89 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
+              ${header_search_path} -x c ${unit})
+  endif()
+endforeach()
