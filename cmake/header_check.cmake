@@ -9,7 +9,8 @@ file(GLOB public_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/include/*.h)
 set(header_search_path
   -I${CMAKE_SOURCE_DIR}/include
   -I${CMAKE_SOURCE_DIR}/platform/commsvc/include
-  -I${CMAKE_SOURCE_DIR}/platform/portlayer/include)
+  -I${CMAKE_SOURCE_DIR}/platform/portlayer/include
+  -I${CMAKE_SOURCE_DIR}/platform/qlink/include)
 foreach(header IN LISTS public_headers)
   get_filename_component(name ${header} NAME)
   set(unit ${CMAKE_BINARY_DIR}/header_check/${name}.c)
