@@ -101,6 +101,38 @@ bool long_type(int32_t datatype)
     return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
 }
 
+// Whether a column of `datatype` can have `length` bytes (a nullable
+// column's null byte included): a varying type needs its 2-byte count, a
+// fixed type at least one byte and, for numbers and dates, a size the type
+// takes. Other types, the long ones among them, keep their own rules.
+bool possible_length(int32_t datatype, int32_t length)
+{
+    const int32_t data = datatype < 0 ? length - 1 : length;
+    switch (std::abs(datatype)) {
+    case DB_VCH_TYPE:
+    case DB_VBYTE_TYPE:
+    case DB_TXT_TYPE:
+    case DB_LTXT_TYPE:
+        return data >= 2;
+    case DB_CHA_TYPE:
+    case DB_CHR_TYPE:
+    case DB_BYTE_TYPE:
+        return data >= 1;
+    case DB_INT_TYPE:
+        return data == 1 || data == 2 || data == 4 || data == 8;
+    case DB_FLT_TYPE:
+        return data == 4 || data == 8;
+    case DB_MNY_TYPE:
+        return data == 8;
+    case DB_DTE_TYPE:
+        return data == 12;
+    case DB_DEC_TYPE:
+        return data >= 1 && data <= 16;
+    default:
+        return length >= 0;
+    }
+}
+
 // Makes room for a `head` and `columns` entries of `entry` bytes in an
 // allocation that holds `capacity` entries, kept while it is big enough:
 // false when no memory is left (the allocation is then gone).
@@ -196,8 +228,8 @@ extern "C" int32_t ZRrdDescribe(int32_t type, ZR_LBQ_RDESC *description)
         if (read != Read::whole)
             return fail_short(read, kColumnShort, number().get());
         wire::Reader reader(bytes);
-        // A negative data length describes no value that can be read.
-        if (!reader.get(desc) || desc.length < 0)
+        // A length no value of the column's type has describes nothing that can be read.
+        if (!reader.get(desc) || !possible_length(desc.datatype, desc.length))
             return fail(ZR_GE_PROTOCOL, kColumnShort, number().get());
         columns[i] = ZR_TUPLE_COLUMN{{nullptr, desc.length, desc.datatype, desc.prec}, 0};
         if (long_type(desc.datatype))

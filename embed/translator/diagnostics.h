@@ -101,6 +101,7 @@ constexpr int32_t E_EQ0256_EMPTY_NAME = 0x8C0256;
 constexpr int32_t E_EQ0259_BAD_LINK = 0x8C0259;
 constexpr int32_t E_EQ0265_TYPE_LOOP = 0x8C0265;
 constexpr int32_t E_EQ0267_REDECLARED = 0x8C0267;
+constexpr int32_t E_EQ0268_UNKNOWN_TYPE = 0x8C0268;      /* word */
 constexpr int32_t E_EQ0316_TOO_MANY_ARGS = 0x8C0316;    /* limit */
 constexpr int32_t E_EQ0317_ARG_MISSING = 0x8C0317;      /* count */
 constexpr int32_t E_EQ0326_TOO_DEEP = 0x8C0326;         /* limit */

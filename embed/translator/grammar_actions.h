@@ -128,6 +128,11 @@ void dcl_host_line(const char *text);
 void dcl_declare_table_word();
 void dcl_declare_table_end();
 
+/* A name that begins an element of a declare section and is neither a type
+ * nor "declare": after EXEC a statement that has no place there (a syntax
+ * error at the word), else an unknown type word (E_EQ0268_UNKNOWN_TYPE). */
+void dcl_not_a_declaration(const char *word);
+
 /* ---- Host-variable references (host_references.cpp) ---- */
 
 /* The ":" before a host variable: the scanner is told that a host name

@@ -58,6 +58,7 @@ constexpr int32_t T_NONE = 0;
 constexpr int32_t T_STRUCT = 1;
 constexpr int32_t T_DATE = 3;
 constexpr int32_t T_PACKED = 10;
+constexpr int32_t T_FIXED_CHAR = 20;      /* fixed-length characters, no terminator */
 constexpr int32_t T_VARCHAR = 21;
 constexpr int32_t T_VARBYTE = 24;
 constexpr int32_t T_BYTE = 28;

@@ -261,8 +261,14 @@ void gen_hostvar(int32_t mode, int32_t i)
     case T_CHAR: {
         const bool dims_mode = mode == 0 || mode == 2 || mode == 3 || mode == 5;
         const bool checked = mode == 1 && btype == T_CHAR && sym->st_dsize == 0 && eos;
-        if (dims != nullptr && (dims_mode || checked))
+        if (btype == T_CHAR && dims != nullptr && std::strcmp(dims, "1") == 0) {
+            // One element has no room for a terminator: it is one fixed
+            // character each way.
+            type = T_FIXED_CHAR;
+            length = "1";
+        } else if (dims != nullptr && (dims_mode || checked)) {
             length = length_from_dims(dims, btype, mode, eos);
+        }
         address = address_of(name, btype != T_CHAR);
         break;
     }

@@ -431,6 +431,14 @@ void dcl_declare_table_word()
     eq->eq_flags &= ~EQ_SQLDECLARE;
 }
 
+void dcl_not_a_declaration(const char *word)
+{
+    if ((dml->dml_exec & DML_KINDS) != 0)
+        er_write(E_EQ0244_SYNTAX_AT_TOKEN, EQ_ERROR, 1, word);
+    else
+        er_write(E_EQ0268_UNKNOWN_TYPE, EQ_ERROR, 1, word);
+}
+
 void dcl_declare_table_end()
 {
     decl_table_end();

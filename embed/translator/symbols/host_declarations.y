@@ -345,7 +345,9 @@ exclude_lines:
   | exclude_lines HOSTLINE         { dcl_host_line($2.s); }
   ;
 
-/* DECLARE TABLE inside a declare section, where "declare" is a name. */
+/* DECLARE TABLE inside a declare section, where "declare" is a name; any
+ * other name there begins no declaration and is reported before the
+ * recovery marks the element. */
 section_declare_table:
     section_declare_word declare_table_tail terminator   { dcl_declare_table_end(); }
   ;
@@ -354,8 +356,10 @@ section_declare_word:
     NAME
         {
             GR_NO_LOOKAHEAD();
-            if (sc_wordcmp($1.s, "declare") != 0)
+            if (sc_wordcmp($1.s, "declare") != 0) {
+                dcl_not_a_declaration($1.s);
                 YYERROR;
+            }
             dcl_declare_table_word();
         }
   ;

@@ -275,6 +275,48 @@ TEST(ExitStatus, WarningsAloneAreZeroAndErrorsOne)
     fs::remove_all(directory);
 }
 
+// A declaration in a declare section whose type word names no type is
+// reported with the word and its line; the declaration is marked for the C
+// compiler and the run ends with status 1. A statement after EXEC that has
+// no place in the section is a syntax error at its first word.
+TEST(DeclareSection, UnknownTypeWordsAreReportedWithTheirLine)
+{
+    struct Case {
+        const char *declarations;   // the section's lines 2 and after
+        int status;
+        std::string message;        // the header and message, "" for none
+        int markers;                // "...DECLARE ERROR;" lines written
+    };
+    const std::vector<Case> cases = {
+        {"bool h;\n", 1, "line 2:\nE_EQ0268 The type name 'bool' is not known", 1},
+        {"int a; mytype h;\n", 1, "line 2:\nE_EQ0268 The type name 'mytype' is not known", 1},
+        {"int a;\n\nmytype h;\nint b;\n", 1, "line 4:\nE_EQ0268 The type name 'mytype' is not known", 1},
+        {"struct rec { int m; } r;\nrec s;\n", 1, "line 3:\nE_EQ0268 The type name 'rec' is not known", 1},
+        {"exec sql commit;\n", 1, "line 2:\nE_EQ0244 Syntax error at 'commit'.", 1},
+        {"size_t n;\n", 0, "", 0},
+        {"typedef int mytype;\nmytype h;\n", 0, "", 0},
+    };
+    for (const Case &c : cases) {
+        const fs::path directory = esqltest::fresh_directory();
+        write_file(directory / "prog.sc", std::string("exec sql begin declare section;\n") + c.declarations +
+                                              "exec sql end declare section;\n" + kSource);
+        const esqltest::Run run = run_esql(directory, {"prog"});
+        EXPECT_EQ(run.status, c.status) << c.declarations << run.out;
+        if (c.message.empty())
+            EXPECT_EQ(run.out.find("E_EQ"), std::string::npos) << c.declarations << run.out;
+        else
+            EXPECT_NE(run.out.find("Error in file prog.sc, " + c.message), std::string::npos)
+                << c.declarations << run.out;
+        const std::string code = read_file(directory / "prog.c");
+        int markers = 0;
+        for (std::size_t at = code.find("...DECLARE ERROR;"); at != std::string::npos;
+             at = code.find("...DECLARE ERROR;", at + 1))
+            ++markers;
+        EXPECT_EQ(markers, c.markers) << c.declarations << code;
+        fs::remove_all(directory);
+    }
+}
+
 // Under -f the pager reads standard input only when both standard streams
 // are terminals.
 TEST(Pager, NeverWaitsWithoutATerminal)

@@ -153,6 +153,7 @@ TEST_F(Generator, HostVariablesByTypeModeAndDimension)
     SYM *f8 = variable("f", 31, 8);
     SYM *buf = variable("buf", 32, 30, "30");
     SYM *pointer = variable("p", 32, 0, "LEN");
+    SYM *one = variable("one", 32, 0, "1");
     SYM *pointer_n = variable("p", 32, 0, "20");
     SYM *null = variable(".null", 50, 4);
     SYM *constant = variable("MAXV", 30, 4, nullptr, SY_CONSTANT);
@@ -175,6 +176,10 @@ TEST_F(Generator, HostVariablesByTypeModeAndDimension)
         {"char array mode 2", buf, 0, "buf", 2, false, "1,32,29,buf"},
         {"char array mode 3", buf, 0, "buf", 3, false, "32,30,buf"},
         {"char array mode 5", buf, 0, "buf", 5, false, "32,30,buf"},
+        {"one character out", one, 0, "one", 0, false, "1,20,1,one"},
+        {"one character in", one, 0, "one", 1, false, "1,20,1,one"},
+        {"one character in, checked", one, 0, "one", 1, true, "1,20,1,one"},
+        {"one character mode 3", one, 0, "one", 3, false, "20,1,one"},
         {"char pointer checked", pointer, 0, "p", 1, true, "1,32,LEN-1,p"},
         {"char pointer checked, number", pointer_n, 0, "p", 1, true, "1,32,-20,p"},
         {"char pointer unchecked", pointer_n, 0, "p", 1, false, "1,32,0,p"},

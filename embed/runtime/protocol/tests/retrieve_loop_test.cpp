@@ -652,6 +652,63 @@ TEST_F(RetrieveLoop, ARowDescriptionCutShortOrUnusableFailsTheStatement)
     }
 }
 
+// A column length no value of its type can have (a varying type without
+// room for its 2-byte count, a fixed type of no bytes or of a size the type
+// does not take) is an unusable description: the statement fails before a
+// row is read and nothing reaches the host variable.
+TEST_F(RetrieveLoop, AColumnLengthImpossibleForItsTypeFailsTheStatementAndMovesNothing)
+{
+    const struct {
+        const char *what;
+        Column column;
+    } cases[] = {
+        {"varchar of 0", {0, kVarchar, "v"}},
+        {"varchar of 1", {1, kVarchar, "v"}},
+        {"nullable varchar of 2", {2, -kVarchar, "v"}},
+        {"char of 0", {0, DB_CHA_TYPE, "c"}},
+        {"nullable char of 1", {1, -DB_CHA_TYPE, "c"}},
+        {"integer of 3", {3, kInt, "i"}},
+        {"integer of 16", {16, kInt, "i"}},
+        {"float of 2", {2, DB_FLT_TYPE, "f"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes row(static_cast<std::size_t>(c.column.length), 0x41);
+        open(selected({c.column}, row, 1));
+        select("select x from t");
+        EXPECT_EQ(sqlca_.sqlcode, -37000);
+        EXPECT_EQ(sqlca_.sqlerrd[0], 0x9700AD);
+        EXPECT_EQ(session_->lq_flags & ZR_SF_LOOP, 0);
+        std::array<char, 8> target;
+        target.fill('#');
+        EXPECT_EQ(ZRnextget(), 0);
+        EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, 8, target.data()), 0);
+        ZRflush(nullptr, 0);
+        EXPECT_EQ(std::string(target.data(), target.size()), "########");
+        EXPECT_LT(sqlca_.sqlcode, 0);
+    }
+    // The shortest lengths each type can have are read.
+    Golden rows;
+    peer_session::varchar(peer_session::varchar(rows, "", 2), "", 2).hex("00").hex("41").i2(7);
+    open(selected({{2, kVarchar, "v"}, {3, -kVarchar, "n"}, {1, DB_CHA_TYPE, "c"}, {2, kInt, "i"}}, rows.bytes(), 1));
+    select("select v, n, c, i from t");
+    ASSERT_EQ(ZRnextget(), 1);
+    std::array<char, 4> v{'#'}, n{'#'}, c{'#'};
+    short indicator = 0;
+    int16_t i = 0;
+    EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, 4, v.data()), 1);
+    EXPECT_EQ(ZRgetdomio(&indicator, 1, ZR_HT_CSTRING, 4, n.data()), 1);
+    EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, 4, c.data()), 1);
+    EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_INTEGER, 2, &i), 1);
+    EXPECT_EQ(std::string(v.data()), "");
+    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(std::string(n.data()), "");
+    EXPECT_EQ(std::string(c.data()), "A");
+    EXPECT_EQ(i, 7);
+    ZRflush(nullptr, 0);
+    EXPECT_EQ(sqlca_.sqlcode, 0);
+}
+
 // ---- Their messages -----------------------------------------------------------------
 
 TEST(RetrieveLoopMessages, EveryNumberHasItsTextInEachLanguage)

@@ -12,29 +12,32 @@
 # define F(x) x
 # define A B
   int *p;
+  ...DECLARE ERROR;
+  int a;
+  ...DECLARE ERROR;
 
 void f(void)
 {
-  /* # line 16 "prog.sc" */	/* connect */
+  /* # line 18 "prog.sc" */	/* connect */
   {
     ZRsqInit((char *)0);
     ZRsqConnect(0,p,(char *)0, (char *)0, (char *)0, (char *)0, (char *)0, 
     (char *)0, (char *)0, (char *)0, (char *)0, (char *)0, (char *)0, 
     (char *)0, (char *)0);
   }
-  /* # line 17 "prog.sc" */	/* connect */
+  /* # line 19 "prog.sc" */	/* connect */
   {
     ZRsqInit((char *)0);
     ZRsqConnect(0,undeclared,(char *)0, (char *)0, (char *)0, (char *)0, 
     (char *)0, (char *)0, (char *)0, (char *)0, (char *)0, (char *)0, 
     (char *)0, (char *)0, (char *)0);
   }
-  /* # line 18 "prog.sc" */	/* connect */
+  /* # line 20 "prog.sc" */	/* connect */
   {
     ZRsqInit((char *)0);
     ZRsqConnect(0,undeclared,(char *)0, (char *)0, (char *)0, (char *)0, 
     (char *)0, (char *)0, (char *)0, (char *)0, (char *)0, (char *)0, 
     (char *)0, (char *)0, (char *)0);
   }
-  /* # line 19 "prog.sc" */	/* host code */
+  /* # line 21 "prog.sc" */	/* host code */
 }

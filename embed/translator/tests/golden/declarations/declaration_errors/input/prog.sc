@@ -9,6 +9,8 @@ struct { int m; int 7; } s;
 #define F(x) x
 #define A B
 int *p;
+bool h;
+int a; mytype m;
 EXEC SQL END DECLARE SECTION;
 
 void f(void)

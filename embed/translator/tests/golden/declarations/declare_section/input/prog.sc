@@ -6,6 +6,7 @@ EXEC SQL BEGIN DECLARE SECTION;
 static int count = 0, totals[3] = {1, 2, 3};
 char dbname[33], *owner;
 char flag;
+char one[1];
 short ind;
 long long big;
 unsigned long long int ubig;
@@ -30,6 +31,8 @@ EXEC SQL END DECLARE SECTION;
 int main(void)
 {
     EXEC SQL CONNECT :dbname AS :table_name;
+    EXEC SQL SELECT label INTO :one FROM accounts;
+    EXEC SQL INSERT INTO accounts (label) VALUES (:one);
     EXEC SQL DISCONNECT SESSION :count;
     (void)owner; (void)flag; (void)ind; (void)big; (void)ubig; (void)ratio; (void)scale;
     (void)current; (void)next; (void)comment; (void)shade; (void)totals; (void)hidden;
