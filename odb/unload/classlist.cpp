@@ -54,14 +54,6 @@ bool is_system_class(std::string_view cls)
     return false;
 }
 
-/* Holds interrupts off for a scope. */
-struct InterruptsHeld {
-    InterruptsHeld() { EXinterrupt(EX_OFF); }
-    ~InterruptsHeld() { EXinterrupt(EX_RESET); }
-    InterruptsHeld(const InterruptsHeld &) = delete;
-    InterruptsHeld &operator=(const InterruptsHeld &) = delete;
-};
-
 /* How many bytes of high-bit set run from `start` in steps of `step`,
  * staying inside the name. */
 std::size_t high_bit_run(std::string_view name, std::size_t start, int step)
@@ -244,7 +236,7 @@ extern "C" int32_t uld_FillAndCheckClassList(void)
 {
     ODB_CB *cb = omt_getodbcb();
     for (ULD_CFLIST *family = suld_cf; family != nullptr; family = family->next) {
-        InterruptsHeld held;
+        uld::InterruptsHeld held;
         if (family->whole != 0)
             if (int32_t status = expand_family(cb, family)) return status;
         if (int32_t status = resolve_classes(cb, family)) return status;

@@ -40,14 +40,15 @@ constexpr int32_t second_session_word = 256;
 constexpr int32_t usage_error = -2;
 constexpr int32_t path_too_long = -3;
 
-uld::Paths run_paths;
-
-struct InterruptsHeld {
-    InterruptsHeld() { EXinterrupt(EX_OFF); }
-    ~InterruptsHeld() { EXinterrupt(EX_RESET); }
-    InterruptsHeld(const InterruptsHeld &) = delete;
-    InterruptsHeld &operator=(const InterruptsHeld &) = delete;
+/* The caller's argv strings of this run, by reference; null when not given. */
+struct Paths {
+    const char *output = nullptr;
+    const char *library = nullptr;
+    const char *media = nullptr;
+    const char *media_family = nullptr;
 };
+
+Paths run_paths;
 
 /* What one call has set up, for its clean-up. */
 struct Run {
@@ -59,12 +60,17 @@ struct Run {
 
 /* Everything a previous call may have left: the class list, the scan,
  * the paths, the created-file flags and the option bits of the options. */
-void reset_run_state()
+void forget_class_list()
 {
     suld_cf = nullptr;
     scan_cf = scan_cf_top = nullptr;
     scan_cls = scan_cls_top = scan_cls_lib = nullptr;
-    run_paths = uld::Paths{};
+}
+
+void reset_run_state()
+{
+    forget_class_list();
+    run_paths = Paths{};
     uld_mkClsFile = uld_mkLibFile = uld_mkMediaFile = 0;
     uld_optflag &= caller_bits;
     uld_phase = 0;
@@ -232,7 +238,7 @@ int32_t unload_body(void *context)
     if ((uld_optflag & ULD_OPT_MEDIA) != 0)
         if (int32_t status = uld_UnloadMedia(cb, run_paths.media, run_paths.media_family)) return failed(status);
 
-    InterruptsHeld held;
+    uld::InterruptsHeld held;
     if (int32_t status = odb_OmsTrEnd(cb)) return failed(status);
     if (int32_t status = odb_OmsSsEnd(cb)) return failed(status);
     odb_UtyError(ULD_DONE, 0, ODB_KIND_END);
@@ -247,7 +253,7 @@ void delete_if_created(const char *path, int32_t created)
 /* Undoes a failed run: the transaction, the session and the files. */
 void undo_run(ODB_CB *cb)
 {
-    InterruptsHeld held;
+    uld::InterruptsHeld held;
     int32_t active = 0;
     if (odb_OmsTrCheck(cb, &active) == 0 && active != 0) odb_OmsTrRestore(cb);
     if (odb_OmsSsCheck(cb, &active) == 0 && active != 0) odb_OmsSsEnd(cb);
@@ -261,11 +267,6 @@ void undo_run(ODB_CB *cb)
 
 namespace uld {
 
-Paths &paths()
-{
-    return run_paths;
-}
-
 int32_t allocate(std::size_t bytes, const char *label, void **block)
 {
     return odb_GetArea(omt_getodbcb(), ULD_AREA, bytes, label, block);
@@ -275,7 +276,7 @@ int32_t allocate(std::size_t bytes, const char *label, void **block)
 
 extern "C" int odb_UtyUnload(int argc, char **argv)
 {
-    InterruptsHeld held;
+    uld::InterruptsHeld held;
     reset_run_state();
     if (Odb_Session_Init() != 0) return session_agent_failed;
     Run run;
@@ -291,9 +292,7 @@ extern "C" int odb_UtyUnload(int argc, char **argv)
     if (outcome == usage_error) print_usage();
     else if (outcome != 0 && outcome != path_too_long) undo_run(run.cb);
     if (run.area_open) odb_CloseArea(run.cb, ULD_AREA);
-    suld_cf = nullptr;
-    scan_cf = scan_cf_top = nullptr;
-    scan_cls = scan_cls_top = scan_cls_lib = nullptr;
+    forget_class_list();   // its entries went with the area
     odb_TermError(run.cb);
     return outcome == 0 ? 0 : -1;
 }

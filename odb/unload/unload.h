@@ -1,28 +1,28 @@
-/* State shared by the unload's units: the paths of the run, the output
- * stream, and allocation in the class list's area. */
+/* What the unload's units share: allocation in the class list's area, the
+ * interrupt hold and the output stream. */
 #ifndef ODB_UNLOAD_UNLOAD_H
 #define ODB_UNLOAD_UNLOAD_H
 
 #include <odb_unload.h>
 
 #include <odb/objmgr.h>
+#include <portlayer/ex.h>
 
 #include <cstddef>
 #include <cstdio>
 
 namespace uld {
 
-/* The caller's argv strings of this run, by reference; null when not given. */
-struct Paths {
-    const char *output = nullptr;
-    const char *library = nullptr;
-    const char *media = nullptr;
-    const char *media_family = nullptr;
-};
-Paths &paths();
-
 /* A cleared block of area ULD_AREA under a label; 0 or the area's status. */
 int32_t allocate(std::size_t bytes, const char *label, void **block);
+
+/* Holds interrupts off for a scope. */
+struct InterruptsHeld {
+    InterruptsHeld() { EXinterrupt(EX_OFF); }
+    ~InterruptsHeld() { EXinterrupt(EX_RESET); }
+    InterruptsHeld(const InterruptsHeld &) = delete;
+    InterruptsHeld &operator=(const InterruptsHeld &) = delete;
+};
 
 /* Closes an open output file without a report and goes back to standard
  * output; the marked position is forgotten. */
