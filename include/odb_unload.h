@@ -5,11 +5,15 @@
 #ifndef ODB_UNLOAD_H
 #define ODB_UNLOAD_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+struct ODB_CB;      /* the object database's control block */
+struct ODB_CLASS;   /* and its class record */
 
 /* Option bits of uld_optflag. */
 #define ULD_OPT_DEFINITION  0x1          /* -s: class definitions */
@@ -51,6 +55,125 @@ extern "C" {
 #define ULD_AREA_SIZE 0x20000
 #define ULD_NAME_SIZE 33        /* a name of 32 bytes and its zero */
 #define ULD_MAX_PATH  256
+
+
+/* A decoded value. The value word holds integers, shorts, floats and
+ * booleans itself and points to the storage of every other type. */
+#define ULD_VAL_NIL        0x1u
+#define ULD_VAL_EMPTY      0x2u          /* an EMPTY collection */
+#define ULD_VAL_SYMBOLS    0x4u          /* an empty collection written as its two symbols */
+#define ULD_VAL_ZEROOID    0x10u
+#define ULD_VAL_VOIDOID    0x20u
+#define ULD_VAL_TUPLE      0x80000u      /* the value word heads the list of its elements */
+#define ULD_VAL_COLLECTION 0x1000000u    /* the value word heads the list of its elements */
+#define ULD_VAL_BORROWED   0x40000000u   /* the storage belongs to the caller */
+#define ULD_VAL_ALLOCATED  0x80000000u   /* the storage was allocated by the decoder */
+
+/* Value types. */
+#define ULD_TYPE_TUPLE     19
+#define ULD_TYPE_SHORT     131
+#define ULD_TYPE_INTEGER   133
+#define ULD_TYPE_FLOAT     135
+#define ULD_TYPE_BOOLEAN   136
+#define ULD_TYPE_LONG      138
+#define ULD_TYPE_DOUBLE    139
+#define ULD_TYPE_NONE      165
+#define ULD_TYPE_DATE      190
+#define ULD_TYPE_TIME      191
+#define ULD_TYPE_TIMESTAMP 192
+#define ULD_TYPE_OID       193
+#define ULD_TYPE_REAL      194
+#define ULD_TYPE_DECIMAL   195
+#define ULD_TYPE_STRING    196
+#define ULD_TYPE_BYTES     197
+
+typedef struct uld_value {
+    struct uld_value *next;      /* next value of a list */
+    uint32_t          flags;     /* ULD_VAL_ bits */
+    int32_t           type;      /* ULD_TYPE_ */
+    int32_t           length;    /* stored length */
+    union {
+        int32_t word;            /* integer, short, float bits, boolean */
+        void   *pointer;         /* every other type, and lists */
+    } value;
+} uld_value;
+
+/* What the value word points to for a decimal, a byte sequence and an
+ * object identifier. */
+typedef struct ULD_DECIMAL {
+    uint8_t        type[4];      /* byte 1 the stored byte count, 2 and 3 the two numbers */
+    const uint8_t *packed;
+} ULD_DECIMAL;
+typedef struct ULD_BYTES {
+    int32_t        length;
+    const uint8_t *bytes;
+} ULD_BYTES;
+#define ULD_OID_INSTANCE 0
+#define ULD_OID_CLASS    1
+typedef struct ULD_OID {
+    int32_t  kind;               /* ULD_OID_INSTANCE or ULD_OID_CLASS */
+    char     family[36];
+    char     cls[36];
+    uint32_t instance;           /* kind ULD_OID_INSTANCE */
+    char     name[36];           /* kind ULD_OID_CLASS: the stored class name */
+} ULD_OID;
+
+/* The growable text a converter writes into. */
+typedef struct ULD_BUFFER ULD_BUFFER;
+typedef int32_t (*ULD_CONVERTER)(uld_value *value, ULD_BUFFER *buffer);
+
+/* One cell of a record, and one section head of the table set. */
+typedef struct ULD_CELL {
+    int32_t   type;              /* cell type, 0..52 */
+    uld_value value;
+} ULD_CELL;
+
+struct ULD_HEAD;
+typedef int32_t (*ULD_PUT)(struct ULD_HEAD *head, int32_t index);
+#define ULD_KIND_END   0
+#define ULD_KIND_PLAIN 1
+#define ULD_KIND_GROUP 2         /* a group's start */
+#define ULD_KIND_GROUPEND 3
+#define ULD_KIND_ONCE  5         /* written for the first class only */
+typedef struct ULD_HEAD {
+    int32_t   id;                /* section id, 0..11 */
+    int32_t   repeat;            /* records for the current class */
+    int32_t   cells;             /* cell count */
+    int32_t   kind;              /* ULD_KIND_ */
+    ULD_CELL *cell;
+    ULD_PUT   put;
+    ULD_PUT   post;
+} ULD_HEAD;
+
+#define ULD_CELL_TYPES 53
+#define ULD_SECTIONS   12
+
+/* The registered tables. */
+typedef struct ULD_TABLE {
+    int32_t       cell_index;    /* the cell being converted */
+    int32_t       kind;          /* registered head kind, set key and variant; -1 before */
+    int32_t       set;
+    int32_t       variant;
+    const void   *heads;         /* the cell lists of the registered kind */
+    ULD_HEAD     *set_heads;     /* the registered section set, ended by ULD_KIND_END */
+    ULD_CONVERTER converters[ULD_CELL_TYPES];
+    const char   *section_names[ULD_SECTIONS];
+    const char   *cell_names[ULD_CELL_TYPES];
+} ULD_TABLE;
+extern ULD_TABLE uld_table;
+
+/* The collection, tuple and identifier symbols "{}[]<>" and a byte that
+ * is set once they were changed. */
+extern char uld_symbol[7];
+
+/* The unload's memory control: allocation and release in area 1. */
+typedef struct ULD_AREACTL {
+    int32_t area;
+    int32_t reserved[3];
+    int32_t (*allocate)(struct ODB_CB *cb, int32_t area, size_t bytes, const char *label, void **p);
+    int32_t (*release)(struct ODB_CB *cb, int32_t area, void *p);
+} ULD_AREACTL;
+extern ULD_AREACTL uld_AreaCtl;
 
 extern uint32_t uld_optflag;
 extern int32_t uld_phase;        /* 1 while the options and operands are read */
@@ -124,12 +247,138 @@ int32_t uld_PutDelimiter(const char *delimiter);
 int32_t uld_MarkFilePosition(void);
 int32_t uld_WriteFilePosition(const char *text);
 
-/* The driver of the text file, the library file and the media file. */
+/* The table engine. uld_InitTbl fills the section and cell names from
+ * ULD_SECTIONS and ULD_CELL_TYPES (id, name) pairs; uld_RegistTbl makes a
+ * head kind (0..3), section set (1, 5, 9) and converter variant (0)
+ * current (0x1212FA for an unknown one); uld_InitTblHead sets a section's
+ * repeat and cell counts (-1 keeps one; 0x1212FA for a section the set
+ * lacks); uld_ReplaceCellFunc replaces a converter and returns the cell
+ * type; uld_ReplaceHeadFunc replaces a section's put and post routines;
+ * uld_ChangeSymbol replaces the six symbols once (the sixth character
+ * back; 1 and no change on a later call); uld_GetFormat gives a section's
+ * format line "# name,name,...\n". uld_Control walks the sections once per
+ * class that the class routine gathers, then calls the clear routine; 0
+ * when the class routine answers ULD_END_OF_LIST, else the failure. */
+typedef struct ULD_NAMEPAIR {
+    int32_t     id;
+    const char *name;
+} ULD_NAMEPAIR;
+void uld_InitTbl(const ULD_NAMEPAIR *sections, const ULD_NAMEPAIR *cells);
+int32_t uld_RegistTbl(int32_t kind, int32_t set, int32_t variant);
+int32_t uld_InitTblHead(int32_t section, int32_t repeat, int32_t cells);
+int32_t uld_ReplaceCellFunc(int32_t type, ULD_CONVERTER routine);
+void uld_ReplaceHeadFunc(int32_t section, ULD_PUT put, ULD_PUT post);
+int uld_ChangeSymbol(int c1, int c2, int c3, int c4, int c5, int c6);
+const char *uld_GetFormat(const ULD_HEAD *head);
 int32_t uld_Control(int32_t (*class_routine)(void), int32_t (*clear_routine)(void));
+int32_t uld_LineNop(ULD_HEAD *head, int32_t index);
+int32_t uld_EvalValCondition(void);
+int32_t uld_VMSetClsMgrOid(void);
+int32_t uld_VMSetDataObject(void);
+int32_t uld_VMPutInsData(void);
+int32_t uld_VMAddClassList(void);
+int32_t uld_VMMakeVerInsList(void);
+int32_t uld_VMSetVerInsList(void);
+int32_t uld_VMMakeDeltaInsList(void);
+int32_t uld_VMSetDeltaInsList(void);
+int32_t uld_VMSetPcVerInsList(void);
+
+/* Converters: each appends the text of a value to the buffer and returns
+ * 0; the decimal converter may return 0x1212FB. Every converter but
+ * uld_UIntToStr, uld_InsnumToStr and uld_TrflagToStr writes NIL for a NIL
+ * value; those of value types write a collection value as its elements in
+ * the collection symbols. */
+int32_t uld_IntToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_ShortToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_BooleanToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_RealToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_FloatToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_ByteseqToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_StrToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_DecimalToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_OidToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_DateToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_TimeToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_TimeStampToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_TupleToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_UIntToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_InsnumToStr(uld_value *value, ULD_BUFFER *buffer);   /* also marks the file position */
+int32_t uld_CnvDectypeToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_SlctrToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_TrflagToStr(uld_value *value, ULD_BUFFER *buffer);
+int32_t uld_CnvVersion(uld_value *value, ULD_BUFFER *buffer);
+
+/* Decoding stored values. A stored value is its bytes in the object
+ * database's stored layout. uld_Byte2Value decodes one value of a selector
+ * (value type, selector flags, type word) read in family `family`; with
+ * `report` set a dangling identifier is also printed. 0, 0x1212F8 (an
+ * identifier that cannot be mapped: NIL), 0x1212F9 (a deleted object:
+ * NIL), 0x121002 (the bytes are corrupt) or an allocation failure.
+ * uld_ClearUldValue frees what a value owns (mode 1 also storage the
+ * caller owns); uld_GetSlctrSize gives the stored size of a type. */
+typedef struct ULD_STORED {
+    int32_t        length;
+    const uint8_t *bytes;
+} ULD_STORED;
+#define ULD_SEL_COLLECTION 0x100u
+#define ULD_SEL_TUPLE      0x800u
+#define ULD_SEL_INLINE     0x2000u       /* collection elements hold their data */
+#define ULD_SEL_CLASSREF   0x8000u       /* the identifier names a class */
+#define ULD_SEL_NIL        0x20000u
+#define ULD_SEL_EMPTY      0x40000u
+#define ULD_SEL_SYMBOLS    0x8000000u
+int32_t uld_Byte2Value(const ULD_STORED *stored, uld_value *value, int32_t type, uint32_t flags,
+                       int32_t typeword, int32_t family, int32_t report);
+int32_t uld_Byte2SetValue(const ULD_STORED *stored, uld_value *value, int32_t type, uint32_t flags,
+                          int32_t typeword, int32_t family, int32_t report);
+int32_t uld_Byte2TupleValue(const ULD_STORED *stored, uld_value *value, int32_t type, int32_t family,
+                            int32_t in_set, int32_t report);
+void uld_ClearUldValue(uld_value *value, int32_t mode);
+void uld_FreeTblCellValue(ULD_CELL *cells, int32_t count);
+int32_t uld_GetSlctrSize(int32_t type, int32_t length, int32_t decimal_size);
+int32_t uld_GetUldValueArea(uld_value **value);
+
+/* Instance data. A class's instance head names its first n stored
+ * properties (n is the store's slot count minus 1) and holds 2n cells: the
+ * header cells, then the data cells. uld_Order compares the two
+ * identifiers of a sort record (kind 1; kinds 0 and 2 answer 0). */
+typedef struct ULD_PROPINFO {
+    char    name[ULD_NAME_SIZE];
+    int32_t index;          /* its slot in the instance's stored values */
+    int32_t size;           /* stored size */
+} ULD_PROPINFO;
+typedef struct ULD_INSHEAD {
+    ULD_PROPINFO *props;
+    int32_t       count;
+    ULD_CELL     *cells;
+} ULD_INSHEAD;
+typedef struct ULD_SORTREC {
+    struct { uint16_t area, cls; uint32_t instance; } first, second;
+    int32_t order;          /* 1: ascending */
+} ULD_SORTREC;
+int32_t uld_SetInsHead(const struct ODB_CLASS *cls, ULD_INSHEAD **head);
+int32_t uld_AllocInsHead(int32_t count, ULD_INSHEAD **head);
+void uld_FreeInsHead(ULD_INSHEAD *head);
+int32_t uld_Order(int32_t kind, const ULD_SORTREC *record);
+
+/* The class sections: the driver's class and clear routines, and the put
+ * routines of sections 1 to 11 (0 or a failure, already reported). */
 int32_t uld_SetClsInfo(void);
 int32_t uld_ClearClsInfo(void);
+int32_t uld_PutClsHead(ULD_HEAD *head, int32_t index);
+int32_t uld_PutSupCls(ULD_HEAD *head, int32_t index);
+int32_t uld_PutProperty(ULD_HEAD *head, int32_t index);
+int32_t uld_PutMethod(ULD_HEAD *head, int32_t index);
+int32_t uld_PutMtdArg(ULD_HEAD *head, int32_t index);
+int32_t uld_PutMethodSource(ULD_HEAD *head, int32_t index);
+int32_t uld_PutTrigger(ULD_HEAD *head, int32_t index);
+int32_t uld_PutTriggerSource(ULD_HEAD *head, int32_t index);
+int32_t uld_PutDefIndex(ULD_HEAD *head, int32_t index);
+int32_t uld_PutInsHead(ULD_HEAD *head, int32_t index);
+int32_t uld_PutInsData(ULD_HEAD *head, int32_t index);
+int32_t uld_PostPutInsData(ULD_HEAD *head, int32_t index);
 int32_t uld_WriteLibFile(const char *path);
-int32_t uld_UnloadMedia(void *cb, const char *path, const char *family);
+int32_t uld_UnloadMedia(struct ODB_CB *cb, const char *path, const char *family);
 
 #ifdef __cplusplus
 }

@@ -130,13 +130,13 @@ int32_t expand_family(ODB_CB *cb, ULD_CFLIST *family)
         const int32_t message = status == ODB_CF_UNKNOWN ? ULD_UNKNOWN_FAMILY : ULD_NO_CLASSMANAGER;
         return odb_UtyError(message, 0, ODB_KIND_FAMILY, uld_CreateMessage(family->cfname), ODB_KIND_END);
     }
-    ODB_OBSCAN *scan = nullptr;
-    if (int32_t status = odb_OmsObOpenScan(cb, manager, &scan)) {
+    uld::OpenScan<ODB_OBSCAN> scan(odb_OmsObCloseScan);
+    if (int32_t status = odb_OmsObOpenScan(cb, manager, scan.out())) {
         odb_UtyError(ULD_FAILED, status, ODB_KIND_END);
         return status;
     }
     int32_t status = 0;
-    for (ODB_OID oid; (status = odb_OmsObGet(cb, scan, &oid)) == 0;) {
+    for (ODB_OID oid; (status = odb_OmsObGet(cb, scan.get(), &oid)) == 0;) {
         ODB_OBJVALUE value{};
         if ((status = odb_OmsObRef(cb, &oid, &value)) != 0) break;
         if ((value.ov_flags & ODB_OB_NOTSET) != 0 || value.ov_type == manager_type_skipped) continue;
@@ -151,7 +151,6 @@ int32_t expand_family(ODB_CB *cb, ULD_CFLIST *family)
         const std::string name(clsname);
         if ((status = append_class(family, name.c_str())) != 0) break;
     }
-    odb_OmsObCloseScan(cb, scan);
     if (status == ODB_OB_SCAN_END) return 0;
     odb_UtyError(ULD_FAILED, status, ODB_KIND_END);
     return status;
@@ -303,16 +302,15 @@ extern "C" void *uld_DeleteClassList(const char *family, const char *cls)
 extern "C" int32_t uld_SetOBOpenMode(void)
 {
     ODB_CB *cb = omt_getodbcb();
-    ODB_CFSCAN *scan = nullptr;
-    if (int32_t status = odb_OmsCFOpenScan(cb, &scan)) {
+    uld::OpenScan<ODB_CFSCAN> scan(odb_OmsCFCloseScan);
+    if (int32_t status = odb_OmsCFOpenScan(cb, scan.out())) {
         odb_UtyError(uld_errno, status, ODB_KIND_END);
         return status;
     }
     int32_t status = 0;
-    for (ODB_CFINFO *family = nullptr; (status = odb_OmsCFScan(cb, scan, &family)) == 0;)
+    for (ODB_CFINFO *family = nullptr; (status = odb_OmsCFScan(cb, scan.get(), &family)) == 0;)
         if ((uld_optflag & ULD_OPT_SERVER) == 0 && family->cf_kind == ODB_CF_KIND_USER)
             family->cf_openmode = (family->cf_openmode & 0xFFFF) | (1 << 16);
-    odb_OmsCFCloseScan(cb, scan);
     if (status == ODB_CF_SCAN_END) return 0;
     odb_UtyError(uld_errno, status, ODB_KIND_END);
     return status;

@@ -3,7 +3,7 @@
  * library and media files. On failure it rolls back, ends the session and
  * deletes every file this run created; whatever happens, the area of the
  * class list is closed and error handling ended once they were set up. */
-#include "unload.h"
+#include "sections.h"
 
 #include <odb/odbagent.h>
 #include <odb/odbcore.h>
@@ -231,7 +231,9 @@ int32_t unload_body(void *context)
         run_paths.output = nullptr;   // not ours: never deleted
         return status;
     }
-    if (int32_t status = uld_Control(uld_SetClsInfo, uld_ClearClsInfo)) return failed(status);
+    uld_InitTbl(uld::section_names(), uld::cell_names());
+    uld_RegistTbl(1, 1, 0);
+    if (int32_t status = uld_Control(uld_SetClsInfo, uld_ClearClsInfo)) return status;   // reported
     if (int32_t status = uld_CloseFile()) return failed(status);
     if ((uld_optflag & (ULD_OPT_LIBRARY | ULD_OPT_LIBRARY_NIL)) != 0)
         if (int32_t status = uld_WriteLibFile(run_paths.library)) return failed(status);
@@ -254,6 +256,7 @@ void delete_if_created(const char *path, int32_t created)
 void undo_run(ODB_CB *cb)
 {
     uld::InterruptsHeld held;
+    uld_ClearClsInfo();   // what was gathered for a class cut short
     int32_t active = 0;
     if (odb_OmsTrCheck(cb, &active) == 0 && active != 0) odb_OmsTrRestore(cb);
     if (odb_OmsSsCheck(cb, &active) == 0 && active != 0) odb_OmsSsEnd(cb);

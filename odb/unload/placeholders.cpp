@@ -1,38 +1,20 @@
-/* Link placeholders of the unload's writers until the text engine, the
- * class sections, the library file and the media file are built: the
- * driver steps the class list and writes nothing, the other files are not
- * written. */
+/* Link placeholders of the writers not built yet: methods and triggers
+ * (their put routines fill nothing; their repeat counts stay 0), the
+ * method-library file and the media file (not written). */
 #include "unload.h"
 
-extern "C" int32_t uld_Control(int32_t (*class_routine)(void), int32_t (*clear_routine)(void))
-{
-    for (;;) {
-        const int32_t status = class_routine();
-        if (status == ULD_END_OF_LIST) return 0;
-        if (status != 0) return status;
-        if (int32_t cleared = clear_routine()) return cleared;
-    }
-}
-
-extern "C" int32_t uld_SetClsInfo(void)
-{
-    char *family = nullptr;
-    char *cls = nullptr;
-    const void *clsobj = nullptr;
-    return uld_GetUnloadClass(&family, &cls, &clsobj);
-}
-
-extern "C" int32_t uld_ClearClsInfo(void)
-{
-    return 0;
-}
+extern "C" int32_t uld_PutMethod(ULD_HEAD *, int32_t) { return 0; }
+extern "C" int32_t uld_PutMtdArg(ULD_HEAD *, int32_t) { return 0; }
+extern "C" int32_t uld_PutMethodSource(ULD_HEAD *, int32_t) { return 0; }
+extern "C" int32_t uld_PutTrigger(ULD_HEAD *, int32_t) { return 0; }
+extern "C" int32_t uld_PutTriggerSource(ULD_HEAD *, int32_t) { return 0; }
 
 extern "C" int32_t uld_WriteLibFile(const char *)
 {
     return 0;
 }
 
-extern "C" int32_t uld_UnloadMedia(void *, const char *, const char *)
+extern "C" int32_t uld_UnloadMedia(ODB_CB *, const char *, const char *)
 {
     return 0;
 }

@@ -160,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"odb_OmsSsStart", 1, 0}, FailureCase{"odb_OmsTrBegin", 1, 0},
                       FailureCase{"odb_OmsTrEnd", 1, 0}, FailureCase{"odb_OmsSsEnd", 1, 0},
                       FailureCase{"odb_OmsCFScan", 1, 1}, FailureCase{"odb_OmsClClassName2Op", 3, 1},
-                      FailureCase{"odb_OmsTrEnd", 1, 1}));
+                      FailureCase{"odb_OmsTrEnd", 1, 1}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) {
+        return std::string(info.param.call) + "_" + std::to_string(info.param.nth) +
+               (info.param.raise != 0 ? "_raised" : "_failed");
+    });
 
 TEST_F(UnloadTest, TheRolledBackTransactionBringsBackWhatTheRunChanged)
 {

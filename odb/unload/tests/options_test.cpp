@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-o", "@", "shopCF:::Item"}, 0, 0},
         OptionCase{{"-o", "@", "shopCF::"}, 0, 0},
         OptionCase{{"-o", "@", "shopCF::a::b"}, 0, 0},
-        OptionCase{{"-o", "@", "::Item"}, 0, 0}));
+        OptionCase{{"-o", "@", "::Item"}, 0, 0}),
+    [](const ::testing::TestParamInfo<OptionCase> &info) { return "case_" + std::to_string(info.index); });
 
 // A listed family costs one ClassManager lookup and one per class (two
 // for shopCF): a fourth lookup would mean the family was listed twice.

@@ -93,6 +93,14 @@ extern "C" int32_t odbseed_AddClass(const char *family, int32_t number, const ch
     return odbseed_AddClassManagerEntry(family, family, name, 0, 0);
 }
 
+extern "C" int32_t odbseed_SetClassComment(const ODB_OID *cls, const char *comment)
+{
+    odb::ClassEntry *entry = cls == nullptr ? nullptr : odb::class_by_oid(*cls);
+    if (entry == nullptr || !odb::copy_name(entry->record.cl_comment, sizeof entry->record.cl_comment, comment))
+        return ODB_BAD_ARGUMENT;
+    return 0;
+}
+
 extern "C" int32_t odbseed_AddClassManagerEntry(const char *family, const char *cfname, const char *clsname,
                                                int32_t flags, int32_t type)
 {

@@ -245,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"prog", "-o"}, {"o", "=none", "end"}},
         OptionCase{{"prog", "-os", "out"}, {"o", "=none", "s", "#2"}},
         OptionCase{{"prog", "--", "-s"}, {"#2"}},
-        OptionCase{{"prog", "-", "x"}, {"#1"}}));
+        OptionCase{{"prog", "-", "x"}, {"#1"}}),
+    [](const ::testing::TestParamInfo<OptionCase> &info) { return "case_" + std::to_string(info.index); });
 
 TEST(Wildcards, StarIsAnyRunAndQuestionMarkOneByte)
 {

@@ -32,6 +32,7 @@ extern "C" {
 
 #define ODB_NAME_SIZE   36    /* a family, class or selector name: 32 bytes, a zero, padding */
 #define ODB_OBDIR_SIZE  256   /* an object directory path with its zero */
+#define ODB_COMMENT_SIZE 256  /* a class's or selector's comment with its zero */
 
 /* An object identifier: area (the family's number), class number, instance
  * number. A class is named by its family's area, its number and instance 0. */
@@ -80,6 +81,7 @@ typedef struct ODB_CLASS {
     int32_t cl_realdef;                 /* the answer of odb_OtlClIsRealDef */
     int32_t cl_store;                   /* 1 when the class has a store */
     int32_t cl_slots;                   /* the store's slot count */
+    char    cl_comment[ODB_COMMENT_SIZE]; /* empty: none */
 } ODB_CLASS;
 
 /* A selector (property, method, argument, index entry) of a class or of a
@@ -94,6 +96,7 @@ typedef struct ODB_SELECTOR {
     int32_t     sl_index;      /* value index: its slot in the stored values */
     ODB_OID     sl_object;     /* the selector's own object (a method, trigger or index), or zeros */
     ODB_XDESLOT sl_value;      /* the stored class value or default */
+    char        sl_comment[ODB_COMMENT_SIZE];   /* empty: none */
 } ODB_SELECTOR;
 
 /* Set-information list numbers. */

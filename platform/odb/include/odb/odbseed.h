@@ -29,6 +29,8 @@ int32_t odbseed_UnmapFamily(const char *name);
  * added as an instance of the family's ClassManager. */
 int32_t odbseed_AddClass(const char *family, int32_t number, const char *name, int32_t flags,
                          int32_t slots);
+/* Sets a class's comment (at most 255 bytes). */
+int32_t odbseed_SetClassComment(const ODB_OID *cls, const char *comment);
 /* A class-manager instance of `family` with the given texts (each at most
  * 35 bytes), value-record flags and type, as any family's entry may look. */
 int32_t odbseed_AddClassManagerEntry(const char *family, const char *cfname, const char *clsname,
