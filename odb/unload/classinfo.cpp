@@ -81,18 +81,20 @@ int32_t selector_value(const ODB_SELECTOR &selector, bool wanted, uld_value *val
     const uint8_t slot = selector.sl_value.xs_flag;
     value->type = selector.sl_valtype;
     const uint32_t collection = (flags & ULD_SEL_COLLECTION) != 0 ? ULD_VAL_COLLECTION : 0;
-    if (!wanted || (flags & ULD_SEL_NIL) != 0 || slot == ODB_XDE_NIL || slot == ODB_XDE_NOTSET ||
-        selector.sl_value.xs_bytes == nullptr) {
-        if (slot == ODB_XDE_NOTSET && collection != 0 && wanted) value->flags |= collection | ULD_VAL_EMPTY;
-        else value->flags |= ULD_VAL_NIL | collection;
+    if (!wanted || (flags & ULD_SEL_NIL) != 0 || slot == ODB_XDE_NIL) {
+        value->flags |= ULD_VAL_NIL | collection;
         return 0;
     }
-    if ((flags & ULD_SEL_EMPTY) != 0) {
+    if ((flags & ULD_SEL_EMPTY) != 0 || (slot == ODB_XDE_NOTSET && collection != 0)) {
         value->flags |= ULD_VAL_COLLECTION | ULD_VAL_EMPTY;
         return 0;
     }
     if ((flags & ULD_SEL_SYMBOLS) != 0 || slot >= 240) {
         value->flags |= ULD_VAL_COLLECTION | ULD_VAL_SYMBOLS;
+        return 0;
+    }
+    if (slot == ODB_XDE_NOTSET || selector.sl_value.xs_bytes == nullptr) {
+        value->flags |= ULD_VAL_NIL;
         return 0;
     }
     ULD_STORED stored{};
@@ -107,8 +109,9 @@ int32_t gather_properties(const ODB_CLASS *cls, int32_t list, bool values_wanted
 {
     ODB_SELLIST selectors{};
     if (int32_t status = odb_OmsClGetSetInfo(omt_getodbcb(), &cls->cl_oid, list, &selectors)) return reported(status);
+    const int32_t count_listed = selectors.sl_count;
     ULD_PROPERTY *records = nullptr;
-    int32_t status = allocate_chain(selectors.sl_count, "for ULD_PROPERTY area", &records);
+    int32_t status = allocate_chain(count_listed, "for ULD_PROPERTY area", &records);
     for (int32_t i = 0; status == 0 && i < selectors.sl_count; ++i) {
         const ODB_SELECTOR &selector = selectors.sl_items[i];
         ULD_PROPERTY &record = records[i];
@@ -127,8 +130,8 @@ int32_t gather_properties(const ODB_CLASS *cls, int32_t list, bool values_wanted
     if (records != nullptr) {
         info.property_blocks[list == ODB_SET_CLASS_PROPS ? 0 : 1] = records;
         **tail = records;
-        *tail = &records[selectors.sl_count - 1].next;
-        *count += selectors.sl_count;
+        *tail = &records[count_listed - 1].next;
+        *count += count_listed;
     }
     return status;
 }
@@ -224,7 +227,8 @@ int32_t gather_supers(const ODB_CLASS *cls)
 {
     ODB_OIDLIST supers{};
     if (int32_t status = odb_OmsClGetDirectSupers(omt_getodbcb(), cls, &supers)) return reported(status);
-    int32_t status = allocate_chain(supers.ol_count, "for ODB_CLASSLIST area", &info.supers);
+    const int32_t count = supers.ol_count;
+    int32_t status = allocate_chain(count, "for ODB_CLASSLIST area", &info.supers);
     void *names = nullptr;
     if (status == 0 && supers.ol_count > 0)
         status = uld::get_memory(static_cast<std::size_t>(supers.ol_count) * 2 * ODB_NAME_SIZE, "for super names", &names);
@@ -245,7 +249,7 @@ int32_t gather_supers(const ODB_CLASS *cls)
         copy_name(record.cfname, ODB_NAME_SIZE, system ? "systemCF" : super->cl_family);
     }
     odb_OmsFreeOidList(&supers);
-    info.head->supers = status == 0 ? supers.ol_count : 0;
+    info.head->supers = status == 0 ? count : 0;
     return status;
 }
 

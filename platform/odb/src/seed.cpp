@@ -235,13 +235,3 @@ extern "C" int32_t odbseed_TermErrorCount(void)
 {
     return odb::term_error_count();
 }
-
-extern "C" int32_t odbseed_EncodeFixedText(const char *text, int32_t width, uint8_t *buffer, int32_t size)
-{
-    if (text == nullptr || buffer == nullptr || width < 1 || width > size ||
-        std::strlen(text) >= static_cast<std::size_t>(width))
-        return -1;
-    std::memset(buffer, 0, static_cast<std::size_t>(width));
-    std::memcpy(buffer, text, std::strlen(text));
-    return width;
-}

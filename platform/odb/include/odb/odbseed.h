@@ -90,9 +90,41 @@ void odbseed_LogClear(void);
 int32_t odbseed_TermErrorCount(void);
 
 /* Stored-value encoders: each writes a value's stored bytes into buffer
- * (size bytes) and returns their count, or -1 when they do not fit. A
- * fixed text is the text padded with zeros to `width` bytes. */
+ * (size bytes) and returns their count, or -1 when they do not fit. All
+ * numbers are little-endian.
+ * - a fixed text: the text padded with zeros to `width` bytes;
+ * - integer 4 bytes; boolean 1 byte; double 8 bytes;
+ * - date 8 bytes: era at 1 (1 AD, 0 BC), year (16-bit) at 2, month at 4,
+ *   day at 5; time 16 bytes: hour (16-bit) at 4, minute at 6, second at 7,
+ *   microseconds (32-bit) at 12; time stamp 24 bytes: era at 5, year at 6,
+ *   month at 8, day at 9, hour at 12, minute at 14, second at 15,
+ *   microseconds at 20;
+ * - identifier 8 bytes: area (16-bit), class number (16-bit), instance
+ *   number (32-bit);
+ * - counted: a 32-bit length and the bytes, the slot form of strings, byte
+ *   sequences and collections;
+ * - collection: a 32-bit count, then per element its 32-bit size (itself
+ *   included), a flag byte (0x80: NIL) and, inline, the data; otherwise a
+ *   32-bit offset and a 32-bit length whose data lies at the element's
+ *   start + offset + 4. */
 int32_t odbseed_EncodeFixedText(const char *text, int32_t width, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeInteger(int32_t value, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeBoolean(int32_t value, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeDouble(double value, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeDate(int32_t year, int32_t month, int32_t day, int32_t ad, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeTime(int32_t hour, int32_t minute, int32_t second, uint32_t microseconds, uint8_t *buffer,
+                           int32_t size);
+int32_t odbseed_EncodeTimeStamp(int32_t year, int32_t month, int32_t day, int32_t ad, int32_t hour, int32_t minute,
+                                int32_t second, uint32_t microseconds, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeOid(const ODB_OID *oid, uint8_t *buffer, int32_t size);
+int32_t odbseed_EncodeCounted(const uint8_t *bytes, int32_t length, uint8_t *buffer, int32_t size);
+typedef struct ODBSEED_ELEMENT {
+    const uint8_t *bytes;
+    int32_t        length;
+    int32_t        nil;
+} ODBSEED_ELEMENT;
+int32_t odbseed_EncodeCollection(const ODBSEED_ELEMENT *elements, int32_t count, int32_t inline_data,
+                                 uint8_t *buffer, int32_t size);
 
 #ifdef __cplusplus
 }

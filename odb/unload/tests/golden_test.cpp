@@ -1,0 +1,208 @@
+// Whole text unload files compared byte for byte with files written by
+// hand, each with a database seeded here.
+#include "unload_fixture.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string read_file(const std::filesystem::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string golden(const std::string &name)
+{
+    return read_file(std::filesystem::path(GOLDEN_DIR) / name);
+}
+
+constexpr int32_t cl_prop = 0x20;
+constexpr int32_t is_prop = 0x30;
+
+/* Builds selectors and their stored values. */
+struct Seeder {
+    ODB_OID cls{};
+    std::vector<std::vector<uint8_t>> kept;   // stored bytes handed to the seed
+
+    const uint8_t *keep(std::vector<uint8_t> bytes)
+    {
+        kept.push_back(std::move(bytes));
+        return kept.back().data();
+    }
+
+    template <class Encode>
+    ODB_XDESLOT stored(Encode encode)
+    {
+        std::vector<uint8_t> bytes(512);
+        const int32_t count = encode(bytes.data(), static_cast<int32_t>(bytes.size()));
+        EXPECT_GT(count, 0);
+        bytes.resize(static_cast<std::size_t>(count));
+        const uint8_t *data = keep(std::move(bytes));
+        return ODB_XDESLOT{ODB_XDE_STORED, data, count};
+    }
+
+    ODB_XDESLOT text(const char *value)
+    {
+        return stored([&](uint8_t *b, int32_t n) {
+            return odbseed_EncodeCounted(reinterpret_cast<const uint8_t *>(value), static_cast<int32_t>(std::strlen(value)), b, n);
+        });
+    }
+
+    ODB_XDESLOT integer(int32_t value)
+    {
+        return stored([&](uint8_t *b, int32_t n) { return odbseed_EncodeInteger(value, b, n); });
+    }
+
+    ODB_XDESLOT oid(ODB_OID value)
+    {
+        return stored([&](uint8_t *b, int32_t n) { return odbseed_EncodeOid(&value, b, n); });
+    }
+
+    void property(int32_t list, const char *name, int32_t flags, int32_t valtype, ODB_XDESLOT value,
+                  int32_t typeword = 0, int32_t size = 0, int32_t index = 0, const char *comment = "")
+    {
+        ODB_SELECTOR selector{};
+        std::snprintf(selector.sl_name, sizeof selector.sl_name, "%s", name);
+        selector.sl_flags = flags;
+        selector.sl_type = typeword;
+        selector.sl_valtype = valtype;
+        selector.sl_size = size;
+        selector.sl_index = index;
+        selector.sl_value = value;
+        std::snprintf(selector.sl_comment, sizeof selector.sl_comment, "%s", comment);
+        ASSERT_EQ(odbseed_AddSelector(&cls, list, &selector), 0);
+        if (list == ODB_SET_INST_PROPS) {
+            const ODB_OIDVALINFO info{flags & 0x900, {}, valtype, typeword};
+            ASSERT_EQ(odbseed_AddOidvalinfo(&cls, &info), 0);
+        }
+    }
+};
+
+class Golden : public UnloadTest {
+protected:
+    void SetUp() override
+    {
+        odbseed_Reset();
+        uld_optflag = 0;
+        char pattern[] = "/tmp/odbunload_golden_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
+        ASSERT_EQ(odbseed_AddFamily(10, "myCF", ODB_CF_KIND_USER, scratch.c_str()), 0);
+    }
+
+    ODB_OID class_oid(const char *family, const char *name)
+    {
+        const ODB_CLASS *cls = nullptr;
+        EXPECT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), family, name, &cls), 0);
+        return cls == nullptr ? ODB_OID{} : cls->cl_oid;
+    }
+
+    std::string unloaded(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"-o", path("out.unl")});
+        const UnloadRun run = unload(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return read_file(path("out.unl"));
+    }
+};
+
+TEST_F(Golden, AnEmptyClassWritesItsHeaderAfterTheVersion)
+{
+    ASSERT_EQ(odbseed_AddClass("myCF", 0x1A2, "Empty", ODB_CL_DEFINED, 0), 0);
+    EXPECT_EQ(unloaded({"myCF"}), "Pelwyn/unload_format_1.0.0\r\n\"myCF\",\"Empty\",4,0,0,0,0,0,0,NIL\r\n");
+}
+
+TEST_F(Golden, TwoClassesShareOneVersionRecord)
+{
+    ASSERT_EQ(odbseed_AddClass("myCF", 0x1A2, "First", ODB_CL_DEFINED, 0), 0);
+    ASSERT_EQ(odbseed_AddClass("myCF", 0x1A3, "Second", ODB_CL_DEFINED, 0), 0);
+    EXPECT_EQ(unloaded({"myCF"}), golden("two_classes.unl"));
+}
+
+/* A class with a super, class properties of several types and instances
+ * whose references name their targets relative to the class. */
+class PersonGolden : public Golden {
+protected:
+    void SetUp() override
+    {
+        Golden::SetUp();
+        ASSERT_EQ(odbseed_AddFamily(5, "systemCF", 2, scratch.c_str()), 0);
+        ASSERT_EQ(odbseed_AddFamily(11, "fam", ODB_CF_KIND_USER, scratch.c_str()), 0);
+        ASSERT_EQ(odbseed_AddClass("systemCF", 2, "Composite", ODB_CL_DEFINED, 0), 0);
+        ASSERT_EQ(odbseed_AddClass("myCF", 0x1A2, "Person", ODB_CL_DEFINED, 4), 0);
+        ASSERT_EQ(odbseed_AddClass("myCF", 0x1A3, "Class", ODB_CL_DEFINED, 1), 0);
+        ASSERT_EQ(odbseed_AddClass("fam", 0x1B0, "Class", ODB_CL_DEFINED, 1), 0);
+        ASSERT_EQ(odbseed_AddClass("fam", 0x1B1, "Person", ODB_CL_DEFINED, 1), 0);
+        seed.cls = class_oid("myCF", "Person");
+        const ODB_OID composite = class_oid("systemCF", "Composite");
+        ASSERT_EQ(odbseed_AddSuper(&seed.cls, &composite), 0);
+        ASSERT_EQ(odbseed_SetClassComment(&seed.cls, "people\nof the shop"), 0);
+
+        constexpr int32_t set_flags = 0x100 | 0x800000;
+        const ODB_XDESLOT nil{ODB_XDE_NIL, nullptr, 0};
+        seed.property(ODB_SET_CLASS_PROPS, "count", cl_prop, ULD_TYPE_INTEGER, seed.integer(42));
+        seed.property(ODB_SET_CLASS_PROPS, "title", cl_prop, ULD_TYPE_STRING, seed.text("Mr \"X\""), 0, 40);
+        seed.property(ODB_SET_CLASS_PROPS, "none", cl_prop, ULD_TYPE_STRING, nil, 0, 0, 0, "no value");
+        seed.property(ODB_SET_CLASS_PROPS, "tags", cl_prop | set_flags, ULD_TYPE_INTEGER, nil);
+        seed.property(ODB_SET_CLASS_PROPS, "empty", cl_prop | set_flags, ULD_TYPE_INTEGER,
+                      ODB_XDESLOT{ODB_XDE_NOTSET, nullptr, 0});
+        seed.property(ODB_SET_CLASS_PROPS, "braces", cl_prop | set_flags, ULD_TYPE_INTEGER,
+                      ODB_XDESLOT{240, nullptr, 0});
+        std::vector<uint8_t> one(4), two(4);
+        odbseed_EncodeInteger(1, one.data(), 4);
+        odbseed_EncodeInteger(2, two.data(), 4);
+        const ODBSEED_ELEMENT elements[] = {{one.data(), 4, 0}, {nullptr, 0, 1}, {two.data(), 4, 0}};
+        std::vector<uint8_t> set(128);
+        const int32_t set_length = odbseed_EncodeCollection(elements, 3, 0, set.data(), 128);
+        ASSERT_GT(set_length, 0);
+        seed.property(ODB_SET_CLASS_PROPS, "numbers", cl_prop | set_flags, ULD_TYPE_INTEGER,
+                      seed.stored([&](uint8_t *b, int32_t n) {
+                          return odbseed_EncodeCounted(set.data(), set_length, b, n);
+                      }));
+
+        seed.property(ODB_SET_INST_PROPS, "name", is_prop, ULD_TYPE_STRING, nil, 0, 20, 0);
+        seed.property(ODB_SET_INST_PROPS, "friend", is_prop, 0x1A2, nil, 0, 8, 1);
+        seed.property(ODB_SET_INST_PROPS, "age", is_prop, ULD_TYPE_INTEGER, seed.integer(18), 0, 4, 2);
+
+        const ODB_OID own_class = seed.cls;
+        const ODB_OID other_class = class_oid("myCF", "Class");
+        const ODB_OID other_family = class_oid("fam", "Class");
+        const ODB_OID fam_person = class_oid("fam", "Person");
+        ODB_OID other{}, far{}, gone{};
+        ASSERT_EQ(odbseed_NewObject(&other_class, nullptr, 0, &other), 0);
+        ASSERT_EQ(odbseed_NewObject(&other_family, nullptr, 0, &far), 0);
+        ASSERT_EQ(odbseed_NewObject(&other_family, nullptr, 0, &gone), 0);
+        add_person("Ann", ODB_OID{own_class.oid_area, own_class.oid_class, 2}, 30);
+        add_person("Bob", other, 40);
+        add_person("Cy", far, 50);
+        add_person("Di", fam_person, 60);
+        add_person("Ed", gone, 70);
+        ASSERT_EQ(odb_OmsObDel(omt_getodbcb(), &gone), 0);
+    }
+
+    void add_person(const char *name, ODB_OID friend_oid, int32_t age)
+    {
+        const ODB_XDESLOT slots[3] = {seed.text(name), seed.oid(friend_oid), seed.integer(age)};
+        ODB_OID oid{};
+        ASSERT_EQ(odbseed_NewObject(&seed.cls, slots, 3, &oid), 0);
+    }
+
+    Seeder seed;
+};
+
+TEST_F(PersonGolden, SupersPropertiesAndInstancesAreWritten)
+{
+    EXPECT_EQ(unloaded({"myCF::Person"}), golden("person.unl"));
+}
+
+TEST_F(PersonGolden, CommentsAddTheirBlocksWithCarriageReturns)
+{
+    EXPECT_EQ(unloaded({"-c", "myCF::Person"}), golden("person_comments.unl"));
+}
+
+}  // namespace
