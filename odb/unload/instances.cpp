@@ -77,7 +77,10 @@ extern "C" int32_t uld_AllocInsHead(int32_t count, ULD_INSHEAD **head)
 {
     *head = nullptr;
     void *memory = nullptr;
-    const std::size_t props = sizeof(ULD_PROPINFO) * static_cast<std::size_t>(std::max(count, 1));
+    // The cells follow the property entries, at the cells' alignment.
+    const std::size_t align = alignof(ULD_CELL);
+    const std::size_t props =
+        (sizeof(ULD_PROPINFO) * static_cast<std::size_t>(std::max(count, 1)) + align - 1) / align * align;
     const std::size_t cells = sizeof(ULD_CELL) * 2 * static_cast<std::size_t>(std::max(count, 1));
     if (int32_t status = uld::get_memory(sizeof(ULD_INSHEAD) + props + cells, "for ULD_INSHEAD area", &memory))
         return status;
