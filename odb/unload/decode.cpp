@@ -170,7 +170,7 @@ int32_t own_copy(uld_value *value, const uint8_t *bytes, std::size_t count, std:
 {
     uint8_t *storage = nullptr;
     if (int32_t status = allocate(&storage, count + extra + 1)) return status;
-    std::memcpy(storage + extra, bytes, count);
+    if (count > 0) std::memcpy(storage + extra, bytes, count);
     value->flags |= ULD_VAL_ALLOCATED;
     *copy = storage;
     return 0;
@@ -240,7 +240,7 @@ extern "C" int32_t uld_Byte2Value(const ULD_STORED *stored, uld_value *value, in
         return own_copy(value, bytes, size, 0, &value->value.pointer);
     }
     case ULD_TYPE_STRING: {
-        const std::size_t text = strnlen(reinterpret_cast<const char *>(bytes), length);
+        const std::size_t text = length == 0 ? 0 : strnlen(reinterpret_cast<const char *>(bytes), length);
         return own_copy(value, bytes, text, 0, &value->value.pointer);
     }
     case ULD_TYPE_DECIMAL: {

@@ -21,7 +21,10 @@ int32_t new_object(const ODB_OID &cls, const ODB_XDESLOT *slots, int32_t count, 
     const ODB_CLASS *record = nullptr;
     ODB_CB *cb = omt_getodbcb();
     if (int32_t status = odb_OmsOpGet(cb, &cls, &record)) return status;
-    return odb_OmsObNew(cb, record, slots, count, oid);
+    ODB_OID made{};
+    const int32_t status = odb_OmsObNew(cb, record, slots, count, &made);
+    if (status == 0 && oid != nullptr) *oid = made;
+    return status;
 }
 
 odb::ClassEntry *add_class_entry(const ODB_CFINFO &family, int32_t number, const char *name, int32_t flags,
