@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace uld {
 
 constexpr int32_t announce_class = 0x1212F0;
 constexpr int32_t unmappable = 0x1212F8;
@@ -23,20 +23,6 @@ int32_t reported(int32_t status)
 {
     odb_UtyError(ULD_FAILED, status, ODB_KIND_END);
     return status;
-}
-
-/* A cleared array of `count` records chained through `next`. */
-template <class T>
-int32_t allocate_chain(int32_t count, const char *label, T **head)
-{
-    *head = nullptr;
-    if (count <= 0) return 0;
-    void *memory = nullptr;
-    if (int32_t status = uld::get_memory(sizeof(T) * static_cast<std::size_t>(count), label, &memory)) return status;
-    T *records = static_cast<T *>(memory);
-    for (int32_t i = 0; i + 1 < count; ++i) records[i].next = &records[i + 1];
-    *head = records;
-    return 0;
 }
 
 /* A copy of a text in the unload's memory, or null for an empty one. */
@@ -175,7 +161,7 @@ bool selected(const ODB_CLASS *cls)
     return (uld_optflag & ULD_OPT_CLASSVALUE) != 0 && has_class_properties(cls);
 }
 
-}  // namespace
+}  // namespace uld
 
 namespace uld {
 
@@ -183,6 +169,7 @@ ClassInfo &class_info()
 {
     return info;
 }
+
 
 void set_text(ULD_CELL &cell, const char *text)
 {
@@ -221,7 +208,7 @@ int32_t cell_type_of(int32_t type, uint32_t flags)
 
 }  // namespace uld
 
-namespace {
+namespace uld {
 
 int32_t gather_supers(const ODB_CLASS *cls)
 {
@@ -329,19 +316,14 @@ void set_flags_cell(ULD_CELL &cell, uint32_t flags)
     uld::set_integer(cell, static_cast<int32_t>(flags));
 }
 
-template <class T>
-T *record_at(T *head, int32_t index)
-{
-    for (; head != nullptr && index > 0; --index) head = head->next;
-    return head;
-}
-
 const char *optional(const char *text)
 {
     return text != nullptr && text[0] != '\0' ? text : nullptr;
 }
 
-}  // namespace
+}  // namespace uld
+
+using namespace uld;
 
 extern "C" int32_t uld_SetClsInfo(void)
 {
@@ -368,6 +350,8 @@ extern "C" int32_t uld_SetClsInfo(void)
         if ((options & ULD_OPT_DEFINITION) != 0) {
             if (int32_t status = gather_properties(cls, ODB_SET_INST_PROPS, true, &tail, &info.head->properties))
                 return status;
+            if (int32_t status = gather_methods(cls)) return status;
+            if (int32_t status = gather_triggers(cls)) return status;
             if (int32_t status = gather_indexes(cls)) return status;
         }
         if ((options & ULD_OPT_INSTANCE) != 0 && cls->cl_store != 0) {
@@ -386,6 +370,7 @@ extern "C" int32_t uld_ClearClsInfo(void)
     uld::free_memory(info.supers);
     free_properties(info.properties);
     for (void *block : info.property_blocks) uld::free_memory(block);
+    free_methods_and_triggers();
     for (ULD_DEFINDEX *record = info.indexes; record != nullptr; record = record->next)
         uld_ClearUldValue(&record->keys, 0);
     uld::free_memory(info.indexes);

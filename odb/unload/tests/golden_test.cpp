@@ -2,7 +2,11 @@
 // hand, each with a database seeded here.
 #include "unload_fixture.h"
 
+#include <portlayer/tm.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -203,6 +207,120 @@ TEST_F(PersonGolden, SupersPropertiesAndInstancesAreWritten)
 TEST_F(PersonGolden, CommentsAddTheirBlocksWithCarriageReturns)
 {
     EXPECT_EQ(unloaded({"-c", "myCF::Person"}), golden("person_comments.unl"));
+}
+
+/* A class with two methods (arguments and sources), a trigger and two
+ * indexes, one of them internal. */
+class ShopGolden : public Golden {
+protected:
+    void SetUp() override
+    {
+        Golden::SetUp();
+        ASSERT_EQ(odbseed_AddClass("myCF", 0x1C0, "Shop", ODB_CL_DEFINED, 0), 0);
+        ASSERT_EQ(odbseed_AddClass("myCF", 0x1C1, "Code", ODB_CL_DEFINED, 26), 0);
+        seed.cls = class_oid("myCF", "Shop");
+        code = class_oid("myCF", "Code");
+
+        const ODB_OID buy = code_object({{15, seed.text("int buy() {}")}, {8, seed.text("kcc")}});
+        add_method("buy:x", buy, ULD_TYPE_INTEGER, 0, "buys");
+        const ODB_OID sell = code_object({});
+        add_method("sell", sell, ULD_TYPE_STRING, 0, "");
+        argument(buy, "count", ULD_TYPE_INTEGER, 0, seed.integer(5));
+        argument(buy, "who", ULD_TYPE_STRING, 10, ODB_XDESLOT{ODB_XDE_NIL, nullptr, 0});
+        argument(sell, "price", ULD_TYPE_INTEGER, 0, ODB_XDESLOT{ODB_XDE_NIL, nullptr, 0});
+
+        const int32_t trigger_flags = 3 | 0x200 | 0x800 | 0x8000 | (2 << 23);
+        const ODB_OID audit = code_object({{3, seed.text("audit")}, {23, seed.integer(trigger_flags)},
+                                           {12, seed.integer(0x20)}, {25, seed.text("stock")},
+                                           {15, seed.text("log();")}, {8, seed.text("kcc")}});
+        ASSERT_EQ(odbseed_AddTrigger(&seed.cls, &audit), 0);
+
+        const ODBSEED_ELEMENT keys[] = {{reinterpret_cast<const uint8_t *>("name"), 4, 0}};
+        std::vector<uint8_t> key_set(64);
+        const int32_t key_length = odbseed_EncodeCollection(keys, 1, 1, key_set.data(), 64);
+        const ODB_XDESLOT key_slot = seed.stored([&](uint8_t *b, int32_t n) {
+            return odbseed_EncodeCounted(key_set.data(), key_length, b, n);
+        });
+        seed.property(ODB_SET_INDEXES, "byName", 0, ULD_TYPE_STRING, key_slot);
+        seed.property(ODB_SET_INDEXES, "u:hidden", 0, ULD_TYPE_STRING, key_slot);
+    }
+
+    ODB_OID code_object(std::vector<std::pair<int, ODB_XDESLOT>> values)
+    {
+        std::vector<ODB_XDESLOT> slots(26, ODB_XDESLOT{ODB_XDE_NIL, nullptr, 0});
+        for (const auto &value : values) slots[static_cast<std::size_t>(value.first)] = value.second;
+        ODB_OID oid{};
+        EXPECT_EQ(odbseed_NewObject(&code, slots.data(), 26, &oid), 0);
+        return oid;
+    }
+
+    void add_method(const char *name, ODB_OID object, int32_t rettype, int32_t length, const char *comment)
+    {
+        ODB_SELECTOR method{};
+        std::snprintf(method.sl_name, sizeof method.sl_name, "%s", name);
+        method.sl_flags = 0x50;
+        method.sl_valtype = rettype;
+        method.sl_size = length;
+        method.sl_object = object;
+        std::snprintf(method.sl_comment, sizeof method.sl_comment, "%s", comment);
+        ASSERT_EQ(odbseed_AddSelector(&seed.cls, 16, &method), 0);
+    }
+
+    void argument(ODB_OID method, const char *name, int32_t type, int32_t length, ODB_XDESLOT value)
+    {
+        ODB_SELECTOR argument{};
+        std::snprintf(argument.sl_name, sizeof argument.sl_name, "%s", name);
+        argument.sl_flags = is_prop;
+        argument.sl_valtype = type;
+        argument.sl_size = length;
+        argument.sl_value = value;
+        ASSERT_EQ(odbseed_AddSelector(&method, ODB_SET_CLASS_PROPS, &argument), 0);
+    }
+
+    Seeder seed;
+    ODB_OID code{};
+};
+
+TEST_F(ShopGolden, MethodsTriggersAndIndexesAreWritten)
+{
+    EXPECT_EQ(unloaded({"myCF::Shop"}), golden("shop.unl"));
+}
+
+TEST_F(ShopGolden, CommentsRepeatPerMethodAndTrigger)
+{
+    EXPECT_EQ(unloaded({"-c", "myCF::Shop"}), golden("shop_comments.unl"));
+}
+
+TEST_F(ShopGolden, WithTheLibraryFileSourcesAndLanguagesAreNilAndTheTimeIsShown)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const SYSTIME fixed{1796565659, 0};
+    TMsetClockForTest(&fixed);
+    const std::string text = unloaded({"-s", "-L", path("shop.lib"), "myCF::Shop"});
+    TMsetClockForTest(nullptr);
+    EXPECT_EQ(text, golden("shop_library.unl"));
+}
+
+TEST_F(ShopGolden, AMethodNameListThatCannotBeNamedEndsTheUnload)
+{
+    const ODB_OID nowhere{77, 0x1A2, 0};
+    std::vector<uint8_t> oid(8);
+    odbseed_EncodeOid(&nowhere, oid.data(), 8);
+    const ODBSEED_ELEMENT names[] = {{oid.data(), 8, 0}};
+    std::vector<uint8_t> list(64);
+    const int32_t length = odbseed_EncodeCollection(names, 1, 1, list.data(), 64);
+    const ODB_OID object = code_object({{20, seed.stored([&](uint8_t *b, int32_t n) {
+                                            return odbseed_EncodeCounted(list.data(), length, b, n);
+                                        })}});
+    add_method("lost", object, ULD_TYPE_INTEGER, 0, "");
+    const UnloadRun run = unload({"-o", path("out.unl"), "-s", "-l", path("shop.lib"), "myCF::Shop"});
+    EXPECT_EQ(run.status, -1);
+    const ODB_LOGENTRY *entry = record_of(0x12138D);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->le_routine, "setMtdProcInfo");
+    EXPECT_STREQ(entry->le_values[0], "lost");
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
 }
 
 }  // namespace
