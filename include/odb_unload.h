@@ -377,6 +377,15 @@ int32_t uld_PutDefIndex(ULD_HEAD *head, int32_t index);
 int32_t uld_PutInsHead(ULD_HEAD *head, int32_t index);
 int32_t uld_PutInsData(ULD_HEAD *head, int32_t index);
 int32_t uld_PostPutInsData(ULD_HEAD *head, int32_t index);
+/* The method-library file: uld_LibMethodList and uld_LibTriggerList make
+ * the library entries of the class being unloaded from its gathered
+ * method and trigger records (0 or an allocation failure);
+ * uld_WriteLibFile writes the file (0 or a message number; a file it made
+ * is deleted on failure). */
+struct ULD_METHOD;
+struct ULD_TRIGGER;
+int32_t uld_LibMethodList(const struct ULD_METHOD *methods, ULD_CLSLIST *cls);
+int32_t uld_LibTriggerList(const struct ULD_TRIGGER *triggers, ULD_CLSLIST *cls);
 int32_t uld_WriteLibFile(const char *path);
 int32_t uld_UnloadMedia(struct ODB_CB *cb, const char *path, const char *family);
 

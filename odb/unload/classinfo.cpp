@@ -362,7 +362,10 @@ extern "C" int32_t uld_SetClsInfo(void)
     }
 }
 
-extern "C" int32_t uld_ClearClsInfo(void)
+namespace {
+
+/* Frees every record gathered for the class. */
+void clear_records()
 {
     if (info.head != nullptr) uld::free_memory(info.head->comment);
     uld::free_memory(info.head);
@@ -378,7 +381,21 @@ extern "C" int32_t uld_ClearClsInfo(void)
     odb_OmsFreeOidvalList(&info.oidvalinfo);
     info = ClassInfo{};
     uld::set_current_class(nullptr);
-    return 0;
+}
+
+}  // namespace
+
+extern "C" int32_t uld_ClearClsInfo(void)
+{
+    int32_t status = 0;
+    if (info.head != nullptr && scan_cls_lib != nullptr &&
+        (uld_optflag & (ULD_OPT_LIBRARY | ULD_OPT_LIBRARY_NIL)) != 0) {
+        status = uld_LibMethodList(info.methods, scan_cls_lib);
+        if (status == 0) status = uld_LibTriggerList(info.triggers, scan_cls_lib);
+        if (status != 0) reported(status);
+    }
+    clear_records();
+    return status;
 }
 
 extern "C" int32_t uld_PutClsHead(ULD_HEAD *head, int32_t)

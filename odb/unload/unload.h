@@ -47,6 +47,42 @@ private:
     Scan *scan_ = nullptr;
 };
 
+/* Creates `path` for this run only: open(flags | O_CREAT | O_EXCL |
+ * O_NOFOLLOW | O_CLOEXEC, mode), then the mode set exactly. An existing
+ * path gives `file_exists` (a regular file) or `path_exists` (anything
+ * else), another failure `cannot`; each is recorded under `routine` with
+ * the path. 0 with *fd open, or the message. */
+struct Refusals {
+    int32_t file_exists;
+    int32_t path_exists;
+    int32_t cannot;
+};
+int32_t create_exclusive(const char *path, int flags, unsigned mode, const Refusals &refusals, const char *routine,
+                         int *fd);
+
+/* The message of a failed write with `error` (errno), recorded under
+ * `routine`: too large, device full, or the system's text "( %s )". */
+int32_t write_failure(const char *routine, int error, bool with_text);
+
+/* Writes all bytes to `fd`: 0 or write_failure's message. */
+int32_t write_all(int fd, const void *bytes, std::size_t count, const char *routine);
+
+/* Opens a file to copy for reading, without following a symbolic link:
+ * 0 with *fd open and its size and permission bits, ULD_BODY_MISSING when
+ * it does not exist, 0x121261 (access denied) or 0x121260 for another
+ * open failure, 0x1213BA when it is no readable regular file, 0x121285
+ * when it has 2^32 bytes or more; failures are recorded under `routine`
+ * with the path. Copies the open file's bytes to `out` in pieces of 8192
+ * (0x121269 when a read fails). */
+constexpr int32_t ULD_BODY_MISSING = -1;
+int32_t open_body(const char *path, const char *routine, int *fd, uint32_t *size, uint32_t *mode);
+int32_t copy_body(int in, int out, const char *routine);
+
+/* Little-endian fields of a record being built. */
+void put_u16(std::string &out, uint16_t value);
+void put_u32(std::string &out, uint32_t value);
+void put_text(std::string &out, const char *text, std::size_t width);
+
 /* Closes an open output file without a report and goes back to standard
  * output; the marked position is forgotten. */
 void drop_output();

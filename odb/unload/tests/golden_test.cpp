@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+
+#include <sys/stat.h>
 #include <sstream>
 
 namespace {
@@ -221,7 +223,7 @@ protected:
         seed.cls = class_oid("myCF", "Shop");
         code = class_oid("myCF", "Code");
 
-        const ODB_OID buy = code_object({{15, seed.text("int buy() {}")}, {8, seed.text("kcc")}});
+        const ODB_OID buy = code_object({{15, seed.text("int buy() {}")}, {8, seed.text("kcc")}, {17, seed.integer(3)}});
         add_method("buy:x", buy, ULD_TYPE_INTEGER, 0, "buys");
         const ODB_OID sell = code_object({});
         add_method("sell", sell, ULD_TYPE_STRING, 0, "");
@@ -229,10 +231,10 @@ protected:
         argument(buy, "who", ULD_TYPE_STRING, 10, ODB_XDESLOT{ODB_XDE_NIL, nullptr, 0});
         argument(sell, "price", ULD_TYPE_INTEGER, 0, ODB_XDESLOT{ODB_XDE_NIL, nullptr, 0});
 
-        const int32_t trigger_flags = 3 | 0x200 | 0x800 | 0x8000 | (2 << 23);
+        const int32_t trigger_flags = 3 | 0x200 | 0x800 | 0x8000 | (2 << 23) | 0x40000;
         const ODB_OID audit = code_object({{3, seed.text("audit")}, {23, seed.integer(trigger_flags)},
                                            {12, seed.integer(0x20)}, {25, seed.text("stock")},
-                                           {15, seed.text("log();")}, {8, seed.text("kcc")}});
+                                           {15, seed.text("log();")}, {8, seed.text("kcc")}, {24, seed.integer(9)}});
         ASSERT_EQ(odbseed_AddTrigger(&seed.cls, &audit), 0);
 
         const ODBSEED_ELEMENT keys[] = {{reinterpret_cast<const uint8_t *>("name"), 4, 0}};
@@ -258,7 +260,7 @@ protected:
     {
         ODB_SELECTOR method{};
         std::snprintf(method.sl_name, sizeof method.sl_name, "%s", name);
-        method.sl_flags = 0x50;
+        method.sl_flags = 0x50 | 0x2003;   // bits that only the library file clears
         method.sl_valtype = rettype;
         method.sl_size = length;
         method.sl_object = object;
@@ -300,6 +302,127 @@ TEST_F(ShopGolden, WithTheLibraryFileSourcesAndLanguagesAreNilAndTheTimeIsShown)
     const std::string text = unloaded({"-s", "-L", path("shop.lib"), "myCF::Shop"});
     TMsetClockForTest(nullptr);
     EXPECT_EQ(text, golden("shop_library.unl"));
+}
+
+uint32_t u32(const std::string &bytes, std::size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes.at(at + static_cast<std::size_t>(i)));
+    return value;
+}
+
+std::string text_at(const std::string &bytes, std::size_t at)
+{
+    return std::string(bytes.c_str() + at);
+}
+
+// The library file, field by field: header, the Shop class's method block
+// (two entries, their arguments, the end record, the library part) and
+// trigger block, then the Code class's empty blocks.
+class LibraryFile : public ShopGolden {
+protected:
+    std::string written(bool with_library)
+    {
+        if (with_library) {
+            std::ofstream(path("01C0.so"), std::ios::binary) << "0123456789";
+            std::filesystem::permissions(path("01C0.so"), std::filesystem::perms(0755));
+        }
+        const SYSTIME fixed{1796565659, 0};
+        TMsetClockForTest(&fixed);
+        const UnloadRun run = unload({"-o", path("out.unl"), "-s", "-l", path("shop.lib"), "myCF::Shop", "myCF::Code"});
+        TMsetClockForTest(nullptr);
+        EXPECT_EQ(run.status, 0) << run.err;
+        err = run.err;
+        struct stat status;
+        EXPECT_EQ(stat(path("shop.lib").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        return read_file(path("shop.lib"));
+    }
+    std::string err;
+};
+
+TEST_F(LibraryFile, HoldsHeaderBlocksEntriesAndTheLibrary)
+{
+    const std::string bytes = written(true);
+    EXPECT_EQ(u32(bytes, 0), 0x1112u);
+    EXPECT_EQ(u32(bytes, 4), 0x464a01bbu);
+    EXPECT_EQ(bytes.substr(8, 4), std::string("\x01\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(12, 40), std::string(40, '\0'));
+    EXPECT_EQ(u32(bytes, 52), 1796565659u);
+
+    std::size_t at = 56;
+    EXPECT_EQ(text_at(bytes, at), "myCF");
+    EXPECT_EQ(text_at(bytes, at + 36), "Shop");
+    at += 72;
+    const std::size_t buy = at;
+    EXPECT_EQ(u32(bytes, buy + 8), 0x50u);          // bits 0x1, 0x2 and 0x2000 cleared
+    EXPECT_EQ(text_at(bytes, buy + 12), "buy");
+    EXPECT_EQ(u32(bytes, buy + 128), 0u);
+    EXPECT_EQ(u32(bytes, buy + 132), 2u);
+    EXPECT_EQ(u32(bytes, buy + 136), 3u);            // its library exists
+    EXPECT_EQ(u32(bytes, buy + 144), 0u);
+    EXPECT_EQ(u32(bytes, buy + 152), 0u);
+    at += 192;
+    EXPECT_EQ(u32(bytes, at + 4), 0x230u);           // the argument "count": its flags with DEFAULT
+    EXPECT_EQ(text_at(bytes, at + 8), "count");
+    at += 2 * 128;
+    EXPECT_EQ(text_at(bytes, at + 12), "sell");
+    EXPECT_EQ(u32(bytes, at + 136), 0xFFFFFFFFu);
+    at += 192 + 128;
+    EXPECT_EQ(bytes.substr(at, 192), std::string(192, '\0'));
+    at += 192;
+    EXPECT_EQ(u32(bytes, at), 10u);
+    EXPECT_EQ(u32(bytes, at + 4), 0755u);
+    EXPECT_EQ(bytes.substr(at + 8, 10), "0123456789");
+    at += 18;
+
+    EXPECT_EQ(text_at(bytes, at + 36), "Shop");      // the trigger block
+    at += 72;
+    EXPECT_EQ(u32(bytes, at + 8), 0x20u);
+    EXPECT_EQ(text_at(bytes, at + 12), "audit");
+    EXPECT_EQ(u32(bytes, at + 128), 9u);
+    EXPECT_EQ(u32(bytes, at + 136), 0xFFFFFFFFu);
+    EXPECT_EQ(u32(bytes, at + 152), static_cast<uint32_t>(3 | 0x200 | 0x800 | 0x8000 | (2 << 23)));
+    EXPECT_EQ(text_at(bytes, at + 156), "stock");
+    at += 192 + 192;
+    EXPECT_EQ(u32(bytes, at), 0u);                    // no trigger library
+    at += 4;
+
+    EXPECT_EQ(text_at(bytes, at + 36), "Code");      // a class without methods or triggers
+    EXPECT_EQ(bytes.substr(at + 72, 192), std::string(192, '\0'));
+    EXPECT_EQ(u32(bytes, at + 72 + 192), 0u);
+    at += 2 * (72 + 192 + 4);
+    EXPECT_EQ(at, bytes.size());
+}
+
+TEST_F(LibraryFile, AMissingLibraryTakesTheIndexAndWarnsOnce)
+{
+    const std::string bytes = written(false);
+    const std::size_t buy = 56 + 72;
+    EXPECT_EQ(u32(bytes, buy + 136), 0xFFFFFFFFu);
+    EXPECT_EQ(logged(ODB_LOG_UTYERROR), (std::vector<int32_t>{0x1212F5, 0x121387, ULD_DONE}));
+}
+
+TEST_F(ShopGolden, AnExistingLibraryPathIsRefusedAndNothingIsLeft)
+{
+    std::ofstream(path("shop.lib")) << "kept";
+    UnloadRun run = unload({"-o", path("out.unl"), "-s", "-l", path("shop.lib"), "myCF::Shop"});
+    EXPECT_EQ(run.status, -1);
+    EXPECT_NE(record_of(0x121302), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+    EXPECT_EQ(read_file(path("shop.lib")), "kept");
+
+    std::filesystem::create_directory(path("dir.lib"));
+    run = unload({"-o", path("out.unl"), "-s", "-l", path("dir.lib"), "myCF::Shop"});
+    EXPECT_EQ(run.status, -1);
+    EXPECT_NE(record_of(0x121306), nullptr);
+
+    // A library that exists but cannot be read is refused; the run's files go.
+    std::filesystem::create_symlink(path("elsewhere"), path("01C0.so"));
+    run = unload({"-o", path("out.unl"), "-s", "-l", path("new.lib"), "myCF::Shop"});
+    EXPECT_EQ(run.status, -1);
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+    EXPECT_FALSE(std::filesystem::exists(path("new.lib")));
 }
 
 TEST_F(ShopGolden, AMethodNameListThatCannotBeNamedEndsTheUnload)

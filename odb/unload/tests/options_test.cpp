@@ -13,7 +13,7 @@ const std::string usage_text =
     "family[::class] ...\n";
 
 struct OptionCase {
-    std::vector<std::string> arguments;   // "@" stands for the output path
+    std::vector<std::string> arguments;   // "@" stands for the output path, "@name" for a scratch file
     uint32_t caller_bits;
     uint32_t expected;                    // uld_optflag after the call, or 0 for a usage error
 };
@@ -23,7 +23,8 @@ class Options : public UnloadTest, public ::testing::WithParamInterface<OptionCa
 TEST_P(Options, LeaveTheirBitsOrGiveTheUsageText)
 {
     std::vector<std::string> arguments;
-    for (const std::string &argument : GetParam().arguments) arguments.push_back(argument == "@" ? path("out.unl") : argument);
+    for (const std::string &argument : GetParam().arguments)
+        arguments.push_back(argument == "@" ? path("out.unl") : (argument[0] == '@' ? path(argument.substr(1)) : argument));
     uld_optflag = GetParam().caller_bits;
     const UnloadRun run = unload(arguments);
     if (GetParam().expected == 0) {
@@ -48,16 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-o", "@", "-d", "all", "shopCF"}, 0, 0x6},
         OptionCase{{"-o", "@", "-c", "shopCF"}, 0, 0x10007},
         OptionCase{{"-sc", "-o", "@", "shopCF::Item"}, 0, 0x10001},
-        OptionCase{{"-o", "@", "-l", "lib", "shopCF"}, 0, 0x107},
-        OptionCase{{"-o", "@", "-L", "lib", "-s", "shopCF"}, 0, 0x201},
-        OptionCase{{"-o", "@", "-M", "shopCF", "-m", "media"}, 0, 0x3000007},
+        OptionCase{{"-o", "@", "-l", "@lib", "shopCF"}, 0, 0x107},
+        OptionCase{{"-o", "@", "-L", "@lib", "-s", "shopCF"}, 0, 0x201},
+        OptionCase{{"-o", "@", "-M", "shopCF", "-m", "@media"}, 0, 0x3000007},
         OptionCase{{"-o", "@", "shopCF"}, 0x80000400u, 0x80000407u},
-        OptionCase{{"-d", "instance", "-l", "lib", "-o", "@", "shopCF"}, 0, 0},
-        OptionCase{{"-o", "@", "-l", "a", "-L", "b", "shopCF"}, 0, 0},
-        OptionCase{{"-o", "@", "-m", "media", "shopCF"}, 0, 0},
+        OptionCase{{"-d", "instance", "-l", "@lib", "-o", "@", "shopCF"}, 0, 0},
+        OptionCase{{"-o", "@", "-l", "@a", "-L", "@b", "shopCF"}, 0, 0},
+        OptionCase{{"-o", "@", "-m", "@media", "shopCF"}, 0, 0},
         OptionCase{{"-o", "@", "-M", "shopCF"}, 0, 0},
-        OptionCase{{"-o", "@", "-M", "shopCF::Item", "-m", "media"}, 0, 0},
-        OptionCase{{"-o", "@", "-M", "shopCF", "-M", "toolCF", "-m", "media"}, 0, 0},
+        OptionCase{{"-o", "@", "-M", "shopCF::Item", "-m", "@media"}, 0, 0},
+        OptionCase{{"-o", "@", "-M", "shopCF", "-M", "toolCF", "-m", "@media"}, 0, 0},
         OptionCase{{"-o", "@", "-d", "x", "shopCF"}, 0, 0},
         OptionCase{{"-o", "@", "-q", "shopCF"}, 0, 0},
         OptionCase{{"shopCF", "-o"}, 0, 0},
