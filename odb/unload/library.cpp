@@ -276,6 +276,12 @@ int32_t open_body(const char *path, const char *routine, int *fd, uint32_t *size
         const int32_t message = errno == EACCES ? 0x121261 : (errno == ELOOP ? 0x1213BA : 0x121260);
         return odb_StatusLog(cb, message, routine, ODB_KIND_PATH, path, ODB_KIND_END);
     }
+    return check_body(path, routine, fd, size, mode);
+}
+
+int32_t check_body(const char *path, const char *routine, int *fd, uint32_t *size, uint32_t *mode)
+{
+    ODB_CB *cb = omt_getodbcb();
     struct stat status;
     int32_t message = 0;
     if (fstat(*fd, &status) != 0 || !S_ISREG(status.st_mode)) message = 0x1213BA;

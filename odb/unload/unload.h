@@ -76,6 +76,9 @@ int32_t write_all(int fd, const void *bytes, std::size_t count, const char *rout
  * (0x121269 when a read fails). */
 constexpr int32_t ULD_BODY_MISSING = -1;
 int32_t open_body(const char *path, const char *routine, int *fd, uint32_t *size, uint32_t *mode);
+/* The checks of open_body on a file already open: a regular file of less
+ * than 2^32 bytes; the file is closed when it fails them. */
+int32_t check_body(const char *path, const char *routine, int *fd, uint32_t *size, uint32_t *mode);
 int32_t copy_body(int in, int out, const char *routine);
 
 /* Little-endian fields of a record being built. */

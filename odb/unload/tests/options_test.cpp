@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-sc", "-o", "@", "shopCF::Item"}, 0, 0x10001},
         OptionCase{{"-o", "@", "-l", "@lib", "shopCF"}, 0, 0x107},
         OptionCase{{"-o", "@", "-L", "@lib", "-s", "shopCF"}, 0, 0x201},
-        OptionCase{{"-o", "@", "-M", "shopCF", "-m", "@media"}, 0, 0x3000007},
+        OptionCase{{"-o", "@", "-M", "shopCF", "-m", "@media", "-d", "class"}, 0, 0x3000002},
         OptionCase{{"-o", "@", "shopCF"}, 0x80000400u, 0x80000407u},
         OptionCase{{"-d", "instance", "-l", "@lib", "-o", "@", "shopCF"}, 0, 0},
         OptionCase{{"-o", "@", "-l", "@a", "-L", "@b", "shopCF"}, 0, 0},
@@ -78,15 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnloadTest, TheMediaFamilyIsListedOnceAsTheOperand)
 {
     odbseed_InjectFailure("odb_OmsClClassName2Op", 4, 0x121999, 0);
-    UnloadRun run = unload({"-o", path("out.unl"), "-M", "shopCF", "-m", path("media")});
+    UnloadRun run = unload({"-o", path("out.unl"), "-d", "class", "-M", "shopCF", "-m", path("media")});
     EXPECT_EQ(run.status, 0) << run.err;
     odbseed_ClearFailures();
     odbseed_InjectFailure("odb_OmsClClassName2Op", 4, 0x121999, 0);
-    run = unload({"-o", path("again.unl"), "-M", "shopCF", "-m", path("media"), "shopCF"});
+    run = unload({"-o", path("again.unl"), "-d", "class", "-M", "shopCF", "-m", path("media2"), "shopCF"});
     EXPECT_EQ(run.status, 0) << run.err;
     odbseed_ClearFailures();
     odbseed_InjectFailure("odb_OmsClClassName2Op", 3, 0x121999, 0);
-    EXPECT_EQ(unload({"-o", path("third.unl"), "-M", "shopCF", "-m", path("media")}).status, -1);
+    EXPECT_EQ(unload({"-o", path("third.unl"), "-d", "class", "-M", "shopCF", "-m", path("media3")}).status, -1);
 }
 
 TEST_F(UnloadTest, APathOverTheLimitIsRefusedBeforeAnySession)
