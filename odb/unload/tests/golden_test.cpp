@@ -206,6 +206,24 @@ TEST_F(PersonGolden, SupersPropertiesAndInstancesAreWritten)
     EXPECT_EQ(unloaded({"myCF::Person"}), golden("person.unl"));
 }
 
+TEST_F(PersonGolden, AClassFailingMidFileLeavesNoFile)
+{
+    odbseed_InjectFailure("odb_OmsObXdeScan", 3, 0x121999, 0);
+    const UnloadRun run = unload({"-o", path("out.unl"), "myCF::Person"});
+    EXPECT_EQ(run.status, -1);
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+    EXPECT_EQ(odb_AreaLiveBlocks(ULD_AREA), 0);
+}
+
+TEST_F(PersonGolden, AStoreWithoutSlotsWritesNoInstanceSection)
+{
+    ASSERT_EQ(odbseed_AddClass("myCF", 0x1A9, "Slotless", ODB_CL_DEFINED, 1), 0);
+    const ODB_OID cls = class_oid("myCF", "Slotless");
+    ASSERT_EQ(odbseed_NewObject(&cls, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(unloaded({"myCF::Slotless"}),
+              "Pelwyn/unload_format_1.0.0\r\n\"myCF\",\"Slotless\",4,0,0,0,0,0,1,NIL\r\n");
+}
+
 TEST_F(PersonGolden, CommentsAddTheirBlocksWithCarriageReturns)
 {
     EXPECT_EQ(unloaded({"-c", "myCF::Person"}), golden("person_comments.unl"));

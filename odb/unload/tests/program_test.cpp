@@ -93,6 +93,13 @@ TEST_F(Program, UnloadsTheDemoDatabaseAndRefusesToOverwriteItsFile)
     EXPECT_EQ(contents(scratch / "out.unl"), first);
 }
 
+TEST_F(Program, UnloadsTheDemoDatabaseWithCommentsAsTheReadmeShows)
+{
+    const Outcome outcome = run({"-o", "demo.unl", "-c", "demoCF"});
+    EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+    EXPECT_EQ(contents(scratch / "demo.unl"), contents(std::filesystem::path(GOLDEN_DIR) / "demo.unl"));
+}
+
 TEST_F(Program, WithoutArgumentsShowsTheUsage)
 {
     const Outcome outcome = run({});
