@@ -101,14 +101,7 @@ int32_t gather_properties(const ODB_CLASS *cls, int32_t list, bool values_wanted
     for (int32_t i = 0; status == 0 && i < selectors.sl_count; ++i) {
         const ODB_SELECTOR &selector = selectors.sl_items[i];
         ULD_PROPERTY &record = records[i];
-        copy_name(record.name, sizeof record.name, selector.sl_name);
-        record.flags = static_cast<uint32_t>(selector.sl_flags);
-        value_class_names(selector.sl_valclass, record.valcf, record.valcls);
-        record.typeword = selector.sl_type;
-        record.length = selector.sl_size;
-        record.elemnum = selector.sl_size;
-        record.valclass = selector.sl_valclass;
-        record.valtype = selector.sl_valtype;
+        take_selector(selector, record);
         status = copy_text(selector.sl_comment, &record.comment);
         if (status == 0) status = selector_value(selector, values_wanted, &record.value);
     }

@@ -149,6 +149,20 @@ int32_t allocate_chain(int32_t count, const char *label, T **head)
     return 0;
 }
 
+/* The fields a property or a method argument takes over from its selector. */
+template <class Record>
+void take_selector(const ODB_SELECTOR &selector, Record &record)
+{
+    copy_name(record.name, sizeof record.name, selector.sl_name);
+    record.flags = static_cast<uint32_t>(selector.sl_flags);
+    value_class_names(selector.sl_valclass, record.valcf, record.valcls);
+    record.typeword = selector.sl_type;
+    record.length = selector.sl_size;
+    record.elemnum = selector.sl_size;
+    record.valclass = selector.sl_valclass;
+    record.valtype = selector.sl_valtype;
+}
+
 template <class T>
 T *record_at(T *head, int32_t index)
 {

@@ -121,15 +121,8 @@ int32_t gather_arguments(const ODB_SELECTOR &method, ULD_METHOD &record)
     for (int32_t i = 0; status == 0 && i < count; ++i) {
         const ODB_SELECTOR &argument = arguments.sl_items[i];
         ULD_MTDARG &arg = record.args[i];
-        arg.flags = static_cast<uint32_t>(argument.sl_flags);
+        take_selector(argument, arg);
         if (argument.sl_value.xs_flag == ODB_XDE_STORED && argument.sl_value.xs_bytes != nullptr) arg.flags |= 0x200;
-        copy_name(arg.name, sizeof arg.name, argument.sl_name);
-        value_class_names(argument.sl_valclass, arg.valcf, arg.valcls);
-        arg.valclass = argument.sl_valclass;
-        arg.valtype = argument.sl_valtype;
-        arg.typeword = argument.sl_type;
-        arg.length = argument.sl_size;
-        arg.elemnum = argument.sl_size;
         status = selector_value(argument, true, &arg.value);
     }
     odb_OmsFreeSelList(&arguments);

@@ -93,11 +93,7 @@ class Golden : public UnloadTest {
 protected:
     void SetUp() override
     {
-        odbseed_Reset();
-        uld_optflag = 0;
-        char pattern[] = "/tmp/odbunload_golden_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
+        fresh_start();
         ASSERT_EQ(odbseed_AddFamily(10, "myCF", ODB_CF_KIND_USER, scratch.c_str()), 0);
     }
 

@@ -24,11 +24,7 @@ class UnloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        odbseed_Reset();
-        uld_optflag = 0;
-        char pattern[] = "/tmp/odbunload_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
+        fresh_start();
         ASSERT_EQ(odbseed_AddFamily(10, "shopCF", ODB_CF_KIND_USER, scratch.c_str()), 0);
         ASSERT_EQ(odbseed_AddFamily(11, "toolCF", 2, scratch.c_str()), 0);
         ASSERT_EQ(odbseed_AddClass("shopCF", 0x1A2, "Item", ODB_CL_DEFINED, 3), 0);
@@ -41,6 +37,16 @@ protected:
         odbseed_Reset();
         uld_optflag = 0;
         std::filesystem::remove_all(scratch);
+    }
+
+    /* An empty database and option word, and a new scratch directory. */
+    void fresh_start()
+    {
+        odbseed_Reset();
+        uld_optflag = 0;
+        char pattern[] = "/tmp/odbunload_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
     }
 
     /* A path in the scratch directory. */
