@@ -108,6 +108,15 @@ extern "C" int32_t uld_SetInsHead(const ODB_CLASS *cls, ULD_INSHEAD **head)
     ClassInfo &info = uld::class_info();
     int32_t status = odb_OmsGetOidvalinfobyInh(cb, cls, &info.oidvalinfo);
     if (status != 0) reported(status);
+    // A property whose value class is a tuple class holds tuples.
+    for (int32_t i = 0; status == 0 && i < info.oidvalinfo.vl_count; ++i) {
+        ODB_OIDVALINFO &property = info.oidvalinfo.vl_items[i];
+        const ODB_CLASS *value_class = nullptr;
+        const ODB_OID class_oid{property.ov_valclass.oid_area, property.ov_valclass.oid_class, 0};
+        if (property.ov_valtype > 1024 && odb_OmsOpGet(cb, &class_oid, &value_class) == 0 &&
+            (value_class->cl_flags & ODB_CL_TUPLE) != 0)
+            property.ov_flags |= static_cast<int32_t>(ULD_SEL_TUPLE);
+    }
     const int32_t count = std::min({cls->cl_slots - 1, props.sl_count, info.oidvalinfo.vl_count});
     if (status == 0 && count > 0 && (status = uld_AllocInsHead(count, head)) == 0) {
         (*head)->count = count;

@@ -130,6 +130,37 @@ TEST_F(Decoder, CorruptBytesFailCleanly)
     EXPECT_EQ(std::string(entry->le_routine).rfind("uld_Byte2", 0), 0u);
 }
 
+TEST_F(Decoder, CorruptTuplesFailCleanly)
+{
+    ASSERT_EQ(odbseed_AddClass("shopCF", 0x1D0, "Pair", ODB_CL_DEFINED | ODB_CL_TUPLE, 2), 0);
+    const ODB_CLASS *pair = nullptr;
+    ASSERT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), "shopCF", "Pair", &pair), 0);
+    for (const char *name : {"count", "label"}) {
+        ODB_SELECTOR attribute{};
+        std::snprintf(attribute.sl_name, sizeof attribute.sl_name, "%s", name);
+        attribute.sl_valtype = name[0] == 'c' ? ULD_TYPE_INTEGER : ULD_TYPE_STRING;
+        attribute.sl_size = 4;
+        ASSERT_EQ(odbseed_AddSelector(&pair->cl_oid, ODB_SET_INST_PROPS, &attribute), 0);
+    }
+    // Length, word, two flag bytes, the count, the label's offset (14),
+    // then the label's length and text.
+    const std::vector<uint8_t> stored = {20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0,
+                                         14, 0, 0, 0, 2, 0, 0, 0, 'h', 'i'};
+    ASSERT_EQ(decode(stored, 0x1D0, ULD_SEL_TUPLE), 0);
+    std::mt19937 random(1227);
+    for (std::size_t cut = 0; cut < stored.size(); ++cut) {
+        std::vector<uint8_t> truncated(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(cut));
+        truncated.shrink_to_fit();
+        EXPECT_EQ(decode(truncated, 0x1D0, ULD_SEL_TUPLE), 0x121002) << "cut at " << cut;
+    }
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> changed = stored;
+        changed[random() % changed.size()] = static_cast<uint8_t>(random());
+        const int32_t status = decode(changed, 0x1D0, ULD_SEL_TUPLE);
+        EXPECT_TRUE(status == 0 || status == 0x121002) << std::hex << status;
+    }
+}
+
 TEST_F(UnloadTest, ClassesAreSelectedByTheOptionsAndHighNumbersAnnounced)
 {
     // Neither has instances: with -d instance alone neither is written.

@@ -167,6 +167,8 @@ protected:
                           return odbseed_EncodeCounted(set.data(), set_length, b, n);
                       }));
 
+        add_typed_properties();
+
         seed.property(ODB_SET_INST_PROPS, "name", is_prop, ULD_TYPE_STRING, nil, 0, 20, 0);
         seed.property(ODB_SET_INST_PROPS, "friend", is_prop, 0x1A2, nil, 0, 8, 1);
         seed.property(ODB_SET_INST_PROPS, "age", is_prop, ULD_TYPE_INTEGER, seed.integer(18), 0, 4, 2);
@@ -185,6 +187,53 @@ protected:
         add_person("Di", fam_person, 60);
         add_person("Ed", gone, 70);
         ASSERT_EQ(odb_OmsObDel(omt_getodbcb(), &gone), 0);
+    }
+
+    /* Class properties of the other value types, a tuple among them. */
+    void add_typed_properties()
+    {
+        seed.property(ODB_SET_CLASS_PROPS, "active", cl_prop, ULD_TYPE_BOOLEAN,
+                      seed.stored([](uint8_t *b, int32_t n) { return odbseed_EncodeBoolean(1, b, n); }));
+        seed.property(ODB_SET_CLASS_PROPS, "born", cl_prop, ULD_TYPE_DATE,
+                      seed.stored([](uint8_t *b, int32_t n) { return odbseed_EncodeDate(2024, 3, 7, 1, b, n); }));
+        seed.property(ODB_SET_CLASS_PROPS, "ratio", cl_prop, ULD_TYPE_REAL,
+                      seed.stored([](uint8_t *b, int32_t n) { return odbseed_EncodeDouble(1.0, b, n); }));
+        const uint8_t packed[] = {0x12, 0x34, 0x5C};
+        seed.property(ODB_SET_CLASS_PROPS, "price", cl_prop, ULD_TYPE_DECIMAL,
+                      seed.stored([&](uint8_t *b, int32_t n) {
+                          std::memcpy(b, packed, 3);
+                          return n >= 3 ? 3 : -1;
+                      }),
+                      (3 << 8) | (5 << 16) | (2 << 24));
+        const uint8_t raw[] = {0x00, 0xAB, 0x7F};
+        seed.property(ODB_SET_CLASS_PROPS, "raw", cl_prop, ULD_TYPE_BYTES,
+                      seed.stored([&](uint8_t *b, int32_t n) { return odbseed_EncodeCounted(raw, 3, b, n); }), 0, 3);
+        seed.property(ODB_SET_CLASS_PROPS, "at", cl_prop, ULD_TYPE_TIME,
+                      seed.stored([](uint8_t *b, int32_t n) { return odbseed_EncodeTime(14, 5, 9, 500000, b, n); }),
+                      6 << 24);
+        seed.property(ODB_SET_CLASS_PROPS, "stamp", cl_prop, ULD_TYPE_TIMESTAMP,
+                      seed.stored([](uint8_t *b, int32_t n) {
+                          return odbseed_EncodeTimeStamp(2024, 3, 7, 1, 14, 5, 9, 0, b, n);
+                      }));
+        // A tuple class Point of two integers and a text, and its stored
+        // form written out: length, word, three flag bytes, the slots of x
+        // and y, the offset of the text, then the text's length and bytes.
+        ASSERT_EQ(odbseed_AddClass("myCF", 0x1D0, "Point", ODB_CL_DEFINED | ODB_CL_TUPLE, 3), 0);
+        Seeder point{class_oid("myCF", "Point"), {}};
+        const ODB_XDESLOT none{ODB_XDE_NIL, nullptr, 0};
+        point.property(ODB_SET_INST_PROPS, "x", is_prop, ULD_TYPE_INTEGER, none, 0, 4, 0);
+        point.property(ODB_SET_INST_PROPS, "y", is_prop, ULD_TYPE_INTEGER, none, 0, 4, 1);
+        point.property(ODB_SET_INST_PROPS, "label", is_prop, ULD_TYPE_STRING, none, 0, 8, 2);
+        const std::vector<uint8_t> tuple = {
+            27, 0, 0, 0,                  // length of what follows
+            0, 0, 0, 0,                   // word
+            0, 0, 0,                      // flag bytes: all stored
+            1, 0, 0, 0, 2, 0, 0, 0,       // x, y
+            19, 0, 0, 0,                  // label: its length and text at offset 19
+            4, 0, 0, 0, 'p', 0, 0, 0};
+        const uint8_t *bytes = seed.keep(tuple);
+        seed.property(ODB_SET_CLASS_PROPS, "where", cl_prop | 0x800, 0x1D0,
+                      ODB_XDESLOT{ODB_XDE_STORED, bytes, static_cast<int32_t>(tuple.size())});
     }
 
     void add_person(const char *name, ODB_OID friend_oid, int32_t age)
