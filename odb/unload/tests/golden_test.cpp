@@ -406,7 +406,11 @@ protected:
 
 TEST_F(LibraryFile, HoldsHeaderBlocksEntriesAndTheLibrary)
 {
+    setenv("TZ", "UTC", 1);
+    tzset();
     const std::string bytes = written(true);
+    const std::string text = read_file(path("out.unl"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Pelwyn/unload_format_1.0.0[Sun-Dec--6-14:00:59-2026]");
     EXPECT_EQ(u32(bytes, 0), 0x1112u);
     EXPECT_EQ(u32(bytes, 4), 0x464a01bbu);
     EXPECT_EQ(bytes.substr(8, 4), std::string("\x01\0\0\0", 4));
