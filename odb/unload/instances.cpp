@@ -17,7 +17,26 @@ constexpr int32_t deleted = 0x1212F9;
 constexpr int32_t corrupt = 0x121002;
 constexpr int32_t progress_step = 10;
 
+constexpr uint16_t class_manager_number = 1;
+constexpr int32_t manager_text = 36;
+
+/* A class manager's instances hold two fixed texts: family and class. */
+constexpr ODB_OIDVALINFO manager_properties[2] = {{0, {}, ULD_TYPE_STRING, 0}, {0, {}, ULD_TYPE_STRING, 0}};
+constexpr const char *manager_names[2] = {"cfname", "clsname"};
+
 ODB_OBSCAN *instance_scan = nullptr;
+
+bool unloading_class_manager()
+{
+    const ODB_CLASS *cls = uld::current_class();
+    return cls != nullptr && cls->cl_oid.oid_class == class_manager_number;
+}
+
+/* The identifier-value information of property `i` of the class. */
+const ODB_OIDVALINFO &property_info(int32_t i)
+{
+    return unloading_class_manager() ? manager_properties[i] : uld::class_info().oidvalinfo.vl_items[i];
+}
 int32_t progress_threshold = progress_step;
 
 int32_t reported(int32_t status)
@@ -63,8 +82,9 @@ int32_t decode_slot(const ODB_XDESLOT &slot, const ODB_OIDVALINFO &property, ULD
         cell.value.flags = ULD_VAL_COLLECTION | ULD_VAL_SYMBOLS;
         return 0;
     }
-    ULD_STORED stored{};
-    if (int32_t status = uld::locate(slot, property.ov_valtype, flags, &stored)) return status;
+    ULD_STORED stored{slot.xs_length, slot.xs_bytes};   // a class manager's texts are not counted
+    if (!unloading_class_manager())
+        if (int32_t status = uld::locate(slot, property.ov_valtype, flags, &stored)) return status;
     const ODB_CLASS *cls = uld::current_class();
     const int32_t status = uld_Byte2Value(&stored, &cell.value, property.ov_valtype, flags, property.ov_type,
                                           cls != nullptr ? cls->cl_oid.oid_area : 0, 1);
@@ -102,6 +122,16 @@ extern "C" int32_t uld_SetInsHead(const ODB_CLASS *cls, ULD_INSHEAD **head)
 {
     *head = nullptr;
     if (cls->cl_store == 0 || cls->cl_slots == 0) return 0;
+    if (cls->cl_oid.oid_class == class_manager_number) {
+        if (int32_t status = uld_AllocInsHead(2, head)) return reported(status);
+        (*head)->count = 2;
+        for (int32_t i = 0; i < 2; ++i) {
+            std::snprintf((*head)->props[i].name, sizeof (*head)->props[i].name, "%s", manager_names[i]);
+            (*head)->props[i].index = i;
+            (*head)->props[i].size = manager_text;
+        }
+        return 0;
+    }
     ODB_CB *cb = omt_getodbcb();
     ODB_SELLIST props{};
     if (int32_t status = odb_OmsClInheritInsAll(cb, cls, &props)) return reported(status);
@@ -160,7 +190,7 @@ extern "C" int32_t uld_PutInsHead(ULD_HEAD *head, int32_t)
     data->cells = ins->count;
     data->cell = ins->cells + ins->count;
     for (int32_t i = 0; i < ins->count; ++i) {
-        const ODB_OIDVALINFO &property = info.oidvalinfo.vl_items[i];
+        const ODB_OIDVALINFO &property = property_info(i);
         data->cell[i].type = uld::cell_type_of(property.ov_valtype, static_cast<uint32_t>(property.ov_flags));
     }
     if ((uld_optflag & ULD_OPT_COMMENT) != 0)
@@ -186,7 +216,7 @@ extern "C" int32_t uld_PutInsData(ULD_HEAD *head, int32_t index)
             odb_StatusLog(cb, corrupt, "uld_PutInsData", ODB_KIND_END);
             return reported(corrupt);
         }
-        if (int32_t status = decode_slot(slots[slot], info.oidvalinfo.vl_items[i], head->cell[i]))
+        if (int32_t status = decode_slot(slots[slot], property_info(i), head->cell[i]))
             return reported(status);
     }
     if (static_cast<uint32_t>(index) + 1 == info.head->instances) close_scan();

@@ -8,7 +8,9 @@
 #include <odb/utillib.h>
 
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -194,6 +196,26 @@ TEST_F(UnloadTest, ProgressLinesCountTheInstancesWritten)
                                  "\t 66% instances were unloaded (2/3)\n"
                                  "\t100% instances were unloaded (3/3)\n";
     EXPECT_NE(run.err.find(progress), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnloadTest, ASystemUnloadWritesClassManagerEntriesAsTwoTexts)
+{
+    uld_optflag = ULD_OPT_SYSTEM;
+    const UnloadRun run = unload({"-o", path("out.unl"), "-d", "instance", "shopCF::ClassManager"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream file(path("out.unl"), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "Pelwyn/unload_format_1.0.0\r\n"
+                          "\"shopCF\",\"ClassManager\",8,0,0,0,0,0,2,NIL\r\n"
+                          "\"cfname\",\"clsname\"\r\n"
+                          "\"shopCF\",\"Item\"\r\n"
+                          "\"shopCF\",\"Order\"\r\n");
+    EXPECT_EQ(logged(ODB_LOG_UTYERROR), (std::vector<int32_t>{0x1212F0, ULD_DONE}));
 }
 
 }  // namespace
