@@ -433,7 +433,4 @@ void frm_frs_end()
 void frm_frs_obsolete()
 {
     er_write(E_EQ0077_OBSOLETE_LIST, EQ_ERROR, 1, "INQUIRE_FRS");
-    // The selection's block is closed here; the recovery closes the
-    // statement's.
-    frs_close();
 }

@@ -95,7 +95,7 @@ void frm_describe_end(const char *descriptor);
 /* INQUIRE_FRS and SET_FRS: the start, a parent name held in a variable,
  * the object selection, the inquiry target, the item's argument (null when
  * none), the item, the set values, the end and the obsolete "-" list
- * (E_EQ0077_OBSOLETE_LIST). */
+ * (E_EQ0077_OBSOLETE_LIST; the recovery ends its selection). */
 void frm_frs_start(int32_t mode);
 void frm_frs_host_name();
 void frm_frs_open();

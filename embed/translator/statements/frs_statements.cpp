@@ -24,6 +24,11 @@
 
 FRS_STATE frs{};
 
+namespace {
+// The selection block written by frs_open, until frs_close ends it.
+bool selection_open = false;
+}  // namespace
+
 // Object bits of the constants' objects.
 namespace {
 constexpr int32_t kField = 0x1;
@@ -295,6 +300,7 @@ void frs_open()
         for (int32_t i = 0; i < frs.args; ++i)
             push_name(frs.pnames[i]);
         gen_if(0, ZRINQSET, C_NOTEQ, 0);
+        selection_open = true;
         frs.old = 1;
         sc_push_back('-');
         return;
@@ -309,6 +315,7 @@ void frs_open()
     for (int32_t i = 0; i < frs.args; ++i)
         push_name(frs.pnames[i]);
     gen_if(0, ZRIQSET, C_NOTEQ, 0);
+    selection_open = true;
 }
 
 void frs_iqsave(const char *text, int32_t type) { frs.var = {text, type}; }
@@ -465,8 +472,9 @@ void frs_setvalue(const char *text, int32_t type, SYM *sym, const char *indtext,
 
 void frs_close()
 {
-    if (frs.err != 0)
+    if (frs.err != 0 || !selection_open)
         return;
+    selection_open = false;
     gen_if(1, frs.old != 0 ? ZRINQSET : ZRIQSET, 0, 0);
 }
 

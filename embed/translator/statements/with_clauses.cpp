@@ -38,6 +38,8 @@ constexpr int32_t W_SCREENWIDTH = 14;
 // Sub-option class bits.
 constexpr int32_t kStartrow = 0x1;
 constexpr int32_t kStartcolumn = 0x2;
+constexpr int32_t kRows = 0x4;
+constexpr int32_t kColumns = 0x8;
 constexpr int32_t kBorder = 0x10;
 constexpr int32_t kScreenwidth = 0x20;
 
@@ -69,9 +71,9 @@ int32_t class_bit(int32_t word)
     case W_STARTCOLUMN:
         return kStartcolumn;
     case W_ROWS:
-        return 0x4;
+        return kRows;
     case W_COLUMNS:
-        return 0x8;
+        return kColumns;
     case W_BORDER:
         return kBorder;
     case W_SCREENWIDTH:
@@ -321,7 +323,7 @@ void with_dump()
             continue;
         const WITH_WORD *word = word_of_id(entry.pair->word);
         SIfprintf(dump, "[%d]:\t %s\t%s\t%d\t%d=%s\t\t%d\t%d\n", static_cast<int>(++number), entry.pval,
-                  entry.varinfo != nullptr ? "VAR" : "CONST", static_cast<int>(entry.pair->wcid),
+                  entry.varinfo != nullptr ? sym_name(entry.varinfo) : "NULL", static_cast<int>(entry.pair->wcid),
                   static_cast<int>(entry.pair->pid), word != nullptr ? word->word : "",
                   static_cast<int>(entry.pair->type), static_cast<int>(entry.pair->default_value));
     }
