@@ -33,6 +33,7 @@ struct IO_STATE {
     int32_t put;
     int32_t value_type;
     bool putoper;
+    bool block_open;   // the ZRfsetio block is written and not yet closed
 };
 IO_STATE io{};
 
@@ -141,7 +142,7 @@ void frm_addform_string(const char *text)
 
 void frm_io_start(int32_t put)
 {
-    io = IO_STATE{put, T_NONE, false};
+    io = IO_STATE{put, T_NONE, false, false};
     gr->gr_func = put != 0 ? ZRPUTFLDIO : ZRGETFLDIO;
 }
 
@@ -155,6 +156,7 @@ void frm_no_form()
 void frm_fsetio()
 {
     gen_if(0, ZRFSETIO, C_NOTEQ, 0);
+    io.block_open = true;
     if (io.put == 0 && blank_pad())
         sqmods(SQ_BLANK_PAD_ON);
     if (io.put != 0 && check_eos())
@@ -226,6 +228,7 @@ void frm_io_end()
         sqmods(SQ_BLANK_PAD_OFF);
     if (io.put != 0 && check_eos())
         sqmods_switch(SQ_EOS_OFF);
+    io.block_open = false;
     gen_if(1, ZRFSETIO, 0, 0);
 }
 
@@ -433,4 +436,13 @@ void frm_frs_end()
 void frm_frs_obsolete()
 {
     er_write(E_EQ0077_OBSOLETE_LIST, EQ_ERROR, 1, "INQUIRE_FRS");
+}
+
+void frm_recover()
+{
+    frs_close();
+    if (io.block_open) {
+        io.block_open = false;
+        gen_if(1, ZRFSETIO, 0, 0);
+    }
 }

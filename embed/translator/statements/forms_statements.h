@@ -95,7 +95,7 @@ void frm_describe_end(const char *descriptor);
 /* INQUIRE_FRS and SET_FRS: the start, a parent name held in a variable,
  * the object selection, the inquiry target, the item's argument (null when
  * none), the item, the set values, the end and the obsolete "-" list
- * (E_EQ0077_OBSOLETE_LIST; the recovery ends its selection). */
+ * (E_EQ0077_OBSOLETE_LIST). */
 void frm_frs_start(int32_t mode);
 void frm_frs_host_name();
 void frm_frs_open();
@@ -109,5 +109,9 @@ void frm_frs_set_name(const char *word);
 void frm_frs_set_host();
 void frm_frs_end();
 void frm_frs_obsolete();
+
+/* The recovery after a syntax error: closes the ZRfsetio block or the
+ * INQUIRE_FRS and SET_FRS selection that the broken statement left open. */
+void frm_recover();
 
 #endif

@@ -99,8 +99,8 @@ extern const char *const frs_modes[FRS_MODE_ROWS];
 
 /* The statement steps, in this order: start, object, parent names, open,
  * items, close. Each does nothing once the object part has failed; close
- * also ends a selection that a syntax error broke off (the recovery calls
- * it), and does nothing when none is open. */
+ * also ends a selection that a syntax error broke off, and does nothing
+ * when none is open. */
 int32_t frs_inqset(int32_t mode);
 void frs_object(const char *word);
 void frs_parentname(const char *text, int32_t type, SYM *sym);

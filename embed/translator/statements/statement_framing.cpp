@@ -24,7 +24,7 @@
 #include "scan/scanner.h"
 #include "scan/select_capture.h"
 #include "statements/copy_statements.h"
-#include "statements/forms_vocabulary.h"
+#include "statements/forms_statements.h"
 #include "statements/records.h"
 #include "statements/retrieve_list.h"
 #include "symbols/identifier_buffers.h"
@@ -256,8 +256,8 @@ void gr_end_recovery()
     if ((eq->eq_flags & EQ_BLANK_PAD) != 0)
         sqmods(SQ_BLANK_PAD_OFF);
     switch_eos_off();
-    // An INQUIRE_FRS or SET_FRS broken off inside its selection.
-    frs_close();
+    // A forms statement broken off inside its block.
+    frm_recover();
     if ((gr->gr_flag & (GR_F_QUERY | GR_F_BLOCK)) != 0 && (esq->esq_flag & ESQ_F_NO_CODE) == 0)
         gen_block(1, nullptr);
     if ((esq->esq_flag & ESQ_F_CAPTURE) != 0)

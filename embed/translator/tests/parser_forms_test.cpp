@@ -228,18 +228,27 @@ TEST_F(ParserForms, AFormsStatementAfterExecSqlIsReported)
     EXPECT_EQ(last_block(parsed), "ZRclrscr();}");
 }
 
-// GETOPER as a statement and SET_FRS's obsolete list are syntax errors
-// that the recovery ends at the terminator; the next statement translates,
-// and forms statements end without WHENEVER tests.
+// GETOPER as a statement, SET_FRS's obsolete list and a keyword in an
+// item are syntax errors that the recovery ends at the terminator, closing
+// the blocks the statements opened; the next statement translates, and
+// forms statements end without WHENEVER tests.
 TEST_F(ParserForms, BrokenStatementsRecoverAndFormsStatementsHaveNoTests)
 {
     const Parsed parsed = parse_text("EXEC SQL INCLUDE SQLCA;\nEXEC SQL WHENEVER SQLERROR STOP;\n" + kDeclarations +
                                      "EXEC FRS GETOPER (f);\n"
                                      "EXEC FRS SET_FRS FIELD frm fld (:x = name);\n"
+                                     "EXEC FRS GETFORM frm (:x = select);\n"
+                                     "EXEC FRS INQUIRE_FRS FRS (:x = errorno, select);\n"
                                      "EXEC FRS MESSAGE 'done';\n");
-    EXPECT_EQ(message_codes(parsed.out), "E_EQ0076 E_EQ0244");
+    EXPECT_EQ(message_codes(parsed.out), "E_EQ0076 E_EQ0244 E_EQ0244 E_EQ0244");
     EXPECT_EQ(last_block(parsed), "ZRmessage(\"done\");}");
-    EXPECT_EQ(compact(parsed.code).find("ZRsqStop"), std::string::npos) << parsed.code;
+    const std::string code = compact(parsed.code);
+    EXPECT_EQ(code.find("ZRsqStop"), std::string::npos) << parsed.code;
+    EXPECT_NE(code.find("if(ZRinqset(\"field\",\"frm\",\"fld\",(char*)0)!=0){}/*ZRinqset*/}"), std::string::npos)
+        << parsed.code;
+    EXPECT_NE(code.find("if(ZRfsetio(\"frm\")!=0){}/*ZRfsetio*/}"), std::string::npos) << parsed.code;
+    EXPECT_NE(code.find("ZRiqfsio((short*)0,1,30,4,&x,1,(char*)0,0);}/*ZRiqset*/}"), std::string::npos)
+        << parsed.code;
 }
 
 }  // namespace
