@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path path = esqltest::fresh_directory();
-    ~Scratch() { fs::remove_all(path); }
-};
-
 const char *const kProgram =
     "# include <stdio.h>\n"
     "EXEC SQL BEGIN DECLARE SECTION;\n"
@@ -44,7 +39,7 @@ const char *const kProgram =
 
 TEST(RecordedFormsStatements, CallsAndStoredValuesReachTheRunTime)
 {
-    const Scratch scratch;
+    const esqltest::Scratch scratch;
     const fs::path &directory = scratch.path;
     esqltest::write_file(directory / "prog.sc", kProgram);
     esqltest::write_file(directory / "prog.scc", kProgram);
