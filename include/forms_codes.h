@@ -130,7 +130,7 @@
 #define FRS_KEY_SHELL 2028
 #define FRS_KEY_NEXTITEM 2029
 
-/* Special set values. */
+/* Special values of SET_FRS: the words off and bell and the keyword ON. */
 #define FRS_VALUE_OFF 0
 #define FRS_VALUE_ON 1
 #define FRS_VALUE_BELL 2
@@ -164,9 +164,8 @@
 #define FRS_SCREENWIDTH_NARROW 2
 #define FRS_SCREENWIDTH_WIDE 3
 
-/* ZRFRgpcontrol operations. */
+/* ZRFRgpcontrol operations: a parameter list opens and closes. */
 #define FRS_WITH_OPEN 1
 #define FRS_WITH_CLOSE 2
-#define FRS_WITH_RESET 3
 
 #endif

@@ -88,6 +88,9 @@ PENDING_VALUE name_variable()
     return {gr->gr_id, T_CHAR, nullptr};
 }
 
+// A special value of SET_FRS as the text of its integer.
+const char *special_value(int32_t value) { return gr_save(std::to_string(value).c_str()); }
+
 const char *describe_letter(const char *word)
 {
     if (word == nullptr || word[0] == '\0' || same_word(word, "all"))
@@ -398,12 +401,14 @@ void frm_frs_set_not_integer(const char *text)
 void frm_frs_set_name(const char *word)
 {
     if (same_word(word, "off"))
-        frs_setvalue("0", T_INT, nullptr, nullptr, nullptr);
+        frs_setvalue(special_value(FRS_VALUE_OFF), T_INT, nullptr, nullptr, nullptr);
     else if (same_word(word, "bell"))
-        frs_setvalue("2", T_INT, nullptr, nullptr, nullptr);
+        frs_setvalue(special_value(FRS_VALUE_BELL), T_INT, nullptr, nullptr, nullptr);
     else
         frs_setvalue(word, T_CHAR, nullptr, nullptr, nullptr);
 }
+
+void frm_frs_set_on() { frs_setvalue(special_value(FRS_VALUE_ON), T_INT, nullptr, nullptr, nullptr); }
 
 void frm_frs_set_host()
 {

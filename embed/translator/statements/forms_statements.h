@@ -106,6 +106,7 @@ void frm_frs_item(const char *word);
 void frm_frs_set_constant(const char *text, int32_t type);
 void frm_frs_set_not_integer(const char *text);
 void frm_frs_set_name(const char *word);
+void frm_frs_set_on();
 void frm_frs_set_host();
 void frm_frs_end();
 void frm_frs_obsolete();

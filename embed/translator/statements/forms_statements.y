@@ -345,7 +345,7 @@ frs_set_value:
   | DECCONST                       { frm_frs_set_not_integer($1.s); }
   | UPDATE                         { frm_frs_set_constant($1.s, T_CHAR); }
   | READ                           { frm_frs_set_constant($1.s, T_CHAR); }
-  | ON                             { frm_frs_set_constant("1", T_INT); }
+  | ON                             { frm_frs_set_on(); }
   | NAME                           { frm_frs_set_name($1.s); }
   | host_variable indicator_opt    { frm_frs_set_host(); }
   ;

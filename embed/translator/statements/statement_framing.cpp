@@ -37,10 +37,11 @@ constexpr const char *kSyntaxError = "syntax error";
 
 // The flags the recovery statement clears. A COPY TABLE broken off before
 // its end leaves its copy flags behind too: the next statement must not set
-// a copy handler.
-constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | GR_F_LATER_FAMILY | GR_F_BLOCK |
-                                    GR_F_NO_TESTS | GR_F_COPY_HANDLER_OPTION | GR_F_COPY_PROGRAM |
-                                    GR_F_COPY_HANDLER;
+// a copy handler; an ADDFORM broken off before its variable must not spare
+// the next references their indirection check.
+constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_ANY_INDIRECTION | GR_F_QUERY |
+                                    GR_F_LATER_FAMILY | GR_F_BLOCK | GR_F_NO_TESTS | GR_F_COPY_HANDLER_OPTION |
+                                    GR_F_COPY_PROGRAM | GR_F_COPY_HANDLER;
 
 // The name of the statement being translated: its comment and the
 // parameter of its messages.

@@ -251,4 +251,14 @@ TEST_F(ParserForms, BrokenStatementsRecoverAndFormsStatementsHaveNoTests)
         << parsed.code;
 }
 
+// ADDFORM's variable is not checked for indirection; the next statement's
+// are, even after an ADDFORM broken off before its variable.
+TEST_F(ParserForms, OnlyTheAddformVariableEscapesTheIndirectionCheck)
+{
+    const Parsed parsed = parse_text(kDeclarations + "EXEC FRS ADDFORM :frm;\n"
+                                                     "EXEC FRS ADDFORM 5;\n"
+                                                     "EXEC FRS SLEEP :frm;\n");
+    EXPECT_EQ(message_codes(parsed.out), "E_EQ0244 E_EC0003");
+}
+
 }  // namespace
