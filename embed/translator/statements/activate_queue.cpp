@@ -7,6 +7,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <portlayer/si.h>
@@ -101,7 +102,7 @@ bool integer_option(const char *word, const char *value, int32_t type, SYM *sym,
         er_write(E_EQ0059_NOT_INTEGER, EQ_ERROR, 1, value);
         return false;
     }
-    if (sym == nullptr && !(std::string_view(value) == "0" || std::string_view(value) == "1")) {
+    if (sym == nullptr && std::strcmp(value, "0") != 0 && std::strcmp(value, "1") != 0) {
         er_write(E_EQ0306_ACT_OPTION, EQ_ERROR, 2, word, value);
         return false;
     }
@@ -110,11 +111,6 @@ bool integer_option(const char *word, const char *value, int32_t type, SYM *sym,
     return true;
 }
 
-bool option_word(const char *word, const char *prefix)
-{
-    const std::size_t n = std::string_view(prefix).size();
-    return std::string_view(word).size() >= n && sc_wordcmp(std::string(word, n).c_str(), prefix) == 0;
-}
 
 }  // namespace
 
@@ -166,11 +162,11 @@ void act_option(int32_t set, const char *word, const char *value, int32_t type, 
         er_write(E_EQ0306_ACT_OPTION, EQ_ERROR, 2, word, "?NULL?");
         return;
     }
-    if (option_word(word, "valid")) {
+    if (same_prefix(word, "valid")) {
         integer_option(word, value, type, sym, &act_options.valid, &act_options.vvar);
-    } else if (option_word(word, "acti")) {
+    } else if (same_prefix(word, "acti")) {
         integer_option(word, value, type, sym, &act_options.activ, &act_options.avar);
-    } else if (option_word(word, "expl")) {
+    } else if (same_prefix(word, "expl")) {
         if (type != T_CHAR) {
             er_write(E_EQ0066_BAD_DOLLAR_NAME, EQ_ERROR, 1, value);
             return;
@@ -184,7 +180,7 @@ void act_option(int32_t set, const char *word, const char *value, int32_t type, 
 
 void act_frskeyvar(const char *word, const char *text, int32_t type, SYM *sym)
 {
-    if (!option_word(word, "frsk") || sym == nullptr) {
+    if (!same_prefix(word, "frsk") || sym == nullptr) {
         er_write(E_EQ0306_ACT_OPTION, EQ_ERROR, 2, word, text != nullptr ? text : "?NULL?");
         return;
     }

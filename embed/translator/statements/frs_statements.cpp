@@ -175,11 +175,6 @@ const Row *find_word(const Row (&table)[N], const char *word)
     return nullptr;
 }
 
-bool starts_with(const char *word, const char *prefix)
-{
-    const std::size_t n = std::strlen(prefix);
-    return word != nullptr && std::strlen(word) >= n && sc_wordcmp(std::string(word, n).c_str(), prefix) == 0;
-}
 
 // The number written after a prefix of `skip` characters; -1 when the rest
 // is not a plain digit string (or is too long to be a key number).
@@ -235,7 +230,7 @@ int32_t key_argument(const char *constant, const char *argument)
         er_write(E_EQ0157_FRS_KEY_NUMBER, EQ_ERROR, 2, "FRSKEY", "40");
         return -1;
     }
-    if (starts_with(argument, "menu") && std::strlen(argument) > 4) {
+    if (same_prefix(argument, "menu") && std::strlen(argument) > 4) {
         const int32_t n = number_after(argument, 4);
         if (n < 1 || n > FRS_KEY_MENU_MAX) {
             er_write(E_EQ0157_FRS_KEY_NUMBER, EQ_ERROR, 2, "MENU", "25");
@@ -480,7 +475,7 @@ void frs_close()
 
 int32_t frsck_valmap(const char *word)
 {
-    if (starts_with(word, "control")) {
+    if (same_prefix(word, "control")) {
         const char *key = word + 7;
         if (std::strlen(key) == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
             return FRS_KEY_CONTROL_BASE + (std::tolower(static_cast<unsigned char>(key[0])) - 'a');
@@ -488,7 +483,7 @@ int32_t frsck_valmap(const char *word)
             return FRS_KEY_CONTROL_ESC;
         if (same_word(key, "del"))
             return FRS_KEY_CONTROL_DEL;
-    } else if (starts_with(word, "pf")) {
+    } else if (same_prefix(word, "pf")) {
         const int32_t n = number_after(word, 2);
         if (n >= 1 && n <= FRS_KEY_PF_MAX)
             return FRS_KEY_PF_BASE + n;
@@ -519,7 +514,7 @@ void frs_modearg(const char *statement, const char *word)
 
 int32_t frsck_key(const char *word)
 {
-    if (!starts_with(word, "frskey"))
+    if (!same_prefix(word, "frskey"))
         return 0;
     const int32_t n = number_after(word, 6);
     return n >= 1 && n <= FRS_KEY_FRSKEY_MAX ? n : -1;
