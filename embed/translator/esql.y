@@ -41,6 +41,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "scan/scanner.h"
 #include "statements/copy_statements.h"
 #include "statements/dynamic_statements.h"
+#include "statements/forms_statements.h"
 #include "statements/items.h"
 #include "statements/procedure_bodies.h"
 #include "statements/query_statements.h"
@@ -164,6 +165,7 @@ statement:
   | cursor_statement terminator    { gr_end_cursor(); }
   | runtime_statement terminator   { gr_end_runtime($1.i); }
   | enddata_statement terminator   { gr_end_block(); }
+  | forms_statement terminator     { gr_end_runtime(0); }
   | error terminator               { qry_reset(); gr_end_recovery(); }
   ;
 

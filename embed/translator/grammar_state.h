@@ -65,6 +65,7 @@ struct GR_STATE {
 constexpr uint32_t GR_F_REPEAT = 0x4;          /* a repeated query */
 constexpr uint32_t GR_F_DONE = 0x8;            /* everything is emitted: no closing sync-up */
 constexpr uint32_t GR_F_SELECT_LOOP = 0x10;    /* inside the BEGIN ... END block of a SELECT loop */
+constexpr uint32_t GR_F_ANY_INDIRECTION = 0x40; /* the variable read is not checked for indirection (ADDFORM) */
 constexpr uint32_t GR_F_HOST_CODE = 0x80;      /* host code has been marked since the last statement */
 constexpr uint32_t GR_F_QUERY = 0x100;         /* query text has been started */
 constexpr uint32_t GR_F_LATER_FAMILY = 0x200;  /* set by statements of the forms and 4GL families */

@@ -1,6 +1,6 @@
-/* Routines of the translator's later parts (forms statements) that the
- * driver, the grammar hook and the debug commands call. Until those parts
- * are built they are link placeholders, defined in placeholders.cpp. */
+/* The routines of the translator's later parts that the driver, the
+ * grammar hook and the debug commands call, by the headers that declare
+ * them. */
 #ifndef EMBED_TRANSLATOR_LATER_PARTS_H
 #define EMBED_TRANSLATOR_LATER_PARTS_H
 
@@ -17,9 +17,7 @@
 /* The cursor table is built: ecs_reset and ecs_dump. */
 #include "statements/cursor_table.h"
 
-/* Forms statements: activate queues, frs record, WITH clauses. */
-void act_dump();
-void frs_dump();
-void with_dump();
+/* The forms statements are built: act_dump, frs_dump and with_dump. */
+#include "statements/forms_vocabulary.h"
 
 #endif

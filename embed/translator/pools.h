@@ -76,4 +76,8 @@ int32_t sc_wordcmp(const char *a, const char *b);
  * is the empty word. */
 bool same_word(const char *word, const char *wanted);
 
+/* Whether `word` begins with `prefix`, folding upper-case letters; false
+ * for a null word. */
+bool same_prefix(const char *word, const char *prefix);
+
 #endif

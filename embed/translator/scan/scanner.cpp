@@ -311,6 +311,15 @@ void sc_needline()
 
 void sc_rescan() { rescan_pending = true; }
 
+void sc_push_back(char c)
+{
+    if (SC_PTR <= sc_linebuf) {
+        er_write(E_EQ0003_INTERNAL, EQ_ERROR, 1, "sc_push_back");
+        return;
+    }
+    *--SC_PTR = c;
+}
+
 void sc_popscptr()
 {
     if (sc_saveptr == nullptr) {

@@ -115,6 +115,11 @@ void sc_popscptr();
  * grammar calls it when a statement ends inside a line). */
 void sc_rescan();
 
+/* Puts `c` back in front of the scanner's input, in the place of the
+ * character just read (the grammar holds no lookahead then); refused with
+ * internal error E_EQ0003_INTERNAL at the start of the line. */
+void sc_push_back(char c);
+
 /* The $_scan dump: the statement mode and the current line. */
 void sc_dump();
 

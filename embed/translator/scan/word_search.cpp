@@ -79,3 +79,13 @@ bool same_word(const char *word, const char *wanted)
 {
     return sc_wordcmp(word != nullptr ? word : "", wanted != nullptr ? wanted : "") == 0;
 }
+
+bool same_prefix(const char *word, const char *prefix)
+{
+    if (word == nullptr || prefix == nullptr)
+        return false;
+    for (; *prefix != '\0'; ++word, ++prefix)
+        if (*word == '\0' || fold(*word) != fold(*prefix))
+            return false;
+    return true;
+}

@@ -24,6 +24,7 @@
 #include "scan/scanner.h"
 #include "scan/select_capture.h"
 #include "statements/copy_statements.h"
+#include "statements/forms_statements.h"
 #include "statements/records.h"
 #include "statements/retrieve_list.h"
 #include "symbols/identifier_buffers.h"
@@ -36,10 +37,11 @@ constexpr const char *kSyntaxError = "syntax error";
 
 // The flags the recovery statement clears. A COPY TABLE broken off before
 // its end leaves its copy flags behind too: the next statement must not set
-// a copy handler.
-constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_QUERY | GR_F_LATER_FAMILY | GR_F_BLOCK |
-                                    GR_F_NO_TESTS | GR_F_COPY_HANDLER_OPTION | GR_F_COPY_PROGRAM |
-                                    GR_F_COPY_HANDLER;
+// a copy handler; an ADDFORM broken off before its variable must not spare
+// the next references their indirection check.
+constexpr uint32_t kRecoveryFlags = GR_F_REPEAT | GR_F_DONE | GR_F_ANY_INDIRECTION | GR_F_QUERY |
+                                    GR_F_LATER_FAMILY | GR_F_BLOCK | GR_F_NO_TESTS | GR_F_COPY_HANDLER_OPTION |
+                                    GR_F_COPY_PROGRAM | GR_F_COPY_HANDLER;
 
 // The name of the statement being translated: its comment and the
 // parameter of its messages.
@@ -255,6 +257,8 @@ void gr_end_recovery()
     if ((eq->eq_flags & EQ_BLANK_PAD) != 0)
         sqmods(SQ_BLANK_PAD_OFF);
     switch_eos_off();
+    // A forms statement broken off inside its block.
+    frm_recover();
     if ((gr->gr_flag & (GR_F_QUERY | GR_F_BLOCK)) != 0 && (esq->esq_flag & ESQ_F_NO_CODE) == 0)
         gen_block(1, nullptr);
     if ((esq->esq_flag & ESQ_F_CAPTURE) != 0)

@@ -93,7 +93,7 @@ SYM *resolve_path(const char *text, int32_t written, int32_t &type)
             er_write(E_EQ8D03_INDIRECTION, EQ_ERROR, 3, text, &declared, &written);
         return entry;
     }
-    if (declared != written && entry->st_btype != T_UNDEF)
+    if (declared != written && entry->st_btype != T_UNDEF && (gr->gr_flag & GR_F_ANY_INDIRECTION) == 0)
         er_write(E_EQ8D03_INDIRECTION, EQ_ERROR, 3, text, &declared, &written);
     return entry;
 }

@@ -56,19 +56,13 @@ golden::Files inputs_of(const fs::path &case_directory, bool cplusplus)
     return inputs;
 }
 
-// A directory removed with all it holds at the end of its scope.
-struct Scratch {
-    fs::path path = esqltest::fresh_directory();
-    ~Scratch() { fs::remove_all(path); }
-};
-
 class EndToEnd : public dbserver_testing::ServerTest, public ::testing::WithParamInterface<Program> {};
 
 TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
 {
     const Program &program = GetParam();
     const fs::path case_directory = fs::path(END_TO_END_DIRECTORY) / program.name;
-    const Scratch scratch;
+    const esqltest::Scratch scratch;
     const fs::path &directory = scratch.path;
     golden::write_tree(directory, inputs_of(case_directory, program.cplusplus));
 

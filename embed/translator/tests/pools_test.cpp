@@ -207,15 +207,23 @@ TEST_F(Pools, TheEqDumpNamesTheSetBits)
     EXPECT_NE(dump.find("sql_quote = <'>, host_quote = <\">, quote_esc = <\\>"), std::string::npos);
 }
 
-TEST_F(Pools, CommandsOfLaterPartsReportAnInternalError)
+// The forms statements' commands print their state: the frs record, the
+// WITH clause collector and (nothing while no display block is open) the
+// activate queue.
+TEST_F(Pools, CommandsOfTheFormsStatementsPrintTheirState)
 {
-    for (const char *name : {"act", "frs", "with"}) {
+    const std::vector<std::pair<const char *, const char *>> commands = {
+        {"frs", "FRS:\n  mode = "},
+        {"with", "\nEQFWGIinfo: Global Information Structure Dump\n"},
+        {"act", ""},
+    };
+    for (const auto &[name, start] : commands) {
         static char text[16];
         std::strncpy(text, name, sizeof text - 1);
         char *scan = text;
-        esqltest::CapturedStdout out;
-        EXPECT_EQ(esqltest::guarded([&scan] { sc_dbgcomment(&scan); }), EQ_EX_FATAL) << name;
-        EXPECT_NE(out.text().find("E_EQ0003 Internal error in routine"), std::string::npos) << name;
+        const std::string dump = esqltest::stdout_of([&scan] { sc_dbgcomment(&scan); });
+        EXPECT_NE(dump.find(start), std::string::npos) << name << ": " << dump;
+        EXPECT_EQ(dump.find("E_EQ0003"), std::string::npos) << name;
     }
 }
 

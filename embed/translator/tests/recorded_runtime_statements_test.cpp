@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path path = esqltest::fresh_directory();
-    ~Scratch() { fs::remove_all(path); }
-};
-
 const char *const kProgram =
     "EXEC SQL INCLUDE SQLCA;\n"
     "EXEC SQL BEGIN DECLARE SECTION;\n"
@@ -41,7 +36,7 @@ const char *const kProgram =
 
 TEST(RecordedRuntimeStatements, CallsAndStoredValuesReachTheRunTime)
 {
-    const Scratch scratch;
+    const esqltest::Scratch scratch;
     const fs::path &directory = scratch.path;
     esqltest::write_file(directory / "prog.sc", kProgram);
     const esqltest::Run translation = esqltest::run_esql(directory, {"-q", "prog"});

@@ -82,6 +82,12 @@ int32_t guarded(Body &&body)
 /* A fresh, empty directory under the system's temporary directory. */
 std::filesystem::path fresh_directory();
 
+/* A fresh directory removed with all it holds at the end of its scope. */
+struct Scratch {
+    std::filesystem::path path = fresh_directory();
+    ~Scratch() { std::filesystem::remove_all(path); }
+};
+
 std::string read_file(const std::filesystem::path &path);
 void write_file(const std::filesystem::path &path, const std::string &text);
 
