@@ -67,15 +67,15 @@ struct UserName {
 };
 
 /* Sends an access request: 0, or the refusal's status after tracing its
- * message; *refused_detail gets the detail. */
-int32_t ask(WZ_SSFCHECK check, WZ_REQUEST &request, int *detail)
+ * message (SC_ACCESS_REFUSED when the detail is -1). */
+int32_t ask(WZ_SSFCHECK check, WZ_REQUEST &request)
 {
     char message[WZ_MESSAGE_SIZE] = {};
-    *detail = 0;
-    if (check(WZ_SSF_ACCESS, &request, message, detail) == 0) return 0;
+    int detail = 0;
+    if (check(WZ_SSF_ACCESS, &request, message, &detail) == 0) return 0;
     message[WZ_MESSAGE_SIZE - 1] = '\0';
     TRACE("%s\n", message);
-    return *detail == -1 ? SC_ACCESS_REFUSED : SC_PRIVILEGE_VIOLATION;
+    return detail == -1 ? SC_ACCESS_REFUSED : SC_PRIVILEGE_VIOLATION;
 }
 
 }  // namespace
@@ -115,24 +115,33 @@ extern "C" int32_t odb_WzINfLogin(const char *user, char *password)
     return SC_LOGIN_REFUSED;
 }
 
-extern "C" int32_t odb_WzINfCreateCF(const char *family)
+namespace {
+
+/* A family request for execute access on `asset`; `label` names the asset
+ * type in the trace. */
+int32_t ask_family(WZ_SSFCHECK check, const std::string &asset, const char *label)
 {
-    WZ_SSFCHECK check = ssf_check();
-    if (check == nullptr) return SC_NO_FUNCTION;
-    TRACE("CreateCF\n");
     UserName user;
-    const std::string asset = std::string("db/") + (family != nullptr ? family : "");
     WZ_REQUEST request{};
     request.rq_user = user.text;
     request.rq_assettype = "CLASS_FAMILY";
     request.rq_assetname = asset.c_str();
     request.rq_execute = '1';
     TRACE("user=%s\n", user.text);
-    TRACE("assettype=%s\n", request.rq_assettype);
+    TRACE("%s=%s\n", label, request.rq_assettype);
     TRACE("assetname=%s\n", request.rq_assetname);
     TRACE("accesstype=execute\n");
-    int detail = 0;
-    return ask(check, request, &detail);
+    return ask(check, request);
+}
+
+}  // namespace
+
+extern "C" int32_t odb_WzINfCreateCF(const char *family)
+{
+    WZ_SSFCHECK check = ssf_check();
+    if (check == nullptr) return SC_NO_FUNCTION;
+    TRACE("CreateCF\n");
+    return ask_family(check, std::string("db/") + (family != nullptr ? family : ""), "assettype");
 }
 
 extern "C" int32_t odb_WzINfCheckCFOperation(const char *family, const char *operation)
@@ -140,20 +149,10 @@ extern "C" int32_t odb_WzINfCheckCFOperation(const char *family, const char *ope
     WZ_SSFCHECK check = ssf_check();
     if (check == nullptr) return SC_NO_FUNCTION;
     TRACE("CheckCFOperation");
-    UserName user;
-    const std::string asset = std::string("db/") + (family != nullptr ? family : "") + "//" +
-                              (operation != nullptr ? operation : "");
-    WZ_REQUEST request{};
-    request.rq_user = user.text;
-    request.rq_assettype = "CLASS_FAMILY";
-    request.rq_assetname = asset.c_str();
-    request.rq_execute = '1';
-    TRACE("user=%s\n", user.text);
-    TRACE("class=%s\n", request.rq_assettype);
-    TRACE("assetname=%s\n", request.rq_assetname);
-    TRACE("accesstype=execute\n");
-    int detail = 0;
-    const int32_t status = ask(check, request, &detail);
+    const int32_t status = ask_family(check,
+                                      std::string("db/") + (family != nullptr ? family : "") + "//" +
+                                          (operation != nullptr ? operation : ""),
+                                      "class");
     if (status != 0) odb_ScSetError(family, nullptr, operation, 0, "CF", "execute", nullptr);
     return status;
 }
@@ -204,8 +203,7 @@ extern "C" int32_t odb_WzINfCheckOperation(const ODB_OID *object, const char *op
     const std::string asset = "db/" + path + "/" + characteristic;
     request.rq_assetname = asset.c_str();
     TRACE("assetname=%s\n", request.rq_assetname);
-    int detail = 0;
-    const int32_t status = ask(check, request, &detail);
+    const int32_t status = ask(check, request);
     if (status == SC_PRIVILEGE_VIOLATION) {
         const std::string family = path.substr(0, path.find('/'));
         const std::size_t after = path.find("//");

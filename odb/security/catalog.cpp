@@ -8,6 +8,7 @@
 #include <odb/utillib.h>
 
 #include <cstring>
+#include <string.h>
 
 namespace sc {
 
@@ -161,49 +162,46 @@ std::string class_name_of(const ODB_OID &oid)
     return class_of(oid, &cls) == 0 ? std::string(cls->cl_name) : std::string();
 }
 
-int32_t get_text(const ODB_OID &oid, const char *attribute, std::optional<std::string> &out)
+namespace {
+
+/* Reads a stored attribute of `length` bytes (0: any) and decodes it. */
+template <class T, class Decode>
+int32_t get_stored(const ODB_OID &oid, const char *attribute, int32_t length, std::optional<T> &out, Decode decode)
 {
     ODB_XDESLOT slot{};
     out.reset();
     if (int32_t status = read_slot(oid, attribute, &slot)) return status;
     if (!stored(slot)) return 0;
-    const auto *text = reinterpret_cast<const char *>(slot.xs_bytes);
-    out = std::string(text, strnlen(text, static_cast<std::size_t>(slot.xs_length)));
+    if (length != 0 && slot.xs_length != length) return ODB_OBJECT_BAD;
+    out.emplace(decode(slot.xs_bytes, slot.xs_length));
     return 0;
+}
+
+}  // namespace
+
+int32_t get_text(const ODB_OID &oid, const char *attribute, std::optional<std::string> &out)
+{
+    return get_stored(oid, attribute, 0, out, [](const uint8_t *b, int32_t length) {
+        const auto *text = reinterpret_cast<const char *>(b);
+        return std::string(text, strnlen(text, static_cast<std::size_t>(length)));
+    });
 }
 
 int32_t get_integer(const ODB_OID &oid, const char *attribute, std::optional<int32_t> &out)
 {
-    ODB_XDESLOT slot{};
-    out.reset();
-    if (int32_t status = read_slot(oid, attribute, &slot)) return status;
-    if (!stored(slot)) return 0;
-    if (slot.xs_length != 4) return ODB_OBJECT_BAD;
-    const uint8_t *b = slot.xs_bytes;
-    out = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24);
-    return 0;
+    return get_stored(oid, attribute, 4, out, [](const uint8_t *b, int32_t) {
+        return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24);
+    });
 }
 
 int32_t get_boolean(const ODB_OID &oid, const char *attribute, std::optional<bool> &out)
 {
-    ODB_XDESLOT slot{};
-    out.reset();
-    if (int32_t status = read_slot(oid, attribute, &slot)) return status;
-    if (!stored(slot)) return 0;
-    if (slot.xs_length != 1) return ODB_OBJECT_BAD;
-    out = slot.xs_bytes[0] != 0;
-    return 0;
+    return get_stored(oid, attribute, 1, out, [](const uint8_t *b, int32_t) { return b[0] != 0; });
 }
 
 int32_t get_reference(const ODB_OID &oid, const char *attribute, std::optional<ODB_OID> &out)
 {
-    ODB_XDESLOT slot{};
-    out.reset();
-    if (int32_t status = read_slot(oid, attribute, &slot)) return status;
-    if (!stored(slot)) return 0;
-    if (slot.xs_length != 8) return ODB_OBJECT_BAD;
-    out = decode_oid(slot.xs_bytes);
-    return 0;
+    return get_stored(oid, attribute, 8, out, [](const uint8_t *b, int32_t) { return decode_oid(b); });
 }
 
 bool has_attribute(const ODB_OID &oid, const char *attribute)
@@ -233,7 +231,11 @@ int32_t set_value(const ODB_OID &oid, const char *attribute, const Value &value)
     for (const Value &copy : copies)
         slots.push_back(ODB_XDESLOT{copy.flag, copy.bytes.empty() ? nullptr : copy.bytes.data(),
                                     static_cast<int32_t>(copy.bytes.size())});
-    return odb_OmsObRep(cb(), &oid, slots.data(), static_cast<int32_t>(slots.size()));
+    const int32_t status = odb_OmsObRep(cb(), &oid, slots.data(), static_cast<int32_t>(slots.size()));
+    // The copies may hold a stored password: wipe them before they go.
+    for (Value &copy : copies)
+        if (!copy.bytes.empty()) explicit_bzero(copy.bytes.data(), copy.bytes.size());
+    return status;
 }
 
 int32_t create(const char *cls_name, const std::vector<std::pair<const char *, Value>> &values, ODB_OID *oid)
@@ -338,47 +340,52 @@ int32_t scan(const char *cls_name, const std::function<bool(const ODB_OID &)> &v
     return status == ODB_OB_SCAN_END || status == 0 ? 0 : status;
 }
 
-int32_t find_named(const char *cls, const char *name, ODB_OID *oid)
+namespace {
+
+/* The first instance of a class that `matches` (which sets its flag and
+ * returns 0, or returns a failing read's status): 0 with the identifier, 1
+ * when there is none, or the status. */
+int32_t find_first(const char *cls, const std::function<int32_t(const ODB_OID &, bool &)> &matches, ODB_OID *oid)
 {
     *oid = null_oid;
-    if (name == nullptr) return 1;
     int32_t failure = 0;
     bool found = false;
     const int32_t status = scan(cls, [&](const ODB_OID &each) {
-        std::optional<std::string> text;
-        if ((failure = get_text(each, "name", text)) != 0) return false;
-        if (text && *text == name) {
-            *oid = each;
-            found = true;
-            return false;
-        }
-        return true;
+        if ((failure = matches(each, found)) != 0) return false;
+        if (found) *oid = each;
+        return !found;
     });
     if (status != 0) return status;
     if (failure != 0) return failure;
     return found ? 0 : 1;
 }
 
+}  // namespace
+
+int32_t find_named(const char *cls, const char *name, ODB_OID *oid)
+{
+    if (name == nullptr) {
+        *oid = null_oid;
+        return 1;
+    }
+    return find_first(cls, [&](const ODB_OID &each, bool &found) {
+        std::optional<std::string> text;
+        const int32_t status = get_text(each, "name", text);
+        found = status == 0 && text && *text == name;
+        return status;
+    }, oid);
+}
+
 int32_t find_operation(const char *name, int32_t type, ODB_OID *oid)
 {
-    *oid = null_oid;
-    int32_t failure = 0;
-    bool found = false;
-    const int32_t status = scan("Operation", [&](const ODB_OID &each) {
+    return find_first("Operation", [&](const ODB_OID &each, bool &found) {
         std::optional<std::string> text;
         std::optional<int32_t> word;
-        if ((failure = get_text(each, "name", text)) != 0 || (failure = get_integer(each, "type", word)) != 0)
-            return false;
-        if (text && word && *word == type && *text == name) {
-            *oid = each;
-            found = true;
-            return false;
-        }
-        return true;
-    });
-    if (status != 0) return status;
-    if (failure != 0) return failure;
-    return found ? 0 : 1;
+        int32_t status = get_text(each, "name", text);
+        if (status == 0) status = get_integer(each, "type", word);
+        found = status == 0 && text && word && *word == type && *text == name;
+        return status;
+    }, oid);
 }
 
 int32_t copy_out(const std::string &text, char **out)

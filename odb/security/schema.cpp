@@ -144,32 +144,44 @@ int32_t add_class_operations(const ODB_OID &cls, const ODB_OID &resource, int32_
 
 }  // namespace
 
-extern "C" int32_t odb_ScNewOB(const char *name)
+namespace {
+
+/* A new object base or family owned by the current user. */
+int32_t new_top_resource(int32_t (*add)(const char *, const ODB_OID *, ODB_OID *), const char *name)
 {
     ODB_OID user{};
     if (int32_t status = odb_ScGetUserOid(&user)) return status;
-    return odb_ScAddOB(name, &user, nullptr);
+    return add(name, &user, nullptr);
+}
+
+/* Deletes the object base or family found by name. */
+int32_t delete_top_resource(int32_t (*find)(const char *, ODB_OID *), const char *name)
+{
+    ODB_OID resource{};
+    if (int32_t status = find(name, &resource)) return status;
+    return odb_ScDeleteObject(&resource, 1);
+}
+
+}  // namespace
+
+extern "C" int32_t odb_ScNewOB(const char *name)
+{
+    return new_top_resource(odb_ScAddOB, name);
 }
 
 extern "C" int32_t odb_ScDeleteOB(const char *name)
 {
-    ODB_OID resource{};
-    if (int32_t status = odb_ScFindOB(name, &resource)) return status;
-    return odb_ScDeleteObject(&resource, 1);
+    return delete_top_resource(odb_ScFindOB, name);
 }
 
 extern "C" int32_t odb_ScNewCF(const char *name)
 {
-    ODB_OID user{};
-    if (int32_t status = odb_ScGetUserOid(&user)) return status;
-    return odb_ScAddCF(name, &user, nullptr);
+    return new_top_resource(odb_ScAddCF, name);
 }
 
 extern "C" int32_t odb_ScDeleteCF(const char *name)
 {
-    ODB_OID resource{};
-    if (int32_t status = odb_ScFindCF(name, &resource)) return status;
-    return odb_ScDeleteObject(&resource, 1);
+    return delete_top_resource(odb_ScFindCF, name);
 }
 
 extern "C" int32_t odb_ScNewSuper(void)

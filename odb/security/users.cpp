@@ -3,7 +3,6 @@
  * user, and the login and interface entries of security mode 0, which
  * answer "allowed" without looking at the catalog. */
 #include "security.h"
-#include "seams.h"
 
 #include <odb/utillib.h>
 #include <portlayer/pcproc.h>
@@ -231,30 +230,3 @@ SC_NO_ACTION(odb_ScINfDeleteClass)
 SC_NO_ACTION(odb_ScINfNewCharacteristic)
 SC_NO_ACTION(odb_ScINfDeleteCharacteristic)
 #undef SC_NO_ACTION
-
-extern "C" void odb_ScTestSetUser(const ODB_OID *user, int32_t dba)
-{
-    sc::seams().user = user == nullptr ? sc::null_oid : *user;
-    sc::seams().dba = dba;
-}
-
-extern "C" void odb_ScTestSetSleep(void (*sleep)(uint32_t))
-{
-    sc::seams().sleep = sleep;
-}
-
-extern "C" void odb_ScTestSetDigestCost(unsigned long cost)
-{
-    sc::seams().cost = cost;
-}
-
-extern "C" void odb_ScTestSetSecurityFunctions(WZ_LOGINCHECK login, WZ_SSFCHECK ssf)
-{
-    sc::seams().login = login;
-    sc::seams().ssf = ssf;
-}
-
-extern "C" void odb_ScTestReset(void)
-{
-    sc::seams() = sc::Seams{};
-}
