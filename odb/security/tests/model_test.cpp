@@ -226,3 +226,89 @@ TEST_F(ModelTest, TupleClassesAndFixedIdentifiers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, ResourceInformationAndOwnerNames)
+{
+    const ODB_OID bob = user("bob");
+    odb_ScTestSetUser(&bob, 0);
+    const ODB_OID cf = family("myCF");
+    char *name = nullptr;
+    ASSERT_EQ(odb_ScGetOwnerName("myCF", nullptr, &name), 0);
+    EXPECT_STREQ(name, "bob");
+    odb_ScFreeArea(name);
+    ASSERT_EQ(odb_ScGetOwnerName("myCF", "Composite", &name), 0);
+    EXPECT_STREQ(name, "bob");
+    odb_ScFreeArea(name);
+    EXPECT_EQ(odb_ScGetOwnerName("myCF", "Nothing", &name), SC_RESOURCE_NOT_FOUND);
+
+    ODB_OID cfof{};
+    ASSERT_EQ(odb_ScGetCF(&cf, &cfof), 0);
+    EXPECT_TRUE(is_null_oid(cfof));   // NIL
+    ASSERT_EQ(odb_ScSetCF(&cf, &bob), 0);
+    ASSERT_EQ(odb_ScGetCF(&cf, &cfof), 0);
+    EXPECT_TRUE(same_oid(cfof, bob));
+    ASSERT_EQ(odb_ScSetCF(&cf, nullptr), 0);
+    ASSERT_EQ(odb_ScGetCF(&cf, &cfof), 0);
+    EXPECT_TRUE(is_null_oid(cfof));
+    ODB_OID owner{};
+    int32_t built = -1;
+    ASSERT_EQ(odb_ScSetBuiltFlag(&cf, 0), 0);
+    ASSERT_EQ(odb_ScGetResourceInfo(&cf, &owner, &built), 0);
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(same_oid(owner, bob));
+
+    const char *real = nullptr;
+    ASSERT_EQ(odb_ScGetRealCFName("myCF", &real), 0);
+    EXPECT_STREQ(real, "myCF");
+    EXPECT_EQ(real, reinterpret_cast<const char *>(omt_getodbcb()->__odb_secTSD) + 16);
+    ASSERT_EQ(odb_ScGetRealCFName("noCF", &real), 0);
+    EXPECT_STREQ(real, "");
+}
+
+TEST_F(ModelTest, ObjectsListsAndComparisons)
+{
+    const ODB_OID person{10, person_class, 7};
+    SC_OBJECT object{};
+    ASSERT_EQ(odb_ScOid2Object(&person, &object), 0);
+    EXPECT_STREQ(object.ob_family, "myCF");
+    EXPECT_EQ(object.ob_class, person_class);
+    EXPECT_EQ(object.ob_inst, 7u);
+    ODB_OID back{};
+    ASSERT_EQ(odb_ScObject2Oid(&object, &back), 0);
+    EXPECT_TRUE(same_oid(back, person));
+
+    SC_LIST *list = nullptr;
+    const ODB_OID a{1, 2, 3}, b{1, 2, 4};
+    ASSERT_EQ(odb_ScAddToList(&list, &a), 0);
+    ASSERT_EQ(odb_ScAddToList(&list, &b), 0);
+    EXPECT_TRUE(same_oid(list->li_item, b));   // newest first
+    SC_LIST *node = nullptr;
+    ASSERT_EQ(odb_ScFindInList(list, &a, &node), 0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(same_oid(node->li_item, a));
+    const ODB_OID c{1, 2, 5};
+    ASSERT_EQ(odb_ScFindInList(list, &c, &node), 0);
+    EXPECT_EQ(node, nullptr);
+    odb_ScFreeList(list);
+
+    EXPECT_EQ(odb_ScCompareClassOid(&a, &b), -1);
+    EXPECT_EQ(odb_ScCompareClassOid(&b, &a), 1);
+    EXPECT_EQ(odb_ScCompareClassOid(&a, &a), 0);
+    SC_CLASSENTRY x{}, y{};
+    x.ce_key1 = -5;
+    y.ce_key1 = 3;
+    EXPECT_EQ(odb_ScCompareClass(&x, &y), -1);
+    y.ce_key1 = -5;
+    y.ce_key2 = -1;
+    EXPECT_EQ(odb_ScCompareClass(&x, &y), 1);
+    char first[] = "age", second[] = "age";
+    SC_OPENTRY p{first, 48, 0, 0, 0, nullptr}, q{second, 32, 0, 0, 0, nullptr};
+    EXPECT_EQ(odb_ScCompareOperation(&p, &q), 1);
+    q.oe_name[0] = 'b';
+    EXPECT_EQ(odb_ScCompareOperation(&p, &q), -1);
+    EXPECT_EQ(odb_AreaLiveBlocks(0), 0);
+}
+
+}  // namespace
