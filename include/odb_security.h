@@ -18,8 +18,8 @@
  * one.
  *
  * Routines return 0 or a message number of facility 0x12 unless they say
- * otherwise. Names, lists and tables handed out are the caller's: texts and
- * tables are freed with odb_ScFreeArea, lists with their free routine. */
+ * otherwise. Names, lists and tables handed out are the caller's: texts go
+ * back with odb_ScFreeArea, tables and lists with their free routines. */
 #ifndef ODB_SECURITY_H
 #define ODB_SECURITY_H
 
@@ -347,7 +347,8 @@ int32_t odb_WzINfCheckCFOperation(const char *family, const char *operation);
 int32_t odb_WzINfCheckOperation(const ODB_OID *object, const char *operation, int32_t type);
 int32_t odb_WzINfChangeUserPassword(void);
 int32_t odb_WzINfLogout(void);
-/* Copies (ZRSTalloc, freed with MEfree), or an empty static text. */
+/* Copies (ZRSTalloc, freed with MEfree), or an empty static text, which
+ * is never freed. */
 char *odb_WzINfGetVaultorDir(void);
 char *odb_WzINfGetUserName(void);
 /* Always the empty static text: there is no password source. */
