@@ -164,7 +164,8 @@ std::string class_name_of(const ODB_OID &oid)
 
 namespace {
 
-/* Reads a stored attribute of `length` bytes (0: any) and decodes it. */
+/* Reads a stored attribute of `length` bytes (0: any) and decodes it into
+ * out in place, so that no stray copy of a text is left behind. */
 template <class T, class Decode>
 int32_t get_stored(const ODB_OID &oid, const char *attribute, int32_t length, std::optional<T> &out, Decode decode)
 {
@@ -173,7 +174,7 @@ int32_t get_stored(const ODB_OID &oid, const char *attribute, int32_t length, st
     if (int32_t status = read_slot(oid, attribute, &slot)) return status;
     if (!stored(slot)) return 0;
     if (length != 0 && slot.xs_length != length) return ODB_OBJECT_BAD;
-    out.emplace(decode(slot.xs_bytes, slot.xs_length));
+    decode(out, slot.xs_bytes, slot.xs_length);
     return 0;
 }
 
@@ -181,27 +182,29 @@ int32_t get_stored(const ODB_OID &oid, const char *attribute, int32_t length, st
 
 int32_t get_text(const ODB_OID &oid, const char *attribute, std::optional<std::string> &out)
 {
-    return get_stored(oid, attribute, 0, out, [](const uint8_t *b, int32_t length) {
-        const auto *text = reinterpret_cast<const char *>(b);
-        return std::string(text, strnlen(text, static_cast<std::size_t>(length)));
+    return get_stored(oid, attribute, 0, out, [](std::optional<std::string> &text, const uint8_t *b, int32_t n) {
+        const auto *chars = reinterpret_cast<const char *>(b);
+        text.emplace(chars, strnlen(chars, static_cast<std::size_t>(n)));
     });
 }
 
 int32_t get_integer(const ODB_OID &oid, const char *attribute, std::optional<int32_t> &out)
 {
-    return get_stored(oid, attribute, 4, out, [](const uint8_t *b, int32_t) {
-        return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24);
+    return get_stored(oid, attribute, 4, out, [](std::optional<int32_t> &value, const uint8_t *b, int32_t) {
+        value = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24);
     });
 }
 
 int32_t get_boolean(const ODB_OID &oid, const char *attribute, std::optional<bool> &out)
 {
-    return get_stored(oid, attribute, 1, out, [](const uint8_t *b, int32_t) { return b[0] != 0; });
+    return get_stored(oid, attribute, 1, out,
+                      [](std::optional<bool> &value, const uint8_t *b, int32_t) { value = b[0] != 0; });
 }
 
 int32_t get_reference(const ODB_OID &oid, const char *attribute, std::optional<ODB_OID> &out)
 {
-    return get_stored(oid, attribute, 8, out, [](const uint8_t *b, int32_t) { return decode_oid(b); });
+    return get_stored(oid, attribute, 8, out,
+                      [](std::optional<ODB_OID> &value, const uint8_t *b, int32_t) { value = decode_oid(b); });
 }
 
 bool has_attribute(const ODB_OID &oid, const char *attribute)

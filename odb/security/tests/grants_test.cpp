@@ -83,6 +83,12 @@ TEST_F(GrantsTest, SingularRoutinesFindTheGranteeByName)
     role("clerks");
     EXPECT_EQ(odb_ScAddPrivilege(nullptr, &cf, "clerks", "createClass", 80, 1, &count), 0);
     EXPECT_EQ(count.gc_count, 1);
+    SC_PRIVINFO *list = nullptr;   // granted by the null user of security mode 0: no grantor name
+    ASSERT_EQ(odb_ScGetPrivInfo(&cf, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list->pi_grantor, "");
+    EXPECT_STREQ(list->pi_grantee, "clerks");
+    odb_ScFreePrivInfoList(list);
     EXPECT_EQ(odb_ScRemovePrivilege(&cf, "clerks", "createClass", 80, &count), 0);
     EXPECT_EQ(count.gc_count, 1);
     EXPECT_EQ(odb_ScRemovePrivilege(&cf, "nobody", "*", 0, &count), SC_NO_SUCH_USER);
