@@ -23,13 +23,28 @@
 #ifndef ODB_SECURITY_H
 #define ODB_SECURITY_H
 
-#include <odb/odbcore.h>
-
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The object database's object identifier: area (the class family's
+ * number), class number, instance number; the same record as the object
+ * database's own headers give. The null identifier is area 0, class 164,
+ * instance 0. */
+#ifndef ODB_OID_DEFINED
+#define ODB_OID_DEFINED
+typedef struct ODB_OID {
+    uint16_t oid_area;
+    uint16_t oid_class;
+    uint32_t oid_inst;
+} ODB_OID;
+#endif
+
+/* The object database's class record (odb/odbcore.h). */
+struct ODB_CLASS;
 
 /* Messages. */
 #define SC_PRIVILEGE_VIOLATION 0x12B0A2
@@ -68,6 +83,7 @@ extern "C" {
 #define SC_OPTABLE_SIZE   101   /* buckets of a valid-operation table */
 #define SC_CLASSTABLE_SIZE 509  /* buckets of a class table */
 #define SC_PRIVTABLE_SIZE 517   /* buckets of the privilege listing */
+#define SC_NAME_SIZE      36    /* a family or class name with its zero and padding */
 
 /* An entry of a valid-operation table. */
 typedef struct SC_OPENTRY {
@@ -125,8 +141,8 @@ typedef struct SC_OBJECT {
 
 /* The class information of odb_ScGetOidInfo. */
 typedef struct SC_OIDINFO {
-    char    oi_family[ODB_NAME_SIZE];
-    char    oi_class[ODB_NAME_SIZE];
+    char    oi_family[SC_NAME_SIZE];
+    char    oi_class[SC_NAME_SIZE];
     ODB_OID oi_resource;   /* the class's resource, or the null identifier */
 } SC_OIDINFO;
 
@@ -321,8 +337,9 @@ int32_t odb_ScDeleteCF(const char *name);
 int32_t odb_ScNewSuper(void);
 int32_t odb_ScDeleteSuper(const char *family, const char *cls, const char *super);
 int32_t odb_ScRemoveSuperClass(const char *family, const char *cls, const char *super);
-/* A class of the family; a tuple resource when info has ODB_CL_TUPLE. */
-int32_t odb_ScNewClass(const char *family, const char *cls, const ODB_CLASS *info);
+/* A class of the family; a tuple resource when info (null: none) has the
+ * tuple flag ODB_CL_TUPLE. */
+int32_t odb_ScNewClass(const char *family, const char *cls, const struct ODB_CLASS *info);
 int32_t odb_ScDeleteClass(const ODB_OID *resource);
 int32_t odb_ScNewCharacteristic(const ODB_OID *resource, const char *name, int32_t type);
 int32_t odb_ScDeleteCharacteristic(const ODB_OID *cls, const ODB_OID *resource, const char *name, int32_t type);

@@ -9,6 +9,7 @@
 #include <odb_security.h>
 
 #include <odb/objmgr.h>
+#include <odb/odbcore.h>
 
 #include <cstdint>
 #include <functional>
