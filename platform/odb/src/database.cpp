@@ -114,6 +114,7 @@ int &recovery_depth()
 
 int32_t injected(ODB_CB *cb, const char *name)
 {
+    ++database().calls[name];
     auto found = failures().find(name);
     if (found == failures().end()) return 0;
     int32_t status = 0;

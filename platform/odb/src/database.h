@@ -62,6 +62,7 @@ struct Database {
     bool session_active = false;
     std::optional<ObjectStore> snapshot;   // present while a transaction is active
     ODB_SESPARM last_parm{};
+    std::map<std::string, int32_t> calls;   // uses of each routine, by name
 };
 
 Database &database();

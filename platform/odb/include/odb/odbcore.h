@@ -36,11 +36,14 @@ extern "C" {
 
 /* An object identifier: area (the family's number), class number, instance
  * number. A class is named by its family's area, its number and instance 0. */
+#ifndef ODB_OID_DEFINED   /* odb_security.h gives the same record */
+#define ODB_OID_DEFINED
 typedef struct ODB_OID {
     uint16_t oid_area;
     uint16_t oid_class;
     uint32_t oid_inst;
 } ODB_OID;
+#endif
 
 #define ODB_NULL_OID_CLASS 164   /* the null identifier: area 0, class 164, instance 0 */
 

@@ -8,6 +8,7 @@
 
 #include <odb/odbcore.h>
 #include <odb/utillib.h>
+#include <odb/securityseed.h>
 
 #ifdef __cplusplus
 extern "C" {
