@@ -75,8 +75,10 @@ extern "C" int32_t CVapk(const char *text, char decimal, int32_t precision, int3
         return index >= 0 && index < size ? digits[static_cast<std::size_t>(index)] - '0' : 0;
     };
     for (int32_t index = 0; index < first && index < size; ++index)
-        if (digit_at(index) != 0)
+        if (digit_at(index) != 0) {
+            portlayer::store_zero(precision, packed);
             return CV_OVERFLOW;
+        }
     uint8_t result[portlayer::kMaxPrecision] = {};
     for (int32_t k = 0; k < precision; ++k)
         result[k] = static_cast<uint8_t>(digit_at(first + k));
@@ -84,8 +86,10 @@ extern "C" int32_t CVapk(const char *text, char decimal, int32_t precision, int3
         int32_t k = precision - 1;
         for (; k >= 0 && result[k] == 9; --k)
             result[k] = 0;
-        if (k < 0)
+        if (k < 0) {
+            portlayer::store_zero(precision, packed);
             return CV_OVERFLOW;
+        }
         ++result[k];
     }
 

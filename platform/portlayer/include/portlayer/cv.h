@@ -57,8 +57,8 @@ int32_t CVpka(const void *packed, int32_t precision, int32_t scale, char decimal
  * packed decimal of `precision` digits, `scale` of them after the point,
  * in precision / 2 + 1 bytes at `packed`. Digits beyond the scale are
  * rounded half away from zero. 0, CV_SYNTAX for bad text or a precision
- * not 1..31 or a scale not 0..precision, CV_OVERFLOW when the integer part
- * does not fit. */
+ * not 1..31 or a scale not 0..precision, CV_OVERFLOW (and a zero result)
+ * when the integer part does not fit. */
 int32_t CVapk(const char *text, char decimal, int32_t precision, int32_t scale, void *packed);
 
 /* A packed decimal to the nearest 8-byte float: 0, or CV_SYNTAX as for
