@@ -3,6 +3,7 @@
 // and integer powers of floats. The datatype facility's decimal operators
 // and aggregates compute through it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -70,9 +71,12 @@ using portlayer::Exact;
 using portlayer::Magnitude;
 using portlayer::Wide;
 
+using portlayer::kDigits128;
+using portlayer::kPowers128;
+
 // Reads both operands and checks the result's shape; CV_SYNTAX (and a zero
 // result, when its shape allows one) for anything malformed.
-int32_t read_operands(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb, int32_t sb,
+[[gnu::always_inline]] inline int32_t read_operands(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb, int32_t sb,
                       void *result, int32_t pr, int32_t sr, Magnitude *x, Magnitude *y)
 {
     if (result == nullptr || !portlayer::valid_shape(pr, sr))
@@ -87,6 +91,14 @@ int32_t read_operands(const void *a, int32_t pa, int32_t sa, const void *b, int3
 int32_t deliver(const Exact &value, void *result, int32_t pr, int32_t sr)
 {
     if (!portlayer::store_packed(value, pr, sr, result))
+        EXsignal(EXDECOVF, 0);
+    return OK;
+}
+
+[[gnu::always_inline]] inline int32_t deliver(portlayer::u128 magnitude, int32_t scale, bool negative, void *result, int32_t pr,
+                int32_t sr)
+{
+    if (!portlayer::store_packed(magnitude, scale, negative, pr, sr, result))
         EXsignal(EXDECOVF, 0);
     return OK;
 }
@@ -108,6 +120,19 @@ Exact exact_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb)
     }
     subtract(y, x);
     return {y, scale, b.negative};
+}
+
+// a + b, for operands of one scale in 128 bits (two 31-digit values add up
+// to 32 digits), else through the wide sum.
+[[gnu::always_inline]] inline int32_t deliver_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb, void *result,
+                    int32_t pr, int32_t sr)
+{
+    if (sa != sb)
+        return deliver(exact_sum(a, sa, b, sb), result, pr, sr);
+    if (a.negative == b.negative)
+        return deliver(a.value + b.value, sa, a.negative, result, pr, sr);
+    return a.value >= b.value ? deliver(a.value - b.value, sa, a.negative, result, pr, sr)
+                              : deliver(b.value - a.value, sa, b.negative, result, pr, sr);
 }
 
 // n / d for a nonzero d below 10^31; n holds the quotient afterwards and
@@ -144,7 +169,7 @@ extern "C" int32_t MHpkadd(const void *a, int32_t pa, int32_t sa, const void *b,
     Magnitude x, y;
     if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
         return status;
-    return deliver(exact_sum(x, sa, y, sb), result, pr, sr);
+    return deliver_sum(x, sa, y, sb, result, pr, sr);
 }
 
 extern "C" int32_t MHpksub(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
@@ -154,7 +179,7 @@ extern "C" int32_t MHpksub(const void *a, int32_t pa, int32_t sa, const void *b,
     if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
         return status;
     y.negative = !y.negative;
-    return deliver(exact_sum(x, sa, y, sb), result, pr, sr);
+    return deliver_sum(x, sa, y, sb, result, pr, sr);
 }
 
 extern "C" int32_t MHpkmul(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
@@ -163,8 +188,10 @@ extern "C" int32_t MHpkmul(const void *a, int32_t pa, int32_t sa, const void *b,
     Magnitude x, y;
     if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
         return status;
-    return deliver({portlayer::multiply(x.value, y.value), sa + sb, x.negative != y.negative}, result,
-                   pr, sr);
+    const bool negative = x.negative != y.negative;
+    if ((x.value >> 64) == 0 && (y.value >> 64) == 0)
+        return deliver(x.value * y.value, sa + sb, negative, result, pr, sr);
+    return deliver({portlayer::multiply(x.value, y.value), sa + sb, negative}, result, pr, sr);
 }
 
 extern "C" int32_t MHpkdiv(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
@@ -187,6 +214,17 @@ extern "C" int32_t MHpkdiv(const void *a, int32_t pa, int32_t sa, const void *b,
         // sa - sb, rounded by the store.
         divide(quotient, y.value);
         return deliver({quotient, sa - sb, negative}, result, pr, sr);
+    }
+    // In 128 bits when the scaled dividend fits (10^38 does) and the divisor
+    // is below 2^64.
+    if (shift <= kDigits128 && x.value < kPowers128[static_cast<std::size_t>(kDigits128 - shift)] &&
+        (y.value >> 64) == 0) {
+        const portlayer::u128 n = x.value * kPowers128[static_cast<std::size_t>(shift)];
+        const auto d = static_cast<uint64_t>(y.value);
+        portlayer::u128 q = n / d;
+        if ((n - q * d) * 2 >= d)
+            ++q;
+        return deliver(q, sr, negative, result, pr, sr);
     }
     if (!quotient.scale_up(shift)) {
         // Beyond 256 bits, and the divisor has at most 31 digits.

@@ -1,6 +1,6 @@
-// Packed decimals as exact integers: reading the digits into a 128-bit
-// magnitude, 256-bit steps for sums, products and quotients, and writing a
-// value rounded half away from zero to the scale asked for.
+// Packed decimals as exact integers: 256-bit steps for sums, products and
+// quotients, and writing a value rounded half away from zero to the scale
+// asked for.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,7 +11,6 @@ namespace portlayer {
 
 namespace {
 
-constexpr uint64_t kTen18 = 1000000000000000000ull;
 constexpr int32_t kChunk = 19;       // 10^19 is the largest power of ten in 64 bits
 constexpr int32_t kWideDigits = 78;  // no 256-bit value has more digits
 
@@ -23,55 +22,7 @@ constexpr std::array<uint64_t, kChunk + 1> kPowers64 = [] {
     return p;
 }();
 
-constexpr std::array<u128, kMaxPrecision + 1> kPowers128 = [] {
-    std::array<u128, kMaxPrecision + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
-}();
-
-// Writes the `count` low digits of v into digits[0..count), most
-// significant first.
-void put_digits(uint64_t v, uint8_t *digits, int32_t count)
-{
-    for (int32_t i = count - 1; i >= 0; --i) {
-        digits[i] = static_cast<uint8_t>(v % 10);
-        v /= 10;
-    }
-}
-
 }  // namespace
-
-bool read_packed(const void *packed, int32_t precision, int32_t scale, Magnitude *out)
-{
-    if (packed == nullptr || !valid_shape(precision, scale))
-        return false;
-    // The digits before `split` form the high part, the last 18 the low part.
-    const int32_t split = precision - 18;
-    uint64_t high = 0, low = 0;
-    bool bad = false;
-    const uint8_t sign = walk_digits(packed, precision, [&](int32_t i, uint8_t d) {
-        bad |= d > 9;
-        if (i < split)
-            high = high * 10 + d;
-        else
-            low = low * 10 + d;
-    });
-    if (bad)
-        return false;
-    out->value = u128{high} * kTen18 + low;
-    out->negative = negative_sign(sign);
-    return true;
-}
-
-Wide Wide::of(u128 v)
-{
-    Wide w;
-    w.limb[0] = static_cast<uint64_t>(v);
-    w.limb[1] = static_cast<uint64_t>(v >> 64);
-    return w;
-}
 
 bool Wide::multiply(uint64_t factor)
 {
@@ -174,20 +125,13 @@ int compare(const Wide &a, const Wide &b)
 
 void put_packed(const uint8_t *digits, int32_t precision, bool negative, void *packed)
 {
-    auto *byte = static_cast<unsigned char *>(packed);
-    int32_t index = 0;
-    if (precision % 2 == 0)
-        *byte++ = digits[index++];
-    for (; index + 1 < precision; index += 2)
-        *byte++ = static_cast<unsigned char>(digits[index] << 4 | digits[index + 1]);
-    *byte = static_cast<unsigned char>(digits[index] << 4 | (negative ? 0xD : 0xC));
+    u128 nibbles = 0;
+    for (int32_t i = 0; i < precision; ++i)
+        nibbles = nibbles << 4 | digits[i];
+    store_nibbles(nibbles, negative ? 0xD : 0xC, precision, packed);
 }
 
-void store_zero(int32_t precision, void *packed)
-{
-    const uint8_t digits[kMaxPrecision] = {};
-    put_packed(digits, precision, false, packed);
-}
+void store_zero(int32_t precision, void *packed) { store_nibbles(0, 0xC, precision, packed); }
 
 bool store_packed(Exact value, int32_t precision, int32_t scale, void *packed)
 {
@@ -200,15 +144,7 @@ bool store_packed(Exact value, int32_t precision, int32_t scale, void *packed)
         store_zero(precision, packed);
         return false;
     }
-    const u128 v = m.low_128();
-    uint8_t digits[kMaxPrecision];
-    if (precision <= 18) {
-        put_digits(static_cast<uint64_t>(v), digits, precision);
-    } else {
-        put_digits(static_cast<uint64_t>(v / kTen18), digits, precision - 18);
-        put_digits(static_cast<uint64_t>(v % kTen18), digits + precision - 18, 18);
-    }
-    put_packed(digits, precision, value.negative && v != 0, packed);
+    write_magnitude(m.low_128(), value.negative, precision, packed);
     return true;
 }
 
