@@ -169,8 +169,6 @@ extern "C" DB_STATUS adu_1dec_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALU
         break;
     }
     default: {
-        if (!adf::is_number_text(dv->db_datatype))
-            return adf::internal_error(cb);
         adf::NumberText text;
         if (const DB_STATUS read = adf::number_text(cb, dv, text); read != E_DB_OK)
             return read;

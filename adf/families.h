@@ -70,7 +70,7 @@ bool is_number_text(DB_DT_ID type);
 constexpr int32_t kMaxNumberText = 2008;
 using NumberText = std::array<char, kMaxNumberText + 1>;
 // Copies a text value into `text`; 0x25004 when it is longer than
-// kMaxNumberText.
+// kMaxNumberText, 0x29999 for a type that is not number text.
 DB_STATUS number_text(ADF_CB *cb, DB_DATA_VALUE *dv, NumberText &text);
 
 // ---- Decimal (decimal.cpp) -----------------------------------------------

@@ -134,6 +134,12 @@ DB_STATUS cents_of(ADF_CB *cb, const DB_DATA_VALUE &dv, double *cents)
     return E_DB_OK;
 }
 
+DB_STATUS both_cents(ADF_CB *cb, const DB_DATA_VALUE &a, const DB_DATA_VALUE &b, double *x, double *y)
+{
+    const DB_STATUS status = cents_of(cb, a, x);
+    return status != E_DB_OK ? status : cents_of(cb, b, y);
+}
+
 DB_STATUS store_money(ADF_CB *cb, const DB_DATA_VALUE &result, double cents)
 {
     if (result.db_length != static_cast<int32_t>(sizeof(double)))
@@ -142,9 +148,11 @@ DB_STATUS store_money(ADF_CB *cb, const DB_DATA_VALUE &result, double cents)
     return E_DB_OK;
 }
 
-// The range test of a sum or difference.
-DB_STATUS check_range(ADF_CB *cb, double cents)
+// A sum or difference: written, then tested against the range.
+DB_STATUS store_then_check(ADF_CB *cb, const DB_DATA_VALUE &result, double cents)
 {
+    if (const DB_STATUS status = store_money(cb, result, cents); status != E_DB_OK)
+        return status;
     if (cents > kMaxMoney)
         return overflow(cb);
     if (cents < -kMaxMoney)
@@ -241,9 +249,7 @@ DB_STATUS adu_11mny_round(ADF_CB *cb, double *cents)
 DB_STATUS adu_6mny_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result)
 {
     double x = 0, y = 0;
-    if (const DB_STATUS status = cents_of(cb, *a, &x); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = cents_of(cb, *b, &y); status != E_DB_OK)
+    if (const DB_STATUS status = both_cents(cb, *a, *b, &x, &y); status != E_DB_OK)
         return status;
     *result = x > y ? 1 : x < y ? -1 : 0;
     return E_DB_OK;
@@ -253,25 +259,15 @@ DB_STATUS adu_6mny_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *
 DB_STATUS adu_4mny_addu(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, DB_DATA_VALUE *result)
 {
     double x = 0, y = 0;
-    if (const DB_STATUS status = cents_of(cb, *a, &x); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = cents_of(cb, *b, &y); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = store_money(cb, *result, x + y); status != E_DB_OK)
-        return status;
-    return check_range(cb, x + y);
+    const DB_STATUS status = both_cents(cb, *a, *b, &x, &y);
+    return status != E_DB_OK ? status : store_then_check(cb, *result, x + y);
 }
 
 DB_STATUS adu_12mny_subu(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, DB_DATA_VALUE *result)
 {
     double x = 0, y = 0;
-    if (const DB_STATUS status = cents_of(cb, *a, &x); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = cents_of(cb, *b, &y); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = store_money(cb, *result, x - y); status != E_DB_OK)
-        return status;
-    return check_range(cb, x - y);
+    const DB_STATUS status = both_cents(cb, *a, *b, &x, &y);
+    return status != E_DB_OK ? status : store_then_check(cb, *result, x - y);
 }
 
 // Either operand money or a number; a number counts as that many units.

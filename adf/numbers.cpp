@@ -189,6 +189,8 @@ bool is_number_text(DB_DT_ID type)
 
 DB_STATUS number_text(ADF_CB *cb, DB_DATA_VALUE *dv, NumberText &text)
 {
+    if (!is_number_text(dv->db_datatype))
+        return internal_error(cb);
     int32_t count = 0;
     char *address = nullptr;
     if (const DB_STATUS status = adu_lenaddr(cb, dv, &count, &address); status != E_DB_OK)
@@ -269,8 +271,6 @@ extern "C" DB_STATUS adu_1int_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALU
         overflow = !truncate_to_int32(read_double(*dv), &v);
         break;
     default: {
-        if (!adf::is_number_text(dv->db_datatype))
-            return adf::internal_error(cb);
         adf::NumberText text;
         if (const DB_STATUS status = adf::number_text(cb, dv, text); status != E_DB_OK)
             return status;
