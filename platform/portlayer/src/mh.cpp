@@ -122,17 +122,22 @@ Exact exact_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb)
     return {y, scale, b.negative};
 }
 
-// a + b, for operands of one scale in 128 bits (two 31-digit values add up
-// to 32 digits), else through the wide sum.
-[[gnu::always_inline]] inline int32_t deliver_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb, void *result,
-                    int32_t pr, int32_t sr)
+// a + b, or a - b when `subtract`: in 128 bits for operands of one scale
+// (two 31-digit values add up to 32 digits), else through the wide sum.
+[[gnu::always_inline]] inline int32_t sum(bool subtract, const void *a, int32_t pa, int32_t sa,
+                                          const void *b, int32_t pb, int32_t sb, void *result,
+                                          int32_t pr, int32_t sr)
 {
+    Magnitude x, y;
+    if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
+        return status;
+    y.negative = y.negative != subtract;
     if (sa != sb)
-        return deliver(exact_sum(a, sa, b, sb), result, pr, sr);
-    if (a.negative == b.negative)
-        return deliver(a.value + b.value, sa, a.negative, result, pr, sr);
-    return a.value >= b.value ? deliver(a.value - b.value, sa, a.negative, result, pr, sr)
-                              : deliver(b.value - a.value, sa, b.negative, result, pr, sr);
+        return deliver(exact_sum(x, sa, y, sb), result, pr, sr);
+    if (x.negative == y.negative)
+        return deliver(x.value + y.value, sa, x.negative, result, pr, sr);
+    return x.value >= y.value ? deliver(x.value - y.value, sa, x.negative, result, pr, sr)
+                              : deliver(y.value - x.value, sa, y.negative, result, pr, sr);
 }
 
 // n / d for a nonzero d below 10^31; n holds the quotient afterwards and
@@ -166,20 +171,13 @@ portlayer::u128 divide(Wide &n, portlayer::u128 d)
 extern "C" int32_t MHpkadd(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
                            int32_t sb, void *result, int32_t pr, int32_t sr)
 {
-    Magnitude x, y;
-    if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
-        return status;
-    return deliver_sum(x, sa, y, sb, result, pr, sr);
+    return sum(false, a, pa, sa, b, pb, sb, result, pr, sr);
 }
 
 extern "C" int32_t MHpksub(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
                            int32_t sb, void *result, int32_t pr, int32_t sr)
 {
-    Magnitude x, y;
-    if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
-        return status;
-    y.negative = !y.negative;
-    return deliver_sum(x, sa, y, sb, result, pr, sr);
+    return sum(true, a, pa, sa, b, pb, sb, result, pr, sr);
 }
 
 extern "C" int32_t MHpkmul(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
