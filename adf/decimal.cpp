@@ -6,7 +6,8 @@
 // even p the unused high half of the first byte is 0. The descriptor's
 // precision word holds p * 256 + s, p from 1 to DB_MAX_DECPREC and s from 0
 // to p. Arithmetic on packed digits is the portability layer's (MHpk...,
-// CVpka).
+// CVpka); a value that does not fit its result is the arithmetic exception
+// of decimal overflow.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "families.h"
 #include "adf_routines.h"
 #include <portlayer/cv.h>
+#include <portlayer/ex.h>
 #include <portlayer/mh.h>
 
 namespace {
@@ -124,3 +126,78 @@ DB_STATUS empty_decimal(ADF_CB *cb, const DB_DATA_VALUE &dv)
 }
 
 }  // namespace adf
+
+// Into a decimal of the result's precision and scale, rounding half away
+// from zero past its scale. Text that is not a number is 0x25003; a value
+// that does not fit signals decimal overflow and, when the handler lets it
+// go on, leaves zero.
+extern "C" DB_STATUS adu_1dec_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
+{
+    const int32_t precision = DB_PREC_TO_PREC(result->db_prec);
+    const int32_t scale = DB_PREC_TO_SCALE(result->db_prec);
+    if (precision < 1 || precision > DB_MAX_DECPREC || scale < 0 || scale > precision ||
+        result->db_length < precision / 2 + 1)
+        return adf::bad_length(cb);
+    void *packed = result->db_data;
+    int32_t status = OK;
+    switch (dv->db_datatype) {
+    case DB_MNY_TYPE:
+        if (dv->db_length != static_cast<int32_t>(sizeof(double)))
+            return adf::bad_length(cb);
+        status = CVfpk(adf::load<double>(dv->db_data) / 100.0, precision, scale, packed);
+        break;
+    case DB_DEC_TYPE: {
+        const int32_t from_precision = DB_PREC_TO_PREC(dv->db_prec);
+        if (dv->db_length < std::max(from_precision, 0) / 2 + 1)
+            return adf::bad_length(cb);
+        status = CVpkpk(dv->db_data, from_precision, DB_PREC_TO_SCALE(dv->db_prec), precision, scale,
+                        packed);
+        break;
+    }
+    case DB_INT_TYPE: {
+        int32_t v = 0;
+        if (!adf::read_int(dv->db_data, dv->db_length, &v))
+            return adf::bad_length(cb);
+        status = CVlpk(v, precision, scale, packed);
+        break;
+    }
+    case DB_FLT_TYPE: {
+        double v = 0;
+        if (const DB_STATUS read = adf::adu_mny_numval(cb, dv, &v); read != E_DB_OK)
+            return read;
+        status = CVfpk(v, precision, scale, packed);
+        break;
+    }
+    default: {
+        adf::NumberText text;
+        if (const DB_STATUS read = adf::number_text(cb, dv, text); read != E_DB_OK)
+            return read;
+        status = CVapk(text.data(), adf::decimal_char(*cb), precision, scale, packed);
+        if (status == CV_SYNTAX)
+            return adu_error(cb, E_AD5003_BAD_NUMBER_TEXT, 0);
+        break;
+    }
+    }
+    if (status == CV_OVERFLOW)
+        EXsignal(EXDECOVF, 0);
+    else if (status != OK)
+        return adf::internal_error(cb);
+    return E_DB_OK;
+}
+
+// decimal(value, precision word): the word, an integer of 1, 2 or 4 bytes,
+// must be the result's precision word (0x29999 otherwise, 0x22005 for
+// another size of integer); then the coercion above.
+extern "C" DB_STATUS adu_2dec_convert(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *pswd,
+                                      DB_DATA_VALUE *result)
+{
+    if (pswd->db_datatype != DB_INT_TYPE)
+        return adf::internal_error(cb);
+    int32_t word = 0;
+    if (!adf::read_int(pswd->db_data, pswd->db_length, &word))
+        return adf::bad_length(cb);
+    if (word != result->db_prec)
+        return adf::internal_error(cb);
+    return adu_1dec_coerce(cb, dv, result);
+}
+

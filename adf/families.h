@@ -5,6 +5,7 @@
 #ifndef ADF_FAMILIES_H
 #define ADF_FAMILIES_H
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -63,6 +64,14 @@ DB_STATUS show_integer(ADF_CB *cb, const DB_DATA_VALUE &dv, const DB_DATA_VALUE 
                        int32_t *out_length);
 DB_STATUS show_float(ADF_CB *cb, const DB_DATA_VALUE &dv, const DB_DATA_VALUE &result,
                      int32_t *out_length);
+// The text types the numeric coercions read: char, c, varchar, text, longtext.
+bool is_number_text(DB_DT_ID type);
+// Number text is copied and NUL-ended before conversion, at most this long.
+constexpr int32_t kMaxNumberText = 2008;
+using NumberText = std::array<char, kMaxNumberText + 1>;
+// Copies a text value into `text`; 0x25004 when it is longer than
+// kMaxNumberText, 0x29999 for a type that is not number text.
+DB_STATUS number_text(ADF_CB *cb, DB_DATA_VALUE *dv, NumberText &text);
 
 // ---- Decimal (decimal.cpp) -----------------------------------------------
 
@@ -78,6 +87,10 @@ DB_STATUS empty_decimal(ADF_CB *cb, const DB_DATA_VALUE &dv);
 
 constexpr int32_t kMoneyWidth = 20;   // listing width of money
 DB_STATUS check_money_value(ADF_CB *cb, const DB_DATA_VALUE &dv);
+// The numeric operand reader: a float of 4 or 8 bytes, a decimal or an
+// integer of 1, 2 or 4 bytes as a double; 0x22005 for a length the type
+// cannot have, 0x29999 for any other type.
+DB_STATUS adu_mny_numval(ADF_CB *cb, const DB_DATA_VALUE *dv, double *value);
 DB_STATUS show_money(ADF_CB *cb, const DB_DATA_VALUE &dv, const DB_DATA_VALUE &result,
                      int32_t *out_length);
 

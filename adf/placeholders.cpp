@@ -116,40 +116,6 @@ DB_STATUS adu_dtruncate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
 DB_STATUS adu_dextract(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                        DB_DATA_VALUE *) { return not_built(cb); }
 
-// Money.
-// Replaced by the money routines.
-DB_STATUS adu_6mny_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                       int32_t *) { return not_built(cb); }
-DB_STATUS adu_4mny_addu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_12mny_subu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_10mny_multu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_8mny_divu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_7mny_divf(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_posmny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_negmny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_3mny_absu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_2mnytomny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_numtomny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_1mnytonum(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_2strtomny(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-
-// Numeric coercions and integer power.
-// Replaced by the numeric coercions.
-DB_STATUS adu_1flt_coerce(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_1dec_coerce(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_1int_coerce(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_2dec_convert(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_2int_pow(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                       DB_DATA_VALUE *) { return not_built(cb); }
-
 // Aggregate steps: begin.
 // Replaced by the aggregate step routines.
 DB_STATUS adu_B0a_noagwork(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }

@@ -87,6 +87,13 @@
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
 #define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
 #define E_AD5001_BAD_STRING_TYPE   0x25001  /* a type a string routine does not handle */
+#define E_AD5003_BAD_NUMBER_TEXT   0x25003  /* text that is not a number */
+#define E_AD5004_TEXT_TOO_LONG     0x25004  /* number text longer than 2,008 bytes */
+#define E_AD5020_BAD_MONEY_TEXT    0x25020  /* money text: misplaced digit or currency sign */
+#define E_AD5021_BAD_MONEY_SIGN    0x25021  /* money text: a second or misplaced sign */
+#define E_AD5022_BAD_MONEY_DECIMAL 0x25022  /* money text: a second decimal character */
+#define E_AD5031_MONEY_OVERFLOW    0x25031  /* money above its range */
+#define E_AD5032_MONEY_UNDERFLOW   0x25032  /* money below its range */
 #define E_AD5080_KEY_TEXT_SHORT    0x25080  /* a text shorter than the key made from it */
 #define E_AD6000_BAD_EXCEPTION     0x26000  /* exception 0x11301 caught */
 #define E_AD6001_BAD_MATHEX_MODE   0x26001  /* unknown math-exception mode */

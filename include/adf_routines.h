@@ -142,6 +142,12 @@ DB_STATUS adu_1mnytonum(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_2strtomny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+/* The histogram element of money: whole units, held within 32 bits. */
+DB_STATUS adu_5mnyhmap(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+/* Rounds cents in place to whole cents, half a cent away from zero (the
+ * first of eight rounded fraction digits decides); 0x25031 at or above
+ * 99,999,999,999,999.5 (and for NaN), 0x25032 at or below its negative. */
+DB_STATUS adu_11mny_round(ADF_CB *cb, double *cents);
 
 /* Numeric coercions and integer power. */
 DB_STATUS adu_1flt_coerce(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);

@@ -267,19 +267,22 @@ TEST_F(HostValues, HostValuesThatCannotGoAreRefusedWithTheirCodes)
 
 TEST_F(HostValues, AConversionNeedingARoutineNotBuiltKeepsTheInternalError)
 {
-    // Dates and money have no conversions yet: their refusal stays the
-    // facility's internal error, which statements report as such.
+    // Money converts: '12.50' is 1,250 cents.
     char text[] = "12.50";
     const ZR_HOST_VALUE amount{32, 0, text, nullptr};
-    std::array<char, 8> money{};
-    DB_DATA_VALUE target{money.data(), 8, DB_MNY_TYPE, 0};
-    EXPECT_NE(adh_evcvtdb(&cb_, &amount, &target), E_DB_OK);
+    double cents = 0;
+    DB_DATA_VALUE money{&cents, 8, DB_MNY_TYPE, 0};
+    ASSERT_EQ(adh_evcvtdb(&cb_, &amount, &money), E_DB_OK);
+    EXPECT_EQ(cents, 1250.0);
+    // Security labels have no conversions yet: their refusal stays the
+    // facility's internal error, which statements report as such.
+    std::array<char, 8> label{};
+    DB_DATA_VALUE into_label{label.data(), 8, DB_SEC_TYPE, 0};
+    EXPECT_NE(adh_evcvtdb(&cb_, &amount, &into_label), E_DB_OK);
     EXPECT_EQ(code(), E_AD9999_INTERNAL_ERROR);
     // A conversion the facility has no coercion for keeps its own error.
     int32_t word = 1;
     const ZR_HOST_VALUE number{30, 4, &word, nullptr};
-    std::array<char, 4> label{};
-    DB_DATA_VALUE into_label{label.data(), 4, DB_SEC_TYPE, 0};
     EXPECT_NE(adh_evcvtdb(&cb_, &number, &into_label), E_DB_OK);
     EXPECT_NE(code(), E_AD9999_INTERNAL_ERROR);
 }

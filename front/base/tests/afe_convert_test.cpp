@@ -120,16 +120,12 @@ TEST_F(AfeConvert, DateAndDecimalPathsReachTheFacility)
         Value source;
         Value target;
     };
+    // Dates: the facility's date routines are not built yet.
     const std::vector<Road> roads = {
         {"char into date", fixed(20, "2024-01-01"), Value(3, 12)},
         {"varchar into nullable date", varying(21, "today"), Value(3, 12).nullable(true)},
         {"date into varchar", Value(3, 12), varying(21, "", 27)},
         {"date into c", Value(3, 12), Value(32, 25)},
-        {"i4 into decimal", i4(5), Value(10, 3, 0, DB_PREC_WORD(5, 0))},
-        {"f8 into decimal", f8(2.5), Value(10, 3, 0, DB_PREC_WORD(5, 1))},
-        {"decimal into i4", Value(10, 3, 0, DB_PREC_WORD(5, 0)), i4(0)},
-        {"decimal into another decimal", Value(10, 3, 0, DB_PREC_WORD(5, 0)),
-         Value(10, 3, 0, DB_PREC_WORD(5, 2))},
     };
     for (const Road &road : roads) {
         SCOPED_TRACE(road.what);
@@ -140,6 +136,27 @@ TEST_F(AfeConvert, DateAndDecimalPathsReachTheFacility)
         if (target.dv.db_datatype < 0) {
             EXPECT_EQ(target.null_byte(), 1);
         }
+    }
+
+    // Decimals, under the guard, through the numeric coercions.
+    const Value decimal_123_45(10, {0x12, 0x34, 0x5C}, DB_PREC_WORD(5, 2));
+    const std::vector<ConversionCase> decimals = {
+        {"i4 into decimal", i4(5), Value(10, 3, 0, DB_PREC_WORD(5, 0)), E_DB_OK, 0,
+         [](const Value &t) { EXPECT_EQ(t.bytes, (std::vector<unsigned char>{0x00, 0x00, 0x5C})); }},
+        {"f8 into decimal", f8(2.5), Value(10, 3, 0, DB_PREC_WORD(5, 1)), E_DB_OK, 0,
+         [](const Value &t) { EXPECT_EQ(t.bytes, (std::vector<unsigned char>{0x00, 0x02, 0x5C})); }},
+        {"decimal into i4", decimal_123_45, i4(0), E_DB_OK, 0,
+         [](const Value &t) { EXPECT_EQ(t.as<int32_t>(), 123); }},
+        {"decimal into another decimal", decimal_123_45, Value(10, 3, 0, DB_PREC_WORD(5, 1)),
+         E_DB_OK, 0,
+         [](const Value &t) { EXPECT_EQ(t.bytes, (std::vector<unsigned char>{0x01, 0x23, 0x5C})); }},
+    };
+    for (const ConversionCase &c : decimals) {
+        SCOPED_TRACE(c.what);
+        Value source = c.source;
+        Value target = c.target;
+        EXPECT_EQ(afe_cvinto(cb, &source.dv, &target.dv), c.status);
+        c.check(target);
     }
 }
 

@@ -75,31 +75,27 @@ extern "C" int32_t CVapk(const char *text, char decimal, int32_t precision, int3
         return index >= 0 && index < size ? digits[static_cast<std::size_t>(index)] - '0' : 0;
     };
     for (int32_t index = 0; index < first && index < size; ++index)
-        if (digit_at(index) != 0)
+        if (digit_at(index) != 0) {
+            portlayer::store_zero(precision, packed);
             return CV_OVERFLOW;
-    int32_t result[portlayer::kMaxPrecision] = {};
+        }
+    uint8_t result[portlayer::kMaxPrecision] = {};
     for (int32_t k = 0; k < precision; ++k)
-        result[k] = digit_at(first + k);
+        result[k] = static_cast<uint8_t>(digit_at(first + k));
     if (digit_at(first + precision) >= 5) {
         int32_t k = precision - 1;
         for (; k >= 0 && result[k] == 9; --k)
             result[k] = 0;
-        if (k < 0)
+        if (k < 0) {
+            portlayer::store_zero(precision, packed);
             return CV_OVERFLOW;
+        }
         ++result[k];
     }
 
     bool zero = true;
     for (int32_t k = 0; k < precision; ++k)
         zero = zero && result[k] == 0;
-    auto *bytes = static_cast<unsigned char *>(packed);
-    const int32_t nibbles = precision / 2 * 2 + 2;   // the digits, the sign and any padding
-    const int32_t pad = nibbles - precision - 1;
-    for (int32_t n = 0; n < nibbles; ++n) {
-        const int32_t k = n - pad;
-        const int32_t value = n == nibbles - 1 ? (negative && !zero ? 0xD : 0xC) : k >= 0 ? result[k] : 0;
-        unsigned char &byte = bytes[n / 2];
-        byte = n % 2 == 0 ? static_cast<unsigned char>(value << 4) : static_cast<unsigned char>(byte | value);
-    }
+    portlayer::put_packed(result, precision, negative && !zero, packed);
     return OK;
 }

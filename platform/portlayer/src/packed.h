@@ -1,16 +1,173 @@
-/* Reading packed decimals, shared by the conversions and the arithmetic.
- * Private to the layer. */
+/* Reading and writing packed decimals, shared by the conversions and the
+ * arithmetic. A packed decimal of precision p has p / 2 + 1 bytes: the digits
+ * two a byte, high half first, then the sign in the low half of the last
+ * byte; for an even p the first half byte is padding. Every value up to 31
+ * digits fits a 128-bit integer, so the routines read a magnitude, compute
+ * with it exactly (through Wide where a step needs more bits) and write the
+ * result rounded to its scale. Private to the layer. */
 #ifndef PORTLAYER_SRC_PACKED_H
 #define PORTLAYER_SRC_PACKED_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace portlayer {
 
 // The largest precision a packed decimal has.
 constexpr int32_t kMaxPrecision = 31;
+
+using u128 = unsigned __int128;
+
+inline bool valid_shape(int32_t precision, int32_t scale)
+{
+    return precision >= 1 && precision <= kMaxPrecision && scale >= 0 && scale <= precision;
+}
+
+inline bool negative_sign(uint8_t sign) { return sign == 0xB || sign == 0xD; }
+
+// ---- The byte layout: the one place that reads and writes packed bytes ----
+
+// The packed bytes as a number of nibbles: the p digit nibbles, most
+// significant first (an even precision's padding nibble dropped), and the
+// sign nibble.
+struct Nibbles {
+    u128 digits;
+    uint8_t sign;
+};
+
+// The bytes as a big-endian number (at most 16 of them): the last eight in
+// one load when there are eight.
+[[gnu::always_inline]] inline u128 load_big_endian(const unsigned char *bytes, std::size_t count)
+{
+    uint64_t high = 0, low = 0;
+    std::size_t i = 0;
+    if (count >= 8) {
+        for (; i + 8 < count; ++i)
+            high = high << 8 | bytes[i];
+        std::memcpy(&low, bytes + i, 8);
+        low = __builtin_bswap64(low);
+    } else {
+        for (; i < count; ++i)
+            low = low << 8 | bytes[i];
+    }
+    return u128{high} << 64 | low;
+}
+
+[[gnu::always_inline]] inline void store_big_endian(u128 value, unsigned char *bytes, std::size_t count)
+{
+    uint64_t low = static_cast<uint64_t>(value), high = static_cast<uint64_t>(value >> 64);
+    if (count >= 8) {
+        const uint64_t swapped = __builtin_bswap64(low);
+        std::memcpy(bytes + count - 8, &swapped, 8);
+        for (std::size_t i = count - 8; i > 0; high >>= 8)
+            bytes[--i] = static_cast<unsigned char>(high);
+    } else {
+        for (std::size_t i = count; i > 0; low >>= 8)
+            bytes[--i] = static_cast<unsigned char>(low);
+    }
+}
+
+[[gnu::always_inline]] inline Nibbles load_nibbles(const void *packed, int32_t precision)
+{
+    const u128 all = load_big_endian(static_cast<const unsigned char *>(packed),
+                                     static_cast<std::size_t>(precision / 2 + 1));
+    const u128 mask = (u128{1} << (4 * precision)) - 1;
+    return {(all >> 4) & mask, static_cast<uint8_t>(all & 0x0F)};
+}
+
+[[gnu::always_inline]] inline void store_nibbles(u128 digits, uint8_t sign, int32_t precision, void *packed)
+{
+    store_big_endian(digits << 4 | sign, static_cast<unsigned char *>(packed),
+                     static_cast<std::size_t>(precision / 2 + 1));
+}
+
+// ---- Sixteen decimal digits at a time, as nibbles and as a number ----------
+
+// Whether every nibble of x is 0-9: adding 6 to each carries out of exactly
+// the nibbles above 9.
+[[gnu::always_inline]] inline bool digits_valid(uint64_t x)
+{
+    constexpr uint64_t kSixes = 0x6666666666666666ull;
+    return (((x + kSixes) ^ x ^ kSixes) & 0x1111111111111110ull) == 0 && (x >> 60) <= 9;
+}
+
+[[gnu::always_inline]] inline uint64_t nibbles_to_binary(uint64_t x)
+{
+    x = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) * 10;
+    x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull) * 100;
+    x = (x & 0x0000FFFF0000FFFFull) + ((x >> 16) & 0x0000FFFF0000FFFFull) * 10000;
+    return (x & 0xFFFFFFFFull) + (x >> 32) * 100000000;
+}
+
+constexpr std::array<uint8_t, 100> kDigitPairs = [] {
+    std::array<uint8_t, 100> pairs{};
+    for (std::size_t n = 0; n < pairs.size(); ++n)
+        pairs[n] = static_cast<uint8_t>((n / 10) << 4 | n % 10);
+    return pairs;
+}();
+
+// v below 10^16 as sixteen digit nibbles.
+[[gnu::always_inline]] inline uint64_t binary_to_nibbles(uint64_t v)
+{
+    const auto quad = [](uint64_t q) {   // q below 10^4 as four nibbles
+        return uint64_t{kDigitPairs[q / 100]} << 8 | kDigitPairs[q % 100];
+    };
+    const uint64_t high = v / 100000000, low = v % 100000000;
+    return quad(high / 10000) << 48 | quad(high % 10000) << 32 | quad(low / 10000) << 16 |
+           quad(low % 10000);
+}
+
+constexpr uint64_t kTen16 = 10000000000000000ull;
+
+// 10^0 to 10^38, the largest power of ten in 128 bits.
+constexpr int32_t kDigits128 = 38;
+constexpr std::array<u128, kDigits128 + 1> kPowers128 = [] {
+    std::array<u128, kDigits128 + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// A packed value as a signed magnitude.
+struct Magnitude {
+    u128 value = 0;
+    bool negative = false;
+};
+
+// Reads a packed decimal: false when the precision or scale is out of range
+// or a digit is not 0-9.
+[[gnu::always_inline]] inline bool read_packed(const void *packed, int32_t precision, int32_t scale, Magnitude *out)
+{
+    if (packed == nullptr || !valid_shape(precision, scale))
+        return false;
+    const Nibbles n = load_nibbles(packed, precision);
+    const auto low = static_cast<uint64_t>(n.digits), high = static_cast<uint64_t>(n.digits >> 64);
+    if (!digits_valid(low) || !digits_valid(high))
+        return false;
+    out->value = nibbles_to_binary(low);
+    if (high != 0)
+        out->value += u128{nibbles_to_binary(high)} * kTen16;
+    out->negative = negative_sign(n.sign);
+    return true;
+}
+
+// Writes a magnitude below 10^precision; a zero has a positive sign.
+[[gnu::always_inline]] inline void write_magnitude(u128 v, bool negative, int32_t precision, void *packed)
+{
+    u128 digits;
+    if (v < kTen16) {
+        digits = binary_to_nibbles(static_cast<uint64_t>(v));
+    } else {
+        const u128 high = v / kTen16;
+        digits = u128{binary_to_nibbles(static_cast<uint64_t>(high))} << 64 |
+                 binary_to_nibbles(static_cast<uint64_t>(v - high * kTen16));
+    }
+    store_nibbles(digits, negative && v != 0 ? 0xD : 0xC, precision, packed);
+}
 
 // A packed decimal's digits, most significant first, `scale` of them after
 // the decimal point.
@@ -22,32 +179,86 @@ struct Decimal {
     bool digits_valid = true;   // every digit nibble is 0-9
 };
 
-// Reads `precision` digits and the sign from precision / 2 + 1 bytes (for an
-// even precision the first nibble is padding). Empty when the precision is
-// not 1..kMaxPrecision or the scale not 0..precision.
+// Empty when the precision is not 1..kMaxPrecision or the scale not
+// 0..precision.
 inline std::optional<Decimal> decode_packed(const void *packed, int32_t precision, int32_t scale)
 {
-    if (packed == nullptr || precision < 1 || precision > kMaxPrecision || scale < 0 ||
-        scale > precision)
+    if (packed == nullptr || !valid_shape(precision, scale))
         return std::nullopt;
-    const auto *bytes = static_cast<const unsigned char *>(packed);
-    const auto nibble = [bytes](int32_t i) {
-        const unsigned char byte = bytes[i / 2];
-        return static_cast<uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F);
-    };
+    const Nibbles n = load_nibbles(packed, precision);
     Decimal value;
     value.count = precision;
     value.scale = scale;
-    const int32_t first = precision % 2 == 0 ? 1 : 0;
+    value.negative = negative_sign(n.sign);
     for (int32_t i = 0; i < precision; ++i) {
-        value.digits[i] = nibble(first + i);
-        if (value.digits[i] > 9)
-            value.digits_valid = false;
+        const auto d = static_cast<uint8_t>((n.digits >> (4 * (precision - 1 - i))) & 0x0F);
+        value.digits[static_cast<std::size_t>(i)] = d;
+        value.digits_valid = value.digits_valid && d <= 9;
     }
-    const uint8_t sign = nibble(first + precision);
-    value.negative = sign == 0xB || sign == 0xD;
     return value;
 }
+
+// An unsigned integer of 256 bits, enough for any exact sum or product of
+// two 31-digit values at a common scale.
+struct Wide {
+    std::array<uint64_t, 4> limb{};   // least significant first
+
+    static Wide of(u128 v)
+    {
+        Wide w;
+        w.limb[0] = static_cast<uint64_t>(v);
+        w.limb[1] = static_cast<uint64_t>(v >> 64);
+        return w;
+    }
+    bool fits_128() const { return limb[2] == 0 && limb[3] == 0; }
+    u128 low_128() const { return (u128{limb[1]} << 64) | limb[0]; }
+    bool is_zero() const { return (limb[0] | limb[1] | limb[2] | limb[3]) == 0; }
+    // *this *= factor; false when the product needs more than 256 bits.
+    bool multiply(uint64_t factor);
+    // *this /= divisor; returns the remainder.
+    uint64_t divide(uint64_t divisor);
+    // Multiplies by 10^k; false when the product needs more than 256 bits.
+    bool scale_up(int32_t k);
+    // Divides by 10^k, rounding half away from zero.
+    void scale_down(int32_t k);
+};
+
+Wide multiply(u128 a, u128 b);
+void add(Wide &a, const Wide &b);
+// a -= b, for a >= b.
+void subtract(Wide &a, const Wide &b);
+int compare(const Wide &a, const Wide &b);
+
+// An exact signed value with a scale.
+struct Exact {
+    Wide magnitude;
+    int32_t scale = 0;
+    bool negative = false;
+};
+
+// Writes value rounded half away from zero to `scale` digits after the point
+// as a packed decimal of `precision` digits; when it does not fit, writes
+// zero and returns false. Zero is written with a positive sign.
+bool store_packed(Exact value, int32_t precision, int32_t scale, void *packed);
+void store_zero(int32_t precision, void *packed);
+
+// The same for a magnitude of 128 bits, without a wide step when it is
+// already at the scale.
+[[gnu::always_inline]] inline bool store_packed(u128 magnitude, int32_t magnitude_scale, bool negative,
+                                                int32_t precision, int32_t scale, void *packed)
+{
+    if (magnitude_scale != scale)
+        return store_packed(Exact{Wide::of(magnitude), magnitude_scale, negative}, precision, scale,
+                            packed);
+    if (magnitude >= kPowers128[static_cast<std::size_t>(precision)]) {
+        store_zero(precision, packed);
+        return false;
+    }
+    write_magnitude(magnitude, negative, precision, packed);
+    return true;
+}
+// Writes `precision` digits, most significant first, and the sign.
+void put_packed(const uint8_t *digits, int32_t precision, bool negative, void *packed);
 
 }  // namespace portlayer
 

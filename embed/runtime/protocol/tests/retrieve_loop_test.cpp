@@ -8,6 +8,7 @@
 #include <server_fixture.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -380,23 +381,26 @@ TEST_F(RetrieveLoop, AHostVariableWithoutAnAddressFailsTheFetch)
 
 TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversionError)
 {
-    // money into a float and a date into a C string need routines the
-    // datatype facility does not have yet: each fetch fails, the loop ends.
+    // Money into a float converts; a date into a C string needs routines the
+    // datatype facility does not have yet: that fetch fails, the loop ends.
+    const double cents = 1250.0;
+    Bytes money_row(sizeof cents);
+    std::memcpy(money_row.data(), &cents, sizeof cents);
     const struct {
         const char *name;
         Column column;
+        Bytes row;
         int host_type;
         int length;
+        bool converts;
     } cases[] = {
-        {"money into a float", {8, DB_MNY_TYPE, "m"}, ZR_HT_FLOAT, 8},
-        {"a date into a C string", {12, DB_DTE_TYPE, "d"}, ZR_HT_CSTRING, 30},
+        {"money into a float", {8, DB_MNY_TYPE, "m"}, money_row, ZR_HT_FLOAT, 8, true},
+        {"a date into a C string", {12, DB_DTE_TYPE, "d"}, Bytes(12, 0), ZR_HT_CSTRING, 30, false},
     };
     testpeer::Script script;
-    for (const auto &c : cases) {
-        const Bytes row(static_cast<std::size_t>(c.column.length), 0);
-        for (const Step &step : selected({c.column}, row, 1))
+    for (const auto &c : cases)
+        for (const Step &step : selected({c.column}, c.row, 1))
             script.push_back(step);
-    }
     open(script);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +408,16 @@ TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversi
         select("select x from t");
         ASSERT_EQ(ZRnextget(), 1);
         std::array<char, 32> room{};
+        if (c.converts) {
+            EXPECT_EQ(ZRgetdomio(nullptr, 1, c.host_type, c.length, room.data()), 1);
+            double fetched = 0;
+            std::memcpy(&fetched, room.data(), sizeof fetched);
+            EXPECT_EQ(fetched, 12.5);
+            EXPECT_EQ(sqlca_.sqlcode, 0);
+            EXPECT_EQ(ZRnextget(), 0);
+            ZRflush(nullptr, 0);
+            continue;
+        }
         EXPECT_EQ(ZRgetdomio(nullptr, 1, c.host_type, c.length, room.data()), 0);
         EXPECT_EQ(sqlca_.sqlcode, -40204);
         EXPECT_EQ(sqlca_.sqlerrd[0], 0x97000A);

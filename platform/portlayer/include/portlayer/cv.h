@@ -57,13 +57,33 @@ int32_t CVpka(const void *packed, int32_t precision, int32_t scale, char decimal
  * packed decimal of `precision` digits, `scale` of them after the point,
  * in precision / 2 + 1 bytes at `packed`. Digits beyond the scale are
  * rounded half away from zero. 0, CV_SYNTAX for bad text or a precision
- * not 1..31 or a scale not 0..precision, CV_OVERFLOW when the integer part
- * does not fit. */
+ * not 1..31 or a scale not 0..precision, CV_OVERFLOW (and a zero result)
+ * when the integer part does not fit. */
 int32_t CVapk(const char *text, char decimal, int32_t precision, int32_t scale, void *packed);
 
 /* A packed decimal to the nearest 8-byte float: 0, or CV_SYNTAX as for
  * CVpka. */
 int32_t CVpkf(const void *packed, int32_t precision, int32_t scale, double *result);
+
+/* Packed decimal of (precision, scale) into one of (result_precision,
+ * result_scale), rounded half away from zero past the result's scale: 0,
+ * CV_OVERFLOW when the value does not fit (the result is then zero),
+ * CV_SYNTAX as for CVpka (or a result precision or scale out of range). */
+int32_t CVpkpk(const void *packed, int32_t precision, int32_t scale, int32_t result_precision,
+               int32_t result_scale, void *result);
+
+/* A 32-bit integer into a packed decimal: 0, CV_OVERFLOW (a zero result)
+ * when it does not fit, CV_SYNTAX for a precision or scale out of range. */
+int32_t CVlpk(int32_t value, int32_t precision, int32_t scale, void *packed);
+
+/* A packed decimal to a 32-bit integer, truncated toward zero: 0,
+ * CV_OVERFLOW (and 0) outside 32 bits, CV_SYNTAX as for CVpka. */
+int32_t CVpkl(const void *packed, int32_t precision, int32_t scale, int32_t *result);
+
+/* A double into a packed decimal: its 15 significant digits, rounded half
+ * away from zero to the scale. 0, CV_OVERFLOW (a zero result) when it does
+ * not fit or is not finite, CV_SYNTAX for a precision or scale out of range. */
+int32_t CVfpk(double value, int32_t precision, int32_t scale, void *packed);
 
 #ifdef __cplusplus
 }

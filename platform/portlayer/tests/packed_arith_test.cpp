@@ -1,0 +1,254 @@
+// Packed decimals converted and computed exactly: conversions from another
+// precision and scale, from integers and doubles, and the four operations,
+// against answers made with Python's decimal module (packed_cases.inc);
+// truncation to integers, every sign nibble, malformed operands, the
+// exceptions signalled and integer powers of floats.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <portlayer/cv.h>
+#include <portlayer/ex.h>
+#include <portlayer/mh.h>
+
+namespace {
+
+struct PackedCase {
+    const char *op;
+    const char *a;
+    int32_t pa, sa;
+    const char *b;
+    int32_t pb, sb;
+    int32_t p, s;
+    const char *expected;
+};
+
+struct IntegerCase {
+    int32_t value;
+    int32_t p, s;
+    const char *expected;
+};
+
+struct DoubleCase {
+    double value;
+    int32_t p, s;
+    const char *expected;
+};
+
+#include "packed_cases.inc"
+
+constexpr unsigned char kStale = 0xEE;   // what a result holds before a routine writes it
+
+struct Packed {
+    unsigned char bytes[17];   // the largest packed decimal and one more
+    Packed() { std::memset(bytes, kStale, sizeof bytes); }
+};
+
+Packed from_text(const char *text, int32_t p, int32_t s)
+{
+    Packed v;
+    EXPECT_EQ(CVapk(text, '.', p, s, v.bytes), OK) << text;
+    return v;
+}
+
+std::string text_of(const Packed &v, int32_t p, int32_t s)
+{
+    char text[64];
+    int32_t length = 0;
+    EXPECT_EQ(CVpka(v.bytes, p, s, '.', 40, s, 1, text, &length), OK);
+    return text;
+}
+
+// The exceptions signalled while `body` runs; the handler lets each routine
+// go on.
+thread_local int32_t signalled = 0;
+
+int32_t record(EX_ARGS *args)
+{
+    if (args->exarg_num == EX_UNWIND)
+        return EX_RESIGNAL;
+    signalled = args->exarg_num;
+    return EX_CONTINUES;
+}
+
+template <class Body>
+int32_t signal_of(Body &&body)
+{
+    signalled = 0;
+    EXPECT_EQ(EXguard(record, [&] { body(); }), 0);
+    return signalled;
+}
+
+using Operation = int32_t (*)(const void *, int32_t, int32_t, const void *, int32_t, int32_t,
+                              void *, int32_t, int32_t);
+
+Operation operation(const std::string &op)
+{
+    if (op == "add")
+        return MHpkadd;
+    if (op == "sub")
+        return MHpksub;
+    if (op == "mul")
+        return MHpkmul;
+    return MHpkdiv;
+}
+
+TEST(PackedArithmetic, AgreesWithTheDecimalTable)
+{
+    for (const PackedCase &c : kPackedCases) {
+        SCOPED_TRACE(testing::Message() << c.op << " " << c.a << " " << c.b << " into (" << c.p
+                                        << "," << c.s << ")");
+        const Packed a = from_text(c.a, c.pa, c.sa);
+        Packed result;
+        int32_t status = -1;
+        int32_t exception = 0;
+        if (std::string(c.op) == "pkpk") {
+            status = CVpkpk(a.bytes, c.pa, c.sa, c.p, c.s, result.bytes);
+            EXPECT_EQ(status, c.expected != nullptr ? OK : CV_OVERFLOW);
+        } else {
+            const Packed b = from_text(c.b, c.pb, c.sb);
+            exception = signal_of([&] {
+                status = operation(c.op)(a.bytes, c.pa, c.sa, b.bytes, c.pb, c.sb, result.bytes, c.p, c.s);
+            });
+            EXPECT_EQ(status, OK);
+            EXPECT_EQ(exception, c.expected != nullptr ? 0 : EXDECOVF);
+        }
+        const std::string zero = c.s > 0 ? "0." + std::string(static_cast<size_t>(c.s), '0') : "0";
+        EXPECT_EQ(text_of(result, c.p, c.s), c.expected != nullptr ? c.expected : zero);
+        EXPECT_EQ(result.bytes[c.p / 2 + 1], kStale) << "written beyond the result";
+    }
+}
+
+TEST(PackedConversions, IntegersAndDoublesAgreeWithTheDecimalTable)
+{
+    for (const IntegerCase &c : kIntegerCases) {
+        SCOPED_TRACE(testing::Message() << c.value << " into (" << c.p << "," << c.s << ")");
+        Packed result;
+        EXPECT_EQ(CVlpk(c.value, c.p, c.s, result.bytes), c.expected != nullptr ? OK : CV_OVERFLOW);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(text_of(result, c.p, c.s), c.expected);
+        } else {
+            EXPECT_EQ(text_of(result, c.p, c.s).find_first_not_of("0."), std::string::npos);
+        }
+    }
+    for (const DoubleCase &c : kDoubleCases) {
+        SCOPED_TRACE(testing::Message() << c.value << " into (" << c.p << "," << c.s << ")");
+        Packed result;
+        EXPECT_EQ(CVfpk(c.value, c.p, c.s, result.bytes), c.expected != nullptr ? OK : CV_OVERFLOW);
+        EXPECT_EQ(text_of(result, c.p, c.s), c.expected != nullptr ? c.expected : "0");
+    }
+    Packed result;
+    for (const double v : {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL, 1e300}) {
+        EXPECT_EQ(CVfpk(v, 5, 2, result.bytes), CV_OVERFLOW) << v;
+        EXPECT_EQ(text_of(result, 5, 2), "0.00");
+    }
+}
+
+TEST(PackedConversions, ToIntegerTruncatesTowardZero)
+{
+    const struct {
+        const char *text;
+        int32_t p, s;
+        int32_t status, value;
+    } cases[] = {
+        {"12.99", 4, 2, OK, 12},
+        {"-12.99", 4, 2, OK, -12},
+        {"0.999", 3, 3, OK, 0},
+        {"2147483647.9", 11, 1, OK, INT32_MAX},
+        {"-2147483648.9", 11, 1, OK, INT32_MIN},
+        {"2147483648", 10, 0, CV_OVERFLOW, 0},
+        {"-2147483649", 10, 0, CV_OVERFLOW, 0},
+        {"1234567890123456789012345678901", 31, 0, CV_OVERFLOW, 0},
+    };
+    for (const auto &c : cases) {
+        int32_t value = 77;
+        const Packed v = from_text(c.text, c.p, c.s);
+        EXPECT_EQ(CVpkl(v.bytes, c.p, c.s, &value), c.status) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(PackedArithmetic, EverySignNibbleAndMalformedOperands)
+{
+    const Packed one = from_text("1", 1, 0);
+    for (const unsigned char sign : {0xA, 0xB, 0xC, 0xD, 0xE, 0xF}) {
+        const bool negative = sign == 0xB || sign == 0xD;
+        const unsigned char five[2] = {0x00, static_cast<unsigned char>(0x50 | sign)};   // 5, (2, 0)
+        Packed result;
+        EXPECT_EQ(CVpkpk(five, 2, 0, 3, 1, result.bytes), OK);
+        EXPECT_EQ(text_of(result, 3, 1), negative ? "-5.0" : "5.0") << std::hex << int{sign};
+        EXPECT_EQ(result.bytes[1], negative ? 0x0D : 0x0C) << "the sign written";
+        EXPECT_EQ(signal_of([&] { MHpkadd(five, 2, 0, one.bytes, 1, 0, result.bytes, 2, 0); }), 0);
+        EXPECT_EQ(text_of(result, 2, 0), negative ? "-4" : "6") << std::hex << int{sign};
+        int32_t value = 0;
+        EXPECT_EQ(CVpkl(five, 2, 0, &value), OK);
+        EXPECT_EQ(value, negative ? -5 : 5);
+    }
+    const unsigned char bad_digit[2] = {0x0A, 0x5C};
+    Packed result;
+    int32_t value = 0;
+    EXPECT_EQ(CVpkpk(bad_digit, 2, 0, 3, 0, result.bytes), CV_SYNTAX);
+    EXPECT_EQ(CVpkl(bad_digit, 2, 0, &value), CV_SYNTAX);
+    EXPECT_EQ(MHpkmul(bad_digit, 2, 0, one.bytes, 1, 0, result.bytes, 3, 0), CV_SYNTAX);
+    EXPECT_EQ(text_of(result, 3, 0), "0");
+    EXPECT_EQ(MHpkadd(one.bytes, 1, 0, one.bytes, 1, 0, result.bytes, 32, 0), CV_SYNTAX);
+    EXPECT_EQ(CVpkpk(one.bytes, 1, 2, 3, 0, result.bytes), CV_SYNTAX);
+    EXPECT_EQ(CVlpk(1, 3, 4, result.bytes), CV_SYNTAX);
+    EXPECT_EQ(CVfpk(1.0, 0, 0, result.bytes), CV_SYNTAX);
+}
+
+TEST(PackedArithmetic, AbsNegationAndAZeroDivisor)
+{
+    const Packed minus = from_text("-12.50", 4, 2);
+    Packed result;
+    EXPECT_EQ(MHpkabs(minus.bytes, 4, 2, result.bytes), OK);
+    EXPECT_EQ(text_of(result, 4, 2), "12.50");
+    EXPECT_EQ(MHpkneg(minus.bytes, 4, 2, result.bytes), OK);
+    EXPECT_EQ(text_of(result, 4, 2), "12.50");
+    const Packed plus = result;
+    EXPECT_EQ(MHpkneg(plus.bytes, 4, 2, result.bytes), OK);
+    EXPECT_EQ(text_of(result, 4, 2), "-12.50");
+    const Packed zero = from_text("0", 3, 2);
+    EXPECT_EQ(MHpkneg(zero.bytes, 3, 2, result.bytes), OK);
+    EXPECT_EQ(result.bytes[1] & 0x0F, 0x0C) << "zero keeps a positive sign";
+
+    const Packed ten = from_text("10.00", 4, 2);
+    EXPECT_EQ(signal_of([&] { MHpkdiv(ten.bytes, 4, 2, zero.bytes, 3, 2, result.bytes, 31, 27); }),
+              EXDECDIV);
+    EXPECT_EQ(text_of(result, 31, 27), "0." + std::string(27, '0'));
+}
+
+TEST(IntegerPower, GivesTheLibraryValueAndSignalsWhatIsNotFinite)
+{
+    const struct {
+        double base;
+        int32_t exponent;
+        double value;
+        int32_t exception;
+    } cases[] = {
+        {2.0, 10, 1024.0, 0},
+        {2.0, -2, 0.25, 0},
+        {-3.0, 3, -27.0, 0},
+        {0.0, 0, 1.0, 0},
+        {0.0, -1, HUGE_VAL, EXFLTDIV},
+        {10.0, 400, HUGE_VAL, EXFLTOVF},
+        {-10.0, 401, -HUGE_VAL, EXFLTOVF},
+        {std::numeric_limits<double>::quiet_NaN(), 2, std::numeric_limits<double>::quiet_NaN(), EXFLTOVF},
+    };
+    for (const auto &c : cases) {
+        double value = 0;
+        EXPECT_EQ(signal_of([&] { value = MHipow(c.base, c.exponent); }), c.exception)
+            << c.base << " ** " << c.exponent;
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(value));
+        } else {
+            EXPECT_EQ(value, c.value) << c.base << " ** " << c.exponent;
+        }
+    }
+}
+
+}  // namespace
