@@ -60,18 +60,26 @@ int32_t fail(int32_t generic, const Report &report, const char *argument = nullp
 // How a read of the description's bytes ended.
 enum class Read { whole, short_read, errors };
 
-// Reads `size` bytes of the message into `to`.
-Read read_bytes(int32_t type, void *to, int32_t size)
+// Reads `size` bytes of the message into `to` through the reader: the
+// bytes are not all in the buffer received.
+[[gnu::noinline]] Read read_across(int32_t type, void *to, int32_t size)
 {
-    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
-        std::memcpy(to, whole, static_cast<std::size_t>(size));
-        return Read::whole;
-    }
     DB_DATA_VALUE value{to, size, 0, 0};
     const int32_t got = ZRcgc_get_value(ZRlbqcb->lq_cgc, type, 0, &value);
     if (got == size)
         return Read::whole;
     return got < 0 ? Read::errors : Read::short_read;
+}
+
+// Reads `size` bytes of the message into `to`; inline, so that the usual
+// case, the bytes whole in the buffer, is a copy of a known size.
+inline Read read_bytes(int32_t type, void *to, int32_t size)
+{
+    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
+        std::memcpy(to, whole, static_cast<std::size_t>(size));
+        return Read::whole;
+    }
+    return read_across(type, to, size);
 }
 
 // Reads one 4-byte word.
