@@ -80,7 +80,7 @@ Receipt receive_one(ZR_CGC_CONN &conn, GCA_RECEIVE_BLOCK &block, int32_t timeout
         set_complete(conn);
         return Receipt::failed;
     }
-    GCA_INTERPRET_BLOCK interpret{};
+    GCA_INTERPRET_BLOCK interpret;   // filled by the call
     int32_t status = ZRgca_interpret(&interpret, conn.cg_recv_buffer);
     // The library checked the frame against the buffer; a length it gives
     // outside the buffer is taken as its failure all the same.
