@@ -82,11 +82,16 @@ inline Read read_bytes(int32_t type, void *to, int32_t size)
     return read_across(type, to, size);
 }
 
-// Reads one 4-byte word.
-Read read_word(int32_t type, int32_t &word)
+// Reads one 4-byte word, straight out of the buffer when it is there whole.
+inline Read read_word(int32_t type, int32_t &word)
 {
-    std::array<wire::Byte, 4> bytes{};
-    const Read read = read_bytes(type, bytes.data(), static_cast<int32_t>(bytes.size()));
+    constexpr int32_t size = 4;
+    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
+        word = wire::get_i4(reinterpret_cast<const wire::Byte *>(whole));
+        return Read::whole;
+    }
+    std::array<wire::Byte, size> bytes{};
+    const Read read = read_across(type, bytes.data(), size);
     if (read == Read::whole)
         word = wire::get_i4(bytes.data());
     return read;
@@ -165,7 +170,7 @@ bool room_for(T *&area, int32_t &capacity, int32_t columns, std::size_t entry,
 // characters into `name` (when names are kept), the rest skipped.
 Read read_name(int32_t type, int32_t length, ZR_COLUMN_NAME *name)
 {
-    std::array<char, 64> skipped{};
+    std::array<char, 64> skipped;   // what is read of a name not kept
     const int32_t kept = std::min(length, ZR_COLUMN_NAME_MAX);
     if (name != nullptr) {
         name->cn_length = static_cast<int16_t>(kept);

@@ -101,13 +101,6 @@ bool Reader::get(Name &name)
     return true;
 }
 
-bool Reader::get(ColumnDesc &column)
-{
-    if (data_.size() < GCA_COLUMN_DESC_SIZE)
-        return false;
-    return skip(4) && get(column.length) && get(column.datatype) && get(column.prec);
-}
-
 bool Reader::get(GCA_ID &id)
 {
     if (data_.size() < GCA_ID_SIZE)

@@ -154,7 +154,12 @@ public:
     bool get(ValueHead &head);
     bool get(Value &value);
     bool get(Name &name);
-    bool get(ColumnDesc &column);
+    bool get(ColumnDesc &column)
+    {
+        if (data_.size() < GCA_COLUMN_DESC_SIZE)
+            return false;
+        return skip(4) && get(column.length) && get(column.datatype) && get(column.prec);
+    }
     bool get(GCA_ID &id);
     template <std::size_t N>
     bool get(char (&text)[N])
