@@ -60,13 +60,10 @@ int32_t fail(int32_t generic, const Report &report, const char *argument = nullp
 // How a read of the description's bytes ended.
 enum class Read { whole, short_read, errors };
 
-// Reads `size` bytes of the message into `to`.
-Read read_bytes(int32_t type, void *to, int32_t size)
+// Reads `size` bytes of the message into `to` through the reader: the
+// bytes are not all in the buffer received.
+[[gnu::noinline]] Read read_across(int32_t type, void *to, int32_t size)
 {
-    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
-        std::memcpy(to, whole, static_cast<std::size_t>(size));
-        return Read::whole;
-    }
     DB_DATA_VALUE value{to, size, 0, 0};
     const int32_t got = ZRcgc_get_value(ZRlbqcb->lq_cgc, type, 0, &value);
     if (got == size)
@@ -74,11 +71,27 @@ Read read_bytes(int32_t type, void *to, int32_t size)
     return got < 0 ? Read::errors : Read::short_read;
 }
 
-// Reads one 4-byte word.
-Read read_word(int32_t type, int32_t &word)
+// Reads `size` bytes of the message into `to`; inline, so that the usual
+// case, the bytes whole in the buffer, is a copy of a known size.
+inline Read read_bytes(int32_t type, void *to, int32_t size)
 {
-    std::array<wire::Byte, 4> bytes{};
-    const Read read = read_bytes(type, bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
+        std::memcpy(to, whole, static_cast<std::size_t>(size));
+        return Read::whole;
+    }
+    return read_across(type, to, size);
+}
+
+// Reads one 4-byte word, straight out of the buffer when it is there whole.
+inline Read read_word(int32_t type, int32_t &word)
+{
+    constexpr int32_t size = 4;
+    if (const char *whole = embed::take_whole_value(*ZRlbqcb->lq_cgc, type, size)) {
+        word = wire::get_i4(reinterpret_cast<const wire::Byte *>(whole));
+        return Read::whole;
+    }
+    std::array<wire::Byte, size> bytes{};
+    const Read read = read_across(type, bytes.data(), size);
     if (read == Read::whole)
         word = wire::get_i4(bytes.data());
     return read;
@@ -157,7 +170,7 @@ bool room_for(T *&area, int32_t &capacity, int32_t columns, std::size_t entry,
 // characters into `name` (when names are kept), the rest skipped.
 Read read_name(int32_t type, int32_t length, ZR_COLUMN_NAME *name)
 {
-    std::array<char, 64> skipped{};
+    std::array<char, 64> skipped;   // what is read of a name not kept
     const int32_t kept = std::min(length, ZR_COLUMN_NAME_MAX);
     if (name != nullptr) {
         name->cn_length = static_cast<int16_t>(kept);

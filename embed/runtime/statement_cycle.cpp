@@ -146,7 +146,7 @@ void apply_response(ZR_LBQ_SESSION &block, const ZR_CGC_CONN &conn)
 }
 
 // Whether a buffer of the open message has left: the statement's start
-// clears the send block, which every send fills.
+// clears the send block's message type, which every send fills.
 bool part_sent(const ZR_CGC_CONN &conn) { return conn.cg_send[0].message_type != 0; }
 
 // Drops the open message unsent.
@@ -223,7 +223,7 @@ int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *tex
         ZRcgc_init_msg(conn, type, block->lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL,
                        modifier);
         if (conn != nullptr)
-            conn->cg_send[0] = GCA_SEND_BLOCK{};
+            conn->cg_send[0].message_type = 0;
     }
     return 0;
 }

@@ -32,14 +32,17 @@ int16_t short_length(int32_t length) { return static_cast<int16_t>(std::min(leng
 // message so far, at most the body's size over all its buffers (further
 // bytes are ignored), and decodes the record from them. The first buffer
 // of a message starts from the record as it stands, so fields the server
-// leaves out keep their values.
+// leaves out keep their values (a first buffer that holds the whole body
+// leaves none out).
 template <class Record, std::size_t N>
 void take_body(ZR_CGC_CONN &conn, bool first, unsigned char (&bytes)[N], int32_t &got,
                Record &record)
 {
     if (first) {
-        wire::Writer writer(bytes);
-        wire::encode(writer, record);
+        if (conn.cg_recv_length < static_cast<int32_t>(N)) {
+            wire::Writer writer(bytes);
+            wire::encode(writer, record);
+        }
         got = 0;
     }
     const int32_t take = std::min(static_cast<int32_t>(N) - got, conn.cg_recv_length);
@@ -80,7 +83,7 @@ Receipt receive_one(ZR_CGC_CONN &conn, GCA_RECEIVE_BLOCK &block, int32_t timeout
         set_complete(conn);
         return Receipt::failed;
     }
-    GCA_INTERPRET_BLOCK interpret{};
+    GCA_INTERPRET_BLOCK interpret;   // filled by the call
     int32_t status = ZRgca_interpret(&interpret, conn.cg_recv_buffer);
     // The library checked the frame against the buffer; a length it gives
     // outside the buffer is taken as its failure all the same.

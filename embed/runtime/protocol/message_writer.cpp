@@ -169,6 +169,38 @@ void put_counted(ZR_CGC_CONN &conn, const DB_DATA_VALUE &value)
                        "= ");
 }
 
+// The bytes of a part that does not fit in what is left of the send buffer:
+// the buffer goes out first, and a split part fills buffer after buffer.
+[[gnu::noinline]] int32_t put_past_buffer(ZR_CGC_CONN &conn, int32_t whole, int32_t length,
+                                          const char *from)
+{
+    const int32_t size = conn.cg_send_size;
+    if (whole != 0) {
+        if (length > size) {
+            const TypeName type(conn.cg_send_type);
+            const StatusText status(GC_BAD_BLOCK);
+            fault(conn, E_LC0030_SEND_FAILED, {"GCA_SEND", type.get(), status.get()});
+            return 1;
+        }
+        if (conn.cg_send_used + length > size && ZRcc1_send(&conn, 0) != 0)
+            return 1;
+        std::memcpy(conn.cg_send_data + conn.cg_send_used, from,
+                    static_cast<std::size_t>(length));
+        conn.cg_send_used += length;
+        return 0;
+    }
+    while (length > 0) {
+        if (conn.cg_send_used >= size && ZRcc1_send(&conn, 0) != 0)
+            return 1;
+        const int32_t take = std::min(length, size - conn.cg_send_used);
+        std::memcpy(conn.cg_send_data + conn.cg_send_used, from, static_cast<std::size_t>(take));
+        conn.cg_send_used += take;
+        from += take;
+        length -= take;
+    }
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -314,32 +346,13 @@ int32_t ZRcc3_put_bytes(ZR_CGC_CONN *conn, int32_t whole, int32_t length, const 
         return 0;
     if (bytes == nullptr || conn->cg_send_data == nullptr || conn->cg_send_size <= 0)
         return 1;
-    const int32_t size = conn->cg_send_size;
-    const auto *from = static_cast<const char *>(bytes);
-    if (whole != 0) {
-        if (length > size) {
-            const TypeName type(conn->cg_send_type);
-            const StatusText status(GC_BAD_BLOCK);
-            fault(*conn, E_LC0030_SEND_FAILED, {"GCA_SEND", type.get(), status.get()});
-            return 1;
-        }
-        if (conn->cg_send_used + length > size && ZRcc1_send(conn, 0) != 0)
-            return 1;
-        std::memcpy(conn->cg_send_data + conn->cg_send_used, from,
-                    static_cast<std::size_t>(length));
+    // The usual case, split or whole alike: the bytes fit in the buffer.
+    if (length <= conn->cg_send_size - conn->cg_send_used) {
+        std::memcpy(conn->cg_send_data + conn->cg_send_used, bytes, static_cast<std::size_t>(length));
         conn->cg_send_used += length;
         return 0;
     }
-    while (length > 0) {
-        if (conn->cg_send_used >= size && ZRcc1_send(conn, 0) != 0)
-            return 1;
-        const int32_t take = std::min(length, size - conn->cg_send_used);
-        std::memcpy(conn->cg_send_data + conn->cg_send_used, from, static_cast<std::size_t>(take));
-        conn->cg_send_used += take;
-        from += take;
-        length -= take;
-    }
-    return 0;
+    return put_past_buffer(*conn, whole, length, static_cast<const char *>(bytes));
 }
 
 void ZRcgc_end_msg(ZR_CGC_CONN *conn)

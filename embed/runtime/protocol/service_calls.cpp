@@ -2,7 +2,9 @@
 // fills the service's block as the protocol client needs it and calls
 // ZRGCa_call synchronously, waiting except for RECEIVE, which takes the
 // caller's time-out. A call fails when the library's result or the status
-// in the block is nonzero.
+// in the block is nonzero. SEND, RECEIVE and INTERPRET, which every
+// message takes, set each field of their blocks instead of clearing them
+// first; the library clears every head.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -131,7 +133,6 @@ int32_t ZRgca_send(GCA_SEND_BLOCK *block, int32_t assoc_id, int32_t type, const 
 {
     if (block == nullptr)
         return GC_BAD_BLOCK;
-    *block = GCA_SEND_BLOCK{};
     block->assoc_id = assoc_id;
     block->message_type = type;
     block->data = data;
@@ -146,7 +147,6 @@ int32_t ZRgca_receive(GCA_RECEIVE_BLOCK *block, int32_t assoc_id, int32_t channe
 {
     if (block == nullptr)
         return GC_BAD_BLOCK;
-    *block = GCA_RECEIVE_BLOCK{};
     block->assoc_id = assoc_id;
     block->channel = channel;
     block->buffer = buffer;
@@ -159,8 +159,11 @@ int32_t ZRgca_interpret(GCA_INTERPRET_BLOCK *block, void *buffer)
 {
     if (block == nullptr)
         return GC_BAD_BLOCK;
-    *block = GCA_INTERPRET_BLOCK{};
     block->buffer = buffer;
+    block->message_type = 0;
+    block->data = nullptr;
+    block->data_length = 0;
+    block->end_of_data = 0;
     return call(GCA_INTERPRET, *block);
 }
 

@@ -7,8 +7,10 @@
 #ifndef EMBED_PROTOCOL_WIRE_CODEC_H
 #define EMBED_PROTOCOL_WIRE_CODEC_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -20,11 +22,37 @@ namespace embed::wire {
 using Byte = unsigned char;
 
 // ---- Words ----------------------------------------------------------------
+// Little-endian, swapped on a big-endian host so that the layout holds on
+// any; inline, as every item of every message goes through them.
 
-void put_i2(Byte *to, int16_t value);
-void put_i4(Byte *to, int32_t value);
-int16_t get_i2(const Byte *from);
-int32_t get_i4(const Byte *from);
+inline void put_i2(Byte *to, int16_t value)
+{
+    const auto bits = static_cast<uint16_t>(value);
+    to[0] = static_cast<Byte>(bits & 0xFF);
+    to[1] = static_cast<Byte>(bits >> 8);
+}
+
+inline void put_i4(Byte *to, int32_t value)
+{
+    auto bits = static_cast<uint32_t>(value);
+    if constexpr (std::endian::native == std::endian::big)
+        bits = __builtin_bswap32(bits);
+    std::memcpy(to, &bits, sizeof bits);
+}
+
+inline int16_t get_i2(const Byte *from)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(from[0] | (from[1] << 8)));
+}
+
+inline int32_t get_i4(const Byte *from)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, from, sizeof bits);
+    if constexpr (std::endian::native == std::endian::big)
+        bits = __builtin_bswap32(bits);
+    return static_cast<int32_t>(bits);
+}
 
 // ---- Common items ---------------------------------------------------------
 
@@ -60,8 +88,22 @@ struct ColumnDesc {
 class Writer {
 public:
     explicit Writer(std::span<Byte> area) : area_(area) {}
-    bool put(int16_t value);
-    bool put(int32_t value);
+    bool put(int16_t value)
+    {
+        if (!room(2))
+            return false;
+        put_i2(area_.data() + used_, value);
+        used_ += 2;
+        return true;
+    }
+    bool put(int32_t value)
+    {
+        if (!room(4))
+            return false;
+        put_i4(area_.data() + used_, value);
+        used_ += 4;
+        return true;
+    }
     bool put(std::span<const Byte> bytes);
     bool put(const ValueHead &head);
     bool put(const Value &value);
@@ -92,13 +134,32 @@ private:
 class Reader {
 public:
     explicit Reader(std::span<const Byte> data) : data_(data) {}
-    bool get(int16_t &value);
-    bool get(int32_t &value);
+    bool get(int16_t &value)
+    {
+        if (data_.size() < 2)
+            return false;
+        value = get_i2(data_.data());
+        data_ = data_.subspan(2);
+        return true;
+    }
+    bool get(int32_t &value)
+    {
+        if (data_.size() < 4)
+            return false;
+        value = get_i4(data_.data());
+        data_ = data_.subspan(4);
+        return true;
+    }
     bool get(std::span<Byte> out);
     bool get(ValueHead &head);
     bool get(Value &value);
     bool get(Name &name);
-    bool get(ColumnDesc &column);
+    bool get(ColumnDesc &column)
+    {
+        if (data_.size() < GCA_COLUMN_DESC_SIZE)
+            return false;
+        return skip(4) && get(column.length) && get(column.datatype) && get(column.prec);
+    }
     bool get(GCA_ID &id);
     template <std::size_t N>
     bool get(char (&text)[N])
@@ -110,7 +171,13 @@ public:
     {
         return get(std::span<Byte>(bytes, N));
     }
-    bool skip(std::size_t size);
+    bool skip(std::size_t size)
+    {
+        if (data_.size() < size)
+            return false;
+        data_ = data_.subspan(size);
+        return true;
+    }
     std::size_t left() const { return data_.size(); }
 
 private:

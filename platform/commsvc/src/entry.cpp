@@ -107,9 +107,13 @@ extern "C" int ZRGCa_call(int service, void *block, int sync, void (*completion)
     using namespace commsvc;
     int32_t result = known(service) ? GC_BAD_BLOCK : GC_BAD_SERVICE;
     if (block != nullptr) {
-        // Every block starts with its head.
+        // Every block starts with its head. Its detail text is made empty,
+        // not wiped: every call passes here.
         auto *head = static_cast<GCA_HEAD *>(block);
-        *head = GCA_HEAD{};
+        head->status = 0;
+        head->syserr.intern = 0;
+        head->syserr.errnum = 0;
+        head->syserr.moreinfo[0] = '\0';
         result = known(service) ? run(service, *head, sync, completion, timeout_ms)
                                 : report(*head, {GC_BAD_SERVICE, 0});
     }

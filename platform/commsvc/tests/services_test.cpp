@@ -111,6 +111,26 @@ TEST_F(Initiated, FormatGivesTheDataArea)
     }
 }
 
+// A block used again after a failure: the call clears what the failure
+// left in its head.
+TEST_F(Initiated, ACallClearsTheHeadAnEarlierFailureLeft)
+{
+    char buffer[64];
+    GCA_FORMAT_BLOCK block{};
+    block.buffer = buffer;
+    block.buffer_size = 16;
+    ASSERT_EQ(peer::call(GCA_FORMAT, block), GC_BUFFER_TOO_SMALL);
+    block.head.syserr.errnum = EINVAL;
+    std::strcpy(block.head.syserr.moreinfo, "/an/earlier/file");
+
+    block.buffer_size = 64;
+    ASSERT_EQ(peer::call(GCA_FORMAT, block), 0);
+    EXPECT_EQ(block.head.status, 0);
+    EXPECT_EQ(block.head.syserr.intern, 0);
+    EXPECT_EQ(block.head.syserr.errnum, 0);
+    EXPECT_STREQ(block.head.syserr.moreinfo, "");
+}
+
 TEST_F(Initiated, InterpretReadsTheLittleEndianHeader)
 {
     const struct {

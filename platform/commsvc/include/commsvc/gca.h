@@ -128,7 +128,8 @@ extern "C" {
 #define GCA_SAVE_TEXT_MAX  4096        /* the longest text, NUL included */
 
 /* ---- Parameter blocks --------------------------------------------------
- * Each block starts with this head; the library clears it at each call. */
+ * Each block starts with this head; the library clears it at each call:
+ * status, intern and errnum 0, moreinfo the empty text. */
 typedef struct GCA_HEAD {
     int32_t     status;   /* out: 0 or the call's status */
     CL_ERR_DESC syserr;   /* out: errnum and moreinfo of a failure (intern holds the status) */
