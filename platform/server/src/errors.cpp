@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 namespace dbserver {
@@ -37,6 +38,7 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_AUTHENTICATION, DBS_SQLSTATE_REJECT},
     {DBS_ERR_DATABASE_OPEN, DBS_SQLSTATE_REJECT},
     {DBS_ERR_SESSION_PARMS, DBS_SQLSTATE_REJECT},
+    {DBS_ERR_SERVER_FULL, DBS_SQLSTATE_REJECT},
 });
 
 // SQLite codes, extended first, then primary, and the local error they give.
@@ -88,6 +90,15 @@ int32_t local_of(int code, std::string_view message)
     return DBS_ERR_DATABASE;
 }
 
+// The message code that begins every error text the server sends, as a
+// real server's do: "E_DS" and the local error number as four hex digits.
+std::string message_code(int32_t local)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "E_DS%04X", static_cast<unsigned>(local) & 0xFFFFu);
+    return code;
+}
+
 }  // namespace
 
 ErrorElement make_error(int32_t local, std::string text)
@@ -97,7 +108,7 @@ ErrorElement make_error(int32_t local, std::string text)
     ErrorElement element;
     element.sqlstate = std::string(found != local_errors.end() ? found->sqlstate : "58000");
     element.local_error = local;
-    element.text = std::move(text);
+    element.text = message_code(local) + " " + text;
     return element;
 }
 

@@ -80,8 +80,7 @@ void Server::listen_loop()
         std::shared_ptr<Session> session = add(association, peer);
         if (!session) {
             peer.password.wipe();
-            log_.line(association, "refused: " + std::to_string(DBS_MAX_ASSOCIATIONS) +
-                                       " associations are open, or the server is stopping");
+            log_.line(association, "refused: the server is stopping");
             GCA_RQRESP_BLOCK reply{};
             reply.assoc_id = association;
             reply.answer = 1;
@@ -101,9 +100,10 @@ void Server::listen_loop()
 std::shared_ptr<Session> Server::add(int association, PeerInfo &peer)
 {
     std::lock_guard lock(mutex_);
-    if (stopping_ || sessions_.size() >= DBS_MAX_ASSOCIATIONS)
+    if (stopping_)
         return nullptr;
-    auto session = std::make_shared<Session>(association, std::move(peer), settings_, log_, stopping_);
+    auto session =
+        std::make_shared<Session>(association, std::move(peer), settings_, log_, stopping_, slots_);
     sessions_.push_back(session);
     return session;
 }

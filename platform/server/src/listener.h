@@ -17,6 +17,7 @@
 #include "association.h"
 #include "log.h"
 #include "session.h"
+#include "slots.h"
 
 namespace dbserver {
 
@@ -35,8 +36,8 @@ public:
 
 private:
     void listen_loop();
-    // A new session for an accepted association, unless the server is full
-    // or stopping.
+    // A new session for an accepted association, unless the server is
+    // stopping.
     std::shared_ptr<Session> add(int association, PeerInfo &peer);
     void remove(const Session *session);
     // Cuts off sessions whose peer has not taken a message for the stall limit.
@@ -46,6 +47,7 @@ private:
     const Settings &settings_;
     const Log &log_;
     std::atomic<bool> stopping_{false};
+    Slots slots_{stopping_};
     std::mutex mutex_;
     std::condition_variable ended_;
     std::vector<std::shared_ptr<Session>> sessions_;

@@ -38,11 +38,12 @@ std::string hex(int32_t value)
 }  // namespace
 
 Session::Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
-                 const std::atomic<bool> &stopping)
+                 const std::atomic<bool> &stopping, Slots &slots)
     : connection_(association, log, stopping),
       peer_(std::move(peer)),
       settings_(settings),
-      stopping_(stopping)
+      stopping_(stopping),
+      slots_(slots)
 {
 }
 
@@ -76,6 +77,8 @@ void Session::run()
         transactions_->rollback();
     transactions_.reset();
     database_.reset();
+    if (has_slot_)
+        slots_.give_back();
     connection_.close();
     connection_.note("closed");
 }
@@ -130,7 +133,14 @@ bool Session::associate()
                 make_error(DBS_ERR_SESSION_PARMS, "the session parameters cannot be read: " + why);
         } else {
             connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
-            admission = admit(parameters, peer_, settings_);
+            std::string full;
+            has_slot_ = slots_.take(full);
+            if (has_slot_) {
+                admission = admit(parameters, peer_, settings_);
+            } else {
+                peer_.password.wipe();
+                admission.refusal = make_error(DBS_ERR_SERVER_FULL, full);
+            }
         }
         parameters.clear();
         connection_.wipe();   // the message may hold a password

@@ -14,6 +14,7 @@
 #include "association.h"
 #include "connection.h"
 #include "repeat_queries.h"
+#include "slots.h"
 #include "transaction.h"
 
 namespace dbserver {
@@ -21,7 +22,7 @@ namespace dbserver {
 class Session {
 public:
     Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
-            const std::atomic<bool> &stopping);
+            const std::atomic<bool> &stopping, Slots &slots);
 
     // Runs the association to its end; it is closed afterwards.
     void run();
@@ -64,6 +65,8 @@ private:
     PeerInfo peer_;
     const Settings &settings_;
     const std::atomic<bool> &stopping_;
+    Slots &slots_;
+    bool has_slot_ = false;
     std::unique_ptr<Database> database_;
     std::unique_ptr<Transactions> transactions_;
     RepeatQueries repeat_queries_;

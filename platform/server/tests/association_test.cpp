@@ -84,12 +84,12 @@ TEST_F(NoCreateTest, RejectsAMissingDatabaseWithOneElementAndDrops)
     const raw::Message reject = client.read();
     ASSERT_EQ(reject.status, 0);
     EXPECT_EQ(reject.type, raw::REJECT);
-    const std::string text = "database 'nosuch' does not exist";
+    const std::string text = "E_DS0C1C database 'nosuch' does not exist";
     // One element: SQLSTATE 08004 encoded, server id, server type, severity
     // 0, local error 3100, one parameter: a char value holding the text.
     const std::string expected = raw::hex("01000000"
                                           "04002000 00000000 00000000 00000000 1c0c0000 01000000"
-                                          "14000000 00000000 20000000") +
+                                          "14000000 00000000 29000000") +
                                  text;
     EXPECT_EQ(reject.body, expected);
     EXPECT_TRUE(client.dropped_within(5000));
@@ -180,7 +180,7 @@ TEST_F(AssociationTest, NeverOpensADatabaseThroughALinkOrAnythingButAFile)
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "absent.sqlite"));
 }
 
-TEST_F(AssociationTest, RefusesRequestsPastTheAssociationLimit)
+TEST_F(AssociationTest, RefusesSessionsPastTheLimitWithTheReason)
 {
     std::vector<std::unique_ptr<raw::Client>> clients;
     for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i) {
@@ -190,18 +190,24 @@ TEST_F(AssociationTest, RefusesRequestsPastTheAssociationLimit)
             << "association " << i;
     }
     raw::Client one_more;
-    EXPECT_EQ(one_more.request(server().address()), GC_REFUSED);
+    const raw::Answer refused = one_more.open(server().address(), "full");
+    EXPECT_EQ(refused.types, std::vector<int32_t>{raw::REJECT});
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_EQ(refused.errors[0].local, DBS_ERR_SERVER_FULL);
+    EXPECT_EQ(refused.errors[0].sqlstate, DBS_SQLSTATE_REJECT);
+    EXPECT_EQ(refused.errors[0].text, "E_DS0C21 too many sessions: 64 are open");
+    EXPECT_TRUE(one_more.dropped_within(5000));
 
     clients.front()->release();
     // The released session's slot frees once its thread has closed it.
-    int status = -1;
-    for (int attempt = 0; attempt < 100 && status != 0; ++attempt) {
+    std::vector<int32_t> types;
+    for (int attempt = 0; attempt < 100 && types != std::vector<int32_t>{raw::ACCEPT}; ++attempt) {
         raw::Client again;
-        status = again.request(server().address());
-        if (status != 0)
+        types = again.open(server().address(), "full").types;
+        if (types != std::vector<int32_t>{raw::ACCEPT})
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(types, std::vector<int32_t>{raw::ACCEPT});
 }
 
 // A server with a users file: alice's password is "secret".
@@ -252,7 +258,7 @@ TEST_F(UsersTest, TheSessionParametersNameTheUserAndPasswordBeforeTheRequest)
             EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT});
             ASSERT_EQ(answer.errors.size(), 1u);
             EXPECT_EQ(answer.errors[0].local, DBS_ERR_AUTHENTICATION);
-            EXPECT_EQ(answer.errors[0].text, "user authentication failed");
+            EXPECT_EQ(answer.errors[0].text, "E_DS0C1E user authentication failed");
             EXPECT_TRUE(client.dropped_within(5000));
         }
     }

@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -262,7 +264,11 @@ TEST_F(QueryTest, ErrorsCarryTheirLocalNumberSqlstateAndOneText)
         EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
         EXPECT_EQ(answer.errors[0].sqlstate, c.sqlstate);
         EXPECT_EQ(answer.errors[0].parameters, 1);
-        EXPECT_FALSE(answer.errors[0].text.empty());
+        // The text begins with the message code of its local error.
+        char code[16];
+        std::snprintf(code, sizeof code, "E_DS%04X ", static_cast<unsigned>(c.local));
+        EXPECT_TRUE(answer.errors[0].text.starts_with(code)) << answer.errors[0].text;
+        EXPECT_GT(answer.errors[0].text.size(), std::strlen(code));
         ASSERT_TRUE(answer.response);
         EXPECT_EQ(answer.response->row_count, -1);
         EXPECT_EQ(answer.response->status, no_transaction);
@@ -276,10 +282,10 @@ TEST_F(QueryTest, AnErrorMessageIsOneElementByteForByte)
     ASSERT_EQ(client_.send(raw::QUERY, raw::query_body("creat table x (a integer)")), 0);
     const raw::Message error = client_.read();
     EXPECT_EQ(error.type, raw::ERROR);
-    const std::string text = "near \"creat\": syntax error";
+    const std::string text = "E_DS09C4 near \"creat\": syntax error";
     // "42000" encodes as 4 << 24 | 2 << 18; local error 2500 is 0x9c4.
     EXPECT_EQ(error.body, raw::hex("01000000 00000804 00000000 00000000 00000000 c4090000 01000000"
-                                   "14000000 00000000 1a000000") +
+                                   "14000000 00000000 23000000") +
                               text);
     EXPECT_EQ(client_.read().type, raw::RESPONSE);
 }
@@ -289,7 +295,7 @@ TEST_F(QueryTest, AnErrorTextIsCutAtItsLimit)
     const raw::Answer answer = client_.query("create table t (a integer) " + std::string(3000, 'x'));
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].text.size(), static_cast<size_t>(DBS_MAX_ERROR_TEXT));
-    EXPECT_TRUE(answer.errors[0].text.starts_with("unknown table option: xxx"));
+    EXPECT_TRUE(answer.errors[0].text.starts_with("E_DS09C4 unknown table option: xxx"));
 }
 
 TEST_F(QueryTest, BelowLevel60AnElementCarriesTheGenericError)

@@ -1,7 +1,8 @@
 // The protocol client against the stand-in database server: a connect at
 // the server's level and buffer size, statements whose rows land in the
-// database's SQLite file, an interrupt between statements, a refused
-// session, and an association handed to a child program and taken back.
+// database's SQLite file, an interrupt between statements, refused
+// sessions (a wrong password, a full server), and an association handed to a child program and taken back.
+#include <dbserver/dbserver.h>
 #include <server_fixture.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,23 @@ TEST_F(LoggedServerSession, AChildRestoresTheSavedAssociationAndTheParentGoesOnA
     EXPECT_EQ(associations, 1);
 }
 
+TEST_F(ServerSession, AConnectPastTheSessionLimitIsToldWhy)
+{
+    std::vector<std::unique_ptr<Client>> open;
+    for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i) {
+        open.push_back(std::make_unique<Client>());
+        ASSERT_EQ(open.back()->connect(), 0) << "session " << i;
+    }
+    recording::raised().clear();
+    EXPECT_EQ(client_.connect(), 1);
+    EXPECT_EQ(client_.conn, nullptr);
+    ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
+    const Raised &error = recording::raised().front();
+    EXPECT_EQ(error.sqlstate, "08004");
+    EXPECT_EQ(error.code, ZR_GE_CONNECTION);
+    EXPECT_EQ(error.data, "E_DS0C21 too many sessions: 64 are open");
+}
+
 class UsersServerSession : public ServerSession {
 protected:
     ServerOptions server_options() override
@@ -153,7 +172,7 @@ protected:
             if (r.operation == ZR_CB_ERROR) {
                 EXPECT_EQ(r.sqlstate, "08004");
                 EXPECT_EQ(r.code, ZR_GE_CONNECTION);
-                EXPECT_EQ(r.data, "user authentication failed");
+                EXPECT_EQ(r.data, "E_DS0C1E user authentication failed");
             }
         EXPECT_TRUE(recording::fault_numbers().empty());
     }
@@ -211,7 +230,7 @@ TEST_F(FixedDatabasesSession, AMissingDatabaseIsRefused)
     const Raised &error = recording::raised().front();
     EXPECT_EQ(error.sqlstate, "08004");
     EXPECT_EQ(error.code, ZR_GE_CONNECTION);
-    EXPECT_EQ(error.data, "database 'mydb' does not exist");
+    EXPECT_EQ(error.data, "E_DS0C1C database 'mydb' does not exist");
 }
 
 }  // namespace

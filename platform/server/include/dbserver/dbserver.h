@@ -34,6 +34,8 @@
 #define DBS_ERR_DATABASE_OPEN    3103   /* the database file cannot be opened (not a
                                            regular file, a symbolic link, or SQLite fails) */
 #define DBS_ERR_SESSION_PARMS    3104   /* the session parameters cannot be read */
+#define DBS_ERR_SERVER_FULL      3105   /* DBS_MAX_ASSOCIATIONS sessions are open, or the
+                                           server is stopping */
 
 #define DBS_SQLSTATE_REJECT "08004"
 
@@ -42,7 +44,8 @@
 #define DBS_PROTOCOL_LEVEL       61         /* the highest level agreed */
 #define DBS_BUFFER_SIZE          4112       /* advised buffer size: frames of at most
                                                4096 data bytes */
-#define DBS_MAX_ASSOCIATIONS     64         /* more are refused at REQUEST */
+#define DBS_MAX_ASSOCIATIONS     64         /* admitted sessions; more are refused at
+                                               GCA_MD_ASSOC (DBS_ERR_SERVER_FULL) */
 #define DBS_MAX_MESSAGE          0x1000000  /* bytes of one message; more drops the association */
 #define DBS_MAX_VALUES           10000      /* values or session parameters of one message;
                                                more drops the association */
