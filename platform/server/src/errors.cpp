@@ -32,7 +32,8 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_CONSTRAINT, "23000"},
     {DBS_ERR_NOT_NULL, "23502"},
     {DBS_ERR_BUSY, "40001"},
-    {DBS_ERR_DATABASE, "58000"},
+    {DBS_ERR_DATABASE, "58030"},
+    {DBS_ERR_DISK_FULL, "53100"},
     {DBS_ERR_NO_DATABASE, DBS_SQLSTATE_REJECT},
     {DBS_ERR_DATABASE_NAME, DBS_SQLSTATE_REJECT},
     {DBS_ERR_AUTHENTICATION, DBS_SQLSTATE_REJECT},
@@ -63,6 +64,7 @@ constexpr auto primary_codes = std::to_array<SqliteCode>({
     {SQLITE_BUSY, DBS_ERR_BUSY},
     {SQLITE_LOCKED, DBS_ERR_BUSY},
     {SQLITE_AUTH, DBS_ERR_NOT_SUPPORTED},
+    {SQLITE_FULL, DBS_ERR_DISK_FULL},
     {SQLITE_ERROR, DBS_ERR_SYNTAX},
 });
 
@@ -106,7 +108,7 @@ ErrorElement make_error(int32_t local, std::string text)
     const auto found = std::find_if(local_errors.begin(), local_errors.end(),
                                     [local](const LocalError &entry) { return entry.local == local; });
     ErrorElement element;
-    element.sqlstate = std::string(found != local_errors.end() ? found->sqlstate : "58000");
+    element.sqlstate = std::string(found != local_errors.end() ? found->sqlstate : "58030");
     element.local_error = local;
     element.text = message_code(local) + " " + text;
     return element;

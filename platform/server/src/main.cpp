@@ -98,6 +98,9 @@ int serve(const Options &options)
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit fails as a full disk does, and is
+    // answered as an error of the database, never by ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     GCA_INITIATE_BLOCK initiate{};
     initiate.level = DBS_PROTOCOL_LEVEL;

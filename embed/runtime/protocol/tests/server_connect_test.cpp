@@ -1,7 +1,8 @@
 // The protocol client against the stand-in database server: a connect at
 // the server's level and buffer size, statements whose rows land in the
-// database's SQLite file, an interrupt between statements, refused
-// sessions (a wrong password, a full server), and an association handed to a child program and taken back.
+// database's SQLite file, an interrupt between statements, a failed write
+// of the server's disk, refused sessions (a wrong password, a full
+// server), and an association handed to a child program and taken back.
 #include <dbserver/dbserver.h>
 #include <server_fixture.h>
 
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "connect_fixture.h"
 #include "restore_child.h"
@@ -135,6 +138,35 @@ TEST_F(LoggedServerSession, AChildRestoresTheSavedAssociationAndTheParentGoesOnA
     for (std::string line; std::getline(log, line);)
         associations += line.find("< GCA_MD_ASSOC") != std::string::npos ? 1 : 0;
     EXPECT_EQ(associations, 1);
+}
+
+TEST_F(ServerSession, AFailedWriteOfTheDatabaseComesWithASystemErrorClass)
+{
+    ASSERT_EQ(client_.connect(), 0);
+    ZR_CGC_CONN *conn = client_.conn;
+    run_statement(conn, "create table t (a integer, b varchar(30000))");
+    run_statement(conn, "insert into t values (1, printf('%30000s', 'x'))");
+    run_statement(conn, nullptr, GCA_COMMIT);
+    ASSERT_TRUE(recording::raised().empty());
+    // The server's writes past 256 KiB fail as a full device would fail them.
+    rlimit before{};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, nullptr, &before), 0);
+    const rlimit small{256 * 1024, before.rlim_max};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &small, nullptr), 0);
+    for (int i = 0; i < 6; ++i)
+        run_statement(conn, "insert into t select a + 1, b from t");
+    run_statement(conn, nullptr, GCA_COMMIT);
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &before, nullptr), 0);
+    ASSERT_GE(recording::count_of(ZR_CB_ERROR), 1);
+    const Raised &error = recording::raised().front();
+    EXPECT_EQ(error.sqlstate, "58030");
+    EXPECT_EQ(error.code, ZR_GE_SERVER);
+    EXPECT_EQ(error.number, DBS_ERR_DATABASE);
+    EXPECT_TRUE(error.data.starts_with("E_DS1324 ")) << error.data;
+    // The session goes on.
+    recording::raised().clear();
+    EXPECT_EQ(run_statement(conn, "insert into t values (0, 'y')").gca_rowcount, 1);
+    EXPECT_TRUE(recording::raised().empty()) << recording::raised().front().data;
 }
 
 TEST_F(ServerSession, AConnectPastTheSessionLimitIsToldWhy)

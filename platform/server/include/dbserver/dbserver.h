@@ -24,7 +24,8 @@
 #define DBS_ERR_CONSTRAINT       4501   /* "23000" any other integrity constraint */
 #define DBS_ERR_NOT_NULL         4502   /* "23502" NULL into a NOT NULL column */
 #define DBS_ERR_BUSY             4700   /* "40001" the database is busy or locked */
-#define DBS_ERR_DATABASE         4900   /* "58000" the database failed (I/O, full, corrupt) */
+#define DBS_ERR_DATABASE         4900   /* "58030" the database failed (I/O, corrupt) */
+#define DBS_ERR_DISK_FULL        4901   /* "53100" the disk of the database is full */
 
 /* Association refusals, each in a GCA_REJECT with SQLSTATE "08004". */
 #define DBS_ERR_NO_DATABASE      3100   /* the database does not exist */
