@@ -20,6 +20,7 @@
 
 #include "errors.h"
 #include "prepared.h"
+#include "shared_database.h"
 #include "table_checks.h"
 
 namespace dbserver {
@@ -164,11 +165,21 @@ Database::Opened Database::open(const std::string &directory, const std::string 
                                 std::unique_ptr<Database> &database, std::string &why)
 {
     const std::string path = directory + "/" + name + ".sqlite";
+    std::shared_ptr<SharedDatabase> shared = shared_database(path);
+    std::lock_guard opening(shared->opening);
+    // A file this open makes, or an empty one it fills, goes again when the
+    // open fails: an empty file is never a database.
+    bool made = false;
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode)) {
             why = "it is not a regular file";
             return Opened::failed;
+        }
+        if (status.st_size == 0) {
+            if (!create)
+                return Opened::missing;
+            made = true;
         }
     } else if (errno != ENOENT) {
         why = std::strerror(errno);
@@ -185,16 +196,25 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         }
         if (fd >= 0)
             ::close(fd);
+        made = fd >= 0;
     }
+    const auto fail = [&](std::string reason) {
+        why = std::move(reason);
+        if (made)
+            for (const char *suffix : {"", "-wal", "-shm"})
+                ::unlink((path + suffix).c_str());
+        return Opened::failed;
+    };
 
     sqlite3 *handle = nullptr;
     const int opened = sqlite3_open_v2(
         path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
         nullptr);
-    std::unique_ptr<Database> result(new Database(handle));
+    std::unique_ptr<Database> result(new Database(handle, shared));
     if (opened != SQLITE_OK) {
-        why = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
-        return Opened::failed;
+        std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+        result.reset();
+        return fail(std::move(reason));
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
@@ -206,9 +226,10 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
     char *message = nullptr;
     if (sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
-        why = message != nullptr ? message : sqlite3_errmsg(handle);
+        std::string reason = message != nullptr ? message : sqlite3_errmsg(handle);
         sqlite3_free(message);
-        return Opened::failed;
+        result.reset();   // closed before its files go
+        return fail(std::move(reason));
     }
     database = std::move(result);
     return Opened::ok;

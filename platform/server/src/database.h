@@ -16,6 +16,7 @@
 #include "codec.h"
 #include "query.h"
 #include "result.h"
+#include "shared_database.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,8 +42,9 @@ class Database {
 public:
     enum class Opened { ok, missing, failed };
 
-    // Opens DIR/NAME.sqlite; a missing file is created only with `create`.
-    // `why` tells a failure.
+    // Opens DIR/NAME.sqlite; a missing or empty file is made a database only
+    // with `create`, and removed again when the open fails. `why` tells a
+    // failure.
     static Opened open(const std::string &directory, const std::string &name, bool create,
                        std::unique_ptr<Database> &database, std::string &why);
     ~Database();
@@ -68,7 +70,10 @@ public:
     bool check(const Statement &statement, ErrorElement &error);
 
 private:
-    explicit Database(sqlite3 *handle) : handle_(handle) {}
+    Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)
+        : handle_(handle), shared_(std::move(shared))
+    {
+    }
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
@@ -79,6 +84,7 @@ private:
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
     sqlite3 *handle_;
+    std::shared_ptr<SharedDatabase> shared_;
     // Schema and name of the tables the statement prepared last creates or
     // alters, as the authorizer saw them.
     std::vector<std::pair<std::string, std::string>> altered_;

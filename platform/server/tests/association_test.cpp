@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,59 @@ TEST_F(NoCreateTest, RejectsAMissingDatabaseWithOneElementAndDrops)
     EXPECT_EQ(reject.body, expected);
     EXPECT_TRUE(client.dropped_within(5000));
     EXPECT_FALSE(std::filesystem::exists(server().database_file("nosuch")));
+}
+
+TEST_F(NoCreateTest, AnEmptyFileIsNoDatabase)
+{
+    { std::ofstream(server().database_file("empty")); }
+    raw::Client client;
+    const raw::Answer answer = client.open(server().address(), "empty");
+    EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT});
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, DBS_ERR_NO_DATABASE);
+}
+
+TEST_F(AssociationTest, ADatabaseWhoseFirstOpenFailsLeavesNoFileBehind)
+{
+    // Every write of the server fails, as on a full disk.
+    rlimit before{};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, nullptr, &before), 0);
+    const rlimit none{0, before.rlim_max};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &none, nullptr), 0);
+    raw::Client client;
+    const raw::Answer answer = client.open(server().address(), "fresh");
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &before, nullptr), 0);
+    EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT});
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, DBS_ERR_DATABASE_OPEN);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(server().database_file("fresh").string() + suffix)) << suffix;
+
+    // Once the disk has room the database is made.
+    raw::Client again;
+    EXPECT_EQ(again.open(server().address(), "fresh").types, std::vector<int32_t>{raw::ACCEPT});
+}
+
+TEST_F(AssociationTest, SessionsThatOpenANewDatabaseAtOnceAllGetIn)
+{
+    constexpr int rounds = 6;
+    constexpr int clients = 48;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = "new" + std::to_string(round);
+        std::vector<std::unique_ptr<raw::Client>> opened(clients);
+        std::vector<std::vector<int32_t>> types(clients);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clients; ++i)
+            threads.emplace_back([&, i] {
+                opened[i] = std::make_unique<raw::Client>();
+                types[i] = opened[i]->open(server().address(), name).types;
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        for (int i = 0; i < clients; ++i)
+            EXPECT_EQ(types[i], std::vector<int32_t>{raw::ACCEPT}) << "client " << i;
+    }
 }
 
 TEST_F(AssociationTest, DatabaseNamesAreLettersDigitsAndUnderscoresFromALetter)
