@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -35,6 +36,9 @@ constexpr int64_t check_every_ms = 10;
 constexpr const char *savepoint = "SAVEPOINT dbserver_statement";
 constexpr const char *savepoint_undo = "ROLLBACK TO dbserver_statement";
 constexpr const char *savepoint_release = "RELEASE dbserver_statement";
+constexpr const char *copy_savepoint = "SAVEPOINT dbserver_copy";
+constexpr const char *copy_savepoint_undo = "ROLLBACK TO dbserver_copy";
+constexpr const char *copy_savepoint_release = "RELEASE dbserver_copy";
 
 bool blank(const char *tail)
 {
@@ -335,6 +339,70 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
 }
 
 Outcome Database::execute(const Statement &statement, const RunOptions &options,
+                          const std::function<bool()> &interrupt)
+{
+    TableCopy copy;
+    if (read_table_copy(statement.text, copy))
+        return copy_table(statement, copy, options, interrupt);
+    return run_one(statement, options, interrupt);
+}
+
+Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
+                             const RunOptions &options, const std::function<bool()> &interrupt)
+{
+    sqlite3_stmt *raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(handle_, copy.select.c_str(), -1, &raw, nullptr);
+    const Prepared select(raw);
+    // Anything but one SELECT: SQLite tells what is wrong with the whole.
+    if (prepared != SQLITE_OK || !select || sqlite3_column_count(raw) == 0 ||
+        sqlite3_stmt_readonly(raw) == 0)
+        return run_one(statement, options, interrupt);
+    if (copy.if_not_exists &&
+        sqlite3_table_column_metadata(handle_, copy.schema.empty() ? nullptr : copy.schema.c_str(),
+                                      copy.name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK) {
+        return Outcome{};   // done: the table stays as it is
+    }
+    // Each column as SQLite names it in a copy (a repeated name gets ":n"),
+    // with the declared type of the table column it comes from; an
+    // expression's column has none, so its values decide.
+    std::string columns;
+    std::vector<std::string> taken;
+    for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const char *given = sqlite3_column_name(raw, i);
+        const std::string base = given != nullptr ? given : "column" + std::to_string(i + 1);
+        std::string name = base;
+        const auto lower = [](std::string text) {
+            for (char &c : text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        for (int n = 1; std::find(taken.begin(), taken.end(), lower(name)) != taken.end(); ++n)
+            name = base + ":" + std::to_string(n);
+        taken.push_back(lower(name));
+        if (!columns.empty())
+            columns += ", ";
+        columns += identifier(name);
+        if (const char *declared = sqlite3_column_decltype(raw, i); declared != nullptr)
+            columns += std::string(" ") + declared;
+    }
+
+    ErrorElement ignored;
+    Outcome outcome;
+    outcome.kind = Outcome::Kind::failed;
+    if (!control(copy_savepoint, outcome.error))
+        return outcome;
+    outcome = run_one({copy.head + " (" + columns + ")", {}}, {}, interrupt);
+    if (outcome.kind == Outcome::Kind::done)
+        outcome = run_one({"INSERT INTO " + copy.target + " " + copy.select, statement.values}, options,
+                          interrupt);
+    if (outcome.kind != Outcome::Kind::done)
+        control(copy_savepoint_undo, ignored);
+    control(copy_savepoint_release, ignored);
+    return outcome;
+}
+
+Outcome Database::run_one(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt)
 {
     Outcome outcome;

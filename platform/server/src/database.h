@@ -17,6 +17,7 @@
 #include "query.h"
 #include "result.h"
 #include "shared_database.h"
+#include "table_copy.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -74,6 +75,13 @@ private:
         : handle_(handle), shared_(std::move(shared))
     {
     }
+    // execute() of one statement as SQLite reads it.
+    Outcome run_one(const Statement &statement, const RunOptions &options,
+                    const std::function<bool()> &interrupt);
+    // execute() of CREATE TABLE ... AS SELECT: the table made with the
+    // declared types of the columns it copies, then filled.
+    Outcome copy_table(const Statement &statement, const TableCopy &copy, const RunOptions &options,
+                       const std::function<bool()> &interrupt);
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
