@@ -1,5 +1,5 @@
 // SQLite for one session: the database file opened without following links,
-// ATTACH refused, one statement at a time with its values bound by number,
+// a client's PRAGMA, ATTACH and file functions refused, one statement at a time with its values bound by number,
 // stopped on an interrupt, its rows read. The authorizer notes the tables a
 // statement creates or alters; their checks go in inside a savepoint, so a
 // refused column type undoes that statement alone.
@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "authorizer.h"
 #include "errors.h"
 #include "prepared.h"
 #include "shared_database.h"
@@ -222,12 +223,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
-    // No other file: ATTACH is refused, and VACUUM INTO, which attaches
-    // inside SQLite, finds no room for another database.
-    sqlite3_set_authorizer(handle, &Database::authorize, result.get());
-    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
+    // The server's own pragmas go before the authorizer, which refuses
+    // every PRAGMA of a client.
     char *message = nullptr;
     if (sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
         std::string reason = message != nullptr ? message : sqlite3_errmsg(handle);
@@ -235,6 +232,12 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         result.reset();   // closed before its files go
         return fail(std::move(reason));
     }
+    // No other file: ATTACH is refused, and VACUUM INTO, which attaches
+    // inside SQLite, finds no room for another database.
+    sqlite3_set_authorizer(handle, &Database::authorize, result.get());
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
     database = std::move(result);
     return Opened::ok;
 }
@@ -253,10 +256,10 @@ bool Database::in_transaction() const
 int Database::authorize(void *self, int action, const char *first, const char *second,
                         const char *schema, const char *)
 {
-    // ATTACH and DETACH are refused: a session reaches its own database file only.
-    if (action == SQLITE_ATTACH || action == SQLITE_DETACH)
+    auto *database = static_cast<Database *>(self);
+    if (!database->own_statements_ && !client_may(action, first, second, database->refusal_))
         return SQLITE_DENY;
-    auto &altered = static_cast<Database *>(self)->altered_;
+    auto &altered = database->altered_;
     const auto note = [&altered](const char *in, const char *table) {
         if (in != nullptr && table != nullptr)
             altered.emplace_back(in, table);
@@ -304,11 +307,21 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     return rc;
 }
 
+void Database::explain_refusal(ErrorElement &error) const
+{
+    if (!refusal_.empty())
+        error = make_error(DBS_ERR_NOT_ALLOWED, refusal_);
+}
+
 bool Database::check(const Statement &statement, ErrorElement &error)
 {
     altered_.clear();
+    refusal_.clear();
     Prepared prepared;
-    return prepare(handle_, statement, prepared, error);
+    if (prepare(handle_, statement, prepared, error))
+        return true;
+    explain_refusal(error);
+    return false;
 }
 
 int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
@@ -341,10 +354,13 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, Outcome &outcome)
 Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt)
 {
+    refusal_.clear();
     TableCopy copy;
-    if (read_table_copy(statement.text, copy))
-        return copy_table(statement, copy, options, interrupt);
-    return run_one(statement, options, interrupt);
+    Outcome outcome = read_table_copy(statement.text, copy) ? copy_table(statement, copy, options, interrupt)
+                                                             : run_one(statement, options, interrupt);
+    if (outcome.kind == Outcome::Kind::failed)
+        explain_refusal(outcome.error);
+    return outcome;
 }
 
 Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
@@ -422,9 +438,11 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     const bool guarded = !tables.empty();
     if (guarded && !control(savepoint, outcome.error))
         return outcome;
+    own_statements_ = true;
     const bool released = std::all_of(tables.begin(), tables.end(), [&](TableBefore &table) {
         return release_table(handle_, table, outcome.error);
     });
+    own_statements_ = false;
     int rc = SQLITE_ERROR;
     if (released) {
         interrupt_ = &interrupt;
@@ -433,9 +451,11 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
                           : run_to_end(prepared.get(), options.count_rows, outcome);
         interrupt_ = nullptr;
     }
+    own_statements_ = true;
     for (const TableBefore &table : tables)
         if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
             rc = SQLITE_CONSTRAINT;
+    own_statements_ = false;
     if (guarded) {
         // An interrupt may have rolled the whole transaction back already.
         ErrorElement ignored;

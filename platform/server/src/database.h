@@ -82,6 +82,9 @@ private:
     // declared types of the columns it copies, then filled.
     Outcome copy_table(const Statement &statement, const TableCopy &copy, const RunOptions &options,
                        const std::function<bool()> &interrupt);
+    // A statement that the authorizer refused fails with the refusal, for
+    // SQLite tells it as "not authorized" or a general error.
+    void explain_refusal(ErrorElement &error) const;
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
@@ -96,6 +99,11 @@ private:
     // Schema and name of the tables the statement prepared last creates or
     // alters, as the authorizer saw them.
     std::vector<std::pair<std::string, std::string>> altered_;
+    // While the server runs statements of its own (the table checks), the
+    // authorizer lets everything pass; else refusal_ tells its refusal of the
+    // client's statement.
+    bool own_statements_ = false;
+    std::string refusal_;
     const std::function<bool()> *interrupt_ = nullptr;
     int64_t next_check_ms_ = 0;
 };

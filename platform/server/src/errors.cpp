@@ -27,6 +27,7 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_SYNTAX, "42000"},
     {DBS_ERR_MALFORMED, "42000"},
     {DBS_ERR_UNKNOWN_OBJECT, "42500"},
+    {DBS_ERR_NOT_ALLOWED, "42501"},
     {DBS_ERR_VALUE, "22000"},
     {DBS_ERR_UNIQUE, "23505"},
     {DBS_ERR_CONSTRAINT, "23000"},
@@ -63,7 +64,7 @@ constexpr auto primary_codes = std::to_array<SqliteCode>({
     {SQLITE_RANGE, DBS_ERR_VALUE},
     {SQLITE_BUSY, DBS_ERR_BUSY},
     {SQLITE_LOCKED, DBS_ERR_BUSY},
-    {SQLITE_AUTH, DBS_ERR_NOT_SUPPORTED},
+    {SQLITE_AUTH, DBS_ERR_NOT_ALLOWED},
     {SQLITE_FULL, DBS_ERR_DISK_FULL},
     {SQLITE_ERROR, DBS_ERR_SYNTAX},
 });

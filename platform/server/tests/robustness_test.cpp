@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
@@ -148,6 +149,47 @@ TEST_F(RobustnessTest, MessagesThatCannotBeUnderstoodGetAnErrorAnswer)
         const raw::Answer next = client->query("commit");
         EXPECT_TRUE(next.response && next.errors.empty());
     }
+}
+
+TEST_F(RobustnessTest, StatementsThatReachBeyondTheSessionAreRefused)
+{
+    const auto other = session();
+    ASSERT_TRUE(other->query("create table t (a integer, b varchar(100))").errors.empty());
+    ASSERT_TRUE(other->query("commit").errors.empty());
+    const auto client = session();
+    const char *refused[] = {
+        "pragma hard_heap_limit = 100000",
+        "pragma soft_heap_limit = 100000",
+        "pragma temp_store_directory = '/tmp'",
+        "pragma journal_mode = delete",
+        "pragma foreign_keys = off",
+        "PRAGMA main.user_version",
+        "select * from pragma_table_info('t')",
+        "attach database 'other.sqlite' as other",
+        "detach database main",
+        "select load_extension('/tmp/nothing')",
+        "select fts3_tokenizer('simple')",
+    };
+    for (const char *text : refused) {
+        SCOPED_TRACE(text);
+        const raw::Answer answer = client->query(text);
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, DBS_ERR_NOT_ALLOWED) << answer.errors[0].text;
+        EXPECT_EQ(answer.errors[0].sqlstate, "42501");
+        EXPECT_TRUE(answer.errors[0].text.ends_with(" is not allowed") ||
+                    answer.errors[0].text.ends_with(" are not allowed"))
+            << answer.errors[0].text;
+    }
+    // Nothing of it reached the other session: it still has all the memory
+    // it needs, and its tables keep their checks.
+    const raw::Answer big = other->query(
+        "insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+        "select i, printf('%090d', i) from n");
+    EXPECT_TRUE(big.errors.empty()) << big.errors[0].text;
+    const raw::Answer too_long = other->query("insert into t values (1, printf('%0101d', 1))");
+    ASSERT_EQ(too_long.errors.size(), 1u);
+    EXPECT_EQ(too_long.errors[0].local, DBS_ERR_VALUE);
+    EXPECT_FALSE(std::filesystem::exists(server().data_directory() / "other.sqlite"));
 }
 
 TEST_F(RobustnessTest, InputOutOfPlaceOrPastTheLimitsDropsTheSession)

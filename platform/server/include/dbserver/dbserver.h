@@ -27,6 +27,10 @@
 #define DBS_ERR_DATABASE         4900   /* "58030" the database failed (I/O, corrupt) */
 #define DBS_ERR_DISK_FULL        4901   /* "53100" the disk of the database is full */
 
+#define DBS_ERR_NOT_ALLOWED      3110   /* "42501" a statement the server does not allow a
+                                           client: PRAGMA, ATTACH, DETACH, functions that
+                                           load code or touch files */
+
 /* Association refusals, each in a GCA_REJECT with SQLSTATE "08004". */
 #define DBS_ERR_NO_DATABASE      3100   /* the database does not exist */
 #define DBS_ERR_DATABASE_NAME    3101   /* no database name, or a name that is not 1 to 32
