@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -316,6 +318,43 @@ TEST_F(UsersTest, TheSessionParametersNameTheUserAndPasswordBeforeTheRequest)
             EXPECT_TRUE(client.dropped_within(5000));
         }
     }
+}
+
+// A users file that also holds a user whose hash no method reads.
+class UnusableHashTest : public ServerTest {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.users_file = dbserver_testing::write_users_file(scratch(), {{"alice", "secret"}});
+        std::ofstream(options.users_file, std::ios::app) << "carol:!\n";
+        return options;
+    }
+};
+
+TEST_F(UnusableHashTest, ARefusalTakesAsLongForAnyUserName)
+{
+    // The median time of 20 refusals of each kind.
+    const auto median_refusal = [this](const char *user) {
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            raw::Client client;
+            const auto start = std::chrono::steady_clock::now();
+            const raw::Answer answer = client.open(server().address(), "db", {}, user, "wrong");
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT}) << user;
+        }
+        std::sort(times.begin(), times.end());
+        return (times[9] + times[10]) / 2;
+    };
+    const double known = median_refusal("alice");
+    for (const char *other : {"nobody", "carol"}) {
+        SCOPED_TRACE(other);
+        const double time = median_refusal(other);
+        EXPECT_LT(std::abs(time - known), 0.2 * known) << "alice " << known << " s, " << other << " " << time << " s";
+    }
+    raw::Client alice;
+    EXPECT_EQ(alice.open(server().address(), "db", {}, "alice", "secret").types, std::vector<int32_t>{raw::ACCEPT});
 }
 
 TEST_F(UsersTest, TheLogShowsMessagesButNoPassword)
