@@ -334,24 +334,27 @@ protected:
 
 TEST_F(UnusableHashTest, ARefusalTakesAsLongForAnyUserName)
 {
-    // The median time of 20 refusals of each kind.
-    const auto median_refusal = [this](const char *user) {
-        std::vector<double> times;
-        for (int i = 0; i < 20; ++i) {
+    // 20 refusals of each kind, taken in turn so that a change in the
+    // machine's load falls on every kind alike; their median times.
+    const char *users[] = {"alice", "nobody", "carol"};
+    std::vector<double> times[3];
+    for (int round = 0; round < 20; ++round)
+        for (int kind = 0; kind < 3; ++kind) {
             raw::Client client;
             const auto start = std::chrono::steady_clock::now();
-            const raw::Answer answer = client.open(server().address(), "db", {}, user, "wrong");
-            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT}) << user;
+            const raw::Answer answer = client.open(server().address(), "db", {}, users[kind], "wrong");
+            times[kind].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT}) << users[kind];
         }
-        std::sort(times.begin(), times.end());
-        return (times[9] + times[10]) / 2;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return (values[9] + values[10]) / 2;
     };
-    const double known = median_refusal("alice");
-    for (const char *other : {"nobody", "carol"}) {
-        SCOPED_TRACE(other);
-        const double time = median_refusal(other);
-        EXPECT_LT(std::abs(time - known), 0.2 * known) << "alice " << known << " s, " << other << " " << time << " s";
+    const double known = median(times[0]);
+    for (int kind = 1; kind < 3; ++kind) {
+        const double time = median(times[kind]);
+        EXPECT_LT(std::abs(time - known), 0.2 * known)
+            << "alice " << known << " s, " << users[kind] << " " << time << " s";
     }
     raw::Client alice;
     EXPECT_EQ(alice.open(server().address(), "db", {}, "alice", "secret").types, std::vector<int32_t>{raw::ACCEPT});
