@@ -81,6 +81,8 @@ int serve(const Options &options)
     Settings settings;
     settings.data_directory = options.data_directory;
     settings.create_databases = options.create_databases;
+    settings.handshake_timeout_ms = options.handshake_timeout_ms;
+    settings.lock_timeout_ms = options.lock_timeout_ms;
     std::string error;
     if (!options.users_file.empty()) {
         settings.users.emplace();

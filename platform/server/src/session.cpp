@@ -65,12 +65,15 @@ void Session::run()
     reply.buffer_size = DBS_BUFFER_SIZE;
     if (ZRGCa_call(GCA_RQRESP, &reply, 1, nullptr, -1, nullptr) != 0) {
         peer_.password.wipe();
+        slots_.end_handshake();
         connection_.note("dropped: the REQUEST cannot be answered");
     } else {
         connection_.note("> answer accepted level=" + std::to_string(level) +
                          " buffer=" + std::to_string(DBS_BUFFER_SIZE));
         connection_.set_level(level);
-        if (connection_.send(GCA_ACCEPT, {}, "") && associate())
+        const bool admitted = connection_.send(GCA_ACCEPT, {}, "") && associate();
+        slots_.end_handshake();
+        if (admitted)
             serve();
     }
     if (transactions_)
@@ -86,7 +89,7 @@ void Session::run()
 bool Session::associate()
 {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_PEER_INFO_MS);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(settings_.handshake_timeout_ms);
     for (;;) {
         std::string why;
         switch (connection_.next(deadline, why)) {
@@ -96,7 +99,7 @@ bool Session::associate()
             continue;
         case Arrival::idle:
             peer_.password.wipe();
-            drop("no GCA_MD_ASSOC within " + std::to_string(DBS_PEER_INFO_MS / 1000) + " s");
+            drop("no GCA_MD_ASSOC within " + std::to_string(settings_.handshake_timeout_ms) + " ms");
             return false;
         case Arrival::stopping:
             return false;

@@ -24,7 +24,9 @@ public:
     Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
             const std::atomic<bool> &stopping, Slots &slots);
 
-    // Runs the association to its end; it is closed afterwards.
+    // Runs the association to its end; it is closed afterwards. The
+    // session comes in its handshake (counted in `slots`), which it ends
+    // when it is admitted or refused.
     void run();
     Connection &connection() { return connection_; }
 

@@ -1,4 +1,4 @@
-// Taking and giving back association slots, under one lock.
+// Taking and giving back association slots and handshakes, under one lock.
 #include "slots.h"
 
 #include <dbserver/dbserver.h>
@@ -24,6 +24,23 @@ void Slots::give_back()
 {
     std::lock_guard lock(mutex_);
     --taken_;
+}
+
+bool Slots::begin_handshake(std::string &why)
+{
+    std::lock_guard lock(mutex_);
+    if (handshakes_ >= DBS_MAX_HANDSHAKES) {
+        why = std::to_string(handshakes_) + " handshakes are in progress";
+        return false;
+    }
+    ++handshakes_;
+    return true;
+}
+
+void Slots::end_handshake()
+{
+    std::lock_guard lock(mutex_);
+    --handshakes_;
 }
 
 }  // namespace dbserver

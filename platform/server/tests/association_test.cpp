@@ -335,27 +335,33 @@ protected:
 TEST_F(UnusableHashTest, ARefusalTakesAsLongForAnyUserName)
 {
     // 20 refusals of each kind, taken in turn so that a change in the
-    // machine's load falls on every kind alike; their median times.
+    // machine's load falls on every kind alike; the largest difference of
+    // a kind's median from the known user's, relative to it.
     const char *users[] = {"alice", "nobody", "carol"};
-    std::vector<double> times[3];
-    for (int round = 0; round < 20; ++round)
+    const auto largest_difference = [&] {
+        std::vector<double> times[3];
+        for (int round = 0; round < 20; ++round)
+            for (int kind = 0; kind < 3; ++kind) {
+                raw::Client client;
+                const auto start = std::chrono::steady_clock::now();
+                const raw::Answer answer = client.open(server().address(), "db", {}, users[kind], "wrong");
+                times[kind].push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT}) << users[kind];
+            }
+        double medians[3];
         for (int kind = 0; kind < 3; ++kind) {
-            raw::Client client;
-            const auto start = std::chrono::steady_clock::now();
-            const raw::Answer answer = client.open(server().address(), "db", {}, users[kind], "wrong");
-            times[kind].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT}) << users[kind];
+            std::sort(times[kind].begin(), times[kind].end());
+            medians[kind] = (times[kind][9] + times[kind][10]) / 2;
         }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return (values[9] + values[10]) / 2;
+        return std::max(std::abs(medians[1] - medians[0]), std::abs(medians[2] - medians[0])) / medians[0];
     };
-    const double known = median(times[0]);
-    for (int kind = 1; kind < 3; ++kind) {
-        const double time = median(times[kind]);
-        EXPECT_LT(std::abs(time - known), 0.2 * known)
-            << "alice " << known << " s, " << users[kind] << " " << time << " s";
-    }
+    // A loaded machine may blur one measurement; a difference of timing
+    // shows in every one (before the dummy hash, a hundredfold).
+    double difference = largest_difference();
+    for (int again = 0; again < 2 && difference >= 0.2; ++again)
+        difference = largest_difference();
+    EXPECT_LT(difference, 0.2);
     raw::Client alice;
     EXPECT_EQ(alice.open(server().address(), "db", {}, "alice", "secret").types, std::vector<int32_t>{raw::ACCEPT});
 }

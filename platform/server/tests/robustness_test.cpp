@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -358,11 +359,56 @@ TEST_F(RobustnessTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreSer
     // time-out the two stalled peers wait for (with room for a loaded
     // machine).
     expect_served();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(DBS_PEER_INFO_MS / 2));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(DBS_HANDSHAKE_MS / 2));
 
-    EXPECT_TRUE(no_md_assoc->dropped_within(DBS_PEER_INFO_MS + 5000));
+    EXPECT_TRUE(no_md_assoc->dropped_within(DBS_HANDSHAKE_MS + 5000));
     EXPECT_TRUE(silent.closed_within(5000));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(DBS_PEER_INFO_MS - 500));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(DBS_HANDSHAKE_MS - 500));
+    expect_served();
+}
+
+TEST_F(RobustnessTest, SilentPeersKeepNoOneOut)
+{
+    // The median of three clients, each admitted and served: far below the
+    // handshake time-out that the silent peers wait for.
+    const auto served_in_time = [this] {
+        std::vector<Clock::duration> times;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            expect_served();
+            times.push_back(Clock::now() - start);
+        }
+        std::sort(times.begin(), times.end());
+        EXPECT_LT(times[1], std::chrono::milliseconds(250));
+    };
+    {
+        std::vector<std::unique_ptr<raw::Socket>> silent;
+        for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i) {
+            silent.push_back(std::make_unique<raw::Socket>(server().address()));
+            ASSERT_TRUE(silent.back()->connected());
+        }
+        served_in_time();
+    }
+    {
+        // Peers that stop after REQUEST hold no session slot.
+        std::vector<std::unique_ptr<raw::Client>> stopped;
+        for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i)
+            stopped.push_back(requested());
+        served_in_time();
+    }
+}
+
+TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
+{
+    std::vector<std::unique_ptr<raw::Client>> stopped;
+    for (int i = 0; i < DBS_MAX_HANDSHAKES; ++i)
+        stopped.push_back(requested());
+    raw::Client one_more;
+    EXPECT_EQ(one_more.request(server().address()), GC_REFUSED);
+    // Their handshakes end with their time-out; then clients get in again.
+    for (const auto &client : stopped)
+        EXPECT_TRUE(client->dropped_within(DBS_HANDSHAKE_MS + 5000));
+    stopped.clear();
     expect_served();
 }
 

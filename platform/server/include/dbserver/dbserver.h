@@ -56,8 +56,13 @@
                                                more drops the association */
 #define DBS_MAX_DATABASE_NAME    32
 #define DBS_MAX_ERROR_TEXT       1000       /* bytes of an error element's text */
-#define DBS_PEER_INFO_MS         10000      /* from connect to the peer info, and from the
-                                               first GCA_ACCEPT to GCA_MD_ASSOC */
+#define DBS_HANDSHAKE_MS         2000       /* default of --handshake-timeout: from connect
+                                               to the peer info, and from the first
+                                               GCA_ACCEPT to GCA_MD_ASSOC */
+#define DBS_MAX_HANDSHAKES       128        /* associations between the peer info and their
+                                               GCA_MD_ASSOC; more are refused at REQUEST */
+#define DBS_LOCK_TIMEOUT_MS      30000      /* default of --lock-timeout: a writer's wait for
+                                               its database's writer turn */
 #define DBS_STALL_MS             30000      /* between the frames of one message, and for
                                                a peer to take what the server sends */
 #define DBS_BUSY_TIMEOUT_MS      2000       /* SQLite's wait for a locked database */
