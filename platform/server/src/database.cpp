@@ -363,6 +363,16 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
     return outcome;
 }
 
+bool Database::may_run(const RunOptions &options, bool writes, Outcome &outcome)
+{
+    if (!options.before_run)
+        return true;
+    const int allowed = options.before_run(writes, outcome.error);
+    if (allowed == SQLITE_INTERRUPT)
+        outcome.kind = Outcome::Kind::interrupted;
+    return allowed == SQLITE_OK;
+}
+
 Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
                              const RunOptions &options, const std::function<bool()> &interrupt)
 {
@@ -406,9 +416,13 @@ Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
     ErrorElement ignored;
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
-    if (!control(copy_savepoint, outcome.error))
+    // The copy writes: it is let run, and its transaction begun, before
+    // the savepoint that holds its two statements together.
+    if (!may_run(options, true, outcome) || !control(copy_savepoint, outcome.error))
         return outcome;
-    outcome = run_one({copy.head + " (" + columns + ")", {}}, {}, interrupt);
+    RunOptions create_options;
+    create_options.before_run = options.before_run;
+    outcome = run_one({copy.head + " (" + columns + ")", {}}, create_options, interrupt);
     if (outcome.kind == Outcome::Kind::done)
         outcome = run_one({"INSERT INTO " + copy.target + " " + copy.select, statement.values}, options,
                           interrupt);
@@ -426,6 +440,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     altered_.clear();
     Prepared prepared;
     if (!prepare(handle_, statement, prepared, outcome.error))
+        return outcome;
+    if (!may_run(options, sqlite3_stmt_readonly(prepared.get()) == 0, outcome))
         return outcome;
     const bool returns_rows = sqlite3_column_count(prepared.get()) > 0;
     // The checks of a table created or altered go with the statement: taken

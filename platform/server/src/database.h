@@ -28,6 +28,10 @@ namespace dbserver {
 struct RunOptions {
     bool count_rows = false;   // the row count is the rows it changed, else -1
     size_t row_limit = 0;      // the rows of a result held at most; 0 for all
+    // Called once the statement is prepared, before it runs, with whether
+    // it writes: SQLITE_OK lets it run, SQLITE_INTERRUPT ends it as
+    // interrupted, anything else fails it with the error set.
+    std::function<int(bool writes, ErrorElement &error)> before_run;
 };
 
 // What running a statement gave.
@@ -53,6 +57,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool in_transaction() const;
+    // The turn that the sessions writing to this database take in order.
+    WriterTurn &writer_turn() { return shared_->writer_turn; }
 
     // Runs a transaction-control text such as "BEGIN"; false with the error.
     bool control(const char *text, ErrorElement &error);
@@ -85,6 +91,9 @@ private:
     // A statement that the authorizer refused fails with the refusal, for
     // SQLite tells it as "not authorized" or a general error.
     void explain_refusal(ErrorElement &error) const;
+    // Asks options.before_run, when set, whether the statement may run;
+    // false with the outcome (failed or interrupted) when not.
+    static bool may_run(const RunOptions &options, bool writes, Outcome &outcome);
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);

@@ -161,7 +161,7 @@ bool Session::associate()
         append_quoted(admitted, admission.database_name);
         connection_.note(admitted);
         database_ = std::move(admission.database);
-        transactions_ = std::make_unique<Transactions>(*database_);
+        transactions_ = std::make_unique<Transactions>(*database_, settings_.lock_timeout_ms);
         return connection_.send(GCA_ACCEPT, {}, "");
     }
 }

@@ -12,12 +12,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
 namespace {
 
+using dbserver_testing::ServerOptions;
 using dbserver_testing::ServerTest;
 
 constexpr int32_t no_transaction = 0x80;
@@ -382,24 +385,116 @@ TEST_F(QueryTest, AnAttentionStopsARunningStatementWithoutAnswer)
     EXPECT_EQ(rows("select count(*) from big"), std::vector<std::string>{"0"});
 }
 
-TEST_F(QueryTest, ALockedDatabaseGivesASerializationFailure)
+// Writers of one database in turn, with a short lock time-out.
+class WriterTurnTest : public QueryTest {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.lock_timeout_ms = lock_timeout_ms;
+        return options;
+    }
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        ok("create table t (a integer)");
+        ok("commit");
+        ASSERT_EQ(other_.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+    }
+    static constexpr int lock_timeout_ms = 1000;
+    raw::Client other_;
+};
+
+TEST_F(WriterTurnTest, AWriterWaitsForTheTurnUntilTheLockTimeOut)
 {
-    ok("create table t (a integer)");
-    ok("commit");
-    ok("insert into t values (1)");   // holds the write lock
-    raw::Client other;
-    ASSERT_EQ(other.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+    ok("insert into t values (1)");   // holds the turn
     const auto start = std::chrono::steady_clock::now();
-    const raw::Answer answer = other.query("insert into t values (2)");
+    const raw::Answer answer = other_.query("insert into t values (2)");
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].local, DBS_ERR_BUSY);
     EXPECT_EQ(answer.errors[0].sqlstate, "40001");
-    EXPECT_GE(waited, std::chrono::milliseconds(DBS_BUSY_TIMEOUT_MS - 100));
+    EXPECT_GE(waited, std::chrono::milliseconds(lock_timeout_ms - 100));
     ASSERT_TRUE(answer.response);
     EXPECT_EQ(answer.response->status, no_transaction);
     EXPECT_EQ(ok("commit").status, no_transaction);
-    EXPECT_EQ(other.query("insert into t values (2)").response->row_count, 1);
+    EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
+}
+
+TEST_F(WriterTurnTest, EveryEndOfTheTransactionPassesTheTurnOn)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> end;   // ends the first session's transaction
+    };
+    std::optional<raw::Client> holder;
+    const Case cases[] = {
+        {"commit", [&] { EXPECT_TRUE(holder->query("commit").errors.empty()); }},
+        {"rollback", [&] { EXPECT_TRUE(holder->query("rollback").errors.empty()); }},
+        {"a failed statement", [&] { EXPECT_EQ(holder->query("insert into t values ('x')").errors.size(), 1u); }},
+        {"a dropped association", [&] { holder.reset(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        holder.emplace();
+        ASSERT_EQ(holder->open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+        if (std::string_view(c.name) == "a failed statement")
+            ASSERT_TRUE(holder->query("set autocommit on").errors.empty());   // the statement opens its own
+        else
+            ASSERT_TRUE(holder->query("insert into t values (1)").errors.empty());
+        // The other waits in line while the first ends its transaction.
+        std::thread ending([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.end();
+        });
+        if (std::string_view(c.name) == "a failed statement") {
+            ending.join();
+            EXPECT_TRUE(other_.query("insert into t values (2)").errors.empty());
+        } else {
+            const raw::Answer answer = other_.query("insert into t values (2)");
+            ending.join();
+            EXPECT_TRUE(answer.errors.empty()) << answer.errors[0].text;
+        }
+        EXPECT_TRUE(other_.query("commit").errors.empty());
+        holder.reset();
+    }
+}
+
+TEST_F(WriterTurnTest, WritersGetTheTurnInTheOrderTheyAskedForIt)
+{
+    ok("insert into t values (0)");   // holds the turn while the others line up
+    constexpr int waiting = 4;
+    std::vector<std::thread> writers;
+    for (int i = 1; i <= waiting; ++i)
+        writers.emplace_back([this, i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * i));
+            raw::Client writer;
+            ASSERT_EQ(writer.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+            EXPECT_TRUE(writer.query("insert into t values (" + std::to_string(i) + ")").errors.empty());
+            EXPECT_TRUE(writer.query("commit").errors.empty());
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 * waiting + 300));
+    ok("commit");
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_EQ(rows("select a from t order by rowid"), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
+TEST_F(WriterTurnTest, AReaderThatMustWriteWhileAnotherWritesFailsAtOnce)
+{
+    EXPECT_EQ(other_.query("select a from t").response->status & no_transaction, 0);   // it has read
+    ok("insert into t values (1)");
+    const auto start = std::chrono::steady_clock::now();
+    const raw::Answer answer = other_.query("insert into t values (2)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(lock_timeout_ms / 2));
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].sqlstate, "40001");
+    ok("commit");
+    // Tried again in a new transaction, it writes.
+    EXPECT_TRUE(other_.query("rollback").errors.empty());
+    EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
+    EXPECT_TRUE(other_.query("commit").errors.empty());
+    EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"2"});
 }
 
 TEST_F(QueryTest, AStopRollsBackOpenTransactions)

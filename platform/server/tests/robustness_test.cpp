@@ -412,6 +412,42 @@ TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
     expect_served();
 }
 
+TEST_F(RobustnessTest, WritersTakeTheirTurnsWithoutSerializationFailures)
+{
+    {
+        const auto client = session();
+        ASSERT_TRUE(client->query("create table w (writer integer, n integer)").errors.empty());
+        ASSERT_TRUE(client->query("commit").errors.empty());
+    }
+    constexpr int writers = 4;
+    std::vector<int> committed(writers, 0);
+    std::vector<std::vector<std::string>> failures(writers);
+    std::vector<std::thread> threads;
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    for (int writer = 0; writer < writers; ++writer)
+        threads.emplace_back([&, writer] {
+            const auto client = session();
+            while (Clock::now() < end) {
+                for (const std::string &text : {"insert into w values (" + std::to_string(writer) + ", " +
+                                                   std::to_string(committed[writer]) + ")",
+                                               std::string("commit")}) {
+                    const raw::Answer answer = client->query(text);
+                    if (!answer.response || !answer.errors.empty()) {
+                        failures[writer].push_back(answer.errors.empty() ? "no answer" : answer.errors[0].text);
+                        return;
+                    }
+                }
+                ++committed[writer];
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int writer = 0; writer < writers; ++writer) {
+        EXPECT_TRUE(failures[writer].empty()) << "writer " << writer << ": " << failures[writer].front();
+        EXPECT_GT(committed[writer], 0) << "writer " << writer;
+    }
+}
+
 // The same over a Unix socket, whose small buffers a peer that does not
 // read fills quickly.
 class UnixSocketRobustnessTest : public RobustnessTest {
