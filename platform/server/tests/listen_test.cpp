@@ -20,17 +20,30 @@ int call(int service, Block &block, int timeout_ms = -1)
     return ZRGCa_call(service, &block, 1, nullptr, timeout_ms, nullptr);
 }
 
-TEST(Listen, AClientAcceptedLateHasTheWholeTimeOutForItsPeerInfo)
-{
-    GCA_INITIATE_BLOCK initiate{};
-    initiate.level = 61;
-    ASSERT_EQ(call(GCA_INITIATE, initiate), 0);
-    GCA_REGISTER_BLOCK registration{};
-    ASSERT_EQ(call(GCA_REGISTER, registration), 0);
-    const std::string address = registration.address;
+// The library started and listening at `address`, ended afterwards.
+class Listen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GCA_INITIATE_BLOCK initiate{};
+        initiate.level = 61;
+        ASSERT_EQ(call(GCA_INITIATE, initiate), 0);
+        GCA_REGISTER_BLOCK registration{};
+        ASSERT_EQ(call(GCA_REGISTER, registration), 0);
+        address = registration.address;
+    }
+    void TearDown() override
+    {
+        GCA_TERMINATE_BLOCK terminate{};
+        call(GCA_TERMINATE, terminate);
+    }
+    std::string address;
+};
 
+TEST_F(Listen, AClientAcceptedLateHasTheWholeTimeOutForItsPeerInfo)
+{
     // Accepted after 300 ms of a 500 ms wait, its peer info comes at 700 ms.
-    std::thread client([&address] {
+    std::thread client([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         raw::Socket socket(address);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -47,19 +60,10 @@ TEST(Listen, AClientAcceptedLateHasTheWholeTimeOutForItsPeerInfo)
         call(GCA_DISASSOC, disassociate);
     }
     client.join();
-    GCA_TERMINATE_BLOCK terminate{};
-    call(GCA_TERMINATE, terminate);
 }
 
-TEST(Listen, ClientsThatSendNothingHoldUpNoOther)
+TEST_F(Listen, ClientsThatSendNothingHoldUpNoOther)
 {
-    GCA_INITIATE_BLOCK initiate{};
-    initiate.level = 61;
-    ASSERT_EQ(call(GCA_INITIATE, initiate), 0);
-    GCA_REGISTER_BLOCK registration{};
-    ASSERT_EQ(call(GCA_REGISTER, registration), 0);
-    const std::string address = registration.address;
-
     raw::Socket silent(address);
     raw::Socket halfway(address);
     const std::string info = raw::peer_info(61, "half");
@@ -82,8 +86,6 @@ TEST(Listen, ClientsThatSendNothingHoldUpNoOther)
         disassociate.assoc_id = id;
         call(GCA_DISASSOC, disassociate);
     }
-    GCA_TERMINATE_BLOCK terminate{};
-    call(GCA_TERMINATE, terminate);
 }
 
 }  // namespace

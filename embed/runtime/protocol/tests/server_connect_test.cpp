@@ -66,6 +66,19 @@ protected:
         ServerTest::TearDown();
     }
 
+    // A connect that the server refuses with `text`: it fails with the
+    // record freed and the one error.
+    void expect_connect_refused(const char *text)
+    {
+        EXPECT_EQ(client_.connect(), 1);
+        EXPECT_EQ(client_.conn, nullptr);
+        ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
+        const Raised &error = recording::raised().front();
+        EXPECT_EQ(error.sqlstate, "08004");
+        EXPECT_EQ(error.code, ZR_GE_CONNECTION);
+        EXPECT_EQ(error.data, text);
+    }
+
     Client client_;
 };
 
@@ -177,13 +190,7 @@ TEST_F(ServerSession, AConnectPastTheSessionLimitIsToldWhy)
         ASSERT_EQ(open.back()->connect(), 0) << "session " << i;
     }
     recording::raised().clear();
-    EXPECT_EQ(client_.connect(), 1);
-    EXPECT_EQ(client_.conn, nullptr);
-    ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
-    const Raised &error = recording::raised().front();
-    EXPECT_EQ(error.sqlstate, "08004");
-    EXPECT_EQ(error.code, ZR_GE_CONNECTION);
-    EXPECT_EQ(error.data, "E_DS0C21 too many sessions: 64 are open");
+    expect_connect_refused("E_DS0C21 too many sessions: 64 are open");
 }
 
 class UsersServerSession : public ServerSession {
@@ -256,13 +263,7 @@ protected:
 
 TEST_F(FixedDatabasesSession, AMissingDatabaseIsRefused)
 {
-    EXPECT_EQ(client_.connect(), 1);
-    EXPECT_EQ(client_.conn, nullptr);
-    ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
-    const Raised &error = recording::raised().front();
-    EXPECT_EQ(error.sqlstate, "08004");
-    EXPECT_EQ(error.code, ZR_GE_CONNECTION);
-    EXPECT_EQ(error.data, "E_DS0C1C database 'mydb' does not exist");
+    expect_connect_refused("E_DS0C1C database 'mydb' does not exist");
 }
 
 }  // namespace
