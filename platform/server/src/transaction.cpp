@@ -45,6 +45,8 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
         return before_run(writes, interrupt, opened, error);
     };
     Outcome outcome = database_.execute(statement, guarded, interrupt);
+    if (outcome.kind == Outcome::Kind::failed && outcome.error.local_error == DBS_ERR_BUSY)
+        cautious_ = true;
     if (outcome.kind != Outcome::Kind::done) {
         if (opened || commits)
             rollback();
@@ -70,10 +72,14 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
 int Transactions::before_run(bool writes, const std::function<bool()> &interrupt, bool &opened,
                              ErrorElement &error)
 {
-    if (writes && !holds_turn_) {
+    // After a serialization failure the session's transactions take the
+    // turn from their start, so that a retried one cannot fail again.
+    const bool starts = !database_.in_transaction();
+    if (!holds_turn_ && (writes || (starts && cautious_))) {
         WriterTurn &turn = database_.writer_turn();
-        if (has_read_ && database_.in_transaction()) {
+        if (has_read_ && !starts) {
             if (!turn.take_if_free()) {
+                cautious_ = true;
                 error = make_error(DBS_ERR_BUSY, "another session is writing to the database, "
                                                  "and this transaction has read it before");
                 return SQLITE_BUSY;
@@ -94,8 +100,8 @@ int Transactions::before_run(bool writes, const std::function<bool()> &interrupt
         }
         holds_turn_ = true;
     }
-    if (!database_.in_transaction()) {
-        if (!database_.control(writes ? "BEGIN IMMEDIATE" : "BEGIN", error))
+    if (starts) {
+        if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error))
             return SQLITE_BUSY;
         opened = true;
     }

@@ -6,7 +6,8 @@
 // first takes its database's writer turn, in line with the other writers
 // for at most the lock time-out, and holds it until it ends; one that has
 // read already takes it only when it is free (else its snapshot may be
-// stale: a serialization failure, which the client retries).
+// stale: a serialization failure, which the client retries). After such a
+// failure the session's transactions take the turn from their start.
 #ifndef DBSERVER_TRANSACTION_H
 #define DBSERVER_TRANSACTION_H
 
@@ -63,6 +64,7 @@ private:
     bool begun_ = false;
     bool holds_turn_ = false;
     bool has_read_ = false;   // a statement ran in the open transaction without the turn
+    bool cautious_ = false;   // a serialization failure came: take the turn at the start
 };
 
 }  // namespace dbserver

@@ -489,9 +489,15 @@ TEST_F(WriterTurnTest, AReaderThatMustWriteWhileAnotherWritesFailsAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(lock_timeout_ms / 2));
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].sqlstate, "40001");
-    ok("commit");
-    // Tried again in a new transaction, it writes.
     EXPECT_TRUE(other_.query("rollback").errors.empty());
+    // Tried again while the first still writes, its transaction now waits
+    // for the turn from its start, and reads and writes in it.
+    std::thread committing([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ok("commit");
+    });
+    EXPECT_TRUE(other_.query("select a from t").errors.empty());
+    committing.join();
     EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
     EXPECT_TRUE(other_.query("commit").errors.empty());
     EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"2"});
