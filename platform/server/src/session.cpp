@@ -350,8 +350,11 @@ void Session::begin_transaction()
     }
     connection_.note("< GCA_Q_BTRAN");
     std::vector<ErrorElement> errors;
-    transactions_->begin(errors);
-    answer(errors);
+    transactions_->begin(errors, [this] { return interrupted(); });
+    if (link_failed_ || attention_pending_)
+        end_interrupted();
+    else
+        answer(errors);
 }
 
 void Session::run_statement(const Statement &statement, int32_t modifier)
@@ -383,11 +386,7 @@ void Session::run_statement(const Statement &statement, int32_t modifier)
         options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
         const Outcome outcome = transactions_->run(statement, options, [this] { return interrupted(); });
         if (outcome.kind == Outcome::Kind::interrupted) {
-            // Nothing more for an interrupted statement; a stop ends the loop.
-            if (link_failed_)
-                drop(link_failure_);
-            else if (attention_pending_)
-                acknowledge_attention();
+            end_interrupted();
             return;
         }
         if (outcome.kind == Outcome::Kind::failed)
@@ -525,6 +524,15 @@ bool Session::interrupted()
         link_failure_ = why;
         return true;
     }
+}
+
+void Session::end_interrupted()
+{
+    // Nothing more for an interrupted request; a stop ends the loop.
+    if (link_failed_)
+        drop(link_failure_);
+    else if (attention_pending_)
+        acknowledge_attention();
 }
 
 void Session::drop(const std::string &why)

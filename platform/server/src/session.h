@@ -62,6 +62,9 @@ private:
     void drop(const std::string &why);
     // The interrupt check of a running statement.
     bool interrupted();
+    // After an interrupted request: the interrupt acknowledged, or the
+    // session dropped when the link failed.
+    void end_interrupted();
 
     Connection connection_;
     PeerInfo peer_;

@@ -75,36 +75,41 @@ int Transactions::before_run(bool writes, const std::function<bool()> &interrupt
     // After a serialization failure the session's transactions take the
     // turn from their start, so that a retried one cannot fail again.
     const bool starts = !database_.in_transaction();
-    if (!holds_turn_ && (writes || (starts && cautious_))) {
-        WriterTurn &turn = database_.writer_turn();
-        if (has_read_ && !starts) {
-            if (!turn.take_if_free()) {
-                cautious_ = true;
-                error = make_error(DBS_ERR_BUSY, "another session is writing to the database, "
-                                                 "and this transaction has read it before");
-                return SQLITE_BUSY;
-            }
-        } else {
-            const auto deadline =
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(lock_timeout_ms_);
-            switch (turn.take(deadline, interrupt)) {
-            case WriterTurn::Taken::yes:
-                break;
-            case WriterTurn::Taken::interrupted:
-                return SQLITE_INTERRUPT;
-            case WriterTurn::Taken::timed_out:
-                error = make_error(DBS_ERR_BUSY, "another session has been writing to the database for " +
-                                                     std::to_string(lock_timeout_ms_) + " ms");
-                return SQLITE_BUSY;
-            }
-        }
-        holds_turn_ = true;
-    }
+    if (!holds_turn_ && (writes || (starts && cautious_)))
+        if (const int taken = take_turn(has_read_ && !starts, interrupt, error); taken != SQLITE_OK)
+            return taken;
     if (starts) {
         if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error))
             return SQLITE_BUSY;
         opened = true;
     }
+    return SQLITE_OK;
+}
+
+int Transactions::take_turn(bool has_read, const std::function<bool()> &interrupt, ErrorElement &error)
+{
+    WriterTurn &turn = database_.writer_turn();
+    if (has_read) {
+        if (!turn.take_if_free()) {
+            cautious_ = true;
+            error = make_error(DBS_ERR_BUSY, "another session is writing to the database, "
+                                             "and this transaction has read it before");
+            return SQLITE_BUSY;
+        }
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lock_timeout_ms_);
+        switch (turn.take(deadline, interrupt)) {
+        case WriterTurn::Taken::yes:
+            break;
+        case WriterTurn::Taken::interrupted:
+            return SQLITE_INTERRUPT;
+        case WriterTurn::Taken::timed_out:
+            error = make_error(DBS_ERR_BUSY, "another session has been writing to the database for " +
+                                                 std::to_string(lock_timeout_ms_) + " ms");
+            return SQLITE_BUSY;
+        }
+    }
+    holds_turn_ = true;
     return SQLITE_OK;
 }
 
@@ -124,12 +129,18 @@ Transactions::~Transactions()
     rollback();
 }
 
-void Transactions::begin(std::vector<ErrorElement> &errors)
+void Transactions::begin(std::vector<ErrorElement> &errors, const std::function<bool()> &interrupt)
 {
     if (!database_.in_transaction()) {
         ErrorElement error;
-        if (!database_.control("BEGIN", error)) {
+        if (cautious_ && !holds_turn_ && take_turn(false, interrupt, error) != SQLITE_OK) {
+            if (error.local_error != 0)
+                errors.push_back(error);
+            return;
+        }
+        if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error)) {
             errors.push_back(error);
+            settle();
             return;
         }
     }

@@ -33,8 +33,9 @@ public:
                 const std::function<bool()> &interrupt);
 
     // Opens a transaction that lasts until it is ended, under autocommit
-    // too; one already open goes on. The errors met are appended.
-    void begin(std::vector<ErrorElement> &errors);
+    // too; one already open goes on. The errors met are appended; an
+    // interrupt while it waits for the writer turn ends it without one.
+    void begin(std::vector<ErrorElement> &errors, const std::function<bool()> &interrupt);
     // Ends the transaction; a commit that fails rolls back. The errors met
     // are appended.
     void commit(std::vector<ErrorElement> &errors);
@@ -55,6 +56,10 @@ private:
     // Before a statement runs: the writer turn for one that writes, and the
     // transaction begun (IMMEDIATE when it writes) unless one is open.
     int before_run(bool writes, const std::function<bool()> &interrupt, bool &opened, ErrorElement &error);
+    // Takes the writer turn: waiting in line for at most the lock time-out,
+    // or at once or not at all for a transaction that has read. SQLITE_OK,
+    // SQLITE_INTERRUPT, or SQLITE_BUSY with the error.
+    int take_turn(bool has_read, const std::function<bool()> &interrupt, ErrorElement &error);
     // Once the transaction has ended, however: the writer turn given back.
     void settle();
 

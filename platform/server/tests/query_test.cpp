@@ -501,6 +501,20 @@ TEST_F(WriterTurnTest, AReaderThatMustWriteWhileAnotherWritesFailsAtOnce)
     EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
     EXPECT_TRUE(other_.query("commit").errors.empty());
     EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"2"});
+
+    // So does a transaction the client begins.
+    ok("insert into t values (3)");
+    std::thread again([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ok("commit");
+    });
+    ASSERT_EQ(other_.send(raw::Q_BTRAN, ""), 0);
+    EXPECT_TRUE(other_.read_answer().errors.empty());
+    again.join();
+    EXPECT_TRUE(other_.query("select a from t").errors.empty());
+    EXPECT_EQ(other_.query("insert into t values (4)").response->row_count, 1);
+    EXPECT_TRUE(other_.query("commit").errors.empty());
+    EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"4"});
 }
 
 TEST_F(QueryTest, AStopRollsBackOpenTransactions)
