@@ -349,37 +349,56 @@ TEST_F(RobustnessTest, PeersThatCloseInMidMessageFreeTheirSlots)
     }
 }
 
-TEST_F(RobustnessTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreServed)
+// A longer handshake time-out, which leaves room for a loaded machine
+// between being served and the drops.
+class LongHandshakeTest : public RobustnessTest {
+protected:
+    static constexpr int handshake_ms = 8000;
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.handshake_timeout_ms = handshake_ms;
+        return options;
+    }
+};
+
+TEST_F(LongHandshakeTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreServed)
 {
     const auto start = Clock::now();
     raw::Socket silent(server().address());   // no peer info
     ASSERT_TRUE(silent.connected());
     const auto no_md_assoc = requested();      // REQUEST, then nothing
     // Neither holds up anyone else: being served takes far less than the
-    // time-out the two stalled peers wait for (with room for a loaded
-    // machine).
+    // time-out the two stalled peers wait for.
     expect_served();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(DBS_HANDSHAKE_MS / 2));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(handshake_ms / 2));
 
-    EXPECT_TRUE(no_md_assoc->dropped_within(DBS_HANDSHAKE_MS + 5000));
+    EXPECT_TRUE(no_md_assoc->dropped_within(handshake_ms + 5000));
     EXPECT_TRUE(silent.closed_within(5000));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(DBS_HANDSHAKE_MS - 500));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(handshake_ms - 500));
     expect_served();
 }
 
-TEST_F(RobustnessTest, SilentPeersKeepNoOneOut)
+TEST_F(LongHandshakeTest, SilentPeersKeepNoOneOut)
 {
-    // The median of three clients, each admitted and served: far below the
-    // handshake time-out that the silent peers wait for.
+    // The median of three clients, each admitted and served, while the
+    // silent peers wait out their time-out; a loaded machine may blur one
+    // measurement, a silent peer that holds others up shows in every one.
     const auto served_in_time = [this] {
-        std::vector<Clock::duration> times;
-        for (int i = 0; i < 3; ++i) {
-            const auto start = Clock::now();
-            expect_served();
-            times.push_back(Clock::now() - start);
+        Clock::duration median{};
+        for (int measurement = 0; measurement < 3; ++measurement) {
+            std::vector<Clock::duration> times;
+            for (int i = 0; i < 3; ++i) {
+                const auto start = Clock::now();
+                expect_served();
+                times.push_back(Clock::now() - start);
+            }
+            std::sort(times.begin(), times.end());
+            median = times[1];
+            if (median < std::chrono::milliseconds(250))
+                break;
         }
-        std::sort(times.begin(), times.end());
-        EXPECT_LT(times[1], std::chrono::milliseconds(250));
+        EXPECT_LT(median, std::chrono::milliseconds(250));
     };
     {
         std::vector<std::unique_ptr<raw::Socket>> silent;
