@@ -12,7 +12,8 @@
 #define ZR_GE_PROTOCOL      37000   /* protocol or link */
 #define ZR_GE_CONNECTION    38100   /* connection */
 #define ZR_GE_COLUMN_COUNT  40100   /* a column or row count that does not match */
-#define ZR_GE_SERVER        39100   /* a server error whose SQLSTATE maps to no generic error */
+#define ZR_GE_SERVER        39100   /* an error of the server's system (resources, I/O), or a
+                                       server error whose SQLSTATE maps to no generic error */
 #define ZR_GE_DATA          40200   /* a data exception of no other kind */
 #define ZR_GE_NEED_INDICATOR 40202  /* a NULL without a null indicator */
 #define ZR_GE_CONVERSION    40204   /* a value cannot be converted */

@@ -21,7 +21,7 @@ constexpr auto kGenericErrors = std::to_array<GenericError>({
     {"00000", 0},     {"01xxx", 50},    {"02000", 100},   {"07xxx", 31000},
     {"08xxx", 38100}, {"0Axxx", 31000}, {"21000", 40100}, {"22xxx", 40200},
     {"23xxx", 40200}, {"24000", 30120}, {"40xxx", 49900}, {"42xxx", 31000},
-    {"5000G", 0},
+    {"5000G", 0},     {"53xxx", 39100}, {"58xxx", 39100},
 });
 
 bool matches(std::string_view pattern, const char *sqlstate)

@@ -198,11 +198,23 @@ public:
     int fd() const { return fd_; }
     const std::string &address() const { return address_; }
 
+    // A connection accepted whose peer info has not come whole, and the
+    // time it has for it.
+    struct Waiting {
+        std::shared_ptr<Association> association;
+        Deadline deadline;
+    };
+    // One LISTEN at a time accepts and watches the waiting connections.
+    std::timed_mutex &listening() { return listening_; }
+    std::vector<Waiting> &waiting() { return waiting_; }
+
 private:
     int fd_;
     std::string address_;
     bool unix_path_;
     pid_t owner_;
+    std::timed_mutex listening_;
+    std::vector<Waiting> waiting_;
 };
 
 // The process-wide state, guarded by one lock; I/O runs outside it.

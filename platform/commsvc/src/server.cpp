@@ -1,15 +1,17 @@
 // The server's side of an association: REGISTER listens on the loopback (at
-// a given port or a free one) or a Unix socket, LISTEN accepts one client
-// and reads its peer info, RQRESP sends the answer that completes the
+// a given port or a free one) or a Unix socket, LISTEN accepts clients at
+// once and gives the first whose peer info has come, RQRESP sends the answer that completes the
 // client's REQUEST. The stand-in server builds on these.
 #include "addresses.h"
 #include "library.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -161,40 +163,67 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
     if (!listener)
         return report(block.head, {GC_NOT_REGISTERED, 0});
 
-    int fd = -1;
-    while ((fd = ::accept4(listener->fd(), nullptr, nullptr, SOCK_CLOEXEC)) < 0) {
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return report(block.head, {GC_SOCKET_FAIL, errno}, listener->address());
-        if (Fault fault = wait_ready(listener->fd(), POLLIN, deadline))
-            return report(block.head, fault, listener->address());
-    }
-    UniqueFd guard(fd);
-    auto association = std::make_shared<Association>(guard.get());
-    guard.release();
-
-    // The peer info has the whole time-out from the accept on: a client
-    // accepted just before the wait for clients ran out must not be cut off
-    // for the listener's sake.
-    const Deadline info_deadline(timeout_ms);
+    std::unique_lock turn(listener->listening(), std::defer_lock);
+    if (timeout_ms < 0)
+        turn.lock();
+    else if (!turn.try_lock_for(std::chrono::milliseconds(deadline.remaining_ms())))
+        return report(block.head, {GC_TIME_OUT, 0}, listener->address());
+    std::vector<Listener::Waiting> &waiting = listener->waiting();
     FrameData info;   // wiped when it goes: it may hold a password
     info.grow(peer_info_max);
-    FrameHeader header;
-    Fault fault = association->receive(GCA_CHANNEL_NORMAL, {info.data(), info.size()},
-                                       info_deadline, header);
-    if (fault.status == GC_BUFFER_TOO_SMALL)
-        fault = {GC_PROTOCOL, 0};
-    if (!fault && (header.type != GCA_PEER_INFO_TYPE ||
-                   !read_peer_info({info.data(), header.length}, block)))
-        fault = {GC_PROTOCOL, 0};
-    if (fault) {
-        clear_outputs(block);
-        return report(block.head, fault, listener->address());
+    for (;;) {
+        // Every client waiting is accepted at once; each has the whole
+        // time-out from its accept for its peer info, so one accepted just
+        // before the call's time ran out is not cut off for the listener's
+        // sake, and one that sends nothing holds up no other.
+        int fd = -1;
+        while ((fd = ::accept4(listener->fd(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0 ||
+               errno == EINTR || errno == ECONNABORTED) {
+            if (fd < 0)
+                continue;
+            if (waiting.size() >= GCA_LISTEN_WAITING_MAX)
+                ::close(fd);   // more than are kept waiting: closed at once
+            else
+                waiting.push_back({std::make_shared<Association>(fd), Deadline(timeout_ms)});
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EMFILE && errno != ENFILE)
+            return report(block.head, {GC_SOCKET_FAIL, errno}, listener->address());
+
+        // What has come of each peer info, without waiting for any.
+        for (size_t i = 0; i < waiting.size();) {
+            FrameHeader header;
+            Fault fault = waiting[i].association->receive(
+                GCA_CHANNEL_NORMAL, {info.data(), info.size()}, Deadline(0), header);
+            if (fault.status == GC_TIME_OUT && !waiting[i].deadline.expired()) {
+                ++i;
+                continue;
+            }
+            std::shared_ptr<Association> association = std::move(waiting[i].association);
+            waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!fault && header.type == GCA_PEER_INFO_TYPE &&
+                read_peer_info({info.data(), header.length}, block)) {
+                block.assoc_id = association->fd();
+                Library::instance().add(std::move(association));
+                return 0;
+            }
+            clear_outputs(block);   // broken, closed or too late: dropped
+        }
+
+        // The call goes on while its time lasts or a client waits with time
+        // left, until a client or a peer info comes or a time runs out.
+        if (deadline.expired() && waiting.empty())
+            return report(block.head, {GC_TIME_OUT, 0}, listener->address());
+        std::vector<pollfd> watched{{listener->fd(), POLLIN, 0}};
+        int wait_ms = deadline.expired() ? -1 : deadline.remaining_ms();
+        for (const Listener::Waiting &entry : waiting) {
+            watched.push_back({entry.association->fd(), POLLIN, 0});
+            const int left = entry.deadline.remaining_ms();
+            if (left >= 0 && (wait_ms < 0 || left < wait_ms))
+                wait_ms = left;
+        }
+        if (::poll(watched.data(), watched.size(), wait_ms) < 0 && errno != EINTR)
+            return report(block.head, {GC_SOCKET_FAIL, errno}, listener->address());
     }
-    block.assoc_id = association->fd();
-    Library::instance().add(std::move(association));
-    return 0;
 }
 
 int32_t service_answer(GCA_RQRESP_BLOCK &block)

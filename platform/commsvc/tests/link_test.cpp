@@ -456,14 +456,31 @@ TEST_P(Link, WhatIsKeptForTheOtherChannelIsBounded)
     const auto type_of = [](int channel) {
         return channel == GCA_CHANNEL_EXPEDITED ? attention : tuples;
     };
+    // A whole message of one frame on `channel`, as SEND puts it.
+    const auto frame = [&](int channel, const std::string &data) {
+        const uint32_t flags = GCA_FRAME_END_OF_MESSAGE |
+                               (channel == GCA_CHANNEL_EXPEDITED ? GCA_FRAME_EXPEDITED : 0);
+        return raw_header(static_cast<uint32_t>(data.size()), type_of(channel), flags) + data;
+    };
     const std::vector<int> assocs = open(
         [&](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            // The frames go a megabyte or more at a write. Sent a frame at a
+            // time, each small frame travels on its own through a Unix
+            // socket, and tens of thousands of them take as long as the two
+            // processes take to be scheduled that often: on a loaded machine,
+            // longer than the test may run.
             for (size_t i = 0; i < floods.size(); ++i) {
                 const Flood &flood = floods[i];
-                for (size_t size : flood.sizes)
-                    PEER_CHECK(peer::send(assocs[i], type_of(1 - flood.channel),
-                                          std::string(size, 'f')) == 0);
-                PEER_CHECK(peer::send(assocs[i], type_of(flood.channel), "wanted") == 0);
+                std::string bytes;
+                for (size_t size : flood.sizes) {
+                    bytes += frame(1 - flood.channel, std::string(size, 'f'));
+                    if (bytes.size() >= 1024 * 1024) {
+                        PEER_CHECK(write_raw(assocs[i], bytes));
+                        bytes.clear();
+                    }
+                }
+                bytes += frame(flood.channel, "wanted");
+                PEER_CHECK(write_raw(assocs[i], bytes));
             }
             for (int assoc : assocs)
                 PEER_CHECK(wait_for_close(assoc) == 0);

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <dbserver/dbserver.h>
+
 #include "codec.h"
 #include "database.h"
 #include "users.h"
@@ -22,6 +24,8 @@ struct Settings {
     std::string data_directory;
     bool create_databases = false;
     std::optional<Users> users;   // none with --trust
+    int handshake_timeout_ms = DBS_HANDSHAKE_MS;
+    int lock_timeout_ms = DBS_LOCK_TIMEOUT_MS;
 };
 
 // What the client's REQUEST carried.

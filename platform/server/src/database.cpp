@@ -1,5 +1,5 @@
 // SQLite for one session: the database file opened without following links,
-// ATTACH refused, one statement at a time with its values bound by number,
+// a client's PRAGMA, ATTACH and file functions refused, one statement at a time with its values bound by number,
 // stopped on an interrupt, its rows read. The authorizer notes the tables a
 // statement creates or alters; their checks go in inside a savepoint, so a
 // refused column type undoes that statement alone.
@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,8 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "authorizer.h"
 #include "errors.h"
 #include "prepared.h"
+#include "shared_database.h"
 #include "table_checks.h"
 
 namespace dbserver {
@@ -37,6 +40,9 @@ constexpr int stopped_by_sink = -1;
 constexpr const char *savepoint = "SAVEPOINT dbserver_statement";
 constexpr const char *savepoint_undo = "ROLLBACK TO dbserver_statement";
 constexpr const char *savepoint_release = "RELEASE dbserver_statement";
+constexpr const char *copy_savepoint = "SAVEPOINT dbserver_copy";
+constexpr const char *copy_savepoint_undo = "ROLLBACK TO dbserver_copy";
+constexpr const char *copy_savepoint_release = "RELEASE dbserver_copy";
 
 bool blank(const char *tail)
 {
@@ -173,11 +179,21 @@ Database::Opened Database::open(const std::string &directory, const std::string 
                                 std::unique_ptr<Database> &database, std::string &why)
 {
     const std::string path = directory + "/" + name + ".sqlite";
+    std::shared_ptr<SharedDatabase> shared = shared_database(path);
+    std::lock_guard opening(shared->opening);
+    // A file this open makes, or an empty one it fills, goes again when the
+    // open fails: an empty file is never a database.
+    bool made = false;
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode)) {
             why = "it is not a regular file";
             return Opened::failed;
+        }
+        if (status.st_size == 0) {
+            if (!create)
+                return Opened::missing;
+            made = true;
         }
     } else if (errno != ENOENT) {
         why = std::strerror(errno);
@@ -194,31 +210,43 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         }
         if (fd >= 0)
             ::close(fd);
+        made = fd >= 0;
     }
+    const auto fail = [&](std::string reason) {
+        why = std::move(reason);
+        if (made)
+            for (const char *suffix : {"", "-wal", "-shm"})
+                ::unlink((path + suffix).c_str());
+        return Opened::failed;
+    };
 
     sqlite3 *handle = nullptr;
     const int opened = sqlite3_open_v2(
         path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
         nullptr);
-    std::unique_ptr<Database> result(new Database(handle));
+    std::unique_ptr<Database> result(new Database(handle, shared));
     if (opened != SQLITE_OK) {
-        why = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
-        return Opened::failed;
+        std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+        result.reset();
+        return fail(std::move(reason));
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
+    // The server's own pragmas go before the authorizer, which refuses
+    // every PRAGMA of a client.
+    char *message = nullptr;
+    if (sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string reason = message != nullptr ? message : sqlite3_errmsg(handle);
+        sqlite3_free(message);
+        result.reset();   // closed before its files go
+        return fail(std::move(reason));
+    }
     // No other file: ATTACH is refused, and VACUUM INTO, which attaches
     // inside SQLite, finds no room for another database.
     sqlite3_set_authorizer(handle, &Database::authorize, result.get());
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
-    char *message = nullptr;
-    if (sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
-        why = message != nullptr ? message : sqlite3_errmsg(handle);
-        sqlite3_free(message);
-        return Opened::failed;
-    }
     database = std::move(result);
     return Opened::ok;
 }
@@ -237,10 +265,10 @@ bool Database::in_transaction() const
 int Database::authorize(void *self, int action, const char *first, const char *second,
                         const char *schema, const char *)
 {
-    // ATTACH and DETACH are refused: a session reaches its own database file only.
-    if (action == SQLITE_ATTACH || action == SQLITE_DETACH)
+    auto *database = static_cast<Database *>(self);
+    if (!database->own_statements_ && !client_may(action, first, second, database->refusal_))
         return SQLITE_DENY;
-    auto &altered = static_cast<Database *>(self)->altered_;
+    auto &altered = database->altered_;
     const auto note = [&altered](const char *in, const char *table) {
         if (in != nullptr && table != nullptr)
             altered.emplace_back(in, table);
@@ -308,11 +336,21 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
     return true;
 }
 
+void Database::explain_refusal(ErrorElement &error) const
+{
+    if (!refusal_.empty())
+        error = make_error(DBS_ERR_NOT_ALLOWED, refusal_);
+}
+
 bool Database::check(const Statement &statement, ErrorElement &error, Prepared *kept)
 {
+    refusal_.clear();
     Prepared local;
     sqlite3_stmt *raw = nullptr;
-    return ready(statement, kept, local, raw, error);
+    if (ready(statement, kept, local, raw, error))
+        return true;
+    explain_refusal(error);
+    return false;
 }
 
 int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
@@ -369,11 +407,100 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
 Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt, ResultSink &sink)
 {
+    refusal_.clear();
+    TableCopy copy;
+    Outcome outcome = read_table_copy(statement.text, copy)
+                          ? copy_table(statement, copy, options, interrupt, sink)
+                          : run_one(statement, options, interrupt, sink);
+    if (outcome.kind == Outcome::Kind::failed)
+        explain_refusal(outcome.error);
+    return outcome;
+}
+
+bool Database::may_run(const RunOptions &options, bool writes, Outcome &outcome)
+{
+    if (!options.before_run)
+        return true;
+    const int allowed = options.before_run(writes, outcome.error);
+    if (allowed == SQLITE_INTERRUPT)
+        outcome.kind = Outcome::Kind::interrupted;
+    return allowed == SQLITE_OK;
+}
+
+Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
+                             const RunOptions &options, const std::function<bool()> &interrupt,
+                             ResultSink &sink)
+{
+    // It creates a table: none of its statements is kept, as for any
+    // statement that creates one.
+    RunOptions fill_options = options;
+    fill_options.kept = nullptr;
+    sqlite3_stmt *raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(handle_, copy.select.c_str(), -1, &raw, nullptr);
+    const Prepared select(raw);
+    // Anything but one SELECT: SQLite tells what is wrong with the whole.
+    if (prepared != SQLITE_OK || !select || sqlite3_column_count(raw) == 0 ||
+        sqlite3_stmt_readonly(raw) == 0)
+        return run_one(statement, fill_options, interrupt, sink);
+    if (copy.if_not_exists &&
+        sqlite3_table_column_metadata(handle_, copy.schema.empty() ? nullptr : copy.schema.c_str(),
+                                      copy.name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK) {
+        return Outcome{};   // done: the table stays as it is
+    }
+    // Each column as SQLite names it in a copy (a repeated name gets ":n"),
+    // with the declared type of the table column it comes from; an
+    // expression's column has none, so its values decide.
+    std::string columns;
+    std::vector<std::string> taken;
+    for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const char *given = sqlite3_column_name(raw, i);
+        const std::string base = given != nullptr ? given : "column" + std::to_string(i + 1);
+        std::string name = base;
+        const auto lower = [](std::string text) {
+            for (char &c : text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        for (int n = 1; std::find(taken.begin(), taken.end(), lower(name)) != taken.end(); ++n)
+            name = base + ":" + std::to_string(n);
+        taken.push_back(lower(name));
+        if (!columns.empty())
+            columns += ", ";
+        columns += identifier(name);
+        if (const char *declared = sqlite3_column_decltype(raw, i); declared != nullptr)
+            columns += std::string(" ") + declared;
+    }
+
+    ErrorElement ignored;
+    Outcome outcome;
+    outcome.kind = Outcome::Kind::failed;
+    // The copy writes: it is let run, and its transaction begun, before
+    // the savepoint that holds its two statements together.
+    if (!may_run(options, true, outcome) || !control(copy_savepoint, outcome.error))
+        return outcome;
+    RunOptions create_options;
+    create_options.before_run = options.before_run;
+    outcome = run_one({copy.head + " (" + columns + ")", {}}, create_options, interrupt, sink);
+    if (outcome.kind == Outcome::Kind::done)
+        outcome = run_one({"INSERT INTO " + copy.target + " " + copy.select, statement.values},
+                          fill_options, interrupt, sink);
+    if (outcome.kind != Outcome::Kind::done)
+        control(copy_savepoint_undo, ignored);
+    control(copy_savepoint_release, ignored);
+    return outcome;
+}
+
+Outcome Database::run_one(const Statement &statement, const RunOptions &options,
+                          const std::function<bool()> &interrupt, ResultSink &sink)
+{
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
     Prepared local;
     sqlite3_stmt *prepared = nullptr;
     if (!ready(statement, options.kept, local, prepared, outcome.error))
+        return outcome;
+    if (!may_run(options, sqlite3_stmt_readonly(prepared) == 0, outcome))
         return outcome;
     // A kept statement holds no read of the database between runs.
     const auto reset = [&options] {
@@ -391,9 +518,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
     const bool guarded = !tables.empty();
     if (guarded && !control(savepoint, outcome.error))
         return outcome;
+    own_statements_ = true;
     const bool released = std::all_of(tables.begin(), tables.end(), [&](TableBefore &table) {
         return release_table(handle_, table, outcome.error);
     });
+    own_statements_ = false;
     int rc = SQLITE_ERROR;
     if (released) {
         interrupt_ = &interrupt;
@@ -403,9 +532,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
         interrupt_ = nullptr;
     }
     reset();
+    own_statements_ = true;
     for (const TableBefore &table : tables)
         if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
             rc = SQLITE_CONSTRAINT;
+    own_statements_ = false;
     if (guarded) {
         // An interrupt may have rolled the whole transaction back already.
         ErrorElement ignored;

@@ -16,6 +16,8 @@
 #include "prepared.h"
 #include "query.h"
 #include "result.h"
+#include "shared_database.h"
+#include "table_copy.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,6 +32,10 @@ struct RunOptions {
     // there is one, else the statement prepared is kept there (unless it
     // creates or alters a table, whose checks go in at each preparation).
     Prepared *kept = nullptr;
+    // Called once the statement is prepared, before it runs, with whether
+    // it writes: SQLITE_OK lets it run, SQLITE_INTERRUPT ends it as
+    // interrupted, anything else fails it with the error set.
+    std::function<int(bool writes, ErrorElement &error)> before_run;
 };
 
 // What running a statement gave. A statement stopped by its result's sink
@@ -47,8 +53,9 @@ class Database {
 public:
     enum class Opened { ok, missing, failed };
 
-    // Opens DIR/NAME.sqlite; a missing file is created only with `create`.
-    // `why` tells a failure.
+    // Opens DIR/NAME.sqlite; a missing or empty file is made a database only
+    // with `create`, and removed again when the open fails. `why` tells a
+    // failure.
     static Opened open(const std::string &directory, const std::string &name, bool create,
                        std::unique_ptr<Database> &database, std::string &why);
     ~Database();
@@ -56,6 +63,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool in_transaction() const;
+    // The turn that the sessions writing to this database take in order.
+    WriterTurn &writer_turn() { return shared_->writer_turn; }
 
     // Runs a transaction-control text such as "BEGIN"; false with the error.
     bool control(const char *text, ErrorElement &error);
@@ -75,7 +84,24 @@ public:
     bool check(const Statement &statement, ErrorElement &error, Prepared *kept = nullptr);
 
 private:
-    explicit Database(sqlite3 *handle) : handle_(handle) {}
+    Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)
+        : handle_(handle), shared_(std::move(shared))
+    {
+    }
+    // execute() of one statement as SQLite reads it.
+    Outcome run_one(const Statement &statement, const RunOptions &options,
+                    const std::function<bool()> &interrupt, ResultSink &sink);
+    // execute() of CREATE TABLE ... AS SELECT: the table made with the
+    // declared types of the columns it copies, then filled; it returns no
+    // rows, and keeps no statement.
+    Outcome copy_table(const Statement &statement, const TableCopy &copy, const RunOptions &options,
+                       const std::function<bool()> &interrupt, ResultSink &sink);
+    // A statement that the authorizer refused fails with the refusal, for
+    // SQLite tells it as "not authorized" or a general error.
+    void explain_refusal(ErrorElement &error) const;
+    // Asks options.before_run, when set, whether the statement may run;
+    // false with the outcome (failed or interrupted) when not.
+    static bool may_run(const RunOptions &options, bool writes, Outcome &outcome);
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
@@ -90,9 +116,15 @@ private:
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
     sqlite3 *handle_;
+    std::shared_ptr<SharedDatabase> shared_;
     // Schema and name of the tables the statement prepared last creates or
     // alters, as the authorizer saw them.
     std::vector<std::pair<std::string, std::string>> altered_;
+    // While the server runs statements of its own (the table checks), the
+    // authorizer lets everything pass; else refusal_ tells its refusal of the
+    // client's statement.
+    bool own_statements_ = false;
+    std::string refusal_;
     const std::function<bool()> *interrupt_ = nullptr;
     int64_t next_check_ms_ = 0;
 };

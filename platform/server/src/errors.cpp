@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 namespace dbserver {
@@ -26,17 +27,20 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_SYNTAX, "42000"},
     {DBS_ERR_MALFORMED, "42000"},
     {DBS_ERR_UNKNOWN_OBJECT, "42500"},
+    {DBS_ERR_NOT_ALLOWED, "42501"},
     {DBS_ERR_VALUE, "22000"},
     {DBS_ERR_UNIQUE, "23505"},
     {DBS_ERR_CONSTRAINT, "23000"},
     {DBS_ERR_NOT_NULL, "23502"},
     {DBS_ERR_BUSY, "40001"},
-    {DBS_ERR_DATABASE, "58000"},
+    {DBS_ERR_DATABASE, "58030"},
+    {DBS_ERR_DISK_FULL, "53100"},
     {DBS_ERR_NO_DATABASE, DBS_SQLSTATE_REJECT},
     {DBS_ERR_DATABASE_NAME, DBS_SQLSTATE_REJECT},
     {DBS_ERR_AUTHENTICATION, DBS_SQLSTATE_REJECT},
     {DBS_ERR_DATABASE_OPEN, DBS_SQLSTATE_REJECT},
     {DBS_ERR_SESSION_PARMS, DBS_SQLSTATE_REJECT},
+    {DBS_ERR_SERVER_FULL, DBS_SQLSTATE_REJECT},
 });
 
 // SQLite codes, extended first, then primary, and the local error they give.
@@ -60,7 +64,8 @@ constexpr auto primary_codes = std::to_array<SqliteCode>({
     {SQLITE_RANGE, DBS_ERR_VALUE},
     {SQLITE_BUSY, DBS_ERR_BUSY},
     {SQLITE_LOCKED, DBS_ERR_BUSY},
-    {SQLITE_AUTH, DBS_ERR_NOT_SUPPORTED},
+    {SQLITE_AUTH, DBS_ERR_NOT_ALLOWED},
+    {SQLITE_FULL, DBS_ERR_DISK_FULL},
     {SQLITE_ERROR, DBS_ERR_SYNTAX},
 });
 
@@ -88,6 +93,15 @@ int32_t local_of(int code, std::string_view message)
     return DBS_ERR_DATABASE;
 }
 
+// The message code that begins every error text the server sends, as a
+// real server's do: "E_DS" and the local error number as four hex digits.
+std::string message_code(int32_t local)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "E_DS%04X", static_cast<unsigned>(local) & 0xFFFFu);
+    return code;
+}
+
 }  // namespace
 
 ErrorElement make_error(int32_t local, std::string text)
@@ -95,9 +109,9 @@ ErrorElement make_error(int32_t local, std::string text)
     const auto found = std::find_if(local_errors.begin(), local_errors.end(),
                                     [local](const LocalError &entry) { return entry.local == local; });
     ErrorElement element;
-    element.sqlstate = std::string(found != local_errors.end() ? found->sqlstate : "58000");
+    element.sqlstate = std::string(found != local_errors.end() ? found->sqlstate : "58030");
     element.local_error = local;
-    element.text = std::move(text);
+    element.text = message_code(local) + " " + text;
     return element;
 }
 

@@ -19,7 +19,8 @@ namespace dbserver {
 constexpr std::string_view value_refusal_prefix = "value for column ";
 
 // An error element for local error `local` (one of DBS_ERR_...) with its
-// SQLSTATE and `text`.
+// SQLSTATE, and its text: the message code ("E_DS" and the number as four
+// hex digits), a blank and `text`.
 ErrorElement make_error(int32_t local, std::string text);
 
 // The element for a failed SQLite call: `code` is the extended result code,

@@ -1,7 +1,8 @@
-// Listener threads, session threads and the stop. LISTEN waits at most the
-// peer-info limit, so a client that connects and sends nothing holds one
-// listener thread that long; the others keep accepting. Session threads are
-// detached and leave the registry when their association has closed.
+// The listener thread, session threads and the stop. LISTEN accepts every
+// client at once and gives the first whose peer info has come, so a client
+// that sends nothing holds up no other; each association then has its own
+// thread, for the rest of its handshake and its session. Session threads
+// are detached and leave the registry when their association has closed.
 #include "listener.h"
 
 #include <dbserver/dbserver.h>
@@ -17,7 +18,6 @@ namespace dbserver {
 
 namespace {
 
-constexpr int listener_threads = 4;
 constexpr int watch_interval_ms = 1000;
 // How long a stop waits for the sessions to roll back and close.
 constexpr auto stop_patience = std::chrono::seconds(4);
@@ -50,8 +50,7 @@ bool Server::start(const std::string &listen_on, std::string &address, std::stri
     }
     address = registration.address;
     log_.line(-1, "listening on " + address);
-    for (int i = 0; i < listener_threads; ++i)
-        std::thread([this] { listen_loop(); }).detach();
+    std::thread([this] { listen_loop(); }).detach();
     return true;
 }
 
@@ -60,7 +59,7 @@ void Server::listen_loop()
     auto block = std::make_unique<GCA_LISTEN_BLOCK>();
     while (!stopping_) {
         *block = GCA_LISTEN_BLOCK{};
-        const int status = call(GCA_LISTEN, block.get(), DBS_PEER_INFO_MS);
+        const int status = call(GCA_LISTEN, block.get(), settings_.handshake_timeout_ms);
         if (status != 0) {
             if (status != GC_TIME_OUT) {
                 log_.line(-1, "LISTEN failed: " + status_text(status));
@@ -77,11 +76,11 @@ void Server::listen_loop()
         peer.password = block->password;
         ::explicit_bzero(block.get(), sizeof *block);   // passwords included
 
-        std::shared_ptr<Session> session = add(association, peer);
+        std::string why;
+        std::shared_ptr<Session> session = add(association, peer, why);
         if (!session) {
             peer.password.wipe();
-            log_.line(association, "refused: " + std::to_string(DBS_MAX_ASSOCIATIONS) +
-                                       " associations are open, or the server is stopping");
+            log_.line(association, "refused: " + why);
             GCA_RQRESP_BLOCK reply{};
             reply.assoc_id = association;
             reply.answer = 1;
@@ -98,12 +97,17 @@ void Server::listen_loop()
     }
 }
 
-std::shared_ptr<Session> Server::add(int association, PeerInfo &peer)
+std::shared_ptr<Session> Server::add(int association, PeerInfo &peer, std::string &why)
 {
     std::lock_guard lock(mutex_);
-    if (stopping_ || sessions_.size() >= DBS_MAX_ASSOCIATIONS)
+    if (stopping_) {
+        why = "the server is stopping";
         return nullptr;
-    auto session = std::make_shared<Session>(association, std::move(peer), settings_, log_, stopping_);
+    }
+    if (!slots_.begin_handshake(why))
+        return nullptr;
+    auto session =
+        std::make_shared<Session>(association, std::move(peer), settings_, log_, stopping_, slots_);
     sessions_.push_back(session);
     return session;
 }

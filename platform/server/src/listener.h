@@ -1,5 +1,5 @@
-// The server's associations: listener threads that accept clients and give
-// each its own session thread, at most 64 at once; the watch for peers that
+// The server's associations: a listener thread that accepts clients and
+// gives each its own thread for its handshake and session; the watch for peers that
 // stop reading; and the stop on SIGTERM or SIGINT, which rolls back and
 // closes every session.
 #ifndef DBSERVER_LISTENER_H
@@ -17,6 +17,7 @@
 #include "association.h"
 #include "log.h"
 #include "session.h"
+#include "slots.h"
 
 namespace dbserver {
 
@@ -35,9 +36,9 @@ public:
 
 private:
     void listen_loop();
-    // A new session for an accepted association, unless the server is full
-    // or stopping.
-    std::shared_ptr<Session> add(int association, PeerInfo &peer);
+    // A new session in its handshake for an accepted association, unless
+    // the server is stopping or too many handshakes are in progress (`why`).
+    std::shared_ptr<Session> add(int association, PeerInfo &peer, std::string &why);
     void remove(const Session *session);
     // Cuts off sessions whose peer has not taken a message for the stall limit.
     void watch();
@@ -46,6 +47,7 @@ private:
     const Settings &settings_;
     const Log &log_;
     std::atomic<bool> stopping_{false};
+    Slots slots_{stopping_};
     std::mutex mutex_;
     std::condition_variable ended_;
     std::vector<std::shared_ptr<Session>> sessions_;

@@ -81,6 +81,8 @@ int serve(const Options &options)
     Settings settings;
     settings.data_directory = options.data_directory;
     settings.create_databases = options.create_databases;
+    settings.handshake_timeout_ms = options.handshake_timeout_ms;
+    settings.lock_timeout_ms = options.lock_timeout_ms;
     std::string error;
     if (!options.users_file.empty()) {
         settings.users.emplace();
@@ -98,6 +100,9 @@ int serve(const Options &options)
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit fails as a full disk does, and is
+    // answered as an error of the database, never by ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     GCA_INITIATE_BLOCK initiate{};
     initiate.level = DBS_PROTOCOL_LEVEL;

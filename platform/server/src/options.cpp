@@ -4,6 +4,7 @@
 #include "options.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace dbserver {
@@ -11,6 +12,7 @@ namespace dbserver {
 const char usage_text[] =
     "usage: dbserver --data DIR [--listen 127.0.0.1:PORT | --listen /path/to/socket]\n"
     "                (--users FILE | --trust) [--create-databases] [--log FILE]\n"
+    "                [--handshake-timeout MS] [--lock-timeout MS]\n"
     "       dbserver --hash-password\n";
 
 namespace {
@@ -27,6 +29,18 @@ constexpr auto value_options = std::to_array<ValueOption>({
     {"--users", &Options::users_file},
     {"--log", &Options::log_file},
 });
+
+// Options that take milliseconds, 1 to an hour.
+struct TimeOption {
+    std::string_view name;
+    int Options::*field;
+};
+
+constexpr auto time_options = std::to_array<TimeOption>({
+    {"--handshake-timeout", &Options::handshake_timeout_ms},
+    {"--lock-timeout", &Options::lock_timeout_ms},
+});
+constexpr int longest_time_ms = 3600000;
 
 struct SwitchOption {
     std::string_view name;
@@ -57,6 +71,22 @@ bool parse_options(int argc, char **argv, Options &options, std::string &error)
                 return false;
             }
             options.*option.field = argv[++i];
+            known = true;
+        }
+        for (const TimeOption &option : time_options) {
+            if (argument != option.name)
+                continue;
+            int value = 0;
+            const std::string_view text = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+            const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 1 ||
+                value > longest_time_ms) {
+                error = std::string(option.name) + " needs milliseconds from 1 to " +
+                        std::to_string(longest_time_ms);
+                return false;
+            }
+            options.*option.field = value;
+            ++i;
             known = true;
         }
         for (const SwitchOption &option : switch_options)

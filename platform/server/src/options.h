@@ -1,11 +1,14 @@
 // The command line of dbserver:
 //   dbserver --data DIR [--listen 127.0.0.1:PORT | --listen PATH]
 //            (--users FILE | --trust) [--create-databases] [--log FILE]
+//            [--handshake-timeout MS] [--lock-timeout MS]
 //   dbserver --hash-password
 #ifndef DBSERVER_OPTIONS_H
 #define DBSERVER_OPTIONS_H
 
 #include <string>
+
+#include <dbserver/dbserver.h>
 
 namespace dbserver {
 
@@ -17,6 +20,8 @@ struct Options {
     bool trust = false;
     bool create_databases = false;
     std::string log_file;
+    int handshake_timeout_ms = DBS_HANDSHAKE_MS;
+    int lock_timeout_ms = DBS_LOCK_TIMEOUT_MS;
 };
 
 // Parses the arguments; false with the reason in `error`.

@@ -40,11 +40,12 @@ std::string hex(int32_t value)
 }  // namespace
 
 Session::Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
-                 const std::atomic<bool> &stopping)
+                 const std::atomic<bool> &stopping, Slots &slots)
     : connection_(association, log, stopping),
       peer_(std::move(peer)),
       settings_(settings),
-      stopping_(stopping)
+      stopping_(stopping),
+      slots_(slots)
 {
 }
 
@@ -66,12 +67,15 @@ void Session::run()
     reply.buffer_size = DBS_BUFFER_SIZE;
     if (ZRGCa_call(GCA_RQRESP, &reply, 1, nullptr, -1, nullptr) != 0) {
         peer_.password.wipe();
+        slots_.end_handshake();
         connection_.note("dropped: the REQUEST cannot be answered");
     } else {
         connection_.note("> answer accepted level=" + std::to_string(level) +
                          " buffer=" + std::to_string(DBS_BUFFER_SIZE));
         connection_.set_level(level);
-        if (connection_.send(GCA_ACCEPT, {}, "") && associate())
+        const bool admitted = connection_.send(GCA_ACCEPT, {}, "") && associate();
+        slots_.end_handshake();
+        if (admitted)
             serve();
     }
     if (transactions_)
@@ -79,6 +83,8 @@ void Session::run()
     transactions_.reset();
     repeat_queries_.clear();   // their statements go before their database
     database_.reset();
+    if (has_slot_)
+        slots_.give_back();
     connection_.close();
     connection_.note("closed");
 }
@@ -86,7 +92,7 @@ void Session::run()
 bool Session::associate()
 {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_PEER_INFO_MS);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(settings_.handshake_timeout_ms);
     for (;;) {
         std::string why;
         switch (connection_.next(deadline, why)) {
@@ -96,7 +102,7 @@ bool Session::associate()
             continue;
         case Arrival::idle:
             peer_.password.wipe();
-            drop("no GCA_MD_ASSOC within " + std::to_string(DBS_PEER_INFO_MS / 1000) + " s");
+            drop("no GCA_MD_ASSOC within " + std::to_string(settings_.handshake_timeout_ms) + " ms");
             return false;
         case Arrival::stopping:
             return false;
@@ -133,7 +139,14 @@ bool Session::associate()
                 make_error(DBS_ERR_SESSION_PARMS, "the session parameters cannot be read: " + why);
         } else {
             connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
-            admission = admit(parameters, peer_, settings_);
+            std::string full;
+            has_slot_ = slots_.take(full);
+            if (has_slot_) {
+                admission = admit(parameters, peer_, settings_);
+            } else {
+                peer_.password.wipe();
+                admission.refusal = make_error(DBS_ERR_SERVER_FULL, full);
+            }
         }
         parameters.clear();
         connection_.wipe();   // the message may hold a password
@@ -151,7 +164,7 @@ bool Session::associate()
         append_quoted(admitted, admission.database_name);
         connection_.note(admitted);
         database_ = std::move(admission.database);
-        transactions_ = std::make_unique<Transactions>(*database_);
+        transactions_ = std::make_unique<Transactions>(*database_, settings_.lock_timeout_ms);
         return connection_.send(GCA_ACCEPT, {}, "");
     }
 }
@@ -343,8 +356,11 @@ void Session::begin_transaction()
     }
     connection_.note("< GCA_Q_BTRAN");
     std::vector<ErrorElement> errors;
-    transactions_->begin(errors);
-    answer(errors);
+    transactions_->begin(errors, [this] { return interrupted(); });
+    if (link_failed_ || attention_pending_)
+        end_interrupted();
+    else
+        answer(errors);
 }
 
 void Session::run_statement(const Statement &statement, int32_t modifier, Prepared *kept)
@@ -380,11 +396,7 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
         if (outcome.kind == Outcome::Kind::stopped)
             return;   // what stopped it is handled
         if (outcome.kind == Outcome::Kind::interrupted) {
-            // Nothing more for an interrupted statement; a stop ends the loop.
-            if (link_failed_)
-                drop(link_failure_);
-            else if (attention_pending_)
-                acknowledge_attention();
+            end_interrupted();
             return;
         }
         if (outcome.kind == Outcome::Kind::failed)
@@ -522,6 +534,15 @@ bool Session::interrupted()
         link_failure_ = why;
         return true;
     }
+}
+
+void Session::end_interrupted()
+{
+    // Nothing more for an interrupted request; a stop ends the loop.
+    if (link_failed_)
+        drop(link_failure_);
+    else if (attention_pending_)
+        acknowledge_attention();
 }
 
 void Session::drop(const std::string &why)

@@ -14,6 +14,7 @@
 #include "association.h"
 #include "connection.h"
 #include "repeat_queries.h"
+#include "slots.h"
 #include "transaction.h"
 
 namespace dbserver {
@@ -21,9 +22,11 @@ namespace dbserver {
 class Session : private ResultSink {
 public:
     Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
-            const std::atomic<bool> &stopping);
+            const std::atomic<bool> &stopping, Slots &slots);
 
-    // Runs the association to its end; it is closed afterwards.
+    // Runs the association to its end; it is closed afterwards. The
+    // session comes in its handshake (counted in `slots`), which it ends
+    // when it is admitted or refused.
     void run();
     Connection &connection() { return connection_; }
 
@@ -63,11 +66,16 @@ private:
     void drop(const std::string &why);
     // The interrupt check of a running statement.
     bool interrupted();
+    // After an interrupted request: the interrupt acknowledged, or the
+    // session dropped when the link failed.
+    void end_interrupted();
 
     Connection connection_;
     PeerInfo peer_;
     const Settings &settings_;
     const std::atomic<bool> &stopping_;
+    Slots &slots_;
+    bool has_slot_ = false;
     std::unique_ptr<Database> database_;
     std::unique_ptr<Transactions> transactions_;
     RepeatQueries repeat_queries_;

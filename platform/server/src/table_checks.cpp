@@ -34,11 +34,6 @@ std::string quoted(std::string_view text, char quote)
     return out;
 }
 
-std::string identifier(std::string_view name)
-{
-    return quoted(name, '"');
-}
-
 std::string literal(std::string_view text)
 {
     return quoted(text, '\'');
@@ -122,6 +117,11 @@ bool free_name(sqlite3 *handle, const std::string &schema, const std::string &ba
 }
 
 }  // namespace
+
+std::string identifier(std::string_view name)
+{
+    return quoted(name, '"');
+}
 
 bool release_table(sqlite3 *handle, TableBefore &table, ErrorElement &error)
 {

@@ -8,12 +8,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "codec.h"
 
 struct sqlite3;
 
 namespace dbserver {
+
+// `name` as a quoted SQL identifier.
+std::string identifier(std::string_view name);
 
 // A table that a statement creates or alters, as it was before it ran.
 struct TableBefore {

@@ -1,12 +1,18 @@
 // Transactions of a session over its SQLite connection: BEGIN before the
-// first statement, COMMIT at once under autocommit unless the client began
-// the transaction, ROLLBACK of what a failed statement opened.
+// first statement (IMMEDIATE, after the writer turn, when it writes),
+// COMMIT at once under autocommit unless the client began the transaction,
+// ROLLBACK of what a failed statement opened; the writer turn given back
+// whenever the transaction has ended.
 #include "transaction.h"
 
 #include <dbserver/dbserver.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <thread>
+
+#include "errors.h"
 
 namespace dbserver {
 
@@ -33,22 +39,24 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
                               const std::function<bool()> &interrupt, ResultSink &sink,
                               bool &opened)
 {
-    if (!database_.in_transaction()) {
+    if (!database_.in_transaction())
         begun_ = false;
-        Outcome begin;
-        if (!database_.control("BEGIN", begin.error)) {
-            begin.kind = Outcome::Kind::failed;
-            return begin;
-        }
-        opened = true;
-    }
     const bool commits = autocommit_ && !begun();
-    Outcome outcome = database_.execute(statement, options, interrupt, sink);
+    RunOptions guarded = options;
+    guarded.before_run = [&](bool writes, ErrorElement &error) {
+        return before_run(writes, interrupt, opened, error);
+    };
+    Outcome outcome = database_.execute(statement, guarded, interrupt, sink);
+    if (outcome.kind == Outcome::Kind::failed && outcome.error.local_error == DBS_ERR_BUSY)
+        cautious_ = true;
     if (outcome.kind != Outcome::Kind::done) {
         if (opened || commits)
             rollback();
+        settle();
         return outcome;
     }
+    if (!holds_turn_ && database_.in_transaction())
+        has_read_ = true;
     if (commits && database_.in_transaction()) {
         std::vector<ErrorElement> errors;
         commit(errors);
@@ -58,15 +66,82 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
             outcome.error = errors.front();
         }
     }
+    settle();
     return outcome;
 }
 
-void Transactions::begin(std::vector<ErrorElement> &errors)
+int Transactions::before_run(bool writes, const std::function<bool()> &interrupt, bool &opened,
+                             ErrorElement &error)
+{
+    // After a serialization failure the session's transactions take the
+    // turn from their start, so that a retried one cannot fail again.
+    const bool starts = !database_.in_transaction();
+    if (!holds_turn_ && (writes || (starts && cautious_)))
+        if (const int taken = take_turn(has_read_ && !starts, interrupt, error); taken != SQLITE_OK)
+            return taken;
+    if (starts) {
+        if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error))
+            return SQLITE_BUSY;
+        opened = true;
+    }
+    return SQLITE_OK;
+}
+
+int Transactions::take_turn(bool has_read, const std::function<bool()> &interrupt, ErrorElement &error)
+{
+    WriterTurn &turn = database_.writer_turn();
+    if (has_read) {
+        if (!turn.take_if_free()) {
+            cautious_ = true;
+            error = make_error(DBS_ERR_BUSY, "another session is writing to the database, "
+                                             "and this transaction has read it before");
+            return SQLITE_BUSY;
+        }
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lock_timeout_ms_);
+        switch (turn.take(deadline, interrupt)) {
+        case WriterTurn::Taken::yes:
+            break;
+        case WriterTurn::Taken::interrupted:
+            return SQLITE_INTERRUPT;
+        case WriterTurn::Taken::timed_out:
+            error = make_error(DBS_ERR_BUSY, "another session has been writing to the database for " +
+                                                 std::to_string(lock_timeout_ms_) + " ms");
+            return SQLITE_BUSY;
+        }
+    }
+    holds_turn_ = true;
+    return SQLITE_OK;
+}
+
+void Transactions::settle()
+{
+    if (database_.in_transaction())
+        return;
+    has_read_ = false;
+    if (holds_turn_) {
+        holds_turn_ = false;
+        database_.writer_turn().release();
+    }
+}
+
+Transactions::~Transactions()
+{
+    rollback();
+}
+
+void Transactions::begin(std::vector<ErrorElement> &errors, const std::function<bool()> &interrupt)
 {
     if (!database_.in_transaction()) {
         ErrorElement error;
-        if (!database_.control("BEGIN", error)) {
+        if (cautious_ && !holds_turn_ && take_turn(false, interrupt, error) != SQLITE_OK) {
+            if (error.local_error != 0)
+                errors.push_back(error);
+            return;
+        }
+        if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error)) {
             errors.push_back(error);
+            settle();
             return;
         }
     }
@@ -76,22 +151,26 @@ void Transactions::begin(std::vector<ErrorElement> &errors)
 void Transactions::commit(std::vector<ErrorElement> &errors)
 {
     begun_ = false;
-    if (!database_.in_transaction())
+    if (!database_.in_transaction()) {
+        settle();
         return;
+    }
     ErrorElement error;
     if (!database_.control("COMMIT", error)) {
         errors.push_back(error);
         rollback();
     }
+    settle();
 }
 
 void Transactions::rollback()
 {
     begun_ = false;
-    if (!database_.in_transaction())
-        return;
-    ErrorElement ignored;
-    database_.control("ROLLBACK", ignored);
+    if (database_.in_transaction()) {
+        ErrorElement ignored;
+        database_.control("ROLLBACK", ignored);
+    }
+    settle();
 }
 
 void Transactions::set_autocommit(bool on, std::vector<ErrorElement> &errors)

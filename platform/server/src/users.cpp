@@ -104,18 +104,37 @@ bool Users::load(const std::string &path, std::string &error)
         }
         hashes_[std::string(line.substr(0, colon))] = std::string(line.substr(colon + 1));
     }
+    // The dummy takes the method and cost of the first hash that works.
+    const Secret dummy_password = [] {
+        Secret text;
+        text = "no user has this password";
+        return text;
+    }();
+    auto area = std::make_unique<CryptArea>();
+    for (const auto &[user, hash] : hashes_)
+        if (const char *hashed = ::crypt_rn(dummy_password.c_str(), hash.c_str(), &area->data, sizeof area->data);
+            hashed != nullptr && hashed[0] != '*') {
+            dummy_hash_ = hashed;
+            return true;
+        }
+    dummy_hash_ = hash_password(dummy_password);
     return true;
 }
 
 bool Users::check(std::string_view user, const Secret &password) const
 {
-    const auto found = hashes_.find(user);
-    if (found == hashes_.end())
-        return false;
     auto area = std::make_unique<CryptArea>();
-    const char *hashed = ::crypt_rn(password.c_str(), found->second.c_str(), &area->data,
-                                    sizeof area->data);
-    return hashed != nullptr && same(hashed, found->second);
+    const auto found = hashes_.find(user);
+    if (found != hashes_.end()) {
+        const char *hashed = ::crypt_rn(password.c_str(), found->second.c_str(), &area->data,
+                                        sizeof area->data);
+        if (hashed != nullptr && hashed[0] != '*')
+            return same(hashed, found->second);
+    }
+    // An unknown user, or one whose hash does not work, costs as much as a
+    // known one, so that the time of a refusal does not tell user names.
+    ::crypt_rn(password.c_str(), dummy_hash_.c_str(), &area->data, sizeof area->data);
+    return false;
 }
 
 std::string hash_password(const Secret &password)

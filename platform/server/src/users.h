@@ -32,11 +32,14 @@ public:
     // Reads the file; false with the reason. Blank lines and lines starting
     // with '#' are skipped.
     bool load(const std::string &path, std::string &error);
-    // Whether `password` matches the user's hash.
+    // Whether `password` matches the user's hash. An unknown user, or one
+    // whose hash does not work, is checked against a dummy hash of the
+    // file's method and cost, so each refusal takes the same time.
     bool check(std::string_view user, const Secret &password) const;
 
 private:
     std::map<std::string, std::string, std::less<>> hashes_;
+    std::string dummy_hash_;
 };
 
 // A new crypt(3) hash of `password` in the library's preferred method;

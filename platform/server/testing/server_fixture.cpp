@@ -170,6 +170,10 @@ ServerProcess::ServerProcess(const ServerOptions &options)
         arguments.insert(arguments.end(), {"--listen", options.listen});
     if (!options.log_file.empty())
         arguments.insert(arguments.end(), {"--log", options.log_file});
+    if (options.handshake_timeout_ms > 0)
+        arguments.insert(arguments.end(), {"--handshake-timeout", std::to_string(options.handshake_timeout_ms)});
+    if (options.lock_timeout_ms > 0)
+        arguments.insert(arguments.end(), {"--lock-timeout", std::to_string(options.lock_timeout_ms)});
 
     Pipe output;
     pid_ = spawn(arguments, -1, output.write, -1);

@@ -48,6 +48,8 @@ struct ServerOptions {
     bool create_databases = true;
     std::string listen;              // empty: the loopback at a free port
     std::string log_file;            // empty: no log
+    int handshake_timeout_ms = 0;    // 0: the server's default
+    int lock_timeout_ms = 0;         // 0: the server's default
 };
 
 // One running dbserver with its own data directory.

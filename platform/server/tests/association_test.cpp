@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,16 +87,69 @@ TEST_F(NoCreateTest, RejectsAMissingDatabaseWithOneElementAndDrops)
     const raw::Message reject = client.read();
     ASSERT_EQ(reject.status, 0);
     EXPECT_EQ(reject.type, raw::REJECT);
-    const std::string text = "database 'nosuch' does not exist";
+    const std::string text = "E_DS0C1C database 'nosuch' does not exist";
     // One element: SQLSTATE 08004 encoded, server id, server type, severity
     // 0, local error 3100, one parameter: a char value holding the text.
     const std::string expected = raw::hex("01000000"
                                           "04002000 00000000 00000000 00000000 1c0c0000 01000000"
-                                          "14000000 00000000 20000000") +
+                                          "14000000 00000000 29000000") +
                                  text;
     EXPECT_EQ(reject.body, expected);
     EXPECT_TRUE(client.dropped_within(5000));
     EXPECT_FALSE(std::filesystem::exists(server().database_file("nosuch")));
+}
+
+TEST_F(NoCreateTest, AnEmptyFileIsNoDatabase)
+{
+    { std::ofstream(server().database_file("empty")); }
+    raw::Client client;
+    const raw::Answer answer = client.open(server().address(), "empty");
+    EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT});
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, DBS_ERR_NO_DATABASE);
+}
+
+TEST_F(AssociationTest, ADatabaseWhoseFirstOpenFailsLeavesNoFileBehind)
+{
+    // Every write of the server fails, as on a full disk.
+    rlimit before{};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, nullptr, &before), 0);
+    const rlimit none{0, before.rlim_max};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &none, nullptr), 0);
+    raw::Client client;
+    const raw::Answer answer = client.open(server().address(), "fresh");
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &before, nullptr), 0);
+    EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT});
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, DBS_ERR_DATABASE_OPEN);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(server().database_file("fresh").string() + suffix)) << suffix;
+
+    // Once the disk has room the database is made.
+    raw::Client again;
+    EXPECT_EQ(again.open(server().address(), "fresh").types, std::vector<int32_t>{raw::ACCEPT});
+}
+
+TEST_F(AssociationTest, SessionsThatOpenANewDatabaseAtOnceAllGetIn)
+{
+    constexpr int rounds = 6;
+    constexpr int clients = 48;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = "new" + std::to_string(round);
+        std::vector<std::unique_ptr<raw::Client>> opened(clients);
+        std::vector<std::vector<int32_t>> types(clients);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clients; ++i)
+            threads.emplace_back([&, i] {
+                opened[i] = std::make_unique<raw::Client>();
+                types[i] = opened[i]->open(server().address(), name).types;
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        for (int i = 0; i < clients; ++i)
+            EXPECT_EQ(types[i], std::vector<int32_t>{raw::ACCEPT}) << "client " << i;
+    }
 }
 
 TEST_F(AssociationTest, DatabaseNamesAreLettersDigitsAndUnderscoresFromALetter)
@@ -180,7 +236,7 @@ TEST_F(AssociationTest, NeverOpensADatabaseThroughALinkOrAnythingButAFile)
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "absent.sqlite"));
 }
 
-TEST_F(AssociationTest, RefusesRequestsPastTheAssociationLimit)
+TEST_F(AssociationTest, RefusesSessionsPastTheLimitWithTheReason)
 {
     std::vector<std::unique_ptr<raw::Client>> clients;
     for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i) {
@@ -190,18 +246,24 @@ TEST_F(AssociationTest, RefusesRequestsPastTheAssociationLimit)
             << "association " << i;
     }
     raw::Client one_more;
-    EXPECT_EQ(one_more.request(server().address()), GC_REFUSED);
+    const raw::Answer refused = one_more.open(server().address(), "full");
+    EXPECT_EQ(refused.types, std::vector<int32_t>{raw::REJECT});
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_EQ(refused.errors[0].local, DBS_ERR_SERVER_FULL);
+    EXPECT_EQ(refused.errors[0].sqlstate, DBS_SQLSTATE_REJECT);
+    EXPECT_EQ(refused.errors[0].text, "E_DS0C21 too many sessions: 64 are open");
+    EXPECT_TRUE(one_more.dropped_within(5000));
 
     clients.front()->release();
     // The released session's slot frees once its thread has closed it.
-    int status = -1;
-    for (int attempt = 0; attempt < 100 && status != 0; ++attempt) {
+    std::vector<int32_t> types;
+    for (int attempt = 0; attempt < 100 && types != std::vector<int32_t>{raw::ACCEPT}; ++attempt) {
         raw::Client again;
-        status = again.request(server().address());
-        if (status != 0)
+        types = again.open(server().address(), "full").types;
+        if (types != std::vector<int32_t>{raw::ACCEPT})
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(types, std::vector<int32_t>{raw::ACCEPT});
 }
 
 // A server with a users file: alice's password is "secret".
@@ -252,10 +314,56 @@ TEST_F(UsersTest, TheSessionParametersNameTheUserAndPasswordBeforeTheRequest)
             EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT});
             ASSERT_EQ(answer.errors.size(), 1u);
             EXPECT_EQ(answer.errors[0].local, DBS_ERR_AUTHENTICATION);
-            EXPECT_EQ(answer.errors[0].text, "user authentication failed");
+            EXPECT_EQ(answer.errors[0].text, "E_DS0C1E user authentication failed");
             EXPECT_TRUE(client.dropped_within(5000));
         }
     }
+}
+
+// A users file that also holds a user whose hash no method reads.
+class UnusableHashTest : public ServerTest {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.users_file = dbserver_testing::write_users_file(scratch(), {{"alice", "secret"}});
+        std::ofstream(options.users_file, std::ios::app) << "carol:!\n";
+        return options;
+    }
+};
+
+TEST_F(UnusableHashTest, ARefusalTakesAsLongForAnyUserName)
+{
+    // 20 refusals of each kind, taken in turn so that a change in the
+    // machine's load falls on every kind alike; the largest difference of
+    // a kind's median from the known user's, relative to it.
+    const char *users[] = {"alice", "nobody", "carol"};
+    const auto largest_difference = [&] {
+        std::vector<double> times[3];
+        for (int round = 0; round < 20; ++round)
+            for (int kind = 0; kind < 3; ++kind) {
+                raw::Client client;
+                const auto start = std::chrono::steady_clock::now();
+                const raw::Answer answer = client.open(server().address(), "db", {}, users[kind], "wrong");
+                times[kind].push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                EXPECT_EQ(answer.types, std::vector<int32_t>{raw::REJECT}) << users[kind];
+            }
+        double medians[3];
+        for (int kind = 0; kind < 3; ++kind) {
+            std::sort(times[kind].begin(), times[kind].end());
+            medians[kind] = (times[kind][9] + times[kind][10]) / 2;
+        }
+        return std::max(std::abs(medians[1] - medians[0]), std::abs(medians[2] - medians[0])) / medians[0];
+    };
+    // A loaded machine may blur one measurement; a difference of timing
+    // shows in every one (before the dummy hash, a hundredfold).
+    double difference = largest_difference();
+    for (int again = 0; again < 2 && difference >= 0.2; ++again)
+        difference = largest_difference();
+    EXPECT_LT(difference, 0.2);
+    raw::Client alice;
+    EXPECT_EQ(alice.open(server().address(), "db", {}, "alice", "secret").types, std::vector<int32_t>{raw::ACCEPT});
 }
 
 TEST_F(UsersTest, TheLogShowsMessagesButNoPassword)

@@ -278,7 +278,7 @@ TEST_F(StalledPeerTest, APeerThatSendsNoSessionParametersIsDroppedWhileOthersAre
     const auto start = std::chrono::steady_clock::now();
     testpeer::Peer stalled(testpeer::ConnectTo{server().address()});
     testpeer::Script script = opening(true);
-    script.push_back(Step::stall(DBS_PEER_INFO_MS + 2000));
+    script.push_back(Step::stall(DBS_HANDSHAKE_MS + 2000));
     stalled.start(std::move(script));
     expect_served();
     expect_served();

@@ -12,10 +12,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
 
+using dbserver_testing::ServerOptions;
 using dbserver_testing::ServerTest;
 
 constexpr int32_t no_transaction = 0x80;
@@ -240,7 +245,7 @@ TEST_F(QueryTest, ErrorsCarryTheirLocalNumberSqlstateAndOneText)
         {"insert into t values ('text', 'x')", {}, DBS_ERR_VALUE, "22000"},
         {"create table x (a text)", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"insert into t values (5, 'x') returning a", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
-        {"attach database 'other.sqlite' as other", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
+        {"attach database 'other.sqlite' as other", {}, DBS_ERR_NOT_ALLOWED, "42501"},
         {"insert into t values (6, ~V )", {raw::integer_value(1, 8)}, DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"insert into t values (6, ~V )", {raw::Bytes().value(3, std::string(12, '\0'))},
          DBS_ERR_NOT_SUPPORTED, "0A000"},
@@ -262,7 +267,11 @@ TEST_F(QueryTest, ErrorsCarryTheirLocalNumberSqlstateAndOneText)
         EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
         EXPECT_EQ(answer.errors[0].sqlstate, c.sqlstate);
         EXPECT_EQ(answer.errors[0].parameters, 1);
-        EXPECT_FALSE(answer.errors[0].text.empty());
+        // The text begins with the message code of its local error.
+        char code[16];
+        std::snprintf(code, sizeof code, "E_DS%04X ", static_cast<unsigned>(c.local));
+        EXPECT_TRUE(answer.errors[0].text.starts_with(code)) << answer.errors[0].text;
+        EXPECT_GT(answer.errors[0].text.size(), std::strlen(code));
         ASSERT_TRUE(answer.response);
         EXPECT_EQ(answer.response->row_count, -1);
         EXPECT_EQ(answer.response->status, no_transaction);
@@ -276,10 +285,10 @@ TEST_F(QueryTest, AnErrorMessageIsOneElementByteForByte)
     ASSERT_EQ(client_.send(raw::QUERY, raw::query_body("creat table x (a integer)")), 0);
     const raw::Message error = client_.read();
     EXPECT_EQ(error.type, raw::ERROR);
-    const std::string text = "near \"creat\": syntax error";
+    const std::string text = "E_DS09C4 near \"creat\": syntax error";
     // "42000" encodes as 4 << 24 | 2 << 18; local error 2500 is 0x9c4.
     EXPECT_EQ(error.body, raw::hex("01000000 00000804 00000000 00000000 00000000 c4090000 01000000"
-                                   "14000000 00000000 1a000000") +
+                                   "14000000 00000000 23000000") +
                               text);
     EXPECT_EQ(client_.read().type, raw::RESPONSE);
 }
@@ -289,7 +298,7 @@ TEST_F(QueryTest, AnErrorTextIsCutAtItsLimit)
     const raw::Answer answer = client_.query("create table t (a integer) " + std::string(3000, 'x'));
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].text.size(), static_cast<size_t>(DBS_MAX_ERROR_TEXT));
-    EXPECT_TRUE(answer.errors[0].text.starts_with("unknown table option: xxx"));
+    EXPECT_TRUE(answer.errors[0].text.starts_with("E_DS09C4 unknown table option: xxx"));
 }
 
 TEST_F(QueryTest, BelowLevel60AnElementCarriesTheGenericError)
@@ -376,24 +385,136 @@ TEST_F(QueryTest, AnAttentionStopsARunningStatementWithoutAnswer)
     EXPECT_EQ(rows("select count(*) from big"), std::vector<std::string>{"0"});
 }
 
-TEST_F(QueryTest, ALockedDatabaseGivesASerializationFailure)
+// Writers of one database in turn, with a short lock time-out.
+class WriterTurnTest : public QueryTest {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.lock_timeout_ms = lock_timeout_ms;
+        return options;
+    }
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        ok("create table t (a integer)");
+        ok("commit");
+        ASSERT_EQ(other_.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+    }
+    static constexpr int lock_timeout_ms = 1000;
+    raw::Client other_;
+};
+
+TEST_F(WriterTurnTest, AWriterWaitsForTheTurnUntilTheLockTimeOut)
 {
-    ok("create table t (a integer)");
-    ok("commit");
-    ok("insert into t values (1)");   // holds the write lock
-    raw::Client other;
-    ASSERT_EQ(other.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+    ok("insert into t values (1)");   // holds the turn
     const auto start = std::chrono::steady_clock::now();
-    const raw::Answer answer = other.query("insert into t values (2)");
+    const raw::Answer answer = other_.query("insert into t values (2)");
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].local, DBS_ERR_BUSY);
     EXPECT_EQ(answer.errors[0].sqlstate, "40001");
-    EXPECT_GE(waited, std::chrono::milliseconds(DBS_BUSY_TIMEOUT_MS - 100));
+    EXPECT_GE(waited, std::chrono::milliseconds(lock_timeout_ms - 100));
     ASSERT_TRUE(answer.response);
     EXPECT_EQ(answer.response->status, no_transaction);
     EXPECT_EQ(ok("commit").status, no_transaction);
-    EXPECT_EQ(other.query("insert into t values (2)").response->row_count, 1);
+    EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
+}
+
+TEST_F(WriterTurnTest, EveryEndOfTheTransactionPassesTheTurnOn)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> end;   // ends the first session's transaction
+    };
+    std::optional<raw::Client> holder;
+    const Case cases[] = {
+        {"commit", [&] { EXPECT_TRUE(holder->query("commit").errors.empty()); }},
+        {"rollback", [&] { EXPECT_TRUE(holder->query("rollback").errors.empty()); }},
+        {"a failed statement", [&] { EXPECT_EQ(holder->query("insert into t values ('x')").errors.size(), 1u); }},
+        {"a dropped association", [&] { holder.reset(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        holder.emplace();
+        ASSERT_EQ(holder->open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+        if (std::string_view(c.name) == "a failed statement")
+            ASSERT_TRUE(holder->query("set autocommit on").errors.empty());   // the statement opens its own
+        else
+            ASSERT_TRUE(holder->query("insert into t values (1)").errors.empty());
+        // The other waits in line while the first ends its transaction.
+        std::thread ending([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.end();
+        });
+        if (std::string_view(c.name) == "a failed statement") {
+            ending.join();
+            EXPECT_TRUE(other_.query("insert into t values (2)").errors.empty());
+        } else {
+            const raw::Answer answer = other_.query("insert into t values (2)");
+            ending.join();
+            EXPECT_TRUE(answer.errors.empty()) << answer.errors[0].text;
+        }
+        EXPECT_TRUE(other_.query("commit").errors.empty());
+        holder.reset();
+    }
+}
+
+TEST_F(WriterTurnTest, WritersGetTheTurnInTheOrderTheyAskedForIt)
+{
+    ok("insert into t values (0)");   // holds the turn while the others line up
+    constexpr int waiting = 4;
+    std::vector<std::thread> writers;
+    for (int i = 1; i <= waiting; ++i)
+        writers.emplace_back([this, i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * i));
+            raw::Client writer;
+            ASSERT_EQ(writer.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+            EXPECT_TRUE(writer.query("insert into t values (" + std::to_string(i) + ")").errors.empty());
+            EXPECT_TRUE(writer.query("commit").errors.empty());
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 * waiting + 300));
+    ok("commit");
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_EQ(rows("select a from t order by rowid"), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
+TEST_F(WriterTurnTest, AReaderThatMustWriteWhileAnotherWritesFailsAtOnce)
+{
+    EXPECT_EQ(other_.query("select a from t").response->status & no_transaction, 0);   // it has read
+    ok("insert into t values (1)");
+    const auto start = std::chrono::steady_clock::now();
+    const raw::Answer answer = other_.query("insert into t values (2)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(lock_timeout_ms / 2));
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].sqlstate, "40001");
+    EXPECT_TRUE(other_.query("rollback").errors.empty());
+    // Tried again while the first still writes, its transaction now waits
+    // for the turn from its start, and reads and writes in it.
+    std::thread committing([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ok("commit");
+    });
+    EXPECT_TRUE(other_.query("select a from t").errors.empty());
+    committing.join();
+    EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
+    EXPECT_TRUE(other_.query("commit").errors.empty());
+    EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"2"});
+
+    // So does a transaction the client begins.
+    ok("insert into t values (3)");
+    std::thread again([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ok("commit");
+    });
+    ASSERT_EQ(other_.send(raw::Q_BTRAN, ""), 0);
+    EXPECT_TRUE(other_.read_answer().errors.empty());
+    again.join();
+    EXPECT_TRUE(other_.query("select a from t").errors.empty());
+    EXPECT_EQ(other_.query("insert into t values (4)").response->row_count, 1);
+    EXPECT_TRUE(other_.query("commit").errors.empty());
+    EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"4"});
 }
 
 TEST_F(QueryTest, AStopRollsBackOpenTransactions)

@@ -272,4 +272,56 @@ TEST_F(RepeatQueryTest, AnAssociationKeepsALimitedNumberOfDefinitions)
     EXPECT_EQ(invoke(defined({1, 0, "many"}, "select name from t")).response->row_count, 3);
 }
 
+// The same fixture with a short lock time-out.
+class RepeatWriterTest : public RepeatQueryTest {
+protected:
+    static constexpr int lock_timeout_ms = 300;
+    dbserver_testing::ServerOptions server_options() override
+    {
+        dbserver_testing::ServerOptions options;
+        options.lock_timeout_ms = lock_timeout_ms;
+        return options;
+    }
+};
+
+// A repeated statement kept prepared still waits for the writer turn at
+// each invocation; a repeated copy of a table keeps the declared types.
+TEST_F(RepeatWriterTest, KeptStatementsTakeTheWriterTurnAndCopiesKeepTheirTypes)
+{
+    raw::Client other;
+    ASSERT_EQ(other.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+    const std::string statement = "insert into t values ( $0= ~V ,  $1= ~V )";
+    const std::vector<std::string> samples = {raw::integer_value(0), raw::varchar_value("")};
+    const std::string insert = defined({7, 1, "insert"}, statement, samples);
+    const raw::Answer defined_there = define({7, 1, "insert"}, statement, samples, 0, &other);
+    ASSERT_EQ(defined_there.query_id.size(), 72u);
+
+    EXPECT_EQ(invoke(insert, {described(10), raw::varchar_value("ten")}).response->row_count, 1);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const raw::Answer waited =
+            invoke(defined_there.query_id, {described(11), raw::varchar_value("eleven")}, &other);
+        ASSERT_EQ(waited.errors.size(), 1u);
+        EXPECT_EQ(waited.errors[0].local, DBS_ERR_BUSY);
+        EXPECT_NE(waited.errors[0].text.find("has been writing"), std::string::npos) << waited.errors[0].text;
+    }
+    ASSERT_TRUE(client_.query("commit").errors.empty());
+    EXPECT_EQ(invoke(defined_there.query_id, {described(11), raw::varchar_value("eleven")}, &other)
+                  .response->row_count,
+              1);
+    ASSERT_TRUE(other.query("commit").errors.empty());
+
+    const std::string copy = defined({7, 2, "copy"}, "create table c as select id, name from t");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const raw::Answer copied = invoke(copy);
+        ASSERT_TRUE(copied.errors.empty()) << copied.errors[0].text;
+        EXPECT_EQ(client_.query("select id from c").response->row_count, 5);
+        const raw::Answer too_long = client_.query("insert into c values (12, 'eleven chars')");
+        ASSERT_EQ(too_long.errors.size(), 1u);
+        EXPECT_EQ(too_long.errors[0].local, DBS_ERR_VALUE);
+        ASSERT_TRUE(client_.query("drop table c").errors.empty());
+    }
+}
+
 }  // namespace

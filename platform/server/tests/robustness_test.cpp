@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -150,6 +152,47 @@ TEST_F(RobustnessTest, MessagesThatCannotBeUnderstoodGetAnErrorAnswer)
         const raw::Answer next = client->query("commit");
         EXPECT_TRUE(next.response && next.errors.empty());
     }
+}
+
+TEST_F(RobustnessTest, StatementsThatReachBeyondTheSessionAreRefused)
+{
+    const auto other = session();
+    ASSERT_TRUE(other->query("create table t (a integer, b varchar(100))").errors.empty());
+    ASSERT_TRUE(other->query("commit").errors.empty());
+    const auto client = session();
+    const char *refused[] = {
+        "pragma hard_heap_limit = 100000",
+        "pragma soft_heap_limit = 100000",
+        "pragma temp_store_directory = '/tmp'",
+        "pragma journal_mode = delete",
+        "pragma foreign_keys = off",
+        "PRAGMA main.user_version",
+        "select * from pragma_table_info('t')",
+        "attach database 'other.sqlite' as other",
+        "detach database main",
+        "select load_extension('/tmp/nothing')",
+        "select fts3_tokenizer('simple')",
+    };
+    for (const char *text : refused) {
+        SCOPED_TRACE(text);
+        const raw::Answer answer = client->query(text);
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, DBS_ERR_NOT_ALLOWED) << answer.errors[0].text;
+        EXPECT_EQ(answer.errors[0].sqlstate, "42501");
+        EXPECT_TRUE(answer.errors[0].text.ends_with(" is not allowed") ||
+                    answer.errors[0].text.ends_with(" are not allowed"))
+            << answer.errors[0].text;
+    }
+    // Nothing of it reached the other session: it still has all the memory
+    // it needs, and its tables keep their checks.
+    const raw::Answer big = other->query(
+        "insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+        "select i, printf('%090d', i) from n");
+    EXPECT_TRUE(big.errors.empty()) << big.errors[0].text;
+    const raw::Answer too_long = other->query("insert into t values (1, printf('%0101d', 1))");
+    ASSERT_EQ(too_long.errors.size(), 1u);
+    EXPECT_EQ(too_long.errors[0].local, DBS_ERR_VALUE);
+    EXPECT_FALSE(std::filesystem::exists(server().data_directory() / "other.sqlite"));
 }
 
 TEST_F(RobustnessTest, InputOutOfPlaceOrPastTheLimitsDropsTheSession)
@@ -343,22 +386,122 @@ TEST_F(RobustnessTest, ASessionHoldingAnOpenResultOfAMillionRowsStaysSmall)
     EXPECT_EQ(rest.rows.size(), 1000000u * (4 + 33 + 9));
 }
 
-TEST_F(RobustnessTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreServed)
+// A longer handshake time-out, which leaves room for a loaded machine
+// between being served and the drops.
+class LongHandshakeTest : public RobustnessTest {
+protected:
+    static constexpr int handshake_ms = 8000;
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.handshake_timeout_ms = handshake_ms;
+        return options;
+    }
+};
+
+TEST_F(LongHandshakeTest, PeersThatStallBeforeTheSessionAreDroppedWhileOthersAreServed)
 {
     const auto start = Clock::now();
     raw::Socket silent(server().address());   // no peer info
     ASSERT_TRUE(silent.connected());
     const auto no_md_assoc = requested();      // REQUEST, then nothing
     // Neither holds up anyone else: being served takes far less than the
-    // time-out the two stalled peers wait for (with room for a loaded
-    // machine).
+    // time-out the two stalled peers wait for.
     expect_served();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(DBS_PEER_INFO_MS / 2));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(handshake_ms / 2));
 
-    EXPECT_TRUE(no_md_assoc->dropped_within(DBS_PEER_INFO_MS + 5000));
+    EXPECT_TRUE(no_md_assoc->dropped_within(handshake_ms + 5000));
     EXPECT_TRUE(silent.closed_within(5000));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(DBS_PEER_INFO_MS - 500));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(handshake_ms - 500));
     expect_served();
+}
+
+TEST_F(LongHandshakeTest, SilentPeersKeepNoOneOut)
+{
+    // The median of three clients, each admitted and served, while the
+    // silent peers wait out their time-out; a loaded machine may blur one
+    // measurement, a silent peer that holds others up shows in every one.
+    const auto served_in_time = [this] {
+        Clock::duration median{};
+        for (int measurement = 0; measurement < 3; ++measurement) {
+            std::vector<Clock::duration> times;
+            for (int i = 0; i < 3; ++i) {
+                const auto start = Clock::now();
+                expect_served();
+                times.push_back(Clock::now() - start);
+            }
+            std::sort(times.begin(), times.end());
+            median = times[1];
+            if (median < std::chrono::milliseconds(250))
+                break;
+        }
+        EXPECT_LT(median, std::chrono::milliseconds(250));
+    };
+    {
+        std::vector<std::unique_ptr<raw::Socket>> silent;
+        for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i) {
+            silent.push_back(std::make_unique<raw::Socket>(server().address()));
+            ASSERT_TRUE(silent.back()->connected());
+        }
+        served_in_time();
+    }
+    {
+        // Peers that stop after REQUEST hold no session slot.
+        std::vector<std::unique_ptr<raw::Client>> stopped;
+        for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i)
+            stopped.push_back(requested());
+        served_in_time();
+    }
+}
+
+TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
+{
+    std::vector<std::unique_ptr<raw::Client>> stopped;
+    for (int i = 0; i < DBS_MAX_HANDSHAKES; ++i)
+        stopped.push_back(requested());
+    raw::Client one_more;
+    EXPECT_EQ(one_more.request(server().address()), GC_REFUSED);
+    // Their handshakes end with their time-out; then clients get in again.
+    for (const auto &client : stopped)
+        EXPECT_TRUE(client->dropped_within(DBS_HANDSHAKE_MS + 5000));
+    stopped.clear();
+    expect_served();
+}
+
+TEST_F(RobustnessTest, WritersTakeTheirTurnsWithoutSerializationFailures)
+{
+    {
+        const auto client = session();
+        ASSERT_TRUE(client->query("create table w (writer integer, n integer)").errors.empty());
+        ASSERT_TRUE(client->query("commit").errors.empty());
+    }
+    constexpr int writers = 4;
+    std::vector<int> committed(writers, 0);
+    std::vector<std::vector<std::string>> failures(writers);
+    std::vector<std::thread> threads;
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    for (int writer = 0; writer < writers; ++writer)
+        threads.emplace_back([&, writer] {
+            const auto client = session();
+            while (Clock::now() < end) {
+                for (const std::string &text : {"insert into w values (" + std::to_string(writer) + ", " +
+                                                   std::to_string(committed[writer]) + ")",
+                                               std::string("commit")}) {
+                    const raw::Answer answer = client->query(text);
+                    if (!answer.response || !answer.errors.empty()) {
+                        failures[writer].push_back(answer.errors.empty() ? "no answer" : answer.errors[0].text);
+                        return;
+                    }
+                }
+                ++committed[writer];
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int writer = 0; writer < writers; ++writer) {
+        EXPECT_TRUE(failures[writer].empty()) << "writer " << writer << ": " << failures[writer].front();
+        EXPECT_GT(committed[writer], 0) << "writer " << writer;
+    }
 }
 
 // The same over a Unix socket, whose small buffers a peer that does not

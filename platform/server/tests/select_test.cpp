@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,39 @@ TEST_F(SelectTest, ColumnsTakeTheirDeclaredTypeOrTheTypeOfTheirValues)
         SCOPED_TRACE(c.select);
         EXPECT_EQ(columns(c.select), std::vector<raw::Column>{c.column});
     }
+}
+
+TEST_F(SelectTest, ATableMadeFromASelectKeepsTheDeclaredTypesOfItsColumns)
+{
+    ok("create table a (i integer, v varchar(10), f float, c char(3) not null)");
+    ok("insert into a values (7, 'ten chars!', 0.1234567890123, 'abc')");
+    ok("create table b as select i, v, f, i * 2 as e, c, i from a");
+    EXPECT_EQ(columns("select * from b"),
+              (std::vector<raw::Column>{{-30, 5, "i"}, {-21, 13, "v"}, {-31, 9, "f"},
+                                        {30, 4, "e"}, {-20, 4, "c"}, {-30, 5, "i:1"}}));
+    // Each value reads back exactly: nullable columns end with their null byte.
+    const double f = 0.1234567890123;
+    std::string f_bytes(sizeof f, '\0');
+    std::memcpy(f_bytes.data(), &f, sizeof f);
+    EXPECT_EQ(ok("select i, v, f, e from b").rows,
+              raw::hex("07000000 00 0a00") + "ten chars!" + raw::hex("00") + f_bytes + raw::hex("00") +
+                  raw::hex("0e000000"));
+    // The copy's columns keep their checks.
+    EXPECT_EQ(fails("insert into b (v) values ('eleven char')").local, DBS_ERR_VALUE);
+
+    // A temporary copy, one that exists already, one of a table that is not
+    // there, and one with a marker.
+    ok("create temp table t as select v from a where i = 7");
+    EXPECT_EQ(columns("select v from t"), (std::vector<raw::Column>{{-21, 13, "v"}}));
+    ok("create table if not exists b as select 1 as one");
+    EXPECT_EQ(ok("select count(*) from b").response->row_count, 1);
+    EXPECT_EQ(fails("create table b as select 1").local, DBS_ERR_SYNTAX);
+    EXPECT_EQ(fails("create table d as select * from nosuch").local, DBS_ERR_UNKNOWN_OBJECT);
+    EXPECT_EQ(ok("select * from sqlite_schema where name = 'd'").response->row_count, 0);
+    const raw::Answer marked = client_.query("create table m as select i from a where i = ~V ",
+                                             {raw::integer_value(7)});
+    EXPECT_TRUE(marked.errors.empty()) << marked.errors[0].text;
+    EXPECT_EQ(columns("select i from m"), (std::vector<raw::Column>{{-30, 5, "i"}}));
 }
 
 TEST_F(SelectTest, ASelectAnswersWithItsDescriptionRowsAndAResponse)

@@ -38,6 +38,11 @@ TEST(StartupTest, AWrongCommandLineGivesTheUsage)
         {"--data", data, "--trust", "--users", data + "/users"},
         {"--data", data, "--trust", "--bogus"},
         {"--hash-password", "--trust"},
+        {"--data", data, "--trust", "--handshake-timeout"},
+        {"--data", data, "--trust", "--handshake-timeout", "0"},
+        {"--data", data, "--trust", "--handshake-timeout", "2s"},
+        {"--data", data, "--trust", "--lock-timeout", "-5"},
+        {"--data", data, "--trust", "--lock-timeout", "3600001"},
     };
     for (const auto &arguments : command_lines) {
         SCOPED_TRACE(testing::PrintToString(arguments));

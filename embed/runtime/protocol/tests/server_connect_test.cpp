@@ -1,14 +1,19 @@
 // The protocol client against the stand-in database server: a connect at
 // the server's level and buffer size, statements whose rows land in the
-// database's SQLite file, an interrupt between statements, a refused
-// session, and an association handed to a child program and taken back.
+// database's SQLite file, an interrupt between statements, a failed write
+// of the server's disk, refused sessions (a wrong password, a full
+// server), and an association handed to a child program and taken back.
+#include <dbserver/dbserver.h>
 #include <server_fixture.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "connect_fixture.h"
 #include "restore_child.h"
@@ -42,6 +47,19 @@ protected:
         client_.release();
         reset_library();
         ServerTest::TearDown();
+    }
+
+    // A connect that the server refuses with `text`: it fails with the
+    // record freed and the one error.
+    void expect_connect_refused(const char *text)
+    {
+        EXPECT_EQ(client_.connect(), 1);
+        EXPECT_EQ(client_.conn, nullptr);
+        ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
+        const Raised &error = recording::raised().front();
+        EXPECT_EQ(error.sqlstate, "08004");
+        EXPECT_EQ(error.code, ZR_GE_CONNECTION);
+        EXPECT_EQ(error.data, text);
     }
 
     Client client_;
@@ -118,6 +136,46 @@ TEST_F(LoggedServerSession, AChildRestoresTheSavedAssociationAndTheParentGoesOnA
     EXPECT_EQ(associations, 1);
 }
 
+TEST_F(ServerSession, AFailedWriteOfTheDatabaseComesWithASystemErrorClass)
+{
+    ASSERT_EQ(client_.connect(), 0);
+    ZR_CGC_CONN *conn = client_.conn;
+    run_statement(conn, "create table t (a integer, b varchar(30000))");
+    run_statement(conn, "insert into t values (1, printf('%30000s', 'x'))");
+    run_statement(conn, nullptr, GCA_COMMIT);
+    ASSERT_TRUE(recording::raised().empty());
+    // The server's writes past 256 KiB fail as a full device would fail them.
+    rlimit before{};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, nullptr, &before), 0);
+    const rlimit small{256 * 1024, before.rlim_max};
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &small, nullptr), 0);
+    for (int i = 0; i < 6; ++i)
+        run_statement(conn, "insert into t select a + 1, b from t");
+    run_statement(conn, nullptr, GCA_COMMIT);
+    ASSERT_EQ(::prlimit(server().pid(), RLIMIT_FSIZE, &before, nullptr), 0);
+    ASSERT_GE(recording::count_of(ZR_CB_ERROR), 1);
+    const Raised &error = recording::raised().front();
+    EXPECT_EQ(error.sqlstate, "58030");
+    EXPECT_EQ(error.code, ZR_GE_SERVER);
+    EXPECT_EQ(error.number, DBS_ERR_DATABASE);
+    EXPECT_TRUE(error.data.starts_with("E_DS1324 ")) << error.data;
+    // The session goes on.
+    recording::raised().clear();
+    EXPECT_EQ(run_statement(conn, "insert into t values (0, 'y')").gca_rowcount, 1);
+    EXPECT_TRUE(recording::raised().empty()) << recording::raised().front().data;
+}
+
+TEST_F(ServerSession, AConnectPastTheSessionLimitIsToldWhy)
+{
+    std::vector<std::unique_ptr<Client>> open;
+    for (int i = 0; i < DBS_MAX_ASSOCIATIONS; ++i) {
+        open.push_back(std::make_unique<Client>());
+        ASSERT_EQ(open.back()->connect(), 0) << "session " << i;
+    }
+    recording::raised().clear();
+    expect_connect_refused("E_DS0C21 too many sessions: 64 are open");
+}
+
 class UsersServerSession : public ServerSession {
 protected:
     ServerOptions server_options() override
@@ -136,7 +194,7 @@ protected:
             if (r.operation == ZR_CB_ERROR) {
                 EXPECT_EQ(r.sqlstate, "08004");
                 EXPECT_EQ(r.code, ZR_GE_CONNECTION);
-                EXPECT_EQ(r.data, "user authentication failed");
+                EXPECT_EQ(r.data, "E_DS0C1E user authentication failed");
             }
         EXPECT_TRUE(recording::fault_numbers().empty());
     }
@@ -188,13 +246,7 @@ protected:
 
 TEST_F(FixedDatabasesSession, AMissingDatabaseIsRefused)
 {
-    EXPECT_EQ(client_.connect(), 1);
-    EXPECT_EQ(client_.conn, nullptr);
-    ASSERT_EQ(recording::count_of(ZR_CB_ERROR), 1);
-    const Raised &error = recording::raised().front();
-    EXPECT_EQ(error.sqlstate, "08004");
-    EXPECT_EQ(error.code, ZR_GE_CONNECTION);
-    EXPECT_EQ(error.data, "database 'mydb' does not exist");
+    expect_connect_refused("E_DS0C1C database 'mydb' does not exist");
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
  *
  *   00000 0       01xxx 50      02000 100     07xxx 31000   08xxx 38100
  *   0Axxx 31000   21000 40100   22xxx 40200   23xxx 40200   24000 30120
- *   40xxx 49900   42xxx 31000   5000G 0       anything else 0
+ *   40xxx 49900   42xxx 31000   5000G 0       53xxx 39100   58xxx 39100
+ *   anything else 0
+ *
+ * 53xxx (insufficient resources, such as a full disk) and 58xxx (system
+ * error, such as a failed read or write) are errors of the server's system.
  */
 #ifndef CMNUTIL_SQLSTATE_H
 #define CMNUTIL_SQLSTATE_H

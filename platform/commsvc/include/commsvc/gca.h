@@ -193,10 +193,17 @@ typedef struct GCA_REGISTER_BLOCK {
     char         address[GCA_ADDRESS_SIZE];   /* out: the direct address clients request */
 } GCA_REGISTER_BLOCK;
 
-/* LISTEN: accepts one association at the registered address and gives its
- * peer info; the caller answers it with RQRESP. The time-out bounds the wait
- * for a client, and again the wait for its peer info once it is accepted.
+/* LISTEN: gives one association at the registered address with its peer
+ * info; the caller answers it with RQRESP. Every client that connects is
+ * accepted at once and waits, without holding up the others, until its
+ * peer info has come whole: the first to complete is given. The time-out
+ * bounds the wait for a client, and each client has it again from its
+ * accept for its peer info, while which the call goes on; a client that
+ * runs out of it, or sends anything else, is closed. At most
+ * GCA_LISTEN_WAITING_MAX clients wait; more are closed at once. One call
+ * at a time does the work: a second waits its turn within its time-out.
  * Absent texts are empty. */
+#define GCA_LISTEN_WAITING_MAX 256
 typedef struct GCA_LISTEN_BLOCK {
     GCA_HEAD head;
     int32_t  assoc_id;                              /* out */

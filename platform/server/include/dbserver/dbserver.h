@@ -24,7 +24,12 @@
 #define DBS_ERR_CONSTRAINT       4501   /* "23000" any other integrity constraint */
 #define DBS_ERR_NOT_NULL         4502   /* "23502" NULL into a NOT NULL column */
 #define DBS_ERR_BUSY             4700   /* "40001" the database is busy or locked */
-#define DBS_ERR_DATABASE         4900   /* "58000" the database failed (I/O, full, corrupt) */
+#define DBS_ERR_DATABASE         4900   /* "58030" the database failed (I/O, corrupt) */
+#define DBS_ERR_DISK_FULL        4901   /* "53100" the disk of the database is full */
+
+#define DBS_ERR_NOT_ALLOWED      3110   /* "42501" a statement the server does not allow a
+                                           client: PRAGMA, ATTACH, DETACH, functions that
+                                           load code or touch files */
 
 /* Association refusals, each in a GCA_REJECT with SQLSTATE "08004". */
 #define DBS_ERR_NO_DATABASE      3100   /* the database does not exist */
@@ -34,6 +39,8 @@
 #define DBS_ERR_DATABASE_OPEN    3103   /* the database file cannot be opened (not a
                                            regular file, a symbolic link, or SQLite fails) */
 #define DBS_ERR_SESSION_PARMS    3104   /* the session parameters cannot be read */
+#define DBS_ERR_SERVER_FULL      3105   /* DBS_MAX_ASSOCIATIONS sessions are open, or the
+                                           server is stopping */
 
 #define DBS_SQLSTATE_REJECT "08004"
 
@@ -42,14 +49,20 @@
 #define DBS_PROTOCOL_LEVEL       61         /* the highest level agreed */
 #define DBS_BUFFER_SIZE          4112       /* advised buffer size: frames of at most
                                                4096 data bytes */
-#define DBS_MAX_ASSOCIATIONS     64         /* more are refused at REQUEST */
+#define DBS_MAX_ASSOCIATIONS     64         /* admitted sessions; more are refused at
+                                               GCA_MD_ASSOC (DBS_ERR_SERVER_FULL) */
 #define DBS_MAX_MESSAGE          0x1000000  /* bytes of one message; more drops the association */
 #define DBS_MAX_VALUES           10000      /* values or session parameters of one message;
                                                more drops the association */
 #define DBS_MAX_DATABASE_NAME    32
 #define DBS_MAX_ERROR_TEXT       1000       /* bytes of an error element's text */
-#define DBS_PEER_INFO_MS         10000      /* from connect to the peer info, and from the
-                                               first GCA_ACCEPT to GCA_MD_ASSOC */
+#define DBS_HANDSHAKE_MS         2000       /* default of --handshake-timeout: from connect
+                                               to the peer info, and from the first
+                                               GCA_ACCEPT to GCA_MD_ASSOC */
+#define DBS_MAX_HANDSHAKES       128        /* associations between the peer info and their
+                                               GCA_MD_ASSOC; more are refused at REQUEST */
+#define DBS_LOCK_TIMEOUT_MS      30000      /* default of --lock-timeout: a writer's wait for
+                                               its database's writer turn */
 #define DBS_STALL_MS             30000      /* between the frames of one message, and for
                                                a peer to take what the server sends */
 #define DBS_BUSY_TIMEOUT_MS      2000       /* SQLite's wait for a locked database */

@@ -1,0 +1,67 @@
+// The writer turn as a line of tickets under one lock: the front ticket
+// takes the turn once it is free; a waiter that gives up leaves the line.
+#include "writer_turn.h"
+
+#include <algorithm>
+
+namespace dbserver {
+
+namespace {
+
+// How often a waiter asks whether it is interrupted.
+constexpr auto check_every = std::chrono::milliseconds(50);
+
+}  // namespace
+
+WriterTurn::Taken WriterTurn::take(std::chrono::steady_clock::time_point deadline,
+                                   const std::function<bool()> &interrupt)
+{
+    std::unique_lock lock(mutex_);
+    const uint64_t ticket = next_ticket_++;
+    waiting_.push_back(ticket);
+    const auto mine = [&] { return !held_ && waiting_.front() == ticket; };
+    Taken taken = Taken::yes;
+    while (!mine()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            taken = Taken::timed_out;
+            break;
+        }
+        changed_.wait_until(lock, std::min(deadline, now + check_every));
+        if (!mine()) {
+            lock.unlock();
+            const bool stop = interrupt();
+            lock.lock();
+            if (stop) {
+                taken = Taken::interrupted;
+                break;
+            }
+        }
+    }
+    if (taken != Taken::yes) {
+        std::erase(waiting_, ticket);
+        changed_.notify_all();   // the next in line may be at the front now
+        return taken;
+    }
+    waiting_.pop_front();
+    held_ = true;
+    return taken;
+}
+
+bool WriterTurn::take_if_free()
+{
+    std::lock_guard lock(mutex_);
+    if (held_ || !waiting_.empty())
+        return false;
+    held_ = true;
+    return true;
+}
+
+void WriterTurn::release()
+{
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    changed_.notify_all();
+}
+
+}  // namespace dbserver
