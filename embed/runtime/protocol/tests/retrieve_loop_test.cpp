@@ -8,6 +8,7 @@
 #include <server_fixture.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -380,8 +381,8 @@ TEST_F(RetrieveLoop, AHostVariableWithoutAnAddressFailsTheFetch)
 
 TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversionError)
 {
-    // money into a float and a date into a C string need routines the
-    // datatype facility does not have yet: each fetch fails, the loop ends.
+    // money into a float needs a routine the datatype facility does not
+    // have yet: the fetch fails, the loop ends.
     const struct {
         const char *name;
         Column column;
@@ -389,7 +390,6 @@ TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversi
         int length;
     } cases[] = {
         {"money into a float", {8, DB_MNY_TYPE, "m"}, ZR_HT_FLOAT, 8},
-        {"a date into a C string", {12, DB_DTE_TYPE, "d"}, ZR_HT_CSTRING, 30},
     };
     testpeer::Script script;
     for (const auto &c : cases) {
@@ -411,7 +411,37 @@ TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversi
         ZRflush(nullptr, 0);
         EXPECT_EQ(sqlca_.sqlcode, -40204);
     }
-    EXPECT_EQ(received(GCA_QUERY).size(), 2u);
+    EXPECT_EQ(received(GCA_QUERY).size(), 1u);
+}
+
+TEST_F(RetrieveLoop, ADateColumnComesBackAsText)
+{
+    // 12 January 1998 without a time, and the empty date.
+    Bytes day(12, 0);
+    day[0] = 0x1d;
+    const int16_t year = 1998, month = 1;
+    const uint16_t dom = 12;
+    std::memcpy(&day[2], &year, 2);
+    std::memcpy(&day[4], &month, 2);
+    std::memcpy(&day[6], &dom, 2);
+    const Bytes empty(12, 0);
+    testpeer::Script script;
+    for (const Bytes &row : {day, empty})
+        for (const Step &step : selected({{12, DB_DTE_TYPE, "d"}}, row, 1))
+            script.push_back(step);
+    open(script);
+    for (const char *expected : {"12-jan-1998", ""}) {
+        sqlca_ = fresh_sqlca();
+        select("select d from t");
+        ASSERT_EQ(ZRnextget(), 1);
+        std::array<char, 32> room{};
+        room.fill('x');
+        EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, 30, room.data()), 1);
+        EXPECT_EQ(sqlca_.sqlcode, 0);
+        EXPECT_STREQ(room.data(), expected);
+        EXPECT_EQ(ZRnextget(), 0);
+        ZRflush(nullptr, 0);
+    }
 }
 
 TEST_F(RetrieveLoop, ASingletonThatFindsASecondRowIsInterrupted)
