@@ -6,6 +6,7 @@
 #include <string>
 
 #include "date_clock.h"
+#include "date_python_tables.h"
 
 namespace {
 
@@ -304,6 +305,51 @@ TEST_F(DateMath, DateNowAndQueryConstants)
     Value r(DB_INT_TYPE, 4);
     EXPECT_EQ(adu_dbconst(cb(), &odd, &r.dv), E_DB_SEVERE);
     EXPECT_EQ(code(), 0x29999);
+}
+
+TEST_F(DateMath, CalendarAgreesWithPython)
+{
+    using namespace python_tables;
+    for (const MonthCase &c : kMonthCases) {
+        ADU_DATE_VALUE r{};
+        ASSERT_EQ(run(adu_1date_addu, day(c.y, c.m, c.d), span(0x08, 0, c.n, 0, 0), &r), E_DB_OK);
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", c.ry, c.rm, c.rd);
+        EXPECT_EQ(ymd(r), expected) << c.y << "-" << c.m << "-" << c.d << " + " << c.n;
+    }
+    for (const DayCase &c : kDayCases) {
+        const ADU_DATE_VALUE a = day(c.y, c.m, c.d);
+        ADU_DATE_VALUE r{};
+        ASSERT_EQ(run(adu_7date_subu, a, day(c.by, c.bm, c.bd), &r), E_DB_OK);
+        EXPECT_EQ(r.dn_highday * 65536 + r.dn_lowday, c.days);
+        Value v = value_of(a), name(DB_CHR_TYPE, 3);
+        ASSERT_EQ(adu_1dayofweek(cb(), &v.dv, &name.dv), E_DB_OK);
+        EXPECT_EQ(std::string(name.bytes.begin(), name.bytes.end()), c.dow);
+        char monday[40], quarter[40];
+        std::snprintf(monday, sizeof monday, "%04d-%02d-%02d", c.wy, c.wm, c.wd);
+        std::snprintf(quarter, sizeof quarter, "%04d-%02d-01", c.y, c.qm);
+        EXPECT_EQ(ymd(trunc("week", a)), monday) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(ymd(trunc("quarter", a)), quarter);
+        EXPECT_EQ(part("week", a), c.week) << c.y << "-" << c.m << "-" << c.d;
+        EXPECT_EQ(part("quarter", a), c.quarter);
+    }
+    zone("UTC");
+    for (const SecondsCase &c : kSecondsCases) {
+        EXPECT_EQ(seconds_text(adu_18cvrt_gmt, c.seconds, 25, DB_CHA_TYPE), c.gmt);
+        EXPECT_EQ(seconds_text(adu_1cvrt_date, c.seconds, 9), c.date) << c.seconds;
+        EXPECT_EQ(seconds_text(adu_2cvrt_time, c.seconds, 5), c.time);
+    }
+}
+
+TEST_F(DateMath, NewYorkChangesAgreeWithPython)
+{
+    for (const python_tables::ZoneCase &c : python_tables::kNewYorkCases) {
+        const ADU_DATE_VALUE d = instant(c.y, c.m, c.d, c.ms);
+        Value v = value_of(d), text(DB_CHA_TYPE, 20);
+        ASSERT_EQ(adu_6datetostr(cb(), &v.dv, &text.dv), E_DB_OK);
+        EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), c.text);
+        EXPECT_EQ(part("hour", d), c.hour) << c.text;
+    }
 }
 
 }  // namespace
