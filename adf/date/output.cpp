@@ -53,6 +53,11 @@ constexpr Layout kLayouts[9] = {
 // Writes a non-negative number in at least `width` digits, zeros in front.
 char *put_number(char *out, int32_t value, int width)
 {
+    if (width == 2 && value >= 0 && value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return out + 2;
+    }
     char digits[12];
     int n = 0;
     auto v = static_cast<uint32_t>(value < 0 ? -static_cast<int64_t>(value) : value);

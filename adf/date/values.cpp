@@ -9,6 +9,7 @@
 // throughout; with its time present it is an instant in Greenwich time,
 // without it a day of the session's time zone. An interval holds a signed
 // span of years (within 800), months, days and time.
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -45,8 +46,18 @@ int64_t days_before(int32_t year, int32_t month)
 {
     const int64_t a = int64_t{year} - 1;
     int64_t days = 365 * a + a / 4 - a / 100 + a / 400;
-    for (int32_t m = 1; m < month && m <= 12; ++m)
-        days += adu_2monthsize(m, year);
+    // The months' days summed once (the table of a common year), the leap
+    // day added after February.
+    static const auto kBefore = [] {
+        std::array<int32_t, 13> before{};
+        for (int m = 1; m <= 12; ++m)
+            before[m] = before[m - 1] + Adu_zr_dmsize[m - 1];
+        return before;
+    }();
+    const int32_t full = month < 1 ? 0 : month > 13 ? 12 : month - 1;
+    days += kBefore[full];
+    if (full >= 2 && TMyrsize(year) == kLeapYearDays)
+        ++days;
     return days;
 }
 
