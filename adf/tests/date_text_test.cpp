@@ -5,8 +5,10 @@
 #include <string>
 
 #include "date_clock.h"
+#include "date/date_value.h"
 
 namespace {
+
 
 class DateText : public DateFacility {
 protected:
@@ -52,6 +54,27 @@ protected:
         return std::string(r.bytes.begin(), r.bytes.end());
     }
 };
+
+TEST(DateTables, KeywordsSortedAndTablesEnded)
+{
+    ASSERT_EQ(Adu_dt_size, 66);
+    for (int i = 1; i < Adu_dt_size; ++i)
+        EXPECT_LT(std::string(Adu_datename[i - 1].d_word), std::string(Adu_datename[i].d_word));
+    for (int i = 0; i < Adu_dt_size; ++i) {
+        const ADU_DATENAME &e = Adu_datename[i];
+        EXPECT_EQ(ad0_13tab_look(e.d_word), &e);
+        EXPECT_EQ(e.d_zero, 0);
+    }
+    EXPECT_EQ(ad0_13tab_look("fortnight")->d_class, 'u');
+    EXPECT_EQ(Adu_monthtab[23].m_name, nullptr);
+    EXPECT_STREQ(Adu_monthtab[11].m_name, "dec");
+    EXPECT_STREQ(Adu_weekdays[0].w_name, "Thu");
+    for (const ADU_TEMPLATE *table : Adu_multi_tmplts) {
+        EXPECT_EQ(table[10].t_pattern, nullptr);
+        EXPECT_STREQ(table[7].t_pattern, "n");
+    }
+    EXPECT_STREQ(Adu_6mdy[2].t_pattern, "m-n-n");
+}
 
 TEST_F(DateText, EmptyTextGivesTheEmptyDate)
 {
