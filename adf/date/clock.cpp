@@ -72,17 +72,22 @@ extern "C" DB_STATUS adu_datenow(ADF_CB *cb, DB_DATA_VALUE *date)
         return status;
     int32_t f[8];
     adu_cvtime(seconds, f);
+    write_date(adf::bytes_of(*date), instant_of(f));
+    return E_DB_OK;
+}
+
+namespace adf::date {
+
+ADU_DATE_VALUE instant_of(const int32_t f[8])
+{
     ADU_DATE_VALUE d{};
     d.dn_status = AD_DN_ABSOLUTE | AD_DN_TIMESPEC;
     d.dn_year = static_cast<int16_t>(f[5] + 1900);
     d.dn_month = static_cast<int16_t>(f[4] + 1);
     d.dn_lowday = static_cast<uint16_t>(f[3]);
     d.dn_time = f[2] * kHourMs + f[1] * kMinuteMs + f[0] * 1000;
-    write_date(adf::bytes_of(*date), d);
-    return E_DB_OK;
+    return d;
 }
-
-namespace adf::date {
 
 DB_STATUS ad0_now_fields(ADF_CB *cb, ClockFields *clock)
 {

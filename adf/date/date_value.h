@@ -82,6 +82,9 @@ struct ClockFields {
 };
 DB_STATUS ad0_now_fields(ADF_CB *cb, ClockFields *clock);
 
+// An absolute date with time of an adu_cvtime breakdown, in Greenwich time.
+ADU_DATE_VALUE instant_of(const int32_t breakdown[8]);
+
 }  // namespace adf::date
 
 // The entry of a lower-case word in the date keyword table, or the

@@ -426,13 +426,7 @@ extern "C" DB_STATUS adu_18cvrt_gmt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE
     int32_t f[8];
     adu_cvtime(n < 1 ? 0 : n, f);
     unsigned char bytes[AD_DN_LENGTH];
-    ADU_DATE_VALUE d{};
-    d.dn_status = AD_DN_ABSOLUTE | AD_DN_TIMESPEC;
-    d.dn_year = static_cast<int16_t>(f[5] + 1900);
-    d.dn_month = static_cast<int16_t>(f[4] + 1);
-    d.dn_lowday = static_cast<uint16_t>(f[3]);
-    d.dn_time = f[2] * kHourMs + f[1] * kMinuteMs + f[0] * 1000;
-    write_date(bytes, d);
+    write_date(bytes, instant_of(f));
     DB_DATA_VALUE date{bytes, AD_DN_LENGTH, DB_DTE_TYPE, 0};
     return adu_dgmt(cb, &date, result);
 }
