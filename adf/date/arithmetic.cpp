@@ -135,12 +135,11 @@ using Core = DB_STATUS (*)(ADF_CB *, ADU_DATE_VALUE &, const ADU_DATE_VALUE &);
 
 DB_STATUS apply(ADF_CB *cb, Core core, DB_DATA_VALUE *a, DB_DATA_VALUE *b, DB_DATA_VALUE *result)
 {
-    ADU_DATE_VALUE x{}, y{};
+    ADU_DATE_VALUE x{}, y{}, unused{};
     DB_STATUS status = E_DB_OK;
     if (!read_operand(cb, *a, &x, &status) || !read_operand(cb, *b, &y, &status) ||
-        !read_operand(cb, *result, &y, &status))
+        !read_operand(cb, *result, &unused, &status))
         return status;
-    y = read_date(adf::bytes_of(*b));
     status = core(cb, x, y);
     if (status == E_DB_OK)
         write_date(adf::bytes_of(*result), x);

@@ -4,6 +4,7 @@
 #ifndef ADF_DATE_DATE_VALUE_H
 #define ADF_DATE_DATE_VALUE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "adf.h"
@@ -19,6 +20,7 @@ constexpr int32_t kMaxIntervalYears = 800;
 constexpr int64_t kDayMs = 86'400'000;
 constexpr int32_t kHourMs = 3'600'000;
 constexpr int32_t kMinuteMs = 60'000;
+constexpr std::size_t kLongestKeyword = 15;   // longer than every keyword
 
 inline int64_t day_count(const ADU_DATE_VALUE &d)
 {

@@ -18,7 +18,6 @@ constexpr int32_t kMaxText = 4099;
 constexpr int kMaxTokens = 63;
 constexpr int kMaxValues = 16;
 constexpr int32_t kMaxBeforeDigit = 214'748'363;
-constexpr int kLongestWord = 15;   // longer than every keyword
 constexpr int64_t kMaxIntervalDays = 0x7FFFFF;
 
 constexpr int32_t E_AD5052_DATE_SYNTAX = 0x25052;
@@ -144,8 +143,8 @@ int32_t tokenize(char *text, Tokens &t)
         const auto letters = static_cast<int32_t>(p - start);
         if (letters == 0)
             return E_AD5058_DATE_CHARACTER;
-        char word[kLongestWord + 1] = "";
-        if (letters <= kLongestWord)
+        char word[kLongestKeyword + 1] = "";
+        if (static_cast<std::size_t>(letters) <= kLongestKeyword)
             STlcopy(start, word, static_cast<size_t>(letters));
         const ADU_DATENAME *entry = ad0_13tab_look(word);
         const char kind = entry->d_class;

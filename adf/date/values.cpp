@@ -269,9 +269,8 @@ extern "C" int32_t adu_1monthcheck(char *text, int32_t *month)
 {
     if (CVal(text, month) == 0)
         return *month >= 1 && *month <= 12 ? 0 : 1;
-    constexpr std::size_t kLongestWord = 15;   // longer than every keyword
-    char word[kLongestWord + 1];
-    if (std::strlen(text) > kLongestWord) {
+    char word[kLongestKeyword + 1];
+    if (std::strlen(text) > kLongestKeyword) {
         *month = 0;
         return 1;
     }
