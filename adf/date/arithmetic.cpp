@@ -11,10 +11,6 @@ namespace {
 
 using namespace adf::date;
 
-constexpr int32_t E_AD5050_TWO_DATES = 0x25050;
-constexpr int32_t E_AD5051_INTERVAL_MINUS_DATE = 0x25051;
-constexpr int32_t E_AD505A_INTERVAL_YEARS = 0x2505a;
-constexpr int32_t E_AD505B_DATE_RANGE = 0x2505b;
 constexpr int64_t kMaxDayCount = 0x7FFFFF;
 constexpr uint8_t kPartBits = 0x3c;
 

@@ -14,12 +14,6 @@ namespace {
 
 using namespace adf::date;
 
-constexpr int32_t E_AD505C_INTERVAL_DOW = 0x2505c;
-constexpr int32_t E_AD505D_INTERVAL_PART = 0x2505d;
-constexpr int32_t E_AD505E_DATE_INTERVAL = 0x2505e;
-constexpr int32_t E_AD505F_DATE_UNIT = 0x2505f;
-constexpr int32_t E_AD5060_DATE_FORMAT = 0x25060;
-constexpr int32_t E_AD5061_INTERVAL_GMT = 0x25061;
 constexpr int kGmtLength = 25;
 constexpr int kUnitRoom = 13;
 constexpr int kUnitErrorRoom = 79;

@@ -20,14 +20,6 @@ constexpr int kMaxValues = 16;
 constexpr int32_t kMaxBeforeDigit = 214'748'363;
 constexpr int64_t kMaxIntervalDays = 0x7FFFFF;
 
-constexpr int32_t E_AD5052_DATE_SYNTAX = 0x25052;
-constexpr int32_t E_AD5053_DATE_YEAR = 0x25053;
-constexpr int32_t E_AD5054_DATE_MONTH = 0x25054;
-constexpr int32_t E_AD5055_DATE_DAY = 0x25055;
-constexpr int32_t E_AD5056_DATE_TIME = 0x25056;
-constexpr int32_t E_AD5058_DATE_CHARACTER = 0x25058;
-constexpr int32_t E_AD5059_INTERVAL_AMPM = 0x25059;
-constexpr int32_t E_AD505A_INTERVAL_YEARS = 0x2505a;
 
 // Part bits of one reading.
 enum : uint16_t {
@@ -601,7 +593,7 @@ extern "C" DB_STATUS adu_14strtodate(ADF_CB *cb, DB_DATA_VALUE *text, DB_DATA_VA
     if (result->db_length < AD_DN_LENGTH || result->db_data == nullptr)
         return adf::bad_length(cb);
     if (cb->adf_dfmt < DB_US_DFMT || cb->adf_dfmt > DB_MLT4_DFMT)
-        return adu_error(cb, 0x25060, 2, 4, &cb->adf_dfmt);
+        return adu_error(cb, E_AD5060_DATE_FORMAT, 2, 4, &cb->adf_dfmt);
 
     char buffer[kMaxText + 1];
     STlcopy(address, buffer, static_cast<size_t>(count));

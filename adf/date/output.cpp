@@ -13,8 +13,6 @@ namespace {
 using namespace adf::date;
 
 constexpr int32_t kIntervalRoom = 25;
-constexpr int32_t E_AD505B_DATE_RANGE = 0x2505b;
-constexpr int32_t E_AD5060_DATE_FORMAT = 0x25060;
 
 // What a layout prints: the day, the month's number or name, the year or
 // its last two digits.
