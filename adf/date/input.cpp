@@ -49,6 +49,7 @@ struct ADU_DATE_PARTS {
 // The token string with its value and length lists.
 struct Tokens {
     char text[kMaxTokens + 1];
+    bool carries_value[kMaxTokens];   // the token's word put a value in the list
     int length = 0;
     int32_t values[kMaxValues];
     int32_t lengths[kMaxValues];
@@ -61,6 +62,7 @@ struct Tokens {
     {
         if (length == kMaxTokens)
             return false;
+        carries_value[length] = false;
         text[length++] = letter;
         text[length] = '\0';
         return true;
@@ -69,6 +71,7 @@ struct Tokens {
     {
         if (count == kMaxValues || !add(letter))
             return false;
+        carries_value[length - 1] = true;
         values[count] = value;
         lengths[count++] = digits;
         return true;
@@ -368,6 +371,8 @@ int32_t ad0_intrvl_tmplt(const Tokens &t, char *order)
         case 'h':
         case 'i':
         case 's':
+            if (t.carries_value[p - t.text])   // a month name, not the months unit
+                return E_AD5052_DATE_SYNTAX;
             order[n++] = *p++;
             break;
         default:   // weeks, quarters, zone and other words

@@ -173,6 +173,7 @@ TEST_F(DateText, Refusals)
         {"5 pm 3 days", 0, 0x25059}, {"1998#01", 0, 0x25058},    {"tomorrow", 0, 0x25052},
         {"3 days est", 0, 0x25052},  {"2147483640", 0, 0x25052}, {"13-1-1998", 0, 0x25054},
         {"3 days 4 days", 0, 0x25052},  {"9000000 days", 0, 0x25052},
+        {"3 may 2 days", 0, 0x25052},
     };
     for (const auto &c : cases)
         EXPECT_EQ(refusal(c.text, c.fmt), c.code) << c.text;
