@@ -98,24 +98,6 @@ DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { retur
 DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_lolk(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
-// Dates and intervals: input, output, arithmetic and functions.
-// Replaced by the date routines.
-DB_STATUS adu_14strtodate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_6datetostr(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_2datetodate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_1date_addu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_7date_subu(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_dgmt(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_1dayofweek(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_intrvl_in(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_dtruncate(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_dextract(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                       DB_DATA_VALUE *) { return not_built(cb); }
-
 // Aggregate steps: begin.
 // Replaced by the aggregate step routines.
 DB_STATUS adu_B0a_noagwork(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
@@ -203,11 +185,8 @@ DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *,
 DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *,
                            DB_DATA_VALUE *) { return not_built(cb); }
 
-// The seconds-to-text functions and the move into and out of long strings.
-// Replaced by the date functions and the long-object work.
-DB_STATUS adu_1cvrt_date(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_2cvrt_time(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_18cvrt_gmt(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+// The move into and out of long strings.
+// Replaced by the long-object work.
 DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
 // String comparison.

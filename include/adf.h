@@ -628,6 +628,30 @@ int32_t adu_dlenchk(int32_t *length, int32_t flag);
  * 0x22005. */
 DB_STATUS adc_date_chk(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *kind);
 
+/* A number 1 to 12 or a month name (any case): 0 and the month stored;
+ * else 1. The text is not changed. */
+int32_t adu_1monthcheck(char *text, int32_t *month);
+
+/* The query-constants block a session's adf_constants points at: each
+ * constant computed once while its bit is held. */
+#define ADF_NUM_QUERY_CONSTANTS 6
+typedef struct ADF_QUERY_CONSTANTS {
+    int32_t adk_reserved;                            /* not used here */
+    int32_t adk_held;                                /* bits of the constants held */
+    unsigned char adk_slot[ADF_NUM_QUERY_CONSTANTS][4];   /* bits 1, 2, 4, 8, 16, 32 */
+} ADF_QUERY_CONSTANTS;
+
+/* The value of a server function's constant: from the session's block when
+ * held, else asked of its routine (and held when it fits 4 bytes). */
+DB_STATUS adu_dbconst(ADF_CB *cb, ADF_SERVER_FUNC *pair, DB_DATA_VALUE *result);
+
+/* Seconds since 1970 broken down as second, minute, hour, day of the month
+ * (1-31), month (0-11), year - 1900, weekday (0 Sunday), day of the year. */
+void adu_cvtime(int32_t seconds, int32_t out[8]);
+
+/* The clock's instant as an absolute date with time (a date of 12 bytes). */
+DB_STATUS adu_datenow(ADF_CB *cb, DB_DATA_VALUE *date);
+
 /* result = a + b for dates and intervals. */
 DB_STATUS adc_date_add(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, DB_DATA_VALUE *result);
 

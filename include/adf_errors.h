@@ -94,6 +94,23 @@
 #define E_AD5022_BAD_MONEY_DECIMAL 0x25022  /* money text: a second decimal character */
 #define E_AD5031_MONEY_OVERFLOW    0x25031  /* money above its range */
 #define E_AD5032_MONEY_UNDERFLOW   0x25032  /* money below its range */
+#define E_AD5050_TWO_DATES           0x25050  /* two absolute dates added */
+#define E_AD5051_INTERVAL_MINUS_DATE 0x25051  /* an absolute date subtracted from an interval */
+#define E_AD5052_DATE_SYNTAX         0x25052  /* date text that reads as no date */
+#define E_AD5053_DATE_YEAR           0x25053  /* a year outside 1582 to 2382 */
+#define E_AD5054_DATE_MONTH          0x25054  /* a month outside 1 to 12 */
+#define E_AD5055_DATE_DAY            0x25055  /* a day outside its month */
+#define E_AD5056_DATE_TIME           0x25056  /* an hour, minute or second out of range */
+#define E_AD5058_DATE_CHARACTER      0x25058  /* a character no date text has */
+#define E_AD5059_INTERVAL_AMPM       0x25059  /* am or pm in an interval */
+#define E_AD505A_INTERVAL_YEARS      0x2505a  /* interval years outside -800 to 800 */
+#define E_AD505B_DATE_RANGE          0x2505b  /* a result date outside 1582 to 2382 */
+#define E_AD505C_INTERVAL_DOW        0x2505c  /* dow of an interval */
+#define E_AD505D_INTERVAL_PART       0x2505d  /* date_trunc or date_part of an interval */
+#define E_AD505E_DATE_INTERVAL       0x2505e  /* interval() of an absolute date */
+#define E_AD505F_DATE_UNIT           0x2505f  /* a unit word the function does not take */
+#define E_AD5060_DATE_FORMAT         0x25060  /* a date format outside 0 to 8 */
+#define E_AD5061_INTERVAL_GMT        0x25061  /* date_gmt of an interval */
 #define E_AD5080_KEY_TEXT_SHORT    0x25080  /* a text shorter than the key made from it */
 #define E_AD6000_BAD_EXCEPTION     0x26000  /* exception 0x11301 caught */
 #define E_AD6001_BAD_MATHEX_MODE   0x26001  /* unknown math-exception mode */

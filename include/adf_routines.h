@@ -120,6 +120,8 @@ DB_STATUS adu_dtruncate(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                         DB_DATA_VALUE *result);
 DB_STATUS adu_dextract(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                        DB_DATA_VALUE *result);
+/* The histogram element of a date: a 4-byte integer in hours. */
+DB_STATUS adu_3datehmap(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
 /* Money. */
 DB_STATUS adu_6mny_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);

@@ -639,6 +639,55 @@ extern char Bit_max[ADF_KEYBUF_LENGTH + 1];
 /* Days of January to December of a common year. */
 extern const int32_t Adu_zr_dmsize[12];
 
+/* The date keyword table: words sorted by their bytes, each with its class
+ * letter ('a' am/pm, 'm' month, 't' zone, 'Y' 'Q' 'M' 'W' 'D' 'H' 'I' 'S'
+ * units, 'R' now, 'Z' today) and value. */
+typedef struct ADU_DATENAME {
+    const char *d_word;     /* lower-case, NUL-terminated */
+    char        d_class;
+    char        d_zero;
+    int16_t     d_value;    /* hours, month, zone hours; -1 for a unit */
+} ADU_DATENAME;
+
+#define ADU_DATENAME_COUNT 66
+extern const ADU_DATENAME Adu_datename[ADU_DATENAME_COUNT];
+extern const int32_t Adu_dt_size;   /* entries: 66 */
+
+/* Month names: "jan" to "dec" first (entry month - 1), then the long names
+ * other than "may", ended by a null name. */
+typedef struct ADU_MONTHNAME {
+    const char *m_name;
+    int32_t     m_month;
+} ADU_MONTHNAME;
+extern const ADU_MONTHNAME Adu_monthtab[24];
+
+/* Weekday names by day number mod 7 ("Thu" first). */
+typedef struct ADU_WEEKDAY {
+    int32_t     w_index;
+    const char *w_name;
+} ADU_WEEKDAY;
+extern const ADU_WEEKDAY Adu_weekdays[7];
+
+/* A date template: a token pattern and the order string that says what its
+ * values are. A table of ten ends with two null pointers. */
+typedef struct ADU_TEMPLATE {
+    const char *t_pattern;
+    const char *t_order;
+} ADU_TEMPLATE;
+
+#define ADU_TEMPLATE_ENTRIES 11
+extern const ADU_TEMPLATE Adu_0us[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_1multi[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_2finland[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_3iso[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_4german[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_5ymd[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_6mdy[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_7dmy[ADU_TEMPLATE_ENTRIES];
+extern const ADU_TEMPLATE Adu_8multi[ADU_TEMPLATE_ENTRIES];
+/* The template table of each date format, DB_US_DFMT to DB_MLT4_DFMT. */
+extern const ADU_TEMPLATE *const Adu_multi_tmplts[9];
+
 #ifdef __cplusplus
 }
 #endif

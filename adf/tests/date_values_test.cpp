@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "adf_routines.h"
-#include "started_facility.h"
+#include "date_clock.h"
 #include <portlayer/tm.h>
 
 namespace {
@@ -36,19 +36,6 @@ ADU_DATE_VALUE interval(uint8_t parts, int16_t years, int16_t months, int32_t da
     d.dn_lowday = static_cast<uint16_t>(days & 0xFFFF);
     d.dn_time = ms;
     return d;
-}
-
-// A date value's 12 bytes, written field by field.
-Value date_value(const ADU_DATE_VALUE &d)
-{
-    std::vector<unsigned char> bytes(AD_DN_LENGTH);
-    bytes[0] = d.dn_status;
-    bytes[1] = static_cast<unsigned char>(d.dn_highday);
-    std::memcpy(&bytes[2], &d.dn_year, 2);
-    std::memcpy(&bytes[4], &d.dn_month, 2);
-    std::memcpy(&bytes[6], &d.dn_lowday, 2);
-    std::memcpy(&bytes[8], &d.dn_time, 4);
-    return Value(DB_DTE_TYPE, std::move(bytes));
 }
 
 int64_t day_count(const ADU_DATE_VALUE &d) { return int64_t{d.dn_highday} * 65536 + d.dn_lowday; }
@@ -304,10 +291,10 @@ class DateCompare : public StartedFacility {
 protected:
     int32_t compare(const ADU_DATE_VALUE &a, const ADU_DATE_VALUE &b)
     {
-        Value x = date_value(a), y = date_value(b);
+        Value x = value_of(a), y = value_of(b);
         int32_t result = 99;
         EXPECT_EQ(adc_compare(cb(), &x.dv, &y.dv, &result), E_DB_OK);
-        EXPECT_EQ(x.bytes, date_value(a).bytes);   // the operands stay as they were
+        EXPECT_EQ(x.bytes, value_of(a).bytes);   // the operands stay as they were
         return result;
     }
 
@@ -356,7 +343,7 @@ TEST_F(DateCompare, ADayWithoutTimeMeetsATimedValueAtItsLocalMidnight)
 
 TEST_F(DateCompare, AValueShorterThanADateIsRefused)
 {
-    Value a = date_value(absolute(1998, 6, 15));
+    Value a = value_of(absolute(1998, 6, 15));
     Value b(DB_DTE_TYPE, 8);
     int32_t result = 99;
     EXPECT_EQ(adu_4date_cmp(cb(), &a.dv, &b.dv, &result), E_DB_ERROR);

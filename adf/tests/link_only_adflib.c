@@ -4,6 +4,7 @@
  * session block and calls a function instance through the lookup table. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "adf.h"
 #include "adf_tables.h"
@@ -34,8 +35,14 @@ int main(void)
     status = entry->adi_func.dv2(&cb, &in, &out);
     printf("instance %d: status %d code 0x%x text %.*s\n", entry->adi_fi->adi_finstid, (int)status,
            (unsigned)cb.adf_errcb.ad_errcode, (int)cb.adf_errcb.ad_emsglen, buffer);
-    const int ok = entry->adi_fi->adi_finstid == 125 && status == E_DB_SEVERE &&
-                   cb.adf_errcb.ad_errcode == 0x29999;
+    short year = 0, month = 0;
+    unsigned short day = 0;
+    memcpy(&year, date + 2, 2);
+    memcpy(&month, date + 4, 2);
+    memcpy(&day, date + 6, 2);
+    printf("date 0x%x %d-%02d-%02d\n", (unsigned)(unsigned char)date[0], year, month, day);
+    const int ok = entry->adi_fi->adi_finstid == 125 && status == E_DB_OK &&
+                   (unsigned char)date[0] == 0x1d && year == 2000 && month == 1 && day == 1;
     adg_shutdown();
     free(block);
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -111,34 +112,42 @@ TEST_F(AfeConvert, ValuesConvertByTheFastPaths)
     }
 }
 
-// The roads that end in routines not built yet: the facility's date input
-// and output, and the decimal coercions behind the guard.
-TEST_F(AfeConvert, DateAndDecimalPathsReachTheFacility)
+// Dates reach the facility's date input and output.
+TEST_F(AfeConvert, DatesConvertThroughTheFacility)
 {
-    struct Road {
-        const char *what;
-        Value source;
-        Value target;
+    auto field = [](const Value &v, std::size_t at) {
+        int16_t n = 0;
+        std::memcpy(&n, v.bytes.data() + at, 2);
+        return n;
     };
-    // Dates: the facility's date routines are not built yet.
-    const std::vector<Road> roads = {
-        {"char into date", fixed(20, "2024-01-01"), Value(3, 12)},
-        {"varchar into nullable date", varying(21, "today"), Value(3, 12).nullable(true)},
-        {"date into varchar", Value(3, 12), varying(21, "", 27)},
-        {"date into c", Value(3, 12), Value(32, 25)},
-    };
-    for (const Road &road : roads) {
-        SCOPED_TRACE(road.what);
-        Value source = road.source;
-        Value target = road.target;
-        EXPECT_EQ(afe_cvinto(cb, &source.dv, &target.dv), E_DB_SEVERE);
-        EXPECT_EQ(code(), E_AD9999_INTERNAL_ERROR);
-        if (target.dv.db_datatype < 0) {
-            EXPECT_EQ(target.null_byte(), 1);
-        }
-    }
+    Value text_in = fixed(20, "01-jan-2024");
+    Value date(3, 12);
+    ASSERT_EQ(afe_cvinto(cb, &text_in.dv, &date.dv), E_DB_OK);
+    EXPECT_EQ(date.bytes[0], 0x1d);
+    EXPECT_EQ(field(date, 2), 2024);
+    EXPECT_EQ(field(date, 4), 1);
+    EXPECT_EQ(field(date, 6), 1);
+    Value today_text = varying(21, "today");
+    Value today = Value(3, 12).nullable(true);
+    ASSERT_EQ(afe_cvinto(cb, &today_text.dv, &today.dv), E_DB_OK);
+    EXPECT_EQ(today.null_byte(), 0);
+    EXPECT_EQ(today.bytes[0], 0x01);
+    Value text = varying(21, "", 27);
+    ASSERT_EQ(afe_cvinto(cb, &date.dv, &text.dv), E_DB_OK);
+    EXPECT_EQ(text.counted_text(), "01-jan-2024");
+    Value empty(3, 12), c(32, 25, 'x');
+    ASSERT_EQ(afe_cvinto(cb, &empty.dv, &c.dv), E_DB_OK);
+    EXPECT_EQ(c.text(), std::string(25, ' '));
+    Value tomorrow = fixed(20, "tomorrow");
+    Value nowhere(3, 12, 0xEE);
+    EXPECT_EQ(afe_cvinto(cb, &tomorrow.dv, &nowhere.dv), E_DB_ERROR);
+    EXPECT_EQ(code(), 0x25052);
+    EXPECT_EQ(nowhere.bytes, std::vector<unsigned char>(12, 0xEE));
+}
 
-    // Decimals, under the guard, through the numeric coercions.
+// Decimals reach the facility's numeric coercions, under the guard.
+TEST_F(AfeConvert, DecimalPathsReachTheFacility)
+{
     const Value decimal_123_45(10, {0x12, 0x34, 0x5C}, DB_PREC_WORD(5, 2));
     const std::vector<ConversionCase> decimals = {
         {"i4 into decimal", i4(5), Value(10, 3, 0, DB_PREC_WORD(5, 0)), E_DB_OK, 0,

@@ -379,53 +379,52 @@ TEST_F(RetrieveLoop, AHostVariableWithoutAnAddressFailsTheFetch)
     EXPECT_EQ(received(GCA_QUERY).size(), std::size(cases));
 }
 
-TEST_F(RetrieveLoop, AColumnWhoseConversionIsNotBuiltYetFailsTheFetchAsAConversionError)
+TEST_F(RetrieveLoop, AMoneyColumnComesBackAsAFloat)
 {
-    // Money into a float converts; a date into a C string needs routines the
-    // datatype facility does not have yet: that fetch fails, the loop ends.
     const double cents = 1250.0;
     Bytes money_row(sizeof cents);
     std::memcpy(money_row.data(), &cents, sizeof cents);
-    const struct {
-        const char *name;
-        Column column;
-        Bytes row;
-        int host_type;
-        int length;
-        bool converts;
-    } cases[] = {
-        {"money into a float", {8, DB_MNY_TYPE, "m"}, money_row, ZR_HT_FLOAT, 8, true},
-        {"a date into a C string", {12, DB_DTE_TYPE, "d"}, Bytes(12, 0), ZR_HT_CSTRING, 30, false},
-    };
+    open(selected({{8, DB_MNY_TYPE, "m"}}, money_row, 1));
+    sqlca_ = fresh_sqlca();
+    select("select m from t");
+    ASSERT_EQ(ZRnextget(), 1);
+    double fetched = 0;
+    EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_FLOAT, 8, &fetched), 1);
+    EXPECT_EQ(fetched, 12.5);
+    EXPECT_EQ(sqlca_.sqlcode, 0);
+    EXPECT_EQ(ZRnextget(), 0);
+    ZRflush(nullptr, 0);
+    EXPECT_EQ(received(GCA_QUERY).size(), 1u);
+}
+
+TEST_F(RetrieveLoop, ADateColumnComesBackAsText)
+{
+    // 12 January 1998 without a time, and the empty date.
+    Bytes day(12, 0);
+    day[0] = 0x1d;
+    const int16_t year = 1998, month = 1;
+    const uint16_t dom = 12;
+    std::memcpy(&day[2], &year, 2);
+    std::memcpy(&day[4], &month, 2);
+    std::memcpy(&day[6], &dom, 2);
+    const Bytes empty(12, 0);
     testpeer::Script script;
-    for (const auto &c : cases)
-        for (const Step &step : selected({c.column}, c.row, 1))
+    for (const Bytes &row : {day, empty})
+        for (const Step &step : selected({{12, DB_DTE_TYPE, "d"}}, row, 1))
             script.push_back(step);
     open(script);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char *expected : {"12-jan-1998", ""}) {
         sqlca_ = fresh_sqlca();
-        select("select x from t");
+        select("select d from t");
         ASSERT_EQ(ZRnextget(), 1);
         std::array<char, 32> room{};
-        if (c.converts) {
-            EXPECT_EQ(ZRgetdomio(nullptr, 1, c.host_type, c.length, room.data()), 1);
-            double fetched = 0;
-            std::memcpy(&fetched, room.data(), sizeof fetched);
-            EXPECT_EQ(fetched, 12.5);
-            EXPECT_EQ(sqlca_.sqlcode, 0);
-            EXPECT_EQ(ZRnextget(), 0);
-            ZRflush(nullptr, 0);
-            continue;
-        }
-        EXPECT_EQ(ZRgetdomio(nullptr, 1, c.host_type, c.length, room.data()), 0);
-        EXPECT_EQ(sqlca_.sqlcode, -40204);
-        EXPECT_EQ(sqlca_.sqlerrd[0], 0x97000A);
+        room.fill('x');
+        EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, 30, room.data()), 1);
+        EXPECT_EQ(sqlca_.sqlcode, 0);
+        EXPECT_STREQ(room.data(), expected);
         EXPECT_EQ(ZRnextget(), 0);
         ZRflush(nullptr, 0);
-        EXPECT_EQ(sqlca_.sqlcode, -40204);
     }
-    EXPECT_EQ(received(GCA_QUERY).size(), 2u);
 }
 
 TEST_F(RetrieveLoop, ASingletonThatFindsASecondRowIsInterrupted)

@@ -9,53 +9,35 @@
 // throughout; with its time present it is an instant in Greenwich time,
 // without it a day of the session's time zone. An interval holds a signed
 // span of years (within 800), months, days and time.
+#include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "dispatch.h"
+#include <cstring>
+
+#include "date/date_value.h"
 #include "families.h"
 #include "adf_routines.h"
 #include <portlayer/bt.h>
+#include <portlayer/cm.h>
+#include <portlayer/cv.h>
 #include <portlayer/tm.h>
 
 namespace {
 
 using adf::bytes_of;
-using adf::load;
-using adf::store;
+using namespace adf::date;
 
 static_assert(sizeof(ADU_DATE_VALUE) == AD_DN_LENGTH, "the record has the value's layout");
 
 constexpr uint8_t kDateBits = 0x3F;
-constexpr int32_t kFirstYear = 1582;
-constexpr int32_t kLastYear = 2382;
-constexpr int32_t kMaxIntervalYears = 800;
 constexpr int32_t kLeapYearDays = 366;
-constexpr int64_t kDayMs = 86'400'000;
 constexpr int32_t kDaysBefore1582 = 577'448;   // the day formula's count up to 1582-01-01
 constexpr int32_t kDaysBefore1970 = 719'163;   // the same up to 1970-01-01, less one
 constexpr double kYearDays = 365.2425;
 
-int64_t day_count(const ADU_DATE_VALUE &d) { return int64_t{d.dn_highday} * 65536 + d.dn_lowday; }
-
-void set_day_count(ADU_DATE_VALUE &d, int64_t days)
-{
-    d.dn_highday = static_cast<int8_t>(static_cast<uint8_t>(days >> 16 & 0xFF));
-    d.dn_lowday = static_cast<uint16_t>(days & 0xFFFF);
-}
-
-// A date value's bytes as the record, and back.
-ADU_DATE_VALUE read_date(const unsigned char *d)
-{
-    ADU_DATE_VALUE date{};
-    date.dn_status = d[0];
-    date.dn_highday = static_cast<int8_t>(d[1]);
-    date.dn_year = load<int16_t>(d + 2);
-    date.dn_month = load<int16_t>(d + 4);
-    date.dn_lowday = load<uint16_t>(d + 6);
-    date.dn_time = load<int32_t>(d + 8);
-    return date;
-}
+// The entry returned for a word that is not in the keyword table.
+constexpr ADU_DATENAME kNotFound = {"not found", 'u', 0, 0};
 
 // Days of the years before `year` by the day formula (every fourth year,
 // less every hundredth, plus every four-hundredth), and of the months of
@@ -64,8 +46,18 @@ int64_t days_before(int32_t year, int32_t month)
 {
     const int64_t a = int64_t{year} - 1;
     int64_t days = 365 * a + a / 4 - a / 100 + a / 400;
-    for (int32_t m = 1; m < month && m <= 12; ++m)
-        days += adu_2monthsize(m, year);
+    // The months' days summed once (the table of a common year), the leap
+    // day added after February.
+    static const auto kBefore = [] {
+        std::array<int32_t, 13> before{};
+        for (int m = 1; m <= 12; ++m)
+            before[m] = before[m - 1] + Adu_zr_dmsize[m - 1];
+        return before;
+    }();
+    const int32_t full = month < 1 ? 0 : month > 13 ? 12 : month - 1;
+    days += kBefore[full];
+    if (full >= 2 && TMyrsize(year) == kLeapYearDays)
+        ++days;
     return days;
 }
 
@@ -236,7 +228,7 @@ extern "C" DB_STATUS adu_4date_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *
     if (x_timed != ((y.dn_status & AD_DN_TIMESPEC) != 0)) {
         ADU_DATE_VALUE &day = x_timed ? y : x;
         day.dn_status |= AD_DN_TIMESPEC;
-        day.dn_time = -1000 * TMtz_search(cb->adf_tzcb, TM_LOCAL_TIME, adu_5time_of_date(&day));
+        day.dn_time = local_midnight(*cb, day);
     }
     adu_1normldate(&x);
     adu_1normldate(&y);
@@ -251,6 +243,76 @@ extern "C" DB_STATUS adu_4date_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *
     }
     return E_DB_OK;
 }
+
+// Bisection over the sorted keyword table, bytes compared as signed
+// characters.
+const ADU_DATENAME *ad0_13tab_look(const char *word)
+{
+    int32_t low = 0;
+    int32_t high = Adu_dt_size - 1;
+    while (low <= high) {
+        const int32_t middle = (low + high) / 2;
+        const int order = std::strcmp(word, Adu_datename[middle].d_word);
+        if (order == 0)
+            return &Adu_datename[middle];
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return &kNotFound;
+}
+
+// A number 1 to 12, or a month name; the caller's text is lowered in a copy
+// only. A word that is not a month stores its keyword value (0 when none).
+extern "C" int32_t adu_1monthcheck(char *text, int32_t *month)
+{
+    if (CVal(text, month) == 0)
+        return *month >= 1 && *month <= 12 ? 0 : 1;
+    char word[kLongestKeyword + 1];
+    if (std::strlen(text) > kLongestKeyword) {
+        *month = 0;
+        return 1;
+    }
+    std::strcpy(word, text);
+    CVlower(word);
+    const ADU_DATENAME *entry = ad0_13tab_look(word);
+    *month = entry->d_value;
+    return entry->d_class == 'm' ? 0 : 1;
+}
+
+namespace adf::date {
+
+bool read_operand(ADF_CB *cb, const DB_DATA_VALUE &dv, ADU_DATE_VALUE *date, DB_STATUS *status)
+{
+    if (dv.db_length < AD_DN_LENGTH || dv.db_data == nullptr) {
+        *status = bad_length(cb);
+        return false;
+    }
+    *date = read_date(bytes_of(dv));
+    return true;
+}
+
+int32_t zone_offset(const ADF_CB &cb, int32_t kind, ADU_DATE_VALUE &d)
+{
+    return TMtz_search(cb.adf_tzcb, kind, adu_5time_of_date(&d));
+}
+
+int32_t shift_to_local(const ADF_CB &cb, int32_t kind, ADU_DATE_VALUE &d)
+{
+    const int32_t offset = zone_offset(cb, kind, d);
+    d.dn_time += 1000 * offset;
+    adu_1normldate(&d);
+    return offset;
+}
+
+int32_t local_midnight(const ADF_CB &cb, ADU_DATE_VALUE d)
+{
+    d.dn_time = 0;
+    return -1000 * zone_offset(cb, TM_LOCAL_TIME, d);
+}
+
+}  // namespace adf::date
 
 namespace adf {
 
