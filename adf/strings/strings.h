@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "adf.h"
+#include "adf_routines.h"
 
 namespace adf::strings {
 
@@ -45,6 +46,29 @@ DB_STATUS trimmed_text(ADF_CB *cb, DB_DATA_VALUE *dv, Text *text);
 DB_STATUS integer_argument(ADF_CB *cb, const DB_DATA_VALUE &dv, int32_t *n);
 // Writes an integer result in its own width (1, 2 or 4 bytes).
 DB_STATUS integer_result(ADF_CB *cb, const DB_DATA_VALUE &result, int32_t n);
+
+// ---- Collation cursors (compare.cpp) -------------------------------------
+
+// A cursor at the start of [start, end) with nothing pending.
+ADU_COLL_CURSOR cursor_over(const ADU_COLL_TABLE *table, const unsigned char *start,
+                            const unsigned char *end);
+// Moves past the weight the last translation gave.
+void advance(ADU_COLL_CURSOR &cursor);
+// Whether no character and no pending weight is left.
+inline bool at_end(const ADU_COLL_CURSOR &cursor)
+{
+    return cursor.cc_deliver == -1 && cursor.cc_current >= cursor.cc_end;
+}
+// The weight of a single blank, and of a single 0x00, under a table.
+int32_t blank_weight(const ADU_COLL_TABLE *table);
+int32_t nul_weight(const ADU_COLL_TABLE *table);
+
+// ---- Pattern matching (patterns.cpp) --------------------------------------
+
+// The DRAL comparison of two texts, by bytes or, with a table, by weights:
+// 0 when they match, else negative or positive.
+int32_t dral_compare(const ADU_COLL_TABLE *table, const Text &a, const Text &b, bool padding,
+                     bool ignore_blanks);
 
 }  // namespace adf::strings
 
