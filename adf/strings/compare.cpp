@@ -157,9 +157,7 @@ DB_STATUS compare_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t 
 {
     Text x{};
     Text y{};
-    if (const DB_STATUS status = counted_text(cb, a, &x); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = counted_text(cb, b, &y); status != E_DB_OK)
+    if (const DB_STATUS status = counted_texts(cb, a, b, &x, &y); status != E_DB_OK)
         return status;
     *result = order(x, y);
     return E_DB_OK;

@@ -310,6 +310,12 @@ DB_STATUS counted_text(ADF_CB *cb, DB_DATA_VALUE *dv, Text *text)
     return status;
 }
 
+DB_STATUS counted_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, Text *x, Text *y)
+{
+    const DB_STATUS status = counted_text(cb, a, x);
+    return status != E_DB_OK ? status : counted_text(cb, b, y);
+}
+
 DB_STATUS trimmed_text(ADF_CB *cb, DB_DATA_VALUE *dv, Text *text)
 {
     char *address = nullptr;

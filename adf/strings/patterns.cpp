@@ -517,9 +517,7 @@ DB_STATUS adu_like(ADF_CB *cb, DB_DATA_VALUE *string, DB_DATA_VALUE *pattern, co
 {
     Text s{};
     Text p{};
-    if (const DB_STATUS status = counted_text(cb, string, &s); status != E_DB_OK)
-        return status;
-    if (const DB_STATUS status = counted_text(cb, pattern, &p); status != E_DB_OK)
+    if (const DB_STATUS status = counted_texts(cb, string, pattern, &s, &p); status != E_DB_OK)
         return status;
     const bool ignore_blanks =
         string->db_datatype == DB_CHR_TYPE || pattern->db_datatype == DB_CHR_TYPE;

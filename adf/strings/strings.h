@@ -41,6 +41,8 @@ struct Text {
 // filler (`adu_size`).
 DB_STATUS counted_text(ADF_CB *cb, DB_DATA_VALUE *dv, Text *text);
 DB_STATUS trimmed_text(ADF_CB *cb, DB_DATA_VALUE *dv, Text *text);
+// The counted texts of two values.
+DB_STATUS counted_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, Text *x, Text *y);
 
 // An integer argument of 1, 2 or 4 bytes; 0x29999 for any other width.
 DB_STATUS integer_argument(ADF_CB *cb, const DB_DATA_VALUE &dv, int32_t *n);

@@ -21,12 +21,11 @@ namespace {
 
 constexpr int32_t kNumberBuffer = 256;
 
-// The text of an integer, float or decimal value, or nothing written for
-// another type (*is_number false). 0x29999 when the value cannot be shown.
-DB_STATUS number_text(ADF_CB *cb, const DB_DATA_VALUE &dv, char (&buffer)[kNumberBuffer],
-                      int32_t *length, bool *is_number)
+// The text of an integer, float or decimal value; `not_a_number` for
+// another type, 0x29999 when the value cannot be shown.
+DB_STATUS number_text(ADF_CB *cb, const DB_DATA_VALUE &dv, int32_t not_a_number,
+                      char (&buffer)[kNumberBuffer], int32_t *length)
 {
-    *is_number = true;
     const char decimal = adf::decimal_char(*cb);
     switch (dv.db_datatype) {
     case DB_INT_TYPE: {
@@ -71,8 +70,7 @@ DB_STATUS number_text(ADF_CB *cb, const DB_DATA_VALUE &dv, char (&buffer)[kNumbe
         return E_DB_OK;
     }
     default:
-        *is_number = false;
-        return E_DB_OK;
+        return adu_error(cb, not_a_number, 0);
     }
 }
 
@@ -140,12 +138,9 @@ DB_STATUS adu_ascii(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
     }
     char buffer[kNumberBuffer];
     int32_t length = 0;
-    bool is_number = false;
-    if (const DB_STATUS status = number_text(cb, *dv, buffer, &length, &is_number);
+    if (const DB_STATUS status = number_text(cb, *dv, E_AD2090_NO_TEXT_FORM, buffer, &length);
         status != E_DB_OK)
         return status;
-    if (!is_number)
-        return adu_error(cb, E_AD2090_NO_TEXT_FORM, 0);
     return adu_movestring(cb, buffer, length, result);
 }
 
@@ -164,12 +159,9 @@ DB_STATUS adu_copascii(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
     const int32_t capacity = result->db_length - (counted ? 2 : 0);
     char buffer[kNumberBuffer];
     int32_t length = 0;
-    bool is_number = false;
-    if (const DB_STATUS status = number_text(cb, *dv, buffer, &length, &is_number);
+    if (const DB_STATUS status = number_text(cb, *dv, E_AD5002_NOT_A_NUMBER, buffer, &length);
         status != E_DB_OK)
         return status;
-    if (!is_number)
-        return adu_error(cb, E_AD5002_NOT_A_NUMBER, 0);
     if (length > capacity)
         return adu_error(cb, E_AD1030_NUMBER_TOO_LONG, 0);
     std::string_view text(buffer, static_cast<std::size_t>(length));

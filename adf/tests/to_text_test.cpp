@@ -37,12 +37,33 @@ std::string held(const Value &v)
 // 123.45 as decimal(5, 2).
 Value decimal_123_45() { return Value(DB_DEC_TYPE, {0x12, 0x34, 0x5C}, 5 * 256 + 2); }
 
+// A value converted into a result of a type and length, and the text the
+// result holds afterwards.
+struct TextCase {
+    Value value;
+    DB_DT_ID result_type;
+    int32_t length;
+    std::string expected;
+};
+
 class ToText : public StartedFacility {
 protected:
     void SetUp() override
     {
         StartedFacility::SetUp();
         cb()->adf_strtrunc_opt = ADF_STRTRUNC_FAIL;
+    }
+
+    template <std::size_t N>
+    void check(DB_STATUS (*routine)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *),
+               TextCase (&cases)[N])
+    {
+        for (TextCase &c : cases) {
+            SCOPED_TRACE(c.expected);
+            Value result = result_of(c.result_type, c.length);
+            ASSERT_EQ(routine(cb(), &c.value.dv, &result.dv), E_DB_OK) << std::hex << code();
+            EXPECT_EQ(held(result), c.expected);
+        }
     }
 
     void use_comma()
@@ -54,13 +75,7 @@ protected:
 
 TEST_F(ToText, NumbersAndStrings)
 {
-    struct Case {
-        Value value;
-        DB_DT_ID result_type;
-        int32_t length;
-        std::string expected;
-    };
-    Case cases[] = {
+    TextCase cases[] = {
         {integer(-5), DB_CHR_TYPE, 6, "-5    "},
         {integer(-5, 1), DB_VCH_TYPE, 6, "-5"},
         {integer(-300, 2), DB_TXT_TYPE, 6, "-300"},
@@ -71,12 +86,7 @@ TEST_F(ToText, NumbersAndStrings)
         {varying(DB_TXT_TYPE, "x y"), DB_CHR_TYPE, 4, "x y "},
         {text_value(DB_BYTE_TYPE, std::string("ab\0\0", 4)), DB_VCH_TYPE, 10, "ab"},
     };
-    for (Case &c : cases) {
-        SCOPED_TRACE(c.expected);
-        Value result = result_of(c.result_type, c.length);
-        ASSERT_EQ(adu_ascii(cb(), &c.value.dv, &result.dv), E_DB_OK) << std::hex << code();
-        EXPECT_EQ(held(result), c.expected);
-    }
+    check(adu_ascii, cases);
 }
 
 TEST_F(ToText, TheSessionsDecimalCharacterSeparates)
@@ -139,13 +149,7 @@ TEST_F(ToText, TwoArgumentFormTruncatesSilentlyAndRestoresTheMode)
 
 TEST_F(ToText, CopyCoercionsAlignNumbersRight)
 {
-    struct Case {
-        Value value;
-        DB_DT_ID result_type;
-        int32_t length;
-        std::string expected;
-    };
-    Case cases[] = {
+    TextCase cases[] = {
         {integer(-5), DB_CHA_TYPE, 6, "    -5"},
         {integer(-5), DB_CHR_TYPE, 2, "-5"},
         {integer(-5), DB_VCH_TYPE, 8, "-5"},
@@ -153,12 +157,7 @@ TEST_F(ToText, CopyCoercionsAlignNumbersRight)
         {decimal_123_45(), DB_CHA_TYPE, 8, "  123.45"},
         {decimal_123_45(), DB_VCH_TYPE, 8, "123.45"},
     };
-    for (Case &c : cases) {
-        SCOPED_TRACE(c.expected);
-        Value result = result_of(c.result_type, c.length);
-        ASSERT_EQ(adu_copascii(cb(), &c.value.dv, &result.dv), E_DB_OK) << std::hex << code();
-        EXPECT_EQ(held(result), c.expected);
-    }
+    check(adu_copascii, cases);
 }
 
 TEST_F(ToText, CopyCoercionsRefuseANumberLongerThanTheResult)
