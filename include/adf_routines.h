@@ -320,6 +320,8 @@ typedef struct ADU_COLL_CURSOR {
     const unsigned char *cc_end;      /* the end of the string */
 } ADU_COLL_CURSOR;
 
+struct CL_ERR_DESC;
+
 /* Loads the collation file `name` into memory from `allocator` and returns
  * it through `table`: 0 (also for an empty name, with no table) or nonzero,
  * with no table, for a file that cannot be opened or read, a wrong magic,
