@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adf_routines.h"
 #include "collation_files.h"
+#include "short_texts.h"
 #include "started_facility.h"
 
 namespace {
@@ -247,6 +249,43 @@ TEST_F(Patterns, CountAboveTheSessionMaximumFails)
     int32_t result = 99;
     EXPECT_NE(adu_like(cb(), &s.dv, &p.dv, nullptr, &result), E_DB_OK);
     EXPECT_EQ(code(), E_AD1014_BAD_VALUE);
+}
+
+// The recursive meaning of "%", "_" and ordinary characters, tried at every
+// start: what the restarting matcher must agree with.
+bool reference_like(std::string_view s, std::string_view p)
+{
+    if (p.empty())
+        return s.empty();
+    if (p[0] == '%') {
+        for (std::size_t i = 0; i <= s.size(); ++i)
+            if (reference_like(s.substr(i), p.substr(1)))
+                return true;
+        return false;
+    }
+    return !s.empty() && (p[0] == '_' || p[0] == s[0]) &&
+           reference_like(s.substr(1), p.substr(1));
+}
+
+TEST_F(Patterns, RestartingMatcherAgreesWithTheRecursiveMeaning)
+{
+    const LoadedTable loaded = root.write_and_load("identity", CollationFile::identity());
+    ASSERT_NE(loaded.table, nullptr);
+    const std::vector<std::string> strings = all_texts("ab", 4);
+    const std::vector<std::string> patterns = all_texts("ab%_", 4);
+    for (void *table : {static_cast<void *>(nullptr), static_cast<void *>(loaded.table)}) {
+        cb()->adf_collation = table;
+        for (const std::string &p : patterns) {
+            Value pattern = varying(TXT, p);
+            for (const std::string &text : strings) {
+                Value string = varying(TXT, text);
+                int32_t result = 99;
+                ASSERT_EQ(adu_like(cb(), &string.dv, &pattern.dv, nullptr, &result), E_DB_OK);
+                ASSERT_EQ(result == 0, reference_like(text, p))
+                    << "'" << text << "' LIKE '" << p << "'" << (table ? " by weights" : "");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adf_routines.h"
 #include "collation_files.h"
+#include "short_texts.h"
 #include "started_facility.h"
 #include <portlayer/cm.h>
 
@@ -297,6 +299,43 @@ TEST_F(Collation, AllocatorFailureIsReturned)
     const auto empty = [](int32_t, int32_t, int32_t, int32_t *) -> void * { return nullptr; };
     EXPECT_EQ(aducolinit("t", empty, &table, &error), 1);
     EXPECT_EQ(table, nullptr);
+}
+
+// Every pair of short texts of blanks, NULs, a tab and letters orders alike
+// by bytes and by identity weights, for each type's rules.
+TEST_F(StringOrder, BytesAndIdentityWeightsAgreeOnShortTexts)
+{
+    const LoadedTable loaded = root.write_and_load("identity", CollationFile::identity());
+    ASSERT_NE(loaded.table, nullptr);
+    const std::vector<std::string> texts = all_texts("a \0\tb"sv, 3);
+    for (const DB_DT_ID type : {C, CHA, VCH, TXT}) {
+        const bool fixed = type == C || type == CHA;
+        for (const std::string &x : texts) {
+            if (fixed && x.empty())
+                continue;
+            Value a = str(type, x);
+            for (const std::string &y : texts) {
+                if (fixed && y.empty())
+                    continue;
+                Value b = str(type, y);
+                int32_t by_bytes = 0;
+                int32_t by_weights = 0;
+                int32_t lex_bytes = 0;
+                int32_t lex_weights = 0;
+                const auto compare = entry(type).adi_dt_func[ADI_SLOT_COMPARE].compare;
+                cb()->adf_collation = nullptr;
+                ASSERT_EQ(compare(cb(), &a.dv, &b.dv, &by_bytes), E_DB_OK);
+                ASSERT_EQ(adu_lexcomp(cb(), 0, &a.dv, &b.dv, &lex_bytes), E_DB_OK);
+                cb()->adf_collation = loaded.table;
+                ASSERT_EQ(compare(cb(), &a.dv, &b.dv, &by_weights), E_DB_OK);
+                ASSERT_EQ(adu_lexcomp(cb(), 0, &a.dv, &b.dv, &lex_weights), E_DB_OK);
+                SCOPED_TRACE(testing::Message() << "type " << type << ": '" << x << "' against '"
+                                                << y << "'");
+                EXPECT_EQ(sign(by_bytes), sign(by_weights));
+                EXPECT_EQ(sign(lex_bytes), sign(lex_weights));
+            }
+        }
+    }
 }
 
 }  // namespace
