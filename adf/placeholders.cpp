@@ -189,23 +189,10 @@ DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *,
 // Replaced by the long-object work.
 DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
-// String comparison.
-// Replaced by the string comparison routines.
-DB_STATUS adu_ccmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                   int32_t *) { return not_built(cb); }
-DB_STATUS adu_varcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         int32_t *) { return not_built(cb); }
-DB_STATUS adu_textcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                      int32_t *) { return not_built(cb); }
+// Long varchar comparison.
+// Replaced by the long-object routines.
 DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                           int32_t *) { return not_built(cb); }
-
-// Conversion of any value to character form.
-// Replaced by the conversion of values to text.
-DB_STATUS adu_ascii(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_ascii_2arg(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_copascii(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
 // Bit strings.
 // Replaced by the bit-string routines.

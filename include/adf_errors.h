@@ -38,10 +38,14 @@
 #define E_AD1013_HOST_OVERFLOW     0x21013  /* numeric overflow to or from a host variable */
 #define E_AD1014_BAD_VALUE         0x21014  /* a value that is invalid for its datatype */
 #define E_AD1015_BAD_PATTERN_RANGE 0x21015  /* a misplaced, open or inverted pattern range */
+#define E_AD1016_PATTERN_IN_SET    0x21016  /* '_', '%' or a set begin inside a pattern set */
+#define E_AD1017_ESCAPE_AT_END     0x21017  /* a LIKE pattern ending in its escape character */
+#define E_AD1018_BAD_ESCAPE        0x21018  /* the escape before a byte that takes none */
 #define E_AD1019_BAD_CALLBACK      0x21019  /* a null server callback or a slot outside 0..5 */
 #define E_AD1020_ERLOOKUP_FAILED   0x21020  /* the message of a report could not be found */
 #define E_AD1021_BAD_ERROR_PARAMS  0x21021  /* a report with a bad parameter count */
 #define E_AD1025_UNKNOWN_ERROR     0x21025  /* a report of an unknown code */
+#define E_AD1030_NUMBER_TOO_LONG   0x21030  /* a number's text longer than its result */
 #define E_AD1050_NULL_HISTOGRAM    0x21050  /* a null value has no histogram element */
 #define E_AD1060_RESULT_TOO_SHORT  0x21060  /* the result cannot hold the display text */
 #define E_AD1090_BAD_DEFAULT       0x21090  /* a default value that does not fit its column */
@@ -84,9 +88,11 @@
 #define E_AD2073_BAD_DEC_PRECISION 0x22073  /* a decimal precision outside 1 to 31 */
 #define E_AD2074_BAD_DEC_SCALE     0x22074  /* a decimal scale outside 0 to the precision */
 #define E_AD2085_LOCATE_ARGS       0x22085  /* locate of a type other than c, text, char, varchar */
+#define E_AD2090_NO_TEXT_FORM      0x22090  /* a value that has no conversion to text */
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
 #define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
 #define E_AD5001_BAD_STRING_TYPE   0x25001  /* a type a string routine does not handle */
+#define E_AD5002_NOT_A_NUMBER      0x25002  /* a copy into text of a value that is no number */
 #define E_AD5003_BAD_NUMBER_TEXT   0x25003  /* text that is not a number */
 #define E_AD5004_TEXT_TOO_LONG     0x25004  /* number text longer than 2,008 bytes */
 #define E_AD5020_BAD_MONEY_TEXT    0x25020  /* money text: misplaced digit or currency sign */

@@ -286,6 +286,82 @@ DB_STATUS adu_varcharcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t
 DB_STATUS adu_textcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
 DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
 
+/* Lexical order of two values of c, char, varchar, text or longtext; with a
+ * nonzero pattern flag, pattern codes in either value are wildcards and 0
+ * means that the values match. */
+DB_STATUS adu_lexcomp(ADF_CB *cb, int32_t pattern, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
+                      int32_t *result);
+
+/* Collation tables: the image of a collation file, read unchanged. Each
+ * byte has a signed 16-bit weight: below ADU_COLL_IGNORE an ordinary
+ * weight, ADU_COLL_IGNORE for a character that is passed over, and with
+ * ADU_COLL_ENTRY_REF set the number of a multi-character entry. */
+#define ADU_COLL_MAGIC      0x45CE
+#define ADU_COLL_IGNORE     0x7FFF
+#define ADU_COLL_ENTRY_REF  0x8000
+#define ADU_COLL_EXPAND     0x01   /* the entry's character gives two weights */
+#define ADU_COLL_PEEK       0x02   /* a contraction looks ahead without consuming */
+#define ADU_COLL_BLOCK      1024   /* the file is read in blocks of this size */
+#define ADU_COLL_NO_WEIGHT  (-1)   /* a cursor's string has no weight left */
+
+typedef struct ADU_COLL_ENTRY {
+    unsigned char ce_char;   /* the character to look ahead for */
+    unsigned char ce_flags;  /* ADU_COLL_EXPAND, ADU_COLL_PEEK */
+    int16_t ce_first;        /* weight when it matches (expansion: first weight) */
+    int16_t ce_second;       /* weight when it does not (expansion: second weight) */
+} ADU_COLL_ENTRY;
+
+typedef struct ADU_COLL_TABLE {
+    int16_t ct_weight[256];     /* the weight of each byte value */
+    int16_t ct_count;           /* N, the number of entries */
+    uint16_t ct_magic;          /* ADU_COLL_MAGIC */
+    ADU_COLL_ENTRY ct_entry[1]; /* the first of N entries; the file holds the rest */
+} ADU_COLL_TABLE;
+
+/* One string walked by weights; the cursor never reads at or past cc_end. */
+typedef struct ADU_COLL_CURSOR {
+    const ADU_COLL_TABLE *cc_table;
+    int16_t cc_pending;   /* an expansion's second weight still to come, -1 for none */
+    int16_t cc_deliver;   /* a weight to give before reading on, -1 for none */
+    const unsigned char *cc_next;     /* after what the last weight consumed */
+    const unsigned char *cc_current;  /* where the next translation starts */
+    const unsigned char *cc_end;      /* the end of the string */
+} ADU_COLL_CURSOR;
+
+struct CL_ERR_DESC;
+
+/* Loads the collation file `name` into memory from `allocator` and returns
+ * it through `table`: 0 (also for an empty name, with no table) or nonzero,
+ * with no table, for a file that cannot be opened or read, a wrong magic,
+ * an entry count below 0, a weight naming an entry not below the count, an
+ * entry chain that loops, or the allocator's failure. */
+int32_t aducolinit(const char *name, ADC_ALLOCATOR allocator, ADU_COLL_TABLE **table,
+                   struct CL_ERR_DESC *error);
+/* The next weight of the cursor's string, ADU_COLL_NO_WEIGHT when only
+ * ignored characters (or none) are left; the cursor is not advanced. */
+int32_t adultrans(ADU_COLL_CURSOR *cursor);
+/* The next weight of the cursor minus the weight of the byte at `position`. */
+int32_t adulccmp(ADU_COLL_CURSOR *cursor, const unsigned char *position);
+/* Order of two texts by weights: mode 0 text, 1 blank padded (char,
+ * varchar), 2 blanks not significant (c). */
+int32_t adugcmp(const ADU_COLL_TABLE *table, int32_t mode, const unsigned char *start1,
+                const unsigned char *end1, const unsigned char *start2, const unsigned char *end2);
+/* Order of the single bytes at two positions; an ended position sorts first. */
+int32_t cmicmpcaselen(const unsigned char *p1, const unsigned char *e1, const unsigned char *p2,
+                      const unsigned char *e2);
+
+/* Pattern matching. adu_like sets *result to 0 when the string matches the
+ * LIKE pattern (escape: one byte, or null) and nonzero otherwise; a bad
+ * pattern fails with 0x21015 .. 0x21018 before anything is matched. The
+ * collating versions walk both sides by weights. */
+DB_STATUS adu_like(ADF_CB *cb, DB_DATA_VALUE *string, DB_DATA_VALUE *pattern, const char *escape,
+                   int32_t *result);
+int32_t ad0_3clexc_pm(ADU_COLL_CURSOR *a, const unsigned char *end_a, ADU_COLL_CURSOR *b,
+                      const unsigned char *end_b, int32_t blank_padding, int32_t ignore_blanks);
+DB_STATUS ad0_llike(ADF_CB *cb, ADU_COLL_CURSOR *string, const unsigned char *string_end,
+                    ADU_COLL_CURSOR *pattern, const unsigned char *pattern_end,
+                    ADU_COLL_CURSOR *escape, int32_t ignore_blanks, int32_t *result);
+
 /* Conversion of any value to character form. */
 DB_STATUS adu_ascii(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_ascii_2arg(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,

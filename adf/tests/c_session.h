@@ -1,5 +1,6 @@
-/* For the C test programs: a session block with a message buffer, and the
- * facility started in its own server block with that session set up. */
+/* For the C test programs and the fuzz targets: a session block with a
+ * message buffer, and the facility started in its own server block with
+ * that session set up. */
 #ifndef ADF_TESTS_C_SESSION_H
 #define ADF_TESTS_C_SESSION_H
 
@@ -22,7 +23,7 @@ static void open_session(ADF_CB *cb, char *buffer, int32_t size)
 static ADF_GLOBS *start_facility(ADF_CB *cb)
 {
     const int32_t size = adg_srv_size();
-    ADF_GLOBS *block = malloc((size_t)size);
+    ADF_GLOBS *block = (ADF_GLOBS *)malloc((size_t)size);
     if (block == NULL || adg_startup(block, size, NULL) != E_DB_OK) {
         free(block);
         return NULL;

@@ -169,12 +169,13 @@ int32_t ZRSTbcompare(const char *a, int32_t a_length, const char *b, int32_t b_l
 
 int32_t ZRSTscompare(const char *a, size_t a_length, const char *b, size_t b_length)
 {
-    std::string_view left = bounded(a, a_length);
-    std::string_view right = bounded(b, b_length);
+    const auto skipped = [](char c) { return c == ' ' || c == '\0'; };
+    std::string_view left = a != nullptr ? std::string_view(a, a_length) : std::string_view();
+    std::string_view right = b != nullptr ? std::string_view(b, b_length) : std::string_view();
     for (;;) {
-        while (!left.empty() && left.front() == ' ')
+        while (!left.empty() && skipped(left.front()))
             left.remove_prefix(1);
-        while (!right.empty() && right.front() == ' ')
+        while (!right.empty() && skipped(right.front()))
             right.remove_prefix(1);
         if (left.empty() || right.empty())
             return left.empty() == right.empty() ? 0 : left.empty() ? -1 : 1;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <portlayer/st.h>
 
@@ -12,34 +13,32 @@ namespace {
 int sign(int32_t v) { return (v > 0) - (v < 0); }
 
 struct BlankCompareCase {
-    const char *a;
-    size_t a_length;
-    const char *b;
-    size_t b_length;
+    std::string_view a;
+    std::string_view b;
     int expected;
 };
 
-TEST(BlankBlindCompare, BlanksAreNotSignificant)
+TEST(BlankBlindCompare, BlanksAndNulsAreNotSignificant)
 {
+    using namespace std::string_view_literals;
     const BlankCompareCase cases[] = {
-        {"a b", 0, "ab", 0, 0},
-        {" a  b ", 0, "ab", 0, 0},
-        {"ab  ", 0, "ab", 0, 0},
-        {"  ", 0, "", 0, 0},
-        {"ab", 0, "ac", 0, -1},
-        {"abc", 0, "ab", 0, 1},
-        {"a", 0, "A", 0, 1},           // case counts
-        {"\xE9", 0, "z", 0, 1},        // bytes are unsigned
-        {"abX", 2, "ab", 0, 0},        // the length ends a text
-        {"ab\0zz", 5, "ab", 2, 0},     // and so does a NUL
-        {"ab", 9, "a b", 3, 0},
-        {"a\tb", 0, "ab", 0, -1},      // only blanks are skipped
+        {"a b", "ab", 0},
+        {" a  b ", "ab", 0},
+        {"ab  ", "ab", 0},
+        {"  ", "", 0},
+        {"ab", "ac", -1},
+        {"abc", "ab", 1},
+        {"a", "A", 1},                 // case counts
+        {"\xE9", "z", 1},              // bytes are unsigned
+        {"a\0b"sv, "ab", 0},           // a NUL is passed over like a blank
+        {"ab\0zz"sv, "ab", 1},         // and does not end the text
+        {"ab\0\0"sv, "a b", 0},
+        {"a\tb", "ab", -1},            // only blanks and NULs are skipped
     };
     for (const BlankCompareCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << c.a << "\" (" << c.a_length << ") against \""
-                                        << c.b << "\" (" << c.b_length << ")");
-        EXPECT_EQ(sign(ZRSTscompare(c.a, c.a_length, c.b, c.b_length)), c.expected);
-        EXPECT_EQ(sign(ZRSTscompare(c.b, c.b_length, c.a, c.a_length)), -c.expected);
+        SCOPED_TRACE(testing::Message() << '"' << c.a << "\" against \"" << c.b << '"');
+        EXPECT_EQ(sign(ZRSTscompare(c.a.data(), c.a.size(), c.b.data(), c.b.size())), c.expected);
+        EXPECT_EQ(sign(ZRSTscompare(c.b.data(), c.b.size(), c.a.data(), c.a.size())), -c.expected);
     }
 }
 

@@ -28,6 +28,25 @@ extern unsigned char CM_CaseTab[256];   /* a letter in the other case; others ma
 void CVlower(char *text);
 void CVupper(char *text);
 
+/* Collation files: <root>/files/collation/<name> under the installation
+ * root (ZR_INSTALLATION, else the installation prefix), read in blocks of
+ * CM_COLLATION_BLOCK bytes. One file is open per thread at a time. Each
+ * routine returns 0, or a CM_ status with errno and the file (or the name)
+ * in `error` when it is not null. A name is 1-32 of A-Z a-z 0-9 _ -. */
+#define CM_COLLATION_DIRECTORY "collation"   /* under the files directory */
+#define CM_COLLATION_BLOCK     1024
+#define CM_MAX_COLLATION_NAME  32
+#define CM_NO_COLLATION   0x10304   /* a bad name, or no readable file of that name */
+#define CM_COLLATION_READ 0x10305   /* no open file, or a short or missing block */
+#define CM_COLLATION_CLOSE 0x10306  /* no open file, or the close failed */
+
+/* Opens the collation file `name` (closing one left open). */
+int32_t CMopen_col(const char *name, CL_ERR_DESC *error);
+/* Reads the next whole block into `buffer` (CM_COLLATION_BLOCK bytes). */
+int32_t CMread_col(char *buffer, CL_ERR_DESC *error);
+/* Closes the open collation file. */
+int32_t CMclose_col(CL_ERR_DESC *error);
+
 #ifdef __cplusplus
 }
 #endif

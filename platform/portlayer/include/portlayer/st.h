@@ -53,8 +53,8 @@ char *ZRSTindex(const char *text, const char *ch, size_t length);
 int32_t ZRSTbcompare(const char *a, int32_t a_length, const char *b, int32_t b_length,
                      int32_t nocase);
 
-/* Orders two texts by their bytes with blanks not significant (as if
- * removed): negative, 0 or positive. */
+/* Orders two texts of exactly the given lengths by their bytes with blanks
+ * and NUL bytes not significant (as if removed): negative, 0 or positive. */
 int32_t ZRSTscompare(const char *a, size_t a_length, const char *b, size_t b_length);
 
 #ifdef __cplusplus
