@@ -110,15 +110,17 @@ TEST_F(ToText, OtherFamiliesGoThroughTheirRoutines)
     Value result = result_of(DB_VCH_TYPE, 20);
     ASSERT_EQ(adu_ascii(cb(), &key.dv, &result.dv), E_DB_OK) << std::hex << code();
     EXPECT_EQ(held(result), "abcdefghijklmnop");
-    // Date and money text come from their families' routines: whatever they
-    // report is what adu_ascii reports.
+    // Date and money text come from their families' routines.
     Value date(DB_DTE_TYPE, 12, 0);
-    const DB_STATUS date_status = adu_ascii(cb(), &date.dv, &result.dv);
-    Value direct = result_of(DB_VCH_TYPE, 20);
-    EXPECT_EQ(date_status, adu_6datetostr(cb(), &date.dv, &direct.dv));
+    Value day = text_value(DB_CHA_TYPE, "05-jan-1998");
+    ASSERT_EQ(adu_14strtodate(cb(), &day.dv, &date.dv), E_DB_OK) << std::hex << code();
+    Value date_text = result_of(DB_VCH_TYPE, 20);
+    ASSERT_EQ(adu_ascii(cb(), &date.dv, &date_text.dv), E_DB_OK) << std::hex << code();
+    EXPECT_EQ(held(date_text), "05-jan-1998");
     Value money = number(DB_MNY_TYPE, 150.0);
-    const DB_STATUS money_status = adu_ascii(cb(), &money.dv, &result.dv);
-    EXPECT_EQ(money_status, adu_9mnytostr(cb(), &money.dv, &direct.dv));
+    Value money_text = result_of(DB_VCH_TYPE, 20);
+    ASSERT_EQ(adu_ascii(cb(), &money.dv, &money_text.dv), E_DB_OK) << std::hex << code();
+    EXPECT_EQ(held(money_text), std::string(15, ' ') + "$1.50");
 }
 
 TEST_F(ToText, TypesWithoutTextFail)
