@@ -425,6 +425,54 @@ TEST_F(ExecutorTest, CompareStops)
     }
 }
 
+TEST_F(ExecutorTest, CompareStopsByType)
+{
+    std::memcpy(row.data() + 40, "ab  ", 4);
+    std::memcpy(row.data() + 44, "ab", 2);
+    std::memcpy(row.data() + 46, "ac", 2);
+    put(row, 48, uint16_t{2});
+    std::memcpy(row.data() + 50, "ab", 2);
+    put(row, 52, uint16_t{3});
+    std::memcpy(row.data() + 54, "abc", 3);
+    put(row, 64, 2.5);
+    put(row, 72, 2.5f);
+    put(row, 80, 100.0);
+    put(row, 88, 250.0);
+    struct {
+        const char *what;
+        ADE_CX_OPERAND a;
+        ADE_CX_OPERAND b;
+        int32_t cmp;
+    } cases[] = {
+        {"char padded", opnd(4, DB_CHA_TYPE, kRow, 40), opnd(2, DB_CHA_TYPE, kRow, 44), 0},
+        {"varchar", opnd(4, DB_VCH_TYPE, kRow, 48), opnd(5, DB_VCH_TYPE, kRow, 52), -1},
+        {"text", opnd(4, DB_TXT_TYPE, kRow, 48), opnd(5, DB_TXT_TYPE, kRow, 52), -1},
+        {"c", opnd(2, DB_CHR_TYPE, kRow, 46), opnd(2, DB_CHR_TYPE, kRow, 44), 1},
+        {"float widths", opnd(8, DB_FLT_TYPE, kRow, 64), opnd(4, DB_FLT_TYPE, kRow, 72), 0},
+        {"money", opnd(8, DB_MNY_TYPE, kRow, 80), opnd(8, DB_MNY_TYPE, kRow, 88), -1},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
+        gen(ADE_COMPARE, ADE_SMAIN, {c.a, c.b});
+        finish();
+        EXPECT_EQ(run(), E_DB_OK) << c.what << std::hex << code_of();
+        EXPECT_EQ(excb->excb_cmp, c.cmp) << c.what;
+    }
+}
+
+TEST_F(ExecutorTest, PatternEncodingAndPrintableForm)
+{
+    std::memcpy(row.data() + 40, "a*b?", 4);
+    put(row, 64, int32_t{-42});
+    gen(ADE_PMENCODE, ADE_SMAIN, {opnd(4, DB_CHA_TYPE, kRow, 40)});
+    gen(ADE_TMCVT, ADE_SMAIN, {opnd(24, DB_CHA_TYPE, kResult, 0), opnd(4, DB_INT_TYPE, kRow, 64)});
+    finish();
+    std::memset(result.data(), ' ', 24);
+    EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(row.data()) + 40, 4), "a\x01" "b\x02");
+    EXPECT_NE(std::string(reinterpret_cast<char *>(result.data()), 24).find("-42"), std::string::npos);
+}
+
 DB_STATUS warns(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *)
 {
     ++calls;
