@@ -249,4 +249,16 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
 DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                                 DB_DATA_VALUE *) { return not_built(cb); }
 
+// The executor's direct calls into later work.
+// Replaced by minimum and maximum values, keys, query-text constants and hashing.
+DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *) { return not_built(cb); }
+// Replaced by key building, bit strings, long objects and coupons.
+DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                     int32_t) { return not_built(cb); }
+// Replaced by security labels, short security labels and security-object requests.
+DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                              int32_t *) { return not_built(cb); }
+DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                             int32_t *) { return not_built(cb); }
+
 }  // extern "C"
