@@ -40,6 +40,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "grammar_actions.h"
 #include "scan/scanner.h"
 #include "statements/copy_statements.h"
+#include "statements/display_blocks.h"
 #include "statements/dynamic_statements.h"
 #include "statements/forms_statements.h"
 #include "statements/items.h"
@@ -166,6 +167,10 @@ statement:
   | runtime_statement terminator   { gr_end_runtime($1.i); }
   | enddata_statement terminator   { gr_end_block(); }
   | forms_statement terminator     { gr_end_runtime(0); }
+  | display_block
+  | submenu_block
+  | formdata_block
+  | block_statement terminator     { gr_end_runtime(0); }
   | error terminator               { qry_reset(); gr_end_recovery(); }
   ;
 
