@@ -548,6 +548,18 @@ void dsp_endloop()
     gen_goto(0, LABEL_TABLE_END, lbl_value(LBLmTBDATA, level));
 }
 
+void dsp_enddata(const char *word)
+{
+    statement_word = word;
+    gr_statement_start(GR_K_FORMS, "frs", word);
+    const int32_t level = leave_to(LBLmACTIVATE);
+    if (level < 0) {
+        er_write(E_EQ0058_NO_SELECT_LOOP, EQ_ERROR, 2, word, "FORMDATA");
+        return;
+    }
+    gen_goto(0, LABEL_END, lbl_value(LBLmACTIVATE, level));
+}
+
 void dsp_resume(const char *variant)
 {
     resume_variant = variant != nullptr ? variant : "";

@@ -67,6 +67,7 @@ void dsp_block_end();
 void dsp_breakdisplay();
 void dsp_enddisplay();
 void dsp_endloop();
+void dsp_enddata(const char *word);
 void dsp_resume(const char *variant);
 void dsp_resume_end();
 void dsp_validate(const char *field);

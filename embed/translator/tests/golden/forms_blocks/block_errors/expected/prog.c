@@ -10,43 +10,46 @@ int main(void)
   /* # line 9 "prog.sc" */	/* breakdisplay */
   {
   }
-  /* # line 10 "prog.sc" */	/* display */
+  /* # line 10 "prog.sc" */	/* frs enddata */
+  {
+  }
+  /* # line 11 "prog.sc" */	/* display */
   {
     if (ZRdispfrm("f",n) == 0) goto ZRfdE1;
     goto ZRmuI1;
     ZRfdI1:;
   }
-  /* # line 11 "prog.sc" */	/* initialize */
+  /* # line 12 "prog.sc" */	/* initialize */
   {
     if (ZRfsetio((char *)0) == 0) goto ZRfdE1;
   }
   ZRfdB1:
   while (ZRrunform() != 0) {
     if (ZRretval() == 1) {
-      /* # line 14 "prog.sc" */	/* resume */
+      /* # line 15 "prog.sc" */	/* resume */
       {
         ZRresnext();
         if (1) goto ZRfdB1;
       }
-      /* # line 15 "prog.sc" */	/* resume */
+      /* # line 16 "prog.sc" */	/* resume */
       {
         ZRresmu();
         if (1) goto ZRfdB1;
       }
     } else if (ZRretval() == 2) {
-      /* # line 19 "prog.sc" */	/* submenu */
+      /* # line 20 "prog.sc" */	/* submenu */
       {
       }
       goto ZRmuI2;
       ZRfdB2:
       ZRrunmu(0);
       if (ZRretval() == 1) {
-        /* # line 22 "prog.sc" */	/* resume */
+        /* # line 23 "prog.sc" */	/* resume */
         {
           ZRFRgotofld(0);
           if (1) goto ZRfdB1;
         }
-        /* # line 23 "prog.sc" */	/* resume */
+        /* # line 24 "prog.sc" */	/* resume */
         {
           ZRresmu();
           if (1) goto ZRfdB1;
@@ -64,7 +67,7 @@ int main(void)
       goto ZRfdB2;
       ZRfdE2:;
     } else if (ZRretval() == 3) {
-      /* # line 28 "prog.sc" */	/* resume */
+      /* # line 29 "prog.sc" */	/* resume */
       {
         ZRresfld("g");
       }
@@ -73,7 +76,7 @@ int main(void)
     } /* ZRretval */
   } /* ZRrunform */
   if (ZRchkfrm() == 0) goto ZRfdB1;
-  /* # line 30 "prog.sc" */	/* finalize */
+  /* # line 31 "prog.sc" */	/* finalize */
   {
     if (ZRfsetio((char *)0) == 0) goto ZRfdE1;
   }
@@ -87,7 +90,7 @@ int main(void)
   goto ZRfdI1;
   ZRfdE1:;
   ZRendfrm();
-  /* # line 31 "prog.sc" */	/* display */
+  /* # line 32 "prog.sc" */	/* display */
   {
     if (ZRdispfrm("g","f") == 0) goto ZRfdE3;
     goto ZRmuI3;
@@ -107,6 +110,6 @@ int main(void)
   goto ZRfdI3;
   ZRfdE3:;
   ZRendfrm();
-  /* # line 35 "prog.sc" */	/* host code */
+  /* # line 36 "prog.sc" */	/* host code */
     return 0;
 }

@@ -160,11 +160,15 @@ int main(void)
         {
           if (1) goto ZRfdE4;
         }
+        /* # line 47 "prog.sc" */	/* frs enddata */
+        {
+          if (1) goto ZRfdE4;
+        }
       } /* ZRfnames */
       ZRfdE4:;
       ZRendfrm();
     } else if (ZRretval() == 4) {
-      /* # line 51 "prog.sc" */	/* resume */
+      /* # line 52 "prog.sc" */	/* resume */
       {
         if (1) goto ZRfdB1;
       }
@@ -189,6 +193,6 @@ int main(void)
   goto ZRfdI1;
   ZRfdE1:;
   ZRendfrm();
-  /* # line 56 "prog.sc" */	/* host code */
+  /* # line 57 "prog.sc" */	/* host code */
     return 0;
 }

@@ -44,6 +44,7 @@ int main(void)
         EXEC FRS FORMDATA f;
         EXEC FRS BEGIN;
             EXEC FRS ENDLOOP;
+            EXEC FRS ENDDATA;
         EXEC FRS END;
     EXEC FRS END;
     EXEC FRS ACTIVATE DBEVENT;
