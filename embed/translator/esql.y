@@ -46,6 +46,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "statements/items.h"
 #include "statements/procedure_bodies.h"
 #include "statements/query_statements.h"
+#include "statements/table_fields.h"
 #include "statements/text_statements.h"
 
 /* Yacc's stack depth: a deeper nesting is the fatal
@@ -171,6 +172,9 @@ statement:
   | submenu_block
   | formdata_block
   | block_statement terminator     { gr_end_runtime(0); }
+  | table_statement terminator     { gr_end_runtime(0); }
+  | tabledata_block
+  | unloadtable_block
   | error terminator               { qry_reset(); gr_end_recovery(); }
   ;
 

@@ -615,10 +615,21 @@ void dsp_validate(const char *field)
 {
     const int32_t call = field != nullptr ? ZRVALFLD : ZRCHKFRM;
     gen_if(0, call, C_EQ, 0);
+    dsp_jump_to_loop();
+    gen_if(1, call, 0, 0);
+}
+
+void dsp_jump_to_loop()
+{
     const int32_t level = leave_to(LBLmDISPLAY);
     if (level < 0)
         no_block("DISPLAY");
     else
         gen_goto(1, LABEL_LOOP, lbl_value(LBLmDISPLAY, level));
-    gen_if(1, call, 0, 0);
+}
+
+void dsp_next_block(int32_t mode)
+{
+    pending_mode = mode;
+    pending_kind = 0;
 }

@@ -72,4 +72,10 @@ void dsp_resume(const char *variant);
 void dsp_resume_end();
 void dsp_validate(const char *field);
 
+/* "goto ZRfdB<n>;" to the innermost display's loop, the loops left
+ * closed (E_EQ0058_NO_SELECT_LOOP with the statement and "DISPLAY" when
+ * there is none); the mode of the next BEGIN block. */
+void dsp_jump_to_loop();
+void dsp_next_block(int32_t mode);
+
 #endif

@@ -15,9 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The traces and standard outputs of a program's C and C++ builds.
+struct Runs {
+    std::string trace[2];
+    std::string out[2];
+};
+
 // Translates `program` as C and C++, compiles, links and runs each with
-// `script`, and returns the traces (C first).
-std::tuple<std::string, std::string> run_both(const std::string &program, const std::string &script)
+// `script`.
+Runs run_both(const std::string &program, const std::string &script)
 {
     const esqltest::Scratch scratch;
     const fs::path &directory = scratch.path;
@@ -31,7 +37,7 @@ std::tuple<std::string, std::string> run_both(const std::string &program, const 
 
     const std::string libraries =
         golden::library_options({{RECRT_LIBRARY_DIR, "recrt"}, {QA_LIBRARY_DIR, "qa"}});
-    std::string traces[2];
+    Runs runs;
     int index = 0;
     for (const auto &[source, cplusplus, name] :
          {std::tuple{"prog.c", false, "prog_c"}, std::tuple{"prog.cc", true, "prog_cc"}}) {
@@ -44,9 +50,10 @@ std::tuple<std::string, std::string> run_both(const std::string &program, const 
                                "ZR_RECRT_SCRIPT=" + (directory / "script").string()};
         const esqltest::Run run = esqltest::run_esql(directory, {}, options);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
-        traces[index++] = built.ok ? esqltest::read_file(trace) : std::string();
+        runs.out[index] = run.out;
+        runs.trace[index++] = built.ok ? esqltest::read_file(trace) : std::string();
     }
-    return {traces[0], traces[1]};
+    return runs;
 }
 
 TEST(RecordedDisplayBlocks, SectionsRunInTheOrderTheRunTimeChoosesThem)
@@ -77,7 +84,7 @@ TEST(RecordedDisplayBlocks, SectionsRunInTheOrderTheRunTimeChoosesThem)
     const std::string script = "ZRdispfrm 1\nZRinitmu 1\nZRinitmu 1\nZRnmuact 1\nZRnmuact 1\nZRnmuact 1\n"
                                "ZRendmu 1\nZRendmu 1\nZRrunform 1\nZRrunform 1\nZRrunform 0\n"
                                "ZRretval 1\nZRretval 2\nZRretval 2\nZRchkfrm 1\nZRfsetio 1\n";
-    const auto [c_trace, cxx_trace] = run_both(program, script);
+    const Runs runs = run_both(program, script);
     const std::string expected = "ZRdispfrm \"f\" \"f\"\n"
                                  "ZRinitmu\n"
                                  "ZRnmuact \"One\" 0 2 2 1\n"
@@ -101,8 +108,8 @@ TEST(RecordedDisplayBlocks, SectionsRunInTheOrderTheRunTimeChoosesThem)
                                  "ZRfsetio 0\n"
                                  "ZRgetfldio 0 1 32 15 out \"name\"\n"
                                  "ZRendfrm\n";
-    EXPECT_EQ(c_trace, expected);
-    EXPECT_EQ(cxx_trace, expected);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(runs.trace[i], expected);
 }
 
 TEST(RecordedDisplayBlocks, LeavingStatementsCloseTheLoopsTheyLeave)
@@ -133,8 +140,8 @@ TEST(RecordedDisplayBlocks, LeavingStatementsCloseTheLoopsTheyLeave)
     const std::string script = "ZRdispfrm 1\nZRdispfrm 1\nZRinitmu 1\nZRnmuact 1\nZRnmuact 1\nZRendmu 1\n"
                                "ZRrunform 1\nZRrunform 1\nZRretval 1\nZRretval 2\nZRretval 2\n"
                                "ZRfnames 1\nZRnextget 1\n";
-    const auto [c_trace, cxx_trace] = run_both(program, script);
-    for (const std::string &trace : {c_trace, cxx_trace}) {
+    const Runs runs = run_both(program, script);
+    for (const std::string &trace : runs.trace) {
         // RESUME goes back to the loop's top; ENDLOOP leaves FORMDATA for
         // its end; BREAKDISPLAY in the SELECT loop ends the loop first.
         EXPECT_NE(trace.find("ZRretval\nZRresfld \"name\"\nZRrunform\n"), std::string::npos) << trace;
@@ -143,6 +150,33 @@ TEST(RecordedDisplayBlocks, LeavingStatementsCloseTheLoopsTheyLeave)
                   std::string::npos)
             << trace;
         EXPECT_EQ(trace.find("ZRrunform\nZRrunform\nZRrunform"), std::string::npos) << trace;
+    }
+}
+
+TEST(RecordedDisplayBlocks, UnloadtableReadsEachRowIntoTheVariables)
+{
+    const std::string program =
+        "# include <stdio.h>\n"
+        "EXEC SQL BEGIN DECLARE SECTION;\n"
+        "char name[16]; int n;\n"
+        "EXEC SQL END DECLARE SECTION;\n"
+        "int main(void)\n{\n"
+        "    EXEC FRS UNLOADTABLE f t (:name = c1, :n = c2);\n"
+        "    EXEC FRS BEGIN;\n"
+        "        printf(\"%s|%d\\n\", name, n);\n"
+        "    EXEC FRS END;\n"
+        "    return 0;\n}\n";
+    const std::string script = "ZRtbact 1\nZRtunload 1\nZRtunload 1\nZRtunload 0\n"
+                               "ZRtcogetio 0 Ada\nZRtcogetio 0 7\nZRtcogetio 0 Bob\nZRtcogetio 0 8\n";
+    const Runs runs = run_both(program, script);
+    const std::string row = "ZRtunload\n"
+                            "ZRtcogetio 0 1 32 15 out \"c1\"\n"
+                            "ZRtcogetio 0 1 30 4 out \"c2\"\n"
+                            "ZRTBceColEnd\n";
+    const std::string expected = "ZRtbact \"f\" \"t\" 0\n" + row + row + "ZRtunload\nZRtunend\n";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(runs.trace[i], expected);
+        EXPECT_EQ(runs.out[i], "Ada|7\nBob|8\n");
     }
 }
 
