@@ -43,6 +43,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "statements/display_blocks.h"
 #include "statements/dynamic_statements.h"
 #include "statements/forms_statements.h"
+#include "statements/fourgl_statements.h"
 #include "statements/items.h"
 #include "statements/procedure_bodies.h"
 #include "statements/query_statements.h"
@@ -173,6 +174,7 @@ statement:
   | formdata_block
   | block_statement terminator     { gr_end_runtime(0); }
   | table_statement terminator     { gr_end_runtime(0); }
+  | fourgl_statement terminator    { gr_end_runtime(0); }
   | tabledata_block
   | unloadtable_block
   | error terminator               { qry_reset(); gr_end_recovery(); }

@@ -133,6 +133,27 @@ constexpr int32_t ZRLQLPD_LOPUTDATA = 157;
 constexpr int32_t ZRLQLED_LOENDDATA = 158;
 
 /* The second table. */
+constexpr int32_t ZRG4ACARRAYCLEAR = 165;
+constexpr int32_t ZRG4RRREMROW = 166;
+constexpr int32_t ZRG4IRINSROW = 167;
+constexpr int32_t ZRG4DRDELROW = 168;
+constexpr int32_t ZRG4SRSETROW = 169;
+constexpr int32_t ZRG4GRGETROW = 170;
+constexpr int32_t ZRG4GGGETGLOBAL = 171;
+constexpr int32_t ZRG4SGSETGLOBAL = 172;
+constexpr int32_t ZRG4GAGETATTR = 173;
+constexpr int32_t ZRG4SASETATTR = 174;
+constexpr int32_t ZRG4CHKOBJ = 175;
+constexpr int32_t ZRG4UDUSEDSCR = 176;
+constexpr int32_t ZRG4FDFILLDSCR = 177;
+constexpr int32_t ZRG4ICINITCALL = 178;
+constexpr int32_t ZRG4VPVALPARAM = 179;
+constexpr int32_t ZRG4BPBYREFPARAM = 180;
+constexpr int32_t ZRG4RVRETVAL = 181;
+constexpr int32_t ZRG4CCCALLCOMP = 182;
+constexpr int32_t ZRG4I4INQ4GL = 183;
+constexpr int32_t ZRG4S4SET4GL = 184;
+constexpr int32_t ZRG4SESENDEVENT = 185;
 constexpr int32_t ZRCSDAGET = GEN_SECOND_TABLE | 1;
 constexpr int32_t ZRSQCONNECT = GEN_SECOND_TABLE | 6;
 constexpr int32_t ZRSQDISCONNECT = GEN_SECOND_TABLE | 7;
