@@ -1,7 +1,8 @@
-// Display blocks translated, compiled as C and as C++ and run on the
-// recording run time: the scripted results of ZRrunform, ZRretval and the
-// registrations steer the program through its sections, and the trace
-// shows the calls in the order the generated control flow makes them.
+// Display blocks, table-field loops and 4GL calls translated, compiled as
+// C and as C++ and run on the recording run time: the scripted results of
+// ZRrunform, ZRretval, ZRtunload, ZRG4icInitCall and the registrations
+// steer the program, and the trace shows the calls in the order the
+// generated control flow makes them.
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -178,6 +179,25 @@ TEST(RecordedDisplayBlocks, UnloadtableReadsEachRowIntoTheVariables)
         EXPECT_EQ(runs.trace[i], expected);
         EXPECT_EQ(runs.out[i], "Ada|7\nBob|8\n");
     }
+}
+
+TEST(RecordedDisplayBlocks, CallprocSkipsItsParametersWhenTheCallCannotStart)
+{
+    const std::string program =
+        "EXEC SQL BEGIN DECLARE SECTION;\n"
+        "int x; int r;\n"
+        "EXEC SQL END DECLARE SECTION;\n"
+        "int main(void)\n{\n"
+        "    EXEC 4GL CALLPROC p (a = 1, BYREF(:x)) INTO :r;\n"
+        "    EXEC 4GL CALLPROC q (b = 2);\n"
+        "    return 0;\n}\n";
+    const Runs runs = run_both(program, "ZRG4icInitCall 1\nZRG4icInitCall 0\n");
+    const std::string expected = "ZRG4icInitCall \"p\" 0\n"
+                                 "ZRG4icInitCall \"q\" 0\n"
+                                 "ZRG4vpValParam \"b\" 0 1 30 4 2\n"
+                                 "ZRG4ccCallComp\n";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(runs.trace[i], expected);
 }
 
 }  // namespace
