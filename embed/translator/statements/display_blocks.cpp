@@ -75,7 +75,6 @@ std::string statement_word;
 std::string resume_variant;
 
 bool check_eos() { return (eq->eq_flags & EQ_CHECK_EOS) != 0; }
-bool blank_pad() { return (eq->eq_flags & EQ_BLANK_PAD) != 0; }
 
 OpenBlock *current()
 {
@@ -237,8 +236,7 @@ void dsp_initialize()
     pending_kind = 0;
     arg_str_add(ARG_CHAR, nullptr);
     gen_if_goto(ZRFSETIO, C_EQ, 0, LABEL_END, current_label());
-    if (check_eos())
-        sqmods_switch(SQ_EOS_ON);
+    sqmods_option(SQ_EOS_ON);
 }
 
 void dsp_loop_head()
@@ -295,14 +293,12 @@ void dsp_finalize()
     frm_io_start(0);
     arg_str_add(ARG_CHAR, nullptr);
     gen_if_goto(ZRFSETIO, C_EQ, 0, LABEL_END, current_label());
-    if (blank_pad())
-        sqmods(SQ_BLANK_PAD_ON);
+    sqmods_option(SQ_BLANK_PAD_ON);
 }
 
 void dsp_finalize_end()
 {
-    if (blank_pad())
-        sqmods(SQ_BLANK_PAD_OFF);
+    sqmods_option(SQ_BLANK_PAD_OFF);
     gr_end_runtime(0);
 }
 

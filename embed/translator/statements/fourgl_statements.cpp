@@ -66,8 +66,6 @@ void close_if(int32_t call)
     open_block = 0;
 }
 
-bool check_eos() { return (eq->eq_flags & EQ_CHECK_EOS) != 0; }
-bool blank_pad() { return (eq->eq_flags & EQ_BLANK_PAD) != 0; }
 
 void push(const KEPT &value)
 {
@@ -91,29 +89,9 @@ KEPT handle_variable()
     return {gr->gr_id, gr->gr_sym};
 }
 
-void blank_pad_on()
-{
-    if (blank_pad())
-        sqmods(SQ_BLANK_PAD_ON);
-}
 
-void blank_pad_off()
-{
-    if (blank_pad())
-        sqmods(SQ_BLANK_PAD_OFF);
-}
 
-void eos_on()
-{
-    if (check_eos())
-        sqmods_switch(SQ_EOS_ON);
-}
 
-void eos_off()
-{
-    if (check_eos())
-        sqmods_switch(SQ_EOS_OFF);
-}
 
 // A soft word that must be `expected`, else E_EQ0081_ITEM_WORD.
 bool expect_word(const char *word, const char *expected)
@@ -142,8 +120,8 @@ void fgl_init_call()
 {
     arg_int_add(fgl.call_kind);
     open_if(ZRG4ICINITCALL);
-    blank_pad_on();
-    eos_on();
+    sqmods_option(SQ_BLANK_PAD_ON);
+    sqmods_option(SQ_EOS_ON);
 }
 
 void fgl_param_name(const char *name) { fgl.name = {gr_save(db_convert(name)), nullptr}; }
@@ -178,8 +156,8 @@ void fgl_param_end(int32_t byref)
 
 void fgl_call_end()
 {
-    blank_pad_off();
-    eos_off();
+    sqmods_option(SQ_BLANK_PAD_OFF);
+    sqmods_option(SQ_EOS_OFF);
     gen_call(ZRG4CCCALLCOMP);
     close_if(ZRG4ICINITCALL);
 }
@@ -254,9 +232,9 @@ void fgl_check_object(int32_t mode)
     arg_int_add(mode);
     open_if(ZRG4CHKOBJ);
     if (mode == 1)
-        blank_pad_on();
+        sqmods_option(SQ_BLANK_PAD_ON);
     else
-        eos_on();
+        sqmods_option(SQ_EOS_ON);
 }
 
 void fgl_use_descriptor(int32_t get, const char *descriptor)
@@ -270,18 +248,18 @@ void fgl_use_descriptor(int32_t get, const char *descriptor)
 void fgl_attribute_end()
 {
     if (fgl.check_mode == 1)
-        blank_pad_off();
+        sqmods_option(SQ_BLANK_PAD_OFF);
     else
-        eos_off();
+        sqmods_option(SQ_EOS_OFF);
     close_if(ZRG4CHKOBJ);
 }
 
 void fgl_global_start(int32_t set)
 {
     if (set != 0)
-        eos_on();
+        sqmods_option(SQ_EOS_ON);
     else
-        blank_pad_on();
+        sqmods_option(SQ_BLANK_PAD_ON);
 }
 
 void fgl_get_global(const char *word)
@@ -293,27 +271,27 @@ void fgl_get_global(const char *word)
         er_write(E_EQ0081_ITEM_WORD, EQ_ERROR, 1, word);
     arg_int_add(kind);
     gen_call(ZRG4GGGETGLOBAL);
-    blank_pad_off();
+    sqmods_option(SQ_BLANK_PAD_OFF);
 }
 
 void fgl_set_global(const char *word)
 {
     expect_word(word, "variable");
     gen_call(ZRG4SGSETGLOBAL);
-    eos_off();
+    sqmods_option(SQ_EOS_OFF);
 }
 
 void fgl_get_row(const char *word)
 {
     const KEPT target = handle_variable();
     expect_word(word, "row");
-    blank_pad_on();
+    sqmods_option(SQ_BLANK_PAD_ON);
     arg_int_add(0);
     push(target);
     push(fgl.object);
     push(fgl.row);
     gen_call(ZRG4GRGETROW);
-    blank_pad_off();
+    sqmods_option(SQ_BLANK_PAD_OFF);
 }
 
 void fgl_row_call(const char *word, const char *expected, int32_t call)
@@ -409,17 +387,17 @@ void fgl_insert_end()
 void fgl_modes_start(int32_t set)
 {
     if (set != 0)
-        eos_on();
+        sqmods_option(SQ_EOS_ON);
     else
-        blank_pad_on();
+        sqmods_option(SQ_BLANK_PAD_ON);
 }
 
 void fgl_modes_end(int32_t set)
 {
     if (set != 0)
-        eos_off();
+        sqmods_option(SQ_EOS_OFF);
     else
-        blank_pad_off();
+        sqmods_option(SQ_BLANK_PAD_OFF);
 }
 
 void fgl_no_item_object() { fgl.object = {"0", nullptr}; }

@@ -54,8 +54,6 @@ TABLE_STATE tbl{};
 // The T labels of the open UNLOADTABLE and TABLEDATA loops.
 std::vector<int32_t> loops;
 
-bool check_eos() { return (eq->eq_flags & EQ_CHECK_EOS) != 0; }
-bool blank_pad() { return (eq->eq_flags & EQ_BLANK_PAD) != 0; }
 bool obsolete_warnings() { return (eq->eq_flags & EQ_VERSWARN) != 0; }
 
 // Column items that read columns into variables, or write values.
@@ -101,17 +99,7 @@ int32_t selection_mode(int32_t statement)
 // the statement's start.
 void selection() { gen_if(0, ZRTBSETIO, C_NOTEQ, 0); }
 
-void eos_on()
-{
-    if (check_eos())
-        sqmods_switch(SQ_EOS_ON);
-}
 
-void eos_off()
-{
-    if (check_eos())
-        sqmods_switch(SQ_EOS_OFF);
-}
 
 }  // namespace
 
@@ -130,31 +118,29 @@ void tbl_select(int32_t statement)
     case TBL_LOAD:
         arg_int_add(1);
         gen_if(0, ZRTBACT, C_NOTEQ, 0);
-        eos_on();
+        sqmods_option(SQ_EOS_ON);
         put_items();
         break;
     case TBL_INSERT:
         selection();
         gen_if(0, ZRTINSERT, C_NOTEQ, 0);
-        eos_on();
+        sqmods_option(SQ_EOS_ON);
         put_items();
         break;
     case TBL_PUT:
         selection();
-        eos_on();
+        sqmods_option(SQ_EOS_ON);
         put_items();
         break;
     case TBL_GET:
         selection();
-        if (blank_pad())
-            sqmods(SQ_BLANK_PAD_ON);
+        sqmods_option(SQ_BLANK_PAD_ON);
         get_items();
         break;
     case TBL_DELETE:
         selection();
-        if (blank_pad())
-            sqmods(SQ_BLANK_PAD_ON);
-        eos_on();
+        sqmods_option(SQ_BLANK_PAD_ON);
+        sqmods_option(SQ_EOS_ON);
         get_items();
         break;
     case TBL_CLEAR:
@@ -184,28 +170,26 @@ void tbl_end()
     switch (tbl.statement) {
     case TBL_LOAD:
         gen_call(ZRTBCECOLEND);
-        eos_off();
+        sqmods_option(SQ_EOS_OFF);
         gen_if(1, ZRTBACT, 0, 0);
         return;
     case TBL_INSERT:
         gen_call(ZRTBCECOLEND);
-        eos_off();
+        sqmods_option(SQ_EOS_OFF);
         gen_if(1, ZRTINSERT, 0, 0);
         break;
     case TBL_PUT:
         gen_call(ZRTBCECOLEND);
-        eos_off();
+        sqmods_option(SQ_EOS_OFF);
         break;
     case TBL_GET:
-        if (blank_pad())
-            sqmods(SQ_BLANK_PAD_OFF);
+        sqmods_option(SQ_BLANK_PAD_OFF);
         gen_call(ZRTBCECOLEND);
         break;
     case TBL_DELETE:
         gen_if(1, ZRTDELROW, 0, 0);
-        if (blank_pad())
-            sqmods(SQ_BLANK_PAD_OFF);
-        eos_off();
+        sqmods_option(SQ_BLANK_PAD_OFF);
+        sqmods_option(SQ_EOS_OFF);
         break;
     case TBL_CLEAR:
         gen_call(ZRTBCECOLEND);
@@ -404,15 +388,13 @@ void tbl_unload_head()
     // The loop is the block's own: the statement's braces close first.
     dsp_statement_end();
     gen_loop(0, ZRTUNLOAD, C_NOTEQ, 0);
-    if (blank_pad())
-        sqmods(SQ_BLANK_PAD_ON);
+    sqmods_option(SQ_BLANK_PAD_ON);
     get_items();
 }
 
 void tbl_unload_items_end()
 {
-    if (blank_pad())
-        sqmods(SQ_BLANK_PAD_OFF);
+    sqmods_option(SQ_BLANK_PAD_OFF);
     gen_call(ZRTBCECOLEND);
 }
 
