@@ -47,7 +47,7 @@ int main(void)
     } else if (ZRretval() == 2) {
       /* # line 20 "prog.sc" */	/* resume */
       {
-        ZRFRreResEntry();
+        ZRresnext();
         if (1) goto ZRfdB1;
       }
       /* # line 21 "prog.sc" */	/* validate */
