@@ -40,11 +40,14 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include "grammar_actions.h"
 #include "scan/scanner.h"
 #include "statements/copy_statements.h"
+#include "statements/display_blocks.h"
 #include "statements/dynamic_statements.h"
 #include "statements/forms_statements.h"
+#include "statements/fourgl_statements.h"
 #include "statements/items.h"
 #include "statements/procedure_bodies.h"
 #include "statements/query_statements.h"
+#include "statements/table_fields.h"
 #include "statements/text_statements.h"
 
 /* Yacc's stack depth: a deeper nesting is the fatal
@@ -166,6 +169,14 @@ statement:
   | runtime_statement terminator   { gr_end_runtime($1.i); }
   | enddata_statement terminator   { gr_end_block(); }
   | forms_statement terminator     { gr_end_runtime(0); }
+  | display_block
+  | submenu_block
+  | formdata_block
+  | block_statement terminator     { gr_end_runtime(0); }
+  | table_statement terminator     { gr_end_runtime(0); }
+  | fourgl_statement terminator    { gr_end_runtime(0); }
+  | tabledata_block
+  | unloadtable_block
   | error terminator               { qry_reset(); gr_end_recovery(); }
   ;
 

@@ -27,4 +27,14 @@ void sqmods_switch(int32_t mode)
         sqmods(SQ_EOS_OFF);
 }
 
+void sqmods_option(int32_t mode)
+{
+    if (mode == SQ_BLANK_PAD_ON || mode == SQ_BLANK_PAD_OFF) {
+        if ((eq->eq_flags & EQ_BLANK_PAD) != 0)
+            sqmods(mode);
+    } else if ((eq->eq_flags & EQ_CHECK_EOS) != 0) {
+        sqmods_switch(mode);
+    }
+}
+
 int32_t sqmods_idle() { return (eq->eq_flags & EQ_CHECK_EOS) != 0 && gen_eos_check != 0 ? 0 : 1; }

@@ -25,6 +25,11 @@ void sqmods(int32_t mode);
  * only while it is on. */
 void sqmods_switch(int32_t mode);
 
+/* A statement's own mode setting under its option: the blank-padding
+ * modes 5 and 6 under -blank_pad, the end-of-string modes 7 and 8 (as
+ * sqmods_switch) under -check_eos; nothing without the option. */
+void sqmods_option(int32_t mode);
+
 /* 1 unless -check_eos is set and the end-of-string mode is on. */
 int32_t sqmods_idle();
 

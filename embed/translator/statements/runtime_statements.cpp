@@ -15,6 +15,8 @@
 #include "grammar_actions.h"
 #include "grammar_state.h"
 #include "pools.h"
+#include "scan/scanner.h"
+#include "statements/display_blocks.h"
 #include "statements/items.h"
 
 namespace {
@@ -219,6 +221,11 @@ void itm_end(int32_t kind)
 
 void lo_end_data(const char *word)
 {
+    // After EXEC FRS, ENDDATA leaves a FORMDATA loop.
+    if ((dml->dml_exec & DML_KINDS) == (DML_FRS & DML_KINDS)) {
+        dsp_enddata(word);
+        return;
+    }
     gr_statement_start(GR_K_RUNTIME, "sql", word);
     flag_warn(E_EQ0505_NOT_ENTRY, "ENDDATA");
     gen_call(ZRLQLED_LOENDDATA);

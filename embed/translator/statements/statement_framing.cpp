@@ -25,6 +25,7 @@
 #include "scan/select_capture.h"
 #include "statements/copy_statements.h"
 #include "statements/forms_statements.h"
+#include "statements/fourgl_statements.h"
 #include "statements/records.h"
 #include "statements/retrieve_list.h"
 #include "symbols/identifier_buffers.h"
@@ -259,6 +260,7 @@ void gr_end_recovery()
     switch_eos_off();
     // A forms statement broken off inside its block.
     frm_recover();
+    fgl_recover();
     if ((gr->gr_flag & (GR_F_QUERY | GR_F_BLOCK)) != 0 && (esq->esq_flag & ESQ_F_NO_CODE) == 0)
         gen_block(1, nullptr);
     if ((esq->esq_flag & ESQ_F_CAPTURE) != 0)

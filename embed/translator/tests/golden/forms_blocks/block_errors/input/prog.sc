@@ -1,0 +1,37 @@
+/* Statements of display blocks out of place or with wrong words: each is
+ * reported and still written. */
+EXEC SQL BEGIN DECLARE SECTION;
+int n;
+EXEC SQL END DECLARE SECTION;
+int main(void)
+{
+    EXEC FRS ENDLOOP;
+    EXEC FRS BREAKDISPLAY;
+    EXEC FRS ENDDATA;
+    EXEC FRS DISPLAY f :n (a = 1) WITH STYLE = POPUP (BORDER = FLOATING);
+    EXEC SQL INITIALIZE;
+    EXEC FRS ACTIVATE FRSKEY0, TIMEOUT (validate = 1);
+    EXEC FRS BEGIN;
+        EXEC FRS RESUME NEXT;
+        EXEC FRS RESUME SIDEWAYS;
+    EXEC FRS END;
+    EXEC FRS ACTIVATE TIMEOUT, COMMAND ls, control_x, mystery, middle FIELD g;
+    EXEC FRS BEGIN;
+        EXEC FRS SUBMENU;
+        EXEC FRS ACTIVATE MENUITEM 'a', DBEVENT;
+        EXEC FRS BEGIN;
+            EXEC FRS RESUME NEXTFIELD;
+            EXEC FRS RESUME MENU;
+        EXEC FRS END;
+    EXEC FRS END;
+    EXEC FRS ACTIVATE DBEVENT;
+    EXEC FRS BEGIN;
+        EXEC FRS RESUME FIELD g;
+    EXEC FRS END;
+    EXEC SQL FINALIZE;
+    EXEC FRS DISPLAY g;
+    EXEC FRS ACTIVATE DBEVENT;
+    EXEC FRS BEGIN;
+    EXEC FRS END;
+    return 0;
+}

@@ -1,0 +1,58 @@
+/* The statements that leave or resume a display from inside it: each
+ * finds its block and closes the loops it leaves. */
+EXEC SQL INCLUDE SQLCA;
+EXEC SQL BEGIN DECLARE SECTION;
+char name[32]; int n; char fld[32];
+EXEC SQL END DECLARE SECTION;
+int main(void)
+{
+    EXEC FRS DISPLAY 'f' UPDATE WITH STYLE = POPUP (BORDER = SINGLE);
+    EXEC FRS ACTIVATE MENUITEM 'a', FRSKEY3;
+    EXEC FRS BEGIN;
+        EXEC SQL SELECT a INTO :n FROM t;
+        EXEC SQL BEGIN;
+            EXEC FRS BREAKDISPLAY;
+        EXEC SQL END;
+        EXEC FRS RESUME;
+    EXEC FRS END;
+    EXEC FRS ACTIVATE TIMEOUT;
+    EXEC FRS BEGIN;
+        EXEC FRS RESUME NEXT;
+        EXEC FRS VALIDATE FIELD :fld;
+        EXEC FRS VALIDATE;
+    EXEC FRS END;
+    EXEC FRS ACTIVATE BEFORE COLUMN t c;
+    EXEC FRS BEGIN;
+        EXEC FRS RESUME FIELD name;
+        EXEC FRS RESUME COLUMN t c;
+        EXEC FRS RESUME ENTRY;
+        EXEC FRS RESUME NEXTFIELD;
+        EXEC FRS RESUME PREVIOUSFIELD;
+        EXEC FRS RESUME MENU;
+        EXEC FRS PUTFORM (name = 'y');
+        EXEC FRS REDISPLAY;
+        EXEC FRS SUBMENU;
+        EXEC FRS ACTIVATE MENUITEM 'x';
+        EXEC FRS BEGIN;
+            EXEC FRS BREAKDISPLAY;
+        EXEC FRS END;
+        EXEC FRS DISPLAY SUBMENU;
+        EXEC FRS ACTIVATE MENUITEM 'y';
+        EXEC FRS BEGIN;
+            EXEC FRS BREAKDISPLAY;
+        EXEC FRS END;
+        EXEC FRS FORMDATA f;
+        EXEC FRS BEGIN;
+            EXEC FRS ENDLOOP;
+            EXEC FRS ENDDATA;
+        EXEC FRS END;
+    EXEC FRS END;
+    EXEC FRS ACTIVATE DBEVENT;
+    EXEC FRS BEGIN;
+        EXEC FRS RESUME;
+    EXEC FRS END;
+    EXEC FRS ACTIVATE SCROLLUP t, SCROLLDOWN t, AFTER FIELD :fld;
+    EXEC FRS BEGIN;
+    EXEC FRS END;
+    return 0;
+}
