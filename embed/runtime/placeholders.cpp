@@ -27,18 +27,11 @@ extern "C" {
 void ZRLQefEvFree(void) {}
 void ZRLQedEvDisplay(ZR_EVENT *) {}
 
-// Server trace text, copy maps outside a COPY statement, database events
-// and server prompts, which the session callback hands on; replaced by the
-// server trace, COPY client, database-event and server-prompt work. Until
-// then each is refused as a message the statement did not expect (37000
-// with E_LC0024 and the message type's name) and the statement's results
-// are complete; trace text is refused once per statement.
-void ZRLQstpSvrTracePrint(int32_t end, DB_DATA_VALUE *)
-{
-    const ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc;
-    if (end == 0 && (conn == nullptr || (conn->cg_msg_flags & ZR_CGM_COMPLETE) == 0))
-        refuse_message(GCA_TRACE);
-}
+// Copy maps outside a COPY statement, database events and server prompts,
+// which the session callback hands on; replaced by the COPY client,
+// database-event and server-prompt work. Until then each is refused as a
+// message the statement did not expect (37000 with E_LC0024 and the
+// message type's name) and the statement's results are complete.
 int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
 {
     refuse_message(type);
@@ -80,21 +73,10 @@ void ZRLQlcc_LoCbClear(void)
 // exists.
 void ZRcsAllFree(void) {}
 
-// The protocol and query traces; replaced by the protocol trace and query
-// trace work. No trace can be on.
+// The protocol trace's switch and writer; replaced by the protocol trace
+// work. No protocol trace can be on.
 void ZRLQgstGcaSetTrace(int32_t) {}
-void ZRdbg_toggle(int32_t) {}
-
-// The query, protocol and server trace files; replaced by the protocol
-// trace, query trace and server trace work. The settings that ask for them
-// are parsed and kept; no trace file is written yet.
-void ZRdbg_file(const char *, int32_t, int32_t) {}
-void ZRdbg_response(int32_t) {}
-void ZRdbg_dump(void) {}
-void ZRdbg_end(void) {}
-void ZRdbg_close(void) {}
 void ZRLQgwtGcaWriteTrace(int32_t, int32_t, char *) {}
-void ZRLQstfSvrTraceFile(int32_t) {}
 
 // The protocol trace's formatter; replaced by the protocol trace work. The
 // writer and reader call it only while a trace writer is attached, and
