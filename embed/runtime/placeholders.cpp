@@ -1,7 +1,7 @@
 // Link placeholders: routines of later parts of the run time that the
 // session calls and the protocol client already reach. They sit on every
 // session path or behind a slot nothing fills yet, so each acts as the run
-// time needs while no cursor, repeat-query id, stream or trace can exist,
+// time needs while no cursor, repeat-query id or stream can exist,
 // instead of reporting an internal error. Each group is replaced by the
 // work named in its comment.
 #include "embed_protocol.h"
@@ -72,16 +72,6 @@ void ZRLQlcc_LoCbClear(void)
 // Cursors; replaced by the cursor and pre-fetch stream work. No cursor
 // exists.
 void ZRcsAllFree(void) {}
-
-// The protocol trace's switch and writer; replaced by the protocol trace
-// work. No protocol trace can be on.
-void ZRLQgstGcaSetTrace(int32_t) {}
-void ZRLQgwtGcaWriteTrace(int32_t, int32_t, char *) {}
-
-// The protocol trace's formatter; replaced by the protocol trace work. The
-// writer and reader call it only while a trace writer is attached, and
-// nothing attaches one yet.
-void ZRcgct2_gen_trace(ZR_CGC_TRACE *, ZR_CGC_TRACE_BUFFER *) {}
 
 // The pre-fetch streams of cursors; replaced by the cursor and pre-fetch
 // stream work. The reader calls them only while a stream is attached, and
