@@ -120,19 +120,18 @@ void ZRLQgstGcaSetTrace(int32_t mode)
 int32_t ZRLQgthGcaTraceHdlr(ZR_TRACE_LINE_HANDLER routine, void *user_data, int32_t add)
 {
     ZR_TRACE_RECORD &trace = ZRglbcb->lg_gca_trace;
-    const int32_t before = trace.tr_handler_count;
-    const int32_t result = ZRLQathAdminTraceHdlr(&trace, routine, user_data, add);
-    if (add != 0 && before == 0 && trace.tr_handler_count == 1) {
+    const embed::HandlerChange change = embed::change_handlers(trace, routine, user_data, add);
+    if (change.first_added) {
         trace.tr_flags |= ZR_TR_HANDLERS;
         if (current_connection() != nullptr)
             ZRLQgstGcaSetTrace(kHandlersOn);
         else
             ZRglbcb->lg_options |= ZR_OPT_PRINTGCA;
-    } else if (add == 0 && before > 0 && trace.tr_handler_count == 0) {
+    } else if (change.last_removed) {
         trace.tr_flags &= ~ZR_TR_HANDLERS;
         ZRLQgstGcaSetTrace(kHandlersRemoved);
     }
-    return result;
+    return change.result;
 }
 
 }  // extern "C"

@@ -512,18 +512,17 @@ int32_t ZRdbg_getquery(char **text, int32_t *length)
 int32_t ZRLQqthQryTraceHdlr(ZR_TRACE_LINE_HANDLER routine, void *user_data, int32_t add)
 {
     ZR_TRACE_RECORD &trace = ZRglbcb->lg_qry_trace;
-    const int32_t before = trace.tr_handler_count;
-    const int32_t result = ZRLQathAdminTraceHdlr(&trace, routine, user_data, add);
-    if (add != 0 && before == 0 && trace.tr_handler_count == 1) {
+    const embed::HandlerChange change = embed::change_handlers(trace, routine, user_data, add);
+    if (change.first_added) {
         trace.tr_flags |= ZR_TR_HANDLERS;
         ZRglbcb->lg_options |= ZR_OPT_PRINTQRY;
         if (embed::current_session_id() != 0)
             ZRdbg_toggle(kHandlersOn);
-    } else if (add == 0 && before > 0 && trace.tr_handler_count == 0) {
+    } else if (change.last_removed) {
         trace.tr_flags &= ~ZR_TR_HANDLERS;
         ZRdbg_toggle(kHandlersRemoved);
     }
-    return result;
+    return change.result;
 }
 
 }  // extern "C"

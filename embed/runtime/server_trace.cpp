@@ -101,18 +101,17 @@ int32_t ZRLQsthSvrTraceHdlr(ZR_TRACE_LINE_HANDLER routine, void *user_data, int3
                             int32_t handlers_only)
 {
     ZR_TRACE_RECORD &trace = ZRglbcb->lg_svr_trace;
-    const int32_t before = trace.tr_handler_count;
-    const int32_t result = ZRLQathAdminTraceHdlr(&trace, routine, user_data, add);
-    if (add != 0 && before == 0 && trace.tr_handler_count == 1) {
+    const embed::HandlerChange change = embed::change_handlers(trace, routine, user_data, add);
+    if (change.first_added) {
         trace.tr_flags |= ZR_TR_HANDLERS;
         if (handlers_only != 0)
             trace.tr_flags |= ZR_TR_HANDLERS_ONLY;
         else
             trace.tr_flags &= ~ZR_TR_HANDLERS_ONLY;
-    } else if (add == 0 && before > 0 && trace.tr_handler_count == 0) {
+    } else if (change.last_removed) {
         trace.tr_flags &= ~(ZR_TR_HANDLERS | ZR_TR_HANDLERS_ONLY);
     }
-    return result;
+    return change.result;
 }
 
 void ZRtm_trace(ZR_TRACE_HANDLER routine)

@@ -21,6 +21,15 @@ bool open_trace_file(ZR_TRACE_RECORD &record, const char *default_name)
     return false;
 }
 
+HandlerChange change_handlers(ZR_TRACE_RECORD &record, ZR_TRACE_LINE_HANDLER routine,
+                              void *user_data, int32_t add)
+{
+    const int32_t before = record.tr_handler_count;
+    const int32_t result = ZRLQathAdminTraceHdlr(&record, routine, user_data, add);
+    return {result, add != 0 && before == 0 && record.tr_handler_count == 1,
+            add == 0 && before > 0 && record.tr_handler_count == 0};
+}
+
 int32_t current_session_id()
 {
     if (ZRlbqcb == nullptr || ZRlbqcb->lq_cgc == nullptr)

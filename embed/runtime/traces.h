@@ -31,6 +31,16 @@ namespace embed {
 // E_LQ0007 with its name; false then.
 bool open_trace_file(ZR_TRACE_RECORD &record, const char *default_name);
 
+// A registration in a trace's handler list (ZRLQathAdminTraceHdlr's result),
+// and whether it added the first handler or removed the last one.
+struct HandlerChange {
+    int32_t result;
+    bool first_added;
+    bool last_removed;
+};
+HandlerChange change_handlers(ZR_TRACE_RECORD &record, ZR_TRACE_LINE_HANDLER routine,
+                              void *user_data, int32_t add);
+
 // The current session's id, or 0 when the current block has no connection.
 int32_t current_session_id();
 
