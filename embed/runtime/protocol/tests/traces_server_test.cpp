@@ -3,6 +3,7 @@
 // handlers, and the server's answers to bad hook statements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,33 @@ TEST_F(Traces, BadHookStatementsAreRefusedAndTheSessionGoesOn)
     }
     sql("select 1");
     EXPECT_EQ(sqlca_.sqlcode, 0);
+    disconnect();
+}
+
+std::vector<std::string> shown_messages;
+
+void show_message(char *text) { shown_messages.emplace_back(text); }
+
+TEST_F(Traces, ErrorqryShowsTheFailedStatementWithItsSourcePosition)
+{
+    environment_.set("ZR_EMBED_SET", "errorqry");
+    connect("errordb");
+    ZRLIBQgdata->gd_forms_active = 1;
+    ZRLIBQgdata->gd_message = show_message;
+    shown_messages.clear();
+    // The source position as "esql -d" passes it.
+    ZRsqInit(&sqlca_);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "insert into missing values (1)");
+    ZRsyncup("prog.sc", 42);
+    EXPECT_LT(sqlca_.sqlcode, 0);
+    ZRLIBQgdata->gd_forms_active = 0;
+    ZRLIBQgdata->gd_message = nullptr;
+    const auto heading = std::find_if(shown_messages.begin(), shown_messages.end(),
+                                      [](const std::string &m) { return m.starts_with("E_LQ0200"); });
+    ASSERT_NE(heading, shown_messages.end());
+    EXPECT_EQ(*heading,
+              "E_LQ0200 Query text of the statement at line 42 of prog.sc:\n"
+              "  insert into missing values (1)\n");
     disconnect();
 }
 
