@@ -26,6 +26,17 @@ enum Mode : int32_t {
 
 ZR_CGC_CONN *current_connection() { return ZRlbqcb != nullptr ? ZRlbqcb->lq_cgc : nullptr; }
 
+// Attaches the writer to the current session's connection only: the trace
+// follows the current session.
+void attach_writer(ZR_CGC_CONN *conn)
+{
+    for (ZR_LBQ_SESSION *block = ZRglbcb->lg_sessions; block != nullptr; block = block->lq_next)
+        if (block->lq_cgc != nullptr && block->lq_cgc != conn &&
+            block->lq_cgc->cg_trace.ct_writer != nullptr)
+            ZRcgct1_set_trace(block->lq_cgc, 0, nullptr);
+    ZRcgct1_set_trace(conn, kWidth, ZRLQgwtGcaWriteTrace);
+}
+
 }  // namespace
 
 extern "C" {
@@ -103,13 +114,13 @@ void ZRLQgstGcaSetTrace(int32_t mode)
         global.lg_options |= ZR_OPT_PRINTGCA;
         if ((trace.tr_flags & ZR_TR_HANDLERS) == 0)
             trace.tr_flags |= ZR_TR_FILE;
-        ZRcgct1_set_trace(conn, kWidth, ZRLQgwtGcaWriteTrace);
+        attach_writer(conn);
         if ((trace.tr_flags & ZR_TR_FILE) != 0)
             ZRLQgtfGcaTraceFile(mode);
         return;
     case kHandlersOn:
         global.lg_options |= ZR_OPT_PRINTGCA;
-        ZRcgct1_set_trace(conn, kWidth, ZRLQgwtGcaWriteTrace);
+        attach_writer(conn);
         return;
     default:
         ZRcgct1_set_trace(conn, 0, nullptr);

@@ -98,6 +98,25 @@ TEST_F(Traces, PrintgcaWritesEveryBufferAndNoSecret)
     EXPECT_EQ(log.find("secret"), std::string::npos);
 }
 
+TEST_F(Traces, SwitchingSessionsMovesTheWriter)
+{
+    environment_.set("ZR_EMBED_SET", "printgca");
+    connect("first");
+    ZR_LBQ_SESSION *first = ZRlbqcb;
+    connect("second");
+    ZR_LBQ_SESSION *second = ZRlbqcb;
+    ZRLQssSwitchSession(first);
+    EXPECT_NE(first->lq_cgc->cg_trace.ct_writer, nullptr);
+    EXPECT_EQ(second->lq_cgc->cg_trace.ct_writer, nullptr);
+    sql("select 1");
+    const std::string log = read("zrprtgca.log");
+    EXPECT_NE(log.find("---- printgca = switched session 1 ("), std::string::npos) << log;
+    EXPECT_EQ(log.rfind("---- printgca = on  session 1 (", 0), 0u);
+    disconnect();
+    ZRLQssSwitchSession(second);
+    disconnect();
+}
+
 TEST_F(Traces, PrintqryAndPrinttraceWriteTheirFiles)
 {
     environment_.set("ZR_EMBED_SET", "printqry;printtrace");
