@@ -806,8 +806,11 @@ bool hold(ZR_CGC_TRACE &trace, const char *data, int32_t length, const char **fa
 {
     const int64_t needed = static_cast<int64_t>(trace.ct_hold_used) + length;
     if (needed > trace.ct_hold_size) {
-        const int64_t size = 2 * static_cast<int64_t>(length) + trace.ct_hold_size;
-        if (size > kHoldLimit || needed > kHoldLimit) {
+        // Grows to twice the buffer's length plus its old size, at most the
+        // limit; a body beyond the limit is not traced.
+        const int64_t size =
+            std::min<int64_t>(2 * static_cast<int64_t>(length) + trace.ct_hold_size, kHoldLimit);
+        if (needed > kHoldLimit) {
             *failure = "-- Continuation buffer is too large --\n";
             return false;
         }
