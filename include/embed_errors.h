@@ -42,6 +42,12 @@
                                                  not end within its length */
 #define E_LQ0210_LINK_LOST_QUIT    0x970210   /* the link is lost and the program ends */
 
+/* Traces (facility 0x97). */
+#define E_LQ0007_TRACE_FILE        0x970007   /* the file name; a trace file cannot be opened */
+#define E_LQ0200_QUERY_AT_LINE     0x970200   /* file, line: heading of a failed statement's text */
+#define E_LQ0201_QUERY_IN_FILE     0x970201   /* file: the same without a line */
+#define E_LQ0202_QUERY_TEXT        0x970202   /* the same without a file */
+
 /* Retrieve loops, result rows and repeat queries (facility 0x97). */
 #define E_LQ000A_FETCH_CONVERSION  0x97000A   /* the column number; no conversion into the host
                                                  variable */

@@ -76,6 +76,8 @@ typedef struct ZR_CGC_TRACE {
     int32_t             ct_hold_used;    /*   bytes held */
     char               *ct_hold;         /*   and its memory */
     int32_t             ct_value_index;  /* the next value's index in the message */
+    int32_t             ct_prompt_flags; /* flags of the last GCA_PROMPT traced, until its
+                                            reply */
 } ZR_CGC_TRACE;
 
 /* One buffer as the protocol trace sees it. */
@@ -92,6 +94,9 @@ typedef struct ZR_CGC_TRACE_BUFFER {
 /* Traces one buffer sent or received; called only while a writer is
  * attached. */
 void ZRcgct2_gen_trace(ZR_CGC_TRACE *trace, ZR_CGC_TRACE_BUFFER *buffer);
+
+/* Prints one message body of `type` through the trace's writer. */
+void ZRcgct3_trace_data(ZR_CGC_TRACE *trace, int32_t type, char *data, int32_t length);
 
 /* A cursor's pre-fetch stream: the rows of an answer saved as messages. */
 #define ZR_CS_LOADING 0x1   /* the rest of an answer is being saved */
@@ -205,6 +210,10 @@ int32_t ZRcgc_alloc_cgc(ZR_CGC_CONN **conn, ZR_CGC_CALLBACK callback);
 
 /* Tells the connection whether its session is the process's only one. */
 void ZRcgc_sole_session(ZR_CGC_CONN *conn, int32_t sole);
+
+/* Attaches the protocol trace's writer to the connection (null detaches
+ * it), with a line width of at least 80; the trace state starts afresh. */
+void ZRcgct1_set_trace(ZR_CGC_CONN *conn, int32_t width, ZR_CGC_TRACE_WRITER writer);
 
 /* ---- Making, handing over and releasing the association ------------------- */
 

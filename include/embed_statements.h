@@ -53,6 +53,29 @@ int ZRsqXATPC(const void *xa_id, int number1, int number2);
 int ZRresync(void);
 int ZRsqSessionDis(void);
 
+/* Trace handlers: each receives (user data, one line of trace text, 0).
+ * add 1 registers a handler (up to three per trace; 1 when refused, else
+ * 0), add 0 removes it (0). The protocol trace's handlers get its lines,
+ * the query trace's the statements and their times, the server trace's the
+ * trace text the server sends; with handlers_only nothing of that text
+ * goes to standard output. */
+int32_t ZRLQgthGcaTraceHdlr(void (*routine)(void *, char *, int32_t), void *user_data,
+                            int32_t add);
+int32_t ZRLQqthQryTraceHdlr(void (*routine)(void *, char *, int32_t), void *user_data,
+                            int32_t add);
+int32_t ZRLQsthSvrTraceHdlr(void (*routine)(void *, char *, int32_t), void *user_data,
+                            int32_t add, int32_t handlers_only);
+
+/* Installs the program's trace handler for server trace text while
+ * printtrace is off: (0, the text as a char value) per piece, (1, null) at
+ * the end of a run; null removes it. */
+void ZRtm_trace(void (*routine)(int32_t end, DB_DATA_VALUE *text));
+
+/* The text of the current session's last statement kept by savequery
+ * (NULs shown as "?", control characters as "."), and its length: 0, or 1
+ * when none is kept. */
+int32_t ZRdbg_getquery(char **text, int32_t *length);
+
 #ifdef __cplusplus
 }
 #endif

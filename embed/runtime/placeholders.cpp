@@ -1,7 +1,7 @@
 // Link placeholders: routines of later parts of the run time that the
 // session calls and the protocol client already reach. They sit on every
 // session path or behind a slot nothing fills yet, so each acts as the run
-// time needs while no cursor, repeat-query id, stream or trace can exist,
+// time needs while no cursor, repeat-query id or stream can exist,
 // instead of reporting an internal error. Each group is replaced by the
 // work named in its comment.
 #include "embed_protocol.h"
@@ -27,18 +27,11 @@ extern "C" {
 void ZRLQefEvFree(void) {}
 void ZRLQedEvDisplay(ZR_EVENT *) {}
 
-// Server trace text, copy maps outside a COPY statement, database events
-// and server prompts, which the session callback hands on; replaced by the
-// server trace, COPY client, database-event and server-prompt work. Until
-// then each is refused as a message the statement did not expect (37000
-// with E_LC0024 and the message type's name) and the statement's results
-// are complete; trace text is refused once per statement.
-void ZRLQstpSvrTracePrint(int32_t end, DB_DATA_VALUE *)
-{
-    const ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc;
-    if (end == 0 && (conn == nullptr || (conn->cg_msg_flags & ZR_CGM_COMPLETE) == 0))
-        refuse_message(GCA_TRACE);
-}
+// Copy maps outside a COPY statement, database events and server prompts,
+// which the session callback hands on; replaced by the COPY client,
+// database-event and server-prompt work. Until then each is refused as a
+// message the statement did not expect (37000 with E_LC0024 and the
+// message type's name) and the statement's results are complete.
 int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
 {
     refuse_message(type);
@@ -79,27 +72,6 @@ void ZRLQlcc_LoCbClear(void)
 // Cursors; replaced by the cursor and pre-fetch stream work. No cursor
 // exists.
 void ZRcsAllFree(void) {}
-
-// The protocol and query traces; replaced by the protocol trace and query
-// trace work. No trace can be on.
-void ZRLQgstGcaSetTrace(int32_t) {}
-void ZRdbg_toggle(int32_t) {}
-
-// The query, protocol and server trace files; replaced by the protocol
-// trace, query trace and server trace work. The settings that ask for them
-// are parsed and kept; no trace file is written yet.
-void ZRdbg_file(const char *, int32_t, int32_t) {}
-void ZRdbg_response(int32_t) {}
-void ZRdbg_dump(void) {}
-void ZRdbg_end(void) {}
-void ZRdbg_close(void) {}
-void ZRLQgwtGcaWriteTrace(int32_t, int32_t, char *) {}
-void ZRLQstfSvrTraceFile(int32_t) {}
-
-// The protocol trace's formatter; replaced by the protocol trace work. The
-// writer and reader call it only while a trace writer is attached, and
-// nothing attaches one yet.
-void ZRcgct2_gen_trace(ZR_CGC_TRACE *, ZR_CGC_TRACE_BUFFER *) {}
 
 // The pre-fetch streams of cursors; replaced by the cursor and pre-fetch
 // stream work. The reader calls them only while a stream is attached, and

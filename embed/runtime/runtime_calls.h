@@ -122,6 +122,13 @@ void ZRLQgwtGcaWriteTrace(int32_t operation, int32_t length, char *text);
 /* Switches the server trace file: 1 on, 2 switched, 0 off. */
 void ZRLQstfSvrTraceFile(int32_t mode);
 
+/* The handler list of a trace record: add 1 registers `routine` in the
+ * first free slot (1 when it is null or all three are taken, else 0), add
+ * 0 removes it (0). Calling passes a line to each handler in slot order. */
+int32_t ZRLQathAdminTraceHdlr(ZR_TRACE_RECORD *record, ZR_TRACE_LINE_HANDLER routine,
+                              void *user_data, int32_t add);
+void ZRLQcthCallTraceHdlrs(ZR_TRACE_SLOT *slots, char *text, int32_t flag);
+
 /* Tells a connection whether its session is the process's only one. */
 void ZRcgc_sole_session(struct ZR_CGC_CONN *connection, int32_t sole);
 

@@ -1,21 +1,20 @@
 // The connection log: when ZR_CONNECT_LOG names a file at the process's
 // first connect, every connect writes how it hunts for its server there,
 // one flushed line at a time with the process id in front. The file is
-// opened for appending, created with mode 0600, and never through a
-// symbolic link or onto anything but a regular file.
+// opened for appending as a private file: created with mode 0600, never
+// through a symbolic link, and only a regular file of the process's user.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <portlayer/mhrand.h>
 #include <portlayer/nm.h>
 #include <portlayer/pcproc.h>
+#include <portlayer/sifile.h>
 #include <portlayer/tmstr.h>
 
 #include "protocol_client.h"
@@ -24,6 +23,7 @@ namespace {
 
 std::once_flag started;
 int log_fd = -1;
+FILE *log_stream = nullptr;   // holds log_fd open; lines go straight to log_fd
 
 // Writes the whole text, resuming after signals; the log is best effort.
 void write_all(const std::string &text)
@@ -39,24 +39,14 @@ void write_all(const std::string &text)
     }
 }
 
-// The log file opened for appending, or -1: a name that is a symbolic link
-// or anything but a regular file is refused. Opening does not wait on a
-// FIFO without a reader.
+// The log file opened for appending through the private-file opener, or -1.
 int open_log(const char *path)
 {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                          0600);
-    if (fd < 0)
+    FILE *stream = nullptr;
+    if (SIopen_private(path, 1, &stream) != OK)
         return -1;
-    struct stat facts {};
-    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    log_stream = stream;
+    return fileno(stream);
 }
 
 void start()

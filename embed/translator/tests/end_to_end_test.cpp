@@ -84,6 +84,7 @@ TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
     esqltest::RunOptions options;
     options.program = (directory / "prog").string();
     options.timeout_seconds = 30;
+    options.environment = golden::read_arguments(case_directory / "environment");
     const esqltest::Run run = esqltest::run_esql(directory, {}, options);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, esqltest::read_file(case_directory / "stdout")) << run.err;

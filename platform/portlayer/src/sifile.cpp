@@ -1,10 +1,12 @@
 // File streams on locations: the opens and closes behind every file the
 // system reads or writes, unique files made beside a target so that output
-// replaces it only once complete, and the terminal test of a stream.
+// replaces it only once complete, private files for logs and traces, and
+// the terminal test of a stream.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,34 @@ extern "C" int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream)
 {
     *stream = std::fopen(loc->lo_string, mode);
     return *stream != nullptr ? OK : SI_CANT_OPEN_FILE;
+}
+
+extern "C" int32_t SIopen_private(const char *path, int32_t append, FILE **stream)
+{
+    *stream = nullptr;
+    if (path == nullptr || path[0] == '\0')
+        return SI_CANT_OPEN_FILE;
+    // Not blocking while opening, so that a FIFO without a reader is refused
+    // by the checks below instead of hanging the open.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK |
+                                    (append != 0 ? O_APPEND : 0),
+                          0600);
+    if (fd < 0)
+        return SI_CANT_OPEN_FILE;
+    struct stat facts {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_uid != ::geteuid() ||
+        flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (append == 0 && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return SI_CANT_OPEN_FILE;
+    }
+    *stream = ::fdopen(fd, append != 0 ? "a" : "w");
+    if (*stream == nullptr) {
+        ::close(fd);
+        return SI_CANT_OPEN_FILE;
+    }
+    return OK;
 }
 
 extern "C" int32_t SIclose(FILE *stream)

@@ -26,6 +26,13 @@ extern "C" void TMnow(SYSTIME *now)
     now->TM_msecs = static_cast<int32_t>(clock.tv_nsec / 1000000);
 }
 
+extern "C" int32_t TMcpu(void)
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<int32_t>(used.tv_sec * 1000 + used.tv_nsec / 1000000);
+}
+
 extern "C" void TMsetClockForTest(const SYSTIME *fixed)
 {
     if (fixed != nullptr)

@@ -26,6 +26,7 @@ struct Settings {
     std::optional<Users> users;   // none with --trust
     int handshake_timeout_ms = DBS_HANDSHAKE_MS;
     int lock_timeout_ms = DBS_LOCK_TIMEOUT_MS;
+    bool test_hooks = false;   // the "zr_test" statements are served
 };
 
 // What the client's REQUEST carried.

@@ -37,6 +37,7 @@ enum MessageType : int32_t {
     GCA_TUPLES = 22,
     GCA_RESPONSE = 27,
     GCA_ERROR = 28,
+    GCA_TRACE = 29,
     GCA_Q_ETRAN = 30,
     GCA_IACK = 32,
     GCA_ROLLBACK = 34,

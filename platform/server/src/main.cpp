@@ -83,6 +83,7 @@ int serve(const Options &options)
     settings.create_databases = options.create_databases;
     settings.handshake_timeout_ms = options.handshake_timeout_ms;
     settings.lock_timeout_ms = options.lock_timeout_ms;
+    settings.test_hooks = options.test_hooks;
     std::string error;
     if (!options.users_file.empty()) {
         settings.users.emplace();

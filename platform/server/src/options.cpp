@@ -12,7 +12,7 @@ namespace dbserver {
 const char usage_text[] =
     "usage: dbserver --data DIR [--listen 127.0.0.1:PORT | --listen /path/to/socket]\n"
     "                (--users FILE | --trust) [--create-databases] [--log FILE]\n"
-    "                [--handshake-timeout MS] [--lock-timeout MS]\n"
+    "                [--handshake-timeout MS] [--lock-timeout MS] [--test-hooks]\n"
     "       dbserver --hash-password\n";
 
 namespace {
@@ -51,6 +51,7 @@ constexpr auto switch_options = std::to_array<SwitchOption>({
     {"--trust", &Options::trust},
     {"--create-databases", &Options::create_databases},
     {"--hash-password", &Options::hash_password},
+    {"--test-hooks", &Options::test_hooks},
 });
 
 // The loopback at port 0 is what REGISTER gives for an empty address.

@@ -1,7 +1,7 @@
 // The command line of dbserver:
 //   dbserver --data DIR [--listen 127.0.0.1:PORT | --listen PATH]
 //            (--users FILE | --trust) [--create-databases] [--log FILE]
-//            [--handshake-timeout MS] [--lock-timeout MS]
+//            [--handshake-timeout MS] [--lock-timeout MS] [--test-hooks]
 //   dbserver --hash-password
 #ifndef DBSERVER_OPTIONS_H
 #define DBSERVER_OPTIONS_H
@@ -22,6 +22,7 @@ struct Options {
     std::string log_file;
     int handshake_timeout_ms = DBS_HANDSHAKE_MS;
     int lock_timeout_ms = DBS_LOCK_TIMEOUT_MS;
+    bool test_hooks = false;
 };
 
 // Parses the arguments; false with the reason in `error`.

@@ -3,6 +3,7 @@
 // session phase answers every message with what it asks for (rows, a query
 // id), errors and a GCA_RESPONSE, every interrupt with GCA_IACK, and drops a
 // peer that sends a message type out of place or input past a limit.
+#include "test_hooks.h"
 #include "session.h"
 
 #include <dbserver/dbserver.h>
@@ -254,6 +255,10 @@ void Session::query()
         answer({error});
         return;
     }
+    if (is_test_hook(statement.text)) {
+        test_hook(statement.text);
+        return;
+    }
     run_statement(statement, data.modifier);
 }
 
@@ -475,6 +480,28 @@ void Session::modify_association()
     connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
     parameters.clear();
     connection_.wipe();
+    answer({});
+}
+
+void Session::test_hook(const std::string &text)
+{
+    if (!settings_.test_hooks) {
+        answer({make_error(DBS_ERR_NOT_SUPPORTED, "test hooks are not enabled")});
+        return;
+    }
+    std::vector<std::string> texts;
+    std::string why;
+    if (!parse_trace_hook(text, texts, why)) {
+        answer({make_error(DBS_ERR_MALFORMED, why)});
+        return;
+    }
+    for (const std::string &piece : texts) {
+        const auto *bytes = reinterpret_cast<const std::byte *>(piece.data());
+        if (!connection_.send(GCA_TRACE, ByteSpan(bytes, piece.size()), "GCA_TRACE")) {
+            ended_ = true;
+            return;
+        }
+    }
     answer({});
 }
 

@@ -37,6 +37,8 @@ private:
     void serve();
 
     void query();
+    // Serves a "zr_test" statement.
+    void test_hook(const std::string &text);
     void define();
     void invoke();
     void begin_transaction();

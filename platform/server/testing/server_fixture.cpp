@@ -172,6 +172,8 @@ ServerProcess::ServerProcess(const ServerOptions &options)
         arguments.insert(arguments.end(), {"--log", options.log_file});
     if (options.handshake_timeout_ms > 0)
         arguments.insert(arguments.end(), {"--handshake-timeout", std::to_string(options.handshake_timeout_ms)});
+    if (options.test_hooks)
+        arguments.push_back("--test-hooks");
     if (options.lock_timeout_ms > 0)
         arguments.insert(arguments.end(), {"--lock-timeout", std::to_string(options.lock_timeout_ms)});
 

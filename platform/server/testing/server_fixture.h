@@ -50,6 +50,7 @@ struct ServerOptions {
     std::string log_file;            // empty: no log
     int handshake_timeout_ms = 0;    // 0: the server's default
     int lock_timeout_ms = 0;         // 0: the server's default
+    bool test_hooks = true;          // --test-hooks
 };
 
 // One running dbserver with its own data directory.

@@ -515,7 +515,7 @@ TEST_F(StatementCycle, MessagesNothingTakesYetAreRefusedAndTheStatementEnds)
     const struct {
         uint32_t type;
         const char *name;
-    } cases[] = {{GCA_EVENT, "GCA_EVENT"}, {GCA_PROMPT, "GCA_PROMPT"}, {GCA_TRACE, "GCA_TRACE"}};
+    } cases[] = {{GCA_EVENT, "GCA_EVENT"}, {GCA_PROMPT, "GCA_PROMPT"}};
     testpeer::Script script;
     for (const auto &c : cases) {
         script.push_back(Step::expect(GCA_QUERY));
@@ -532,7 +532,7 @@ TEST_F(StatementCycle, MessagesNothingTakesYetAreRefusedAndTheStatementEnds)
         EXPECT_EQ(sqlca_.sqlerrd[0], 0x980024);
         EXPECT_NE(std::string(sqlca_.sqlerrmc, 70).find(c.name), std::string::npos);
     }
-    EXPECT_EQ(queries().size(), 3u);
+    EXPECT_EQ(queries().size(), 2u);
 }
 
 TEST_F(StatementCycle, ALostLinkRefusesTheSessionsLaterStatements)

@@ -1,6 +1,6 @@
 /* File streams on locations: opening and closing files, a new unique file
  * beside a location (for output that replaces its target only when
- * complete), and the test whether a stream is a terminal. */
+ * complete), private files for logs and traces, and the test whether a stream is a terminal. */
 #ifndef PORTLAYER_SIFILE_H
 #define PORTLAYER_SIFILE_H
 
@@ -16,6 +16,13 @@ extern "C" {
 
 /* Opens the file with an fopen mode ("r", "w", "a"): 0 or SI_CANT_OPEN_FILE. */
 int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream);
+
+/* Opens a private file for writing: created with mode 0600, never through a
+ * symbolic link, and refused (SI_CANT_OPEN_FILE, nothing changed) unless it
+ * is a regular file owned by the process's user. `append` nonzero appends,
+ * else the file is rewritten once it passed the checks. The stream is not
+ * inherited by programs the process runs. Returns 0 or SI_CANT_OPEN_FILE. */
+int32_t SIopen_private(const char *path, int32_t append, FILE **stream);
 
 /* Closes a stream (the standard streams are only flushed): 0, or
  * SI_CANT_OPEN_FILE when writing out what it held failed. */

@@ -15,6 +15,9 @@ typedef struct SYSTIME {
 
 void TMnow(SYSTIME *now);
 
+/* The CPU time the process has used so far, in milliseconds. */
+int32_t TMcpu(void);
+
 /* Test control, not for the system's own code: TMnow gives *fixed from now
  * on; null returns to the system clock. */
 void TMsetClockForTest(const SYSTIME *fixed);

@@ -74,4 +74,11 @@
 #define DBS_MAX_REPEAT_QUERIES   1000       /* repeat queries one association keeps; more are
                                                refused (DBS_ERR_NOT_SUPPORTED) */
 
+/* Test hooks (only with --test-hooks; without it every statement whose
+ * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):
+ *   zr_test trace 'text' [, 'text' ...]
+ *     sends one GCA_TRACE per text (at most DBS_MAX_VALUES), then the
+ *     GCA_RESPONSE with row count -1. A hook statement that is not of this
+ *     form gets DBS_ERR_MALFORMED. */
+
 #endif
