@@ -225,6 +225,13 @@ extern "C" DB_STATUS f_format(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DAT
         return E_DB_OK;
     }
     if (fmt->fmt_type == FMT_NUMERIC_TEMPLATE) {
+        // A value that rounds to zero in the digits shown is shown as zero
+        // (no "-0", which would read back as another display).
+        if (std::strpbrk(number, "123456789*") == nullptr) {
+            is_zero = 1;
+            is_negative = 0;
+            is_fraction = 0;
+        }
         const DB_STATUS built = f_nt(cb, number, fmt, static_cast<uint16_t *>(display->db_data),
                                      is_zero, is_negative, is_fraction);
         if (built != 0) {

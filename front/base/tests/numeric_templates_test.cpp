@@ -51,6 +51,7 @@ TEST_F(NumericTemplates, NumbersUnderTemplates)
         {"justified right", f8(1.5), "+\"zzz.nn\"", "  1.50"},
         {"justified left", f8(1.5), "-\"zzz.nn\"", "1.50  "},
         {"decimal rounds half up", decimal("2.675", 4, 3), "\"n.nn\"", "2.68"},
+        {"negative rounding to zero", f8(-0.25), "\"-zzzzn\"", "     0"},
         {"money", money(-123456), "\"$$,$$$.nn-\"", "$1,234.56-"},
     };
     for (const auto &c : cases)
