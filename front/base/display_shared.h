@@ -1,7 +1,7 @@
 /* What the display routines share: the count and text of a longtext
  * display (the count is read and written bytewise, the data may sit at any
- * address), its capacity, the session's decimal character and the size of
- * the work text a date is formatted into. Private to libformsrt. */
+ * address), its capacity and its checks, the session's decimal character
+ * and the size of the work text a date is formatted into. Private to libformsrt. */
 #ifndef FRONT_BASE_DISPLAY_SHARED_H
 #define FRONT_BASE_DISPLAY_SHARED_H
 
@@ -26,6 +26,11 @@ inline void set_count(DB_DATA_VALUE *d, int32_t n) { set_count(d->db_data, n); }
 
 /* The session's decimal character: '.' unless one is given. */
 char decimal_char(const ADF_CB *cb);
+
+/* E_FM6003 unless the display is a longtext; E_FM6004 when it holds fewer
+ * than `columns` characters. */
+DB_STATUS check_kind(ADF_CB *cb, const DB_DATA_VALUE *d);
+DB_STATUS check_capacity(ADF_CB *cb, const DB_DATA_VALUE *d, int32_t columns);
 
 }  // namespace display
 

@@ -97,6 +97,21 @@ char decimal_char(const ADF_CB *cb)
     return cb->adf_decimal_given ? static_cast<char>(cb->adf_decimal_char & 0xff) : '.';
 }
 
+DB_STATUS check_kind(ADF_CB *cb, const DB_DATA_VALUE *d)
+{
+    if (d->db_datatype == DB_LTXT_TYPE)
+        return E_DB_OK;
+    return fmt::error_with_number(cb, E_FM6003_NOT_LONGTEXT, d->db_datatype);
+}
+
+DB_STATUS check_capacity(ADF_CB *cb, const DB_DATA_VALUE *d, int32_t columns)
+{
+    if (capacity(d) >= columns)
+        return E_DB_OK;
+    const int32_t length = d->db_length;
+    return afe_error(cb, E_FM6004_DISPLAY_TOO_SMALL, 4, 4, &length, 4, &columns);
+}
+
 }  // namespace display
 
 extern "C" void f_strrgt(char *src, int32_t srclen, char *dst, int32_t dstlen)
@@ -346,12 +361,11 @@ extern "C" DB_STATUS f_fmtdate(ADF_CB *cb, DB_DATA_VALUE *value, FMT *, DB_DATA_
 extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display,
                                 int32_t ctlflag)
 {
-    if (fmt == nullptr || value == nullptr || display == nullptr)
+    if (fmt == nullptr || value == nullptr || display == nullptr || display->db_data == nullptr)
         return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
-    if (display->db_datatype != DB_LTXT_TYPE) {
-        const int32_t type = display->db_datatype;
-        return fmt::error_with_number(cb, E_FM6003_NOT_LONGTEXT, type);
-    }
+    const DB_STATUS kind = display::check_kind(cb, display);
+    if (kind != E_DB_OK)
+        return kind;
     int32_t rows = 0, columns = 0;
     const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, &columns);
     if (sized != E_DB_OK)
@@ -359,10 +373,9 @@ extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_D
     if (rows != 1)
         return afe_error(cb, E_FM6008_NOT_ONE_ROW, 6, 4, &fmt->fmt_type, 4, &fmt->fmt_width, 4,
                          &fmt->fmt_prec);
-    if (display::capacity(display) < columns || display->db_data == nullptr) {
-        const int32_t length = display->db_length;
-        return afe_error(cb, E_FM6004_DISPLAY_TOO_SMALL, 4, 4, &length, 4, &columns);
-    }
+    const DB_STATUS room = display::check_capacity(cb, display, columns);
+    if (room != E_DB_OK)
+        return room;
     const int32_t type = std::abs(value->db_datatype);
     int32_t is_null = 0;
     const DB_STATUS checked = adc_isnull(cb, value, &is_null);

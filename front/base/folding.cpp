@@ -83,6 +83,19 @@ void justify(char *out, int32_t len, int32_t w)
     std::memcpy(out, target, static_cast<std::size_t>(w));
 }
 
+/* The line width of a multi-row format; E_FM6009 for one row. */
+DB_STATUS folded_size(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, int32_t *columns)
+{
+    int32_t rows = 0;
+    const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, columns);
+    if (sized != E_DB_OK)
+        return sized;
+    if (rows == 1)
+        return afe_error(cb, E_FM6009_ONE_ROW, 6, 4, &fmt->fmt_type, 4, &fmt->fmt_width, 4,
+                         &fmt->fmt_prec);
+    return E_DB_OK;
+}
+
 }  // namespace
 
 extern "C" void f_colfmt(FMT_WORKSPACE *ws, char *line, int32_t width, int32_t kind, int32_t,
@@ -215,13 +228,10 @@ extern "C" DB_STATUS fmt_workspace(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, i
 {
     if (fmt == nullptr || size == nullptr)
         return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
-    int32_t rows = 0, columns = 0;
-    const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, &columns);
+    int32_t columns = 0;
+    const DB_STATUS sized = folded_size(cb, fmt, value, &columns);
     if (sized != E_DB_OK)
         return sized;
-    if (rows == 1)
-        return afe_error(cb, E_FM6009_ONE_ROW, 6, 4, &fmt->fmt_type, 4, &fmt->fmt_width, 4,
-                         &fmt->fmt_prec);
     *size = static_cast<int32_t>(sizeof(FMT_WORKSPACE));
     return E_DB_OK;
 }
@@ -231,13 +241,10 @@ extern "C" DB_STATUS ZRfmt_init(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_
     F_inquote = 0;
     if (fmt == nullptr || value == nullptr || ws == nullptr)
         return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
-    int32_t rows = 0, columns = 0;
-    const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, &columns);
+    int32_t columns = 0;
+    const DB_STATUS sized = folded_size(cb, fmt, value, &columns);
     if (sized != E_DB_OK)
         return sized;
-    if (rows == 1)
-        return afe_error(cb, E_FM6009_ONE_ROW, 6, 4, &fmt->fmt_type, 4, &fmt->fmt_width, 4,
-                         &fmt->fmt_prec);
     ws->fw_budget = fmt->fmt_width;
     ws->fw_length = 0;
     ws->fw_text = nullptr;
@@ -280,21 +287,16 @@ extern "C" DB_STATUS fmt_multi(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_W
     if (fmt == nullptr || value == nullptr || ws == nullptr || display == nullptr ||
         more == nullptr || display->db_data == nullptr)
         return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
-    if (display->db_datatype != DB_LTXT_TYPE) {
-        const int32_t type = display->db_datatype;
-        return fmt::error_with_number(cb, E_FM6003_NOT_LONGTEXT, type);
-    }
-    int32_t rows = 0, columns = 0;
-    const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, &columns);
+    const DB_STATUS kind = display::check_kind(cb, display);
+    if (kind != E_DB_OK)
+        return kind;
+    int32_t columns = 0;
+    const DB_STATUS sized = folded_size(cb, fmt, value, &columns);
     if (sized != E_DB_OK)
         return sized;
-    if (rows == 1)
-        return afe_error(cb, E_FM6009_ONE_ROW, 6, 4, &fmt->fmt_type, 4, &fmt->fmt_width, 4,
-                         &fmt->fmt_prec);
-    if (display::capacity(display) < columns) {
-        const int32_t length = display->db_length;
-        return afe_error(cb, E_FM6004_DISPLAY_TOO_SMALL, 4, 4, &length, 4, &columns);
-    }
+    const DB_STATUS room = display::check_capacity(cb, display, columns);
+    if (room != E_DB_OK)
+        return room;
     if (columns <= 0)
         return afe_error(cb, E_FM6002_BAD_LINE_WIDTH, 0);
     const bool left = fmt->fmt_width == 0 ? ws->fw_length > 0 : ws->fw_budget > 0;

@@ -69,6 +69,14 @@ bool is_pair_start(const Position *pos, int32_t n, int32_t i)
     return (a == 'c' && b == 'r') || (a == 'd' && b == 'b');
 }
 
+/* Shows the CR or DB pair at positions at and at + 1: the letters for a
+ * negative value, else two blanks. */
+void show_pair(const Position *pos, int32_t at, bool negative, char *out)
+{
+    out[at] = negative ? pos[at].c : ' ';
+    out[at + 1] = negative ? pos[at + 1].c : ' ';
+}
+
 char group_separator(char decimal) { return decimal == '.' ? ',' : '.'; }
 
 }  // namespace
@@ -124,11 +132,9 @@ extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_da
                 out[i] = s;
             else if (c == '.')
                 out[i] = d;
-            else if (is_pair_start(pos, n, i)) {
-                out[i] = is_negative ? c : ' ';
-                out[i + 1] = is_negative ? pos[i + 1].c : ' ';
-                ++i;
-            } else
+            else if (is_pair_start(pos, n, i))
+                show_pair(pos, i++, is_negative, out);
+            else
                 out[i] = c;
         }
     }
@@ -159,10 +165,8 @@ extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_da
             } else if (c == '.') {
                 out[i] = d;
             } else if (i > 0 && is_pair_start(pos, n, i - 1)) {
-                out[i - 1] = is_negative ? pos[i - 1].c : ' ';
-                out[i] = is_negative ? c : ' ';
+                show_pair(pos, --i, is_negative, out);
                 sign_shown = true;
-                --i;
             } else if (c == ' ') {
                 out[i] = ' ';
             } else {
@@ -233,9 +237,7 @@ extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_da
         } else if (c == '.') {
             out[i] = d;
         } else if (i > 0 && is_pair_start(pos, n, i - 1)) {
-            out[i - 1] = is_negative ? pos[i - 1].c : ' ';
-            out[i] = is_negative ? c : ' ';
-            --i;
+            show_pair(pos, --i, is_negative, out);
         } else if (c == ' ') {
             out[i] = ' ';
         } else {
