@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "datatype_values.h"
 #include "fe_datatypes.h"
@@ -26,6 +27,14 @@ inline Value decimal(const char *text, int32_t precision, int32_t scale)
 }
 
 inline Value money(double cents) { return number(DB_MNY_TYPE, cents); }
+
+/* A value, a format and the display expected, named for the report. */
+struct DisplayCase {
+    const char *label;
+    Value value;
+    const char *format;
+    std::string expected;
+};
 
 class DisplaySession : public FrontEndSession {
 protected:
@@ -79,6 +88,12 @@ protected:
         if (last_status >= E_DB_ERROR)
             return "<status " + std::to_string(last_status) + ">";
         return d.counted_text();
+    }
+
+    void expect_shown(const std::vector<DisplayCase> &cases)
+    {
+        for (const auto &c : cases)
+            EXPECT_EQ(shown(c.format, c.value), c.expected) << c.label;
     }
 
     DB_STATUS last_status = 0;

@@ -14,13 +14,7 @@ using FormatValues = DisplaySession;
 
 TEST_F(FormatValues, NumbersMatchOutsideOracle)
 {
-    struct Case {
-        const char *label;
-        Value value;
-        const char *format;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
+    expect_shown({
         {"printf %10.2f", f8(3.14159), "f10.2", "      3.14"},
         {"printf %8.3f", f8(-2.5), "f8.3", "  -2.500"},
         {"printf %12.4e", f8(1234.5), "e12.4", "  1.2345e+03"},
@@ -34,9 +28,7 @@ TEST_F(FormatValues, NumbersMatchOutsideOracle)
         {"negative money", money(-123456), "\"$---------------.nn\"", "$          -1234.56"},
         {"b", f8(1), "b4", "    "},
         {"i2", i2(-7), "+i4", "  -7"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(shown(c.format, c.value), c.expected) << c.label;
+    });
 }
 
 TEST_F(FormatValues, DecimalCharacterComma)

@@ -17,13 +17,7 @@ using NumericTemplates = DisplaySession;
 
 TEST_F(NumericTemplates, NumbersUnderTemplates)
 {
-    struct Case {
-        const char *label;
-        Value value;
-        const char *format;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
+    expect_shown({
         {"fraction, n fill", f8(0.5), "\"zzn.nn\"", "  0.50"},
         {"fraction, z fill", f8(0.5), "\"zzz.nn\"", "   .50"},
         {"zero fill", f8(12.3), "\"nnn.nn\"", "012.30"},
@@ -53,9 +47,7 @@ TEST_F(NumericTemplates, NumbersUnderTemplates)
         {"decimal rounds half up", decimal("2.675", 4, 3), "\"n.nn\"", "2.68"},
         {"negative rounding to zero", f8(-0.25), "\"-zzzzn\"", "     0"},
         {"money", money(-123456), "\"$$,$$$.nn-\"", "$1,234.56-"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(shown(c.format, c.value), c.expected) << c.label;
+    });
 }
 
 TEST_F(NumericTemplates, NegativeWithoutSignPositionIsRefused)
