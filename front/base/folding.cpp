@@ -118,6 +118,14 @@ extern "C" void f_colfmt(FMT_WORKSPACE *ws, char *line, int32_t width, int32_t k
     char *p = ws->fw_text;
     char *const end = p + std::max(ws->fw_length, 0);
     char *const line_start = p;
+    if (w <= first) {
+        // No room for any text: the rest is dropped, so folding ends.
+        ws->fw_text = end;
+        ws->fw_length = 0;
+        if (buffer != line)
+            std::memcpy(line + 2, out, static_cast<std::size_t>(w));
+        return;
+    }
     int32_t col = first, brk = 0;
     bool open_here = false;      // a string opened in this line
     char here_quote = '\0';

@@ -71,6 +71,7 @@ TEST_F(Folding, QuotedStringsStayWhole)
     EXPECT_EQ(fold(cb, "cu0.10", fixed(DB_CHA_TYPE, "ab x'0a0b0c'")),
               (Lines{" ab       ", " x'0a0b0c'"}));
     EXPECT_EQ(F_inquote, 0);
+    EXPECT_EQ(fold(cb, "cu0.1", fixed(DB_CHA_TYPE, "abc")), (Lines{" "}));   // no room: ends
 }
 
 TEST_F(Folding, FixedAndVariableHeights)
