@@ -124,6 +124,16 @@ TEST_F(Folding, Errors)
     EXPECT_EQ(more, 7);
 }
 
+TEST_F(Folding, SecurityLabelTakesTheConversionToText)
+{
+    // Labels as text are not built yet: the conversion's refusal comes back.
+    ParsedFormat f = parse_format(cb, "c0.10");
+    Value label(DB_SEC_TYPE, 8);
+    FMT_WORKSPACE ws{};
+    EXPECT_NE(ZRfmt_init(cb, f.fmt, &label.dv, &ws), E_DB_OK);
+    EXPECT_NE(code(), 0);
+}
+
 TEST_F(Folding, WideLineGrowsTheScratchLine)
 {
     const std::string words(5000, 'w');
