@@ -150,8 +150,12 @@ typedef struct FMT {
 #define E_FM3010_ONLY_LITERALS      0x213010
 #define E_FM6000_NULL_ARGUMENT      0x216000
 #define E_FM6001_NO_TEMPLATE        0x216001
+#define E_FM6002_BAD_LINE_WIDTH     0x216002
+#define E_FM6003_NOT_LONGTEXT       0x216003  /* arg: the display's datatype */
+#define E_FM6004_DISPLAY_TOO_SMALL  0x216004  /* args: display length, columns */
 #define E_FM6005_NO_DEFAULT         0x216005  /* args: length, datatype */
 #define E_FM6007_BAD_KIND           0x216007  /* arg: the kind */
+#define E_FM6008_NOT_ONE_ROW        0x216008  /* args: kind, width, precision */
 #define E_FM6009_ONE_ROW            0x216009  /* args: kind, width, precision */
 #define E_FM600A_BAD_TEMPLATE       0x21600a
 #define E_FM600B_CANNOT_SHOW        0x21600b  /* args: kind, datatype */
@@ -318,8 +322,98 @@ DB_STATUS f_stcheck(ADF_CB *cb, char *template_, int32_t *positions, int32_t *cl
 int32_t f_chkclass(char *c, int32_t code, char **classes);
 
 /* ------------------------------------------------------------------ */
+/* Formatting values for display, and folding.                         */
+/* A display is a longtext value (datatype 41): a 16-bit count and that */
+/* many characters, no terminator; its capacity is db_length - 2.      */
+/* Not reentrant: the work texts and the folding state are process-wide. */
+
+/* The state of folding one value over several lines: it points into the
+ * value (or the process-wide work texts), which the caller keeps alive. */
+typedef struct FMT_WORKSPACE {
+    int32_t fw_budget;   /* display positions still available */
+    int32_t fw_length;   /* bytes of the text not yet shown */
+    char   *fw_text;     /* the next byte of the text to show */
+} FMT_WORKSPACE;
+
+/* One line of display text for a single-line format. */
+DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display,
+                     int32_t ctlflag);
+
+/* A number under f, e, g, n, i, b or a numeric template: 0, or the status
+ * of the failure recorded (the field then shows '*'). */
+DB_STATUS f_format(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *display);
+
+/* A number as NUL-terminated text of at most fmt_width (at most 255)
+ * characters into text, with the three flags; 0, or 1 when the value is
+ * not a number or cannot be converted. */
+int32_t f_cvta(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, char *text, int32_t *is_zero,
+               int32_t *is_negative, int32_t *is_fraction);
+
+/* A character value under a character kind, t, q, b or a string template;
+ * always 0. */
+DB_STATUS f_string(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *display,
+                   int32_t ctlflag);
+
+/* src justified right, left or centred into exactly dstlen positions of
+ * dst; src and dst may be the same area. */
+void f_strrgt(char *src, int32_t srclen, char *dst, int32_t dstlen);
+void f_strlft(char *src, int32_t srclen, char *dst, int32_t dstlen);
+void f_strctr(char *src, int32_t srclen, char *dst, int32_t dstlen);
+
+/* A date as text in the longtext result. Date templates are not laid out
+ * yet: every date takes the session's date format. */
+DB_STATUS f_fmtdate(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *result);
+
+/* The size of an FMT_WORKSPACE for a multi-row format (value may be null). */
+DB_STATUS fmt_workspace(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, int32_t *size);
+
+/* Prepares folding of a value into ws; resets the quote state. */
+DB_STATUS ZRfmt_init(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_WORKSPACE *ws);
+
+/* The next line into display; *more = 1 when a line was made, 0 when
+ * nothing was left. spare is accepted and not used. */
+DB_STATUS fmt_multi(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_WORKSPACE *ws,
+                    DB_DATA_VALUE *display, int32_t *more, int32_t spare, int32_t ctlflag);
+
+/* The folding engine: one line of exactly width positions into line (the
+ * data of a longtext display: count and text, width + 2 bytes at least);
+ * advances ws. */
+void f_colfmt(FMT_WORKSPACE *ws, char *line, int32_t width, int32_t kind, int32_t spare,
+              int32_t ctlflag);
+
+/* ------------------------------------------------------------------ */
+/* Numeric templates.                                                  */
+
+/* Builds the display (16-bit count, then fmt_width characters) of the
+ * number text f_cvta wrote, under fmt's template: 0, W_FM1000 (the number
+ * does not fit) or E_FM600A (a template character that cannot be shown). */
+int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display, int32_t is_zero,
+             int32_t is_negative, int32_t is_fraction);
+
+/* Reads the longtext text typed under fmt's template into result. */
+DB_STATUS f_innt(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result);
+
+/* 1 when the template holds *c escaped (regardless of case), else 0. */
+int32_t f_escchrin(char *template_, char *c);
+
+/* 1 when word occurs in the template at a position that is not escaped
+ * (regardless of case), else 0. */
+int32_t f_substr(char *template_, char *word);
+
+/* The position nearest pos, moving by dir (1 or -1), where the cursor of a
+ * numeric-template field of text (len characters) may stand. */
+int32_t fmt_ntposition(char *text, int32_t len, int32_t pos, int32_t dir);
+
+/* Applies ch typed at *pos of the NUL-terminated field text under fmt's
+ * template; out (fmt_width + 1 bytes) receives the new text and *pos the
+ * new cursor. 1 when out was set, else 0 (out unchanged). */
+int32_t fmt_ntmodify(FMT *fmt, int32_t emptyok, char ch, char *text, int32_t *pos, char *out,
+                     int32_t *invalid);
+
+/* ------------------------------------------------------------------ */
 /* Exported data of libformsrtdata.                                    */
 
+extern int32_t F_inquote;     /* 1: the folded text continues inside a quoted string */
 extern int32_t ZRprecision;   /* width of the last decimal default format */
 extern int32_t ZRscale;       /* its scale */
 

@@ -4,7 +4,10 @@
  * skipped) and prints for each the parse
  * status, the template area's size, the kind, width and precision, the
  * display size over a char(10) value, a picture of the display and the
- * format written back as text. */
+ * format written back as text. A line "= type | value | format" formats
+ * the value text, read as the type (integer, float, money, char or
+ * decimal(p,s)), under the format and prints the display between brackets;
+ * "= decimal ," sets the session's decimal character. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -61,6 +64,105 @@ static void show(ADF_CB *cb, char *line)
     free(area);
 }
 
+/* Reads the value text into `value` (storage of 32 bytes) as the type
+ * named: numbers are read by C (a ',' as the decimal point) and converted
+ * into decimals by the front end; 0 on success. */
+static int read_value(ADF_CB *cb, const char *type, char *text, DB_DATA_VALUE *value)
+{
+    double number;
+    int32_t integer;
+    DB_DATA_VALUE as_float = {&number, 8, DB_FLT_TYPE, 0};
+    int precision = 0, scale = 0;
+    char *comma = strchr(text, ',');
+    if (strcmp(type, "char") == 0) {
+        value->db_datatype = DB_CHA_TYPE;
+        value->db_length = (int32_t)strlen(text) > 32 ? 32 : (int32_t)strlen(text);
+        memcpy(value->db_data, text, (size_t)value->db_length);
+        return 0;
+    }
+    if (comma != NULL)
+        *comma = '.';
+    number = strtod(text, NULL);
+    if (strcmp(type, "integer") == 0) {
+        integer = (int32_t)number;
+        value->db_datatype = DB_INT_TYPE;
+        value->db_length = 4;
+        memcpy(value->db_data, &integer, 4);
+    } else if (strcmp(type, "float") == 0 || strcmp(type, "money") == 0) {
+        if (type[0] == 'm')
+            number *= 100;   /* money is held in cents */
+        value->db_datatype = type[0] == 'm' ? DB_MNY_TYPE : DB_FLT_TYPE;
+        value->db_length = 8;
+        memcpy(value->db_data, &number, 8);
+    } else if (sscanf(type, "decimal(%d,%d)", &precision, &scale) == 2 && precision >= 1 &&
+               precision <= 31 && scale >= 0 && scale <= precision) {
+        value->db_datatype = DB_DEC_TYPE;
+        value->db_length = precision / 2 + 1;
+        value->db_prec = (int16_t)(precision * 256 + scale);
+        if (afe_cvinto(cb, &as_float, value) != E_DB_OK) {
+            print_error(cb);
+            return 1;
+        }
+    } else {
+        printf("  unknown type %s\n", type);
+        return 1;
+    }
+    return 0;
+}
+
+/* Trims the blanks around a field of a "=" line. */
+static char *field(char *text)
+{
+    char *end;
+    while (*text == ' ')
+        ++text;
+    end = text + strlen(text);
+    while (end > text && end[-1] == ' ')
+        *--end = '\0';
+    return text;
+}
+
+static void format_value(ADF_CB *cb, char *line)
+{
+    unsigned char storage[32] = {0};
+    unsigned char shown[258];
+    DB_DATA_VALUE value = {storage, 0, 0, 0};
+    DB_DATA_VALUE display = {shown, (int32_t)sizeof shown, DB_LTXT_TYPE, 0};
+    char *type, *text, *format;
+    int32_t area_size = 0;
+    FMT *fmt = NULL;
+    void *area;
+    uint16_t count = 0;
+    DB_STATUS status;
+
+    printf("%s\n", line);
+    type = field(strtok(line + 1, "|"));
+    text = strtok(NULL, "|");
+    format = strtok(NULL, "|");
+    if (strncmp(type, "decimal ", 8) == 0 && text == NULL) {
+        cb->adf_decimal_char = type[8];
+        cb->adf_decimal_given = 1;
+        return;
+    }
+    if (text == NULL || format == NULL || read_value(cb, type, field(text), &value) != 0)
+        return;
+    format = field(format);
+    fmt_areasize(cb, format, &area_size);
+    area = calloc(1, (size_t)area_size);
+    if (area == NULL)
+        return;
+    status = fmt_setfmt(cb, format, area, &fmt, NULL);
+    if (status == E_DB_OK)
+        status = fmt_format(cb, fmt, &value, &display, 1);
+    if (status < E_DB_ERROR) {   /* a warning still shows its stars */
+        memcpy(&count, shown, sizeof count);
+        printf("  [%.*s]\n", (int)count, (char *)shown + 2);
+    }
+    if (status != E_DB_OK)
+        print_error(cb);
+    free(area);
+}
+
 int main(int argc, char **argv)
 {
     char line[600];
@@ -72,7 +174,9 @@ int main(int argc, char **argv)
     }
     while (fgets(line, (int)sizeof line, input) != NULL) {
         line[strcspn(line, "\n")] = '\0';
-        if (line[0] != '#')
+        if (line[0] == '=')
+            format_value(cb, line);
+        else if (line[0] != '#')
             show(cb, line);
     }
     if (input != stdin)

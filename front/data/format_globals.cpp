@@ -6,6 +6,7 @@
 
 extern "C" {
 
+int32_t F_inquote = 0;
 int32_t ZRprecision = 0;
 int32_t ZRscale = 0;
 
