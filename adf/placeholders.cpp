@@ -249,4 +249,26 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
 DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                                 DB_DATA_VALUE *) { return not_built(cb); }
 
+// The executor's direct calls into later work.
+// Replaced by string order, collation files, pattern matching and conversion
+// of any value to text.
+DB_STATUS adu_lexcomp(ADF_CB *cb, int32_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                      int32_t *) { return not_built(cb); }
+int32_t adugcmp(void *, int32_t, const unsigned char *, const unsigned char *,
+                const unsigned char *, const unsigned char *) { return 0; }
+DB_STATUS adu_like(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, const unsigned char *,
+                   int32_t *) { return not_built(cb); }
+// Replaced by minimum and maximum values, keys, query-text constants and hashing.
+DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *) { return not_built(cb); }
+// Replaced by date input, date output, date arithmetic and the date functions.
+DB_STATUS adu_dbconst(ADF_CB *cb, ADF_SERVER_FUNC *, DB_DATA_VALUE *) { return not_built(cb); }
+// Replaced by key building, bit strings, long objects and coupons.
+DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                     int32_t) { return not_built(cb); }
+// Replaced by security labels, short security labels and security-object requests.
+DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                              int32_t *) { return not_built(cb); }
+DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                             int32_t *) { return not_built(cb); }
+
 }  // extern "C"
