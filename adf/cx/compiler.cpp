@@ -542,7 +542,7 @@ void ade_lab_resolve(ADF_CB *, ADE_CX *cx_area, ADE_CX_OPERAND *label)
     char *cx = static_cast<char *>(cx_area);
     const int32_t target = rd32(cx + ADE_HDR_USED);
     int32_t link = label->opr_offset;
-    while (link != 0 && link > 0 && link + 16 <= target) {
+    while (link > 0 && link + 16 <= target) {
         const int32_t next = rd32(cx + link + 8);
         wr32(cx + link + 8, target);
         link = next;

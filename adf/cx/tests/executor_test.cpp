@@ -208,7 +208,7 @@ TEST_F(ExecutorTest, InlineIntegerInstances)
 {
     const Arithmetic cases[] = {
         {50, 4, 7, 5, 12}, {57, 2, 7, 5, 2}, {60, 1, 7, 5, 35}, {67, 4, -7, 2, -3},
-        {169, 4, 7, 5, 2}, {169, 4, INT32_MIN, -1, 0}, {112, 2, -7, 0, 7}, {79, 1, 7, 0, -7},
+        {169, 4, 7, 5, 2}, {169, 4, INT32_MIN, -1, 0}, {169, 4, 7, 0, 0}, {112, 2, -7, 0, 7}, {79, 1, 7, 0, -7},
         {76, 4, 7, 0, 7}, {595, 4, 7, 0, 8}, {595, 4, 7, 1, 0}, {202, 4, 0, 0, 0},
     };
     for (const Arithmetic &c : cases) {
@@ -425,6 +425,54 @@ TEST_F(ExecutorTest, CompareStops)
     }
 }
 
+TEST_F(ExecutorTest, CompareStopsByType)
+{
+    std::memcpy(row.data() + 40, "ab  ", 4);
+    std::memcpy(row.data() + 44, "ab", 2);
+    std::memcpy(row.data() + 46, "ac", 2);
+    put(row, 48, uint16_t{2});
+    std::memcpy(row.data() + 50, "ab", 2);
+    put(row, 52, uint16_t{3});
+    std::memcpy(row.data() + 54, "abc", 3);
+    put(row, 64, 2.5);
+    put(row, 72, 2.5f);
+    put(row, 80, 100.0);
+    put(row, 88, 250.0);
+    struct {
+        const char *what;
+        ADE_CX_OPERAND a;
+        ADE_CX_OPERAND b;
+        int32_t cmp;
+    } cases[] = {
+        {"char padded", opnd(4, DB_CHA_TYPE, kRow, 40), opnd(2, DB_CHA_TYPE, kRow, 44), 0},
+        {"varchar", opnd(4, DB_VCH_TYPE, kRow, 48), opnd(5, DB_VCH_TYPE, kRow, 52), -1},
+        {"text", opnd(4, DB_TXT_TYPE, kRow, 48), opnd(5, DB_TXT_TYPE, kRow, 52), -1},
+        {"c", opnd(2, DB_CHR_TYPE, kRow, 46), opnd(2, DB_CHR_TYPE, kRow, 44), 1},
+        {"float widths", opnd(8, DB_FLT_TYPE, kRow, 64), opnd(4, DB_FLT_TYPE, kRow, 72), 0},
+        {"money", opnd(8, DB_MNY_TYPE, kRow, 80), opnd(8, DB_MNY_TYPE, kRow, 88), -1},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
+        gen(ADE_COMPARE, ADE_SMAIN, {c.a, c.b});
+        finish();
+        EXPECT_EQ(run(), E_DB_OK) << c.what << std::hex << code_of();
+        EXPECT_EQ(excb->excb_cmp, c.cmp) << c.what;
+    }
+}
+
+TEST_F(ExecutorTest, PatternEncodingAndPrintableForm)
+{
+    std::memcpy(row.data() + 40, "a*b?", 4);
+    put(row, 64, int32_t{-42});
+    gen(ADE_PMENCODE, ADE_SMAIN, {opnd(4, DB_CHA_TYPE, kRow, 40)});
+    gen(ADE_TMCVT, ADE_SMAIN, {opnd(24, DB_CHA_TYPE, kResult, 0), opnd(4, DB_INT_TYPE, kRow, 64)});
+    finish();
+    std::memset(result.data(), ' ', 24);
+    EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(row.data()) + 40, 4), "a\x01" "b\x02");
+    EXPECT_NE(std::string(reinterpret_cast<char *>(result.data()), 24).find("-42"), std::string::npos);
+}
+
 DB_STATUS warns(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *)
 {
     ++calls;
@@ -508,11 +556,53 @@ TEST_F(ExecutorTest, AggregateThroughItsSegments)
     EXPECT_EQ(get<int32_t>(result, 0), 3);
     EXPECT_EQ(result[4], 0);
 
-    // Over no rows the result is null, or an error when it cannot be.
+    // Over no rows the result is null.
     work.adf_agcnt = 0;
     result[4] = 0;
     ASSERT_EQ(run(ADE_SFINIT), E_DB_OK);
     EXPECT_EQ(result[4], 1);
+
+    // A work area naming no instance.
+    work.adf_agfi = -3;
+    EXPECT_EQ(run(ADE_SINIT), E_DB_ERROR);
+    EXPECT_EQ(code_of(), 0x22010);
+}
+
+DB_STATUS mapped_status = 0;
+ADF_CB *mapping_session = nullptr;
+int32_t map_and_leave(EX_ARGS *args)
+{
+    if (args->exarg_num == EX_UNWIND)
+        return EX_RESIGNAL;
+    mapped_status = adx_handler(mapping_session, args);
+    return EX_DECLARE;
+}
+
+TEST_F(ExecutorTest, DivideByZeroBecomesAnErrorInErrorMode)
+{
+    gen(67, ADE_SMAIN, {opnd(4, DB_INT_TYPE, kResult, 0), kA, opnd(4, DB_INT_TYPE, kRow, 24)});
+    finish();
+    excb->excb_cx = cx.data();
+    excb->excb_seg = ADE_SMAIN;
+    excb->excb_bases[0] = reinterpret_cast<char *>(cx.data());
+    excb->excb_bases[kRow] = reinterpret_cast<char *>(row.data());
+    excb->excb_bases[kResult] = reinterpret_cast<char *>(result.data());
+    s.cb.adf_exmathopt = ADX_ERR_MATHEX;
+    mapping_session = cb();
+    const int32_t number = EXguard(map_and_leave, [&] { ade_execute_cx(cb(), excb); });
+    EXPECT_EQ(number, EXINTDIV);
+    EXPECT_EQ(code_of(), 0x21120);
+}
+
+TEST_F(ExecutorTest, NoPatternCodesUnderSql)
+{
+    s.cb.adf_qlang = DB_SQL;
+    std::memcpy(row.data() + 40, "ab", 2);
+    std::memcpy(row.data() + 44, "ab  ", 4);
+    gen(234, ADE_SMAIN, {opnd(2, DB_CHA_TYPE, kRow, 40), opnd(4, DB_CHA_TYPE, kRow, 44)});
+    finish();
+    EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
+    EXPECT_EQ(excb->excb_value, 1);
 }
 
 TEST_F(ExecutorTest, TemporariesAndTheirSpace)
