@@ -418,12 +418,6 @@ DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE 
                                 DB_DATA_VALUE *result);
 
 /* Routines the expression executor calls directly. */
-DB_STATUS adu_lexcomp(ADF_CB *cb, int32_t pattern, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
-                      int32_t *result);
-int32_t adugcmp(void *table, int32_t mode, const unsigned char *start1, const unsigned char *end1,
-                const unsigned char *start2, const unsigned char *end2);
-DB_STATUS adu_like(ADF_CB *cb, DB_DATA_VALUE *string, DB_DATA_VALUE *pattern,
-                   const unsigned char *escape, int32_t *result);
 DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *key);
 DB_STATUS adu_dbconst(ADF_CB *cb, ADF_SERVER_FUNC *function, DB_DATA_VALUE *result);
 DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *result, DB_DATA_VALUE *coupon,

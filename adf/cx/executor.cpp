@@ -586,7 +586,7 @@ Run::Flow Run::compare_stop(bool by_compare, Op *ops)
                 lb = lb > b.len - 2 ? b.len - 2 : lb;
             }
             if (cb_->adf_collation != nullptr) {
-                order = adugcmp(cb_->adf_collation, text ? 0 : 2, da, da + la, db, db + lb);
+                order = adugcmp(static_cast<const ADU_COLL_TABLE *>(cb_->adf_collation), text ? 0 : 2, da, da + la, db, db + lb);
             } else if (text) {
                 const int32_t common = la < lb ? la : lb;
                 order = std::memcmp(da, db, common);
@@ -959,7 +959,7 @@ Run::Flow Run::instance(int16_t code, int32_t count, Op *ops)
         DB_DATA_VALUE a = descriptor(ops[0]);
         DB_DATA_VALUE b = descriptor(ops[1]);
         int32_t result = 0;
-        const DB_STATUS st = adu_like(cb_, &a, &b, has_escape_ ? &escape_ : nullptr, &result);
+        const DB_STATUS st = adu_like(cb_, &a, &b, has_escape_ ? reinterpret_cast<const char *>(&escape_) : nullptr, &result);
         has_escape_ = false;
         if (st != E_DB_OK) {
             status_ = st;
