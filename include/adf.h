@@ -424,6 +424,25 @@ typedef struct ADF_AG_WORK {
     double   adf_agfrtn[4];        /* float accumulators */
 } ADF_AG_WORK;
 
+/* A request to apply one function instance to values (adf_func). */
+typedef struct ADF_FN_BLOCK {
+    int16_t  adf_fi_id;            /* the function instance */
+    DB_DATA_VALUE adf_r_dv;        /* the result; its length is the room given */
+    DB_DATA_VALUE adf_1_dv;        /* the first argument */
+    DB_DATA_VALUE adf_2_dv;        /* the second argument */
+    uint8_t  adf_escape;           /* the LIKE escape character */
+    uint8_t  adf_isescape;         /* nonzero: the escape applies (like, not like) */
+} ADF_FN_BLOCK;
+
+/* One function instance applied to values, one aggregate over a stream of
+ * values, and an instance called with no checks (values: result, first and
+ * second argument). */
+DB_STATUS adf_func(ADF_CB *cb, ADF_FN_BLOCK *fn);
+DB_STATUS adf_agbegin(ADF_CB *cb, ADF_AG_WORK *work);
+DB_STATUS adf_agnext(ADF_CB *cb, DB_DATA_VALUE *value, ADF_AG_WORK *work);
+DB_STATUS adf_agend(ADF_CB *cb, ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adf_exec_quick(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *values);
+
 /* A key-build request. */
 typedef struct ADC_KEY_BLOCK {
     DB_DATA_VALUE adc_kdv;         /* the constant; data may be null */
