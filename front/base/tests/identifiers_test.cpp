@@ -161,6 +161,44 @@ TEST_F(SqlNames, KeywordsDependOnTheLevel)
     EXPECT_EQ(ZRUGIsSQLKeyWord("select"), 1);
 }
 
+TEST_F(SqlNames, EveryKeywordAtItsLevel)
+{
+    // The words reserved at every level, and those from level 00605 on.
+    const std::string always =
+        "abort add all alter and any as asc at avg between by check close commit copy count create "
+        "current cursor declare delete describe distinct do drop else elseif endif endloop endwhile"
+        " escape execute for from grant group having if immediate in index insert integrity into is"
+        " like max message min modify not null of on open or order permit prepare privileges "
+        "procedure public referencing relocate return revoke rollback save savepoint select set "
+        "some sql sum table then to union unique until update user using values view where while "
+        "with work ";
+    const std::string from_00605 =
+        "authorization begin byref callproc cascade constraint constraints continue current_user "
+        "default define disable enable end excluding fetch foreign full global import initial_user "
+        "inner join key left local module natural option preserve primary raise references register"
+        " remove repeat restrict right rows schema session session_user system_user temporary when ";
+    const auto words = [](const std::string &list) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0, next; at < list.size(); at = next + 1) {
+            next = list.find(' ', at);
+            out.push_back(list.substr(at, next - at));
+        }
+        return out;
+    };
+    const auto all = words(always), later = words(from_00605);
+    ASSERT_EQ(all.size(), 90u);
+    ASSERT_EQ(later.size(), 45u);
+    for (const auto &w : all)
+        EXPECT_EQ(ZRUGIsSQLKeyWord(w.c_str()), 1) << w;
+    for (const auto &w : later)
+        EXPECT_EQ(ZRUGIsSQLKeyWord(w.c_str()), 1) << w;
+    ZRUIsetSessionForTest(1000, 1000, "00600", 2);
+    for (const auto &w : all)
+        EXPECT_EQ(ZRUGIsSQLKeyWord(w.c_str()), 1) << w;
+    for (const auto &w : later)
+        EXPECT_EQ(ZRUGIsSQLKeyWord(w.c_str()), 0) << w;
+}
+
 TEST_F(SqlNames, CompoundNames)
 {
     const struct {
