@@ -357,6 +357,12 @@ DB_STATUS afe_fdesc(ADF_CB *cb, int16_t opid, AFE_OPERS *operands, AFE_OPERS *co
 DB_STATUS zrafComputeLen(ADF_CB *cb, const ADI_FI_ENTRY *instance, AFE_OPERS *operands,
                          DB_DATA_VALUE *result);
 
+/* The instance that converts the operands into the value's type: the
+ * function named after the type ("i4", "f8" or the type's name; for an
+ * integer or a float that is no operator, "int" or "float" and the length).
+ * Its id in the low 16 bits; 0xFFFF there on any failure. */
+int32_t ZRAFfifConv(ADF_CB *cb, AFE_OPERS *operands, DB_DATA_VALUE *value);
+
 /* Finds the aggregate of a name for an operand: its instance id, the
  * result's type and length and the bytes of its work area. Returns the
  * status. */

@@ -196,3 +196,33 @@ extern "C" DB_STATUS afe_fdesc(ADF_CB *cb, int16_t opid, AFE_OPERS *operands, AF
     *instance = *fi;
     return status;
 }
+
+extern "C" int32_t ZRAFfifConv(ADF_CB *cb, AFE_OPERS *operands, DB_DATA_VALUE *value)
+{
+    constexpr int32_t kNoInstance = 0xFFFF;
+    if (cb == nullptr || value == nullptr || !valid_list(operands))
+        return kNoInstance;
+    AFE_TYPEDESC desc{};
+    if (afe_vtyoutput(cb, value, &desc) != E_DB_OK)
+        return kNoInstance;
+    int16_t id = -1;
+    DB_STATUS status = afe_opid(cb, desc.afe_type_text, &id);
+    const int32_t type = adf_base_id(value->db_datatype);
+    if (status != E_DB_OK && cb->adf_errcb.ad_errcode == kNoOperator &&
+        (type == DB_INT_TYPE || type == DB_FLT_TYPE)) {
+        const int32_t length = afe::base_view(*value).db_length;
+        const std::string name = (type == DB_INT_TYPE ? "int" : "float") + std::to_string(length);
+        status = afe_opid(cb, name.c_str(), &id);
+    }
+    if (status != E_DB_OK)
+        return kNoInstance;
+
+    DB_DATA_VALUE copies[kMaxOperands] = {};
+    DB_DATA_VALUE *coerced_values[kMaxOperands] = {&copies[0], &copies[1]};
+    AFE_OPERS coerced{operands->afe_opcnt, coerced_values};
+    DB_DATA_VALUE result = *value;
+    ADI_FI_ENTRY instance{};
+    if (afe_fdesc(cb, id, operands, &coerced, &result, &instance) != E_DB_OK)
+        return kNoInstance;
+    return static_cast<uint16_t>(instance.adi_finstid);
+}

@@ -232,4 +232,39 @@ TEST_F(Operators, DisplayValues)
     EXPECT_EQ(code(), E_AF6004_NOT_DISPLAY_TYPE);
 }
 
+TEST_F(Operators, ConversionInstancesByTypeName)
+{
+    Value text = varying(DB_VCH_TYPE, "12");
+    DB_DATA_VALUE *given[] = {&text.dv};
+    AFE_OPERS operands{1, given};
+    const auto instance_of = [&](const char *name) {
+        ADI_FI_TAB tab{};
+        EXPECT_EQ(adi_fitab(cb, opid(name), &tab), E_DB_OK);
+        return tab;
+    };
+    const auto is_instance_of = [&](int32_t fiid, const char *name) {
+        const ADI_FI_TAB tab = instance_of(name);
+        for (int32_t n = 0; n < tab.adi_lntab; ++n)
+            if (tab.adi_tab_fi[n].adi_finstid == fiid)
+                return true;
+        return false;
+    };
+
+    Value into_int = i4(0);
+    const int32_t to_int = ZRAFfifConv(cb, &operands, &into_int.dv);
+    EXPECT_NE(to_int & 0xFFFF, 0xFFFF);
+    EXPECT_TRUE(is_instance_of(to_int & 0xFFFF, "int4")) << to_int;
+
+    Value into_varchar = varying(DB_VCH_TYPE, "", 12);
+    const int32_t to_varchar = ZRAFfifConv(cb, &operands, &into_varchar.dv);
+    EXPECT_TRUE(is_instance_of(to_varchar & 0xFFFF, "varchar")) << to_varchar;
+
+    Value nullable_float = f8(0).nullable();
+    const int32_t to_float = ZRAFfifConv(cb, &operands, &nullable_float.dv);
+    EXPECT_TRUE(is_instance_of(to_float & 0xFFFF, "float8")) << to_float;
+
+    Value security(static_cast<DB_DT_ID>(DB_NODT), 4);
+    EXPECT_EQ(ZRAFfifConv(cb, &operands, &security.dv) & 0xFFFF, 0xFFFF);
+}
+
 }  // namespace
