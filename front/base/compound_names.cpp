@@ -14,7 +14,8 @@ namespace {
 bool copy_part(std::string_view part, char (&field)[UG_WRITTEN_NAME_SIZE])
 {
     const std::size_t kept = std::min<std::size_t>(part.size(), UG_MAX_WRITTEN_NAME);
-    std::memcpy(field, part.data(), kept);
+    if (kept > 0)
+        std::memcpy(field, part.data(), kept);
     field[kept] = '\0';
     return kept == part.size();
 }
