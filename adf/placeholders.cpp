@@ -98,92 +98,15 @@ DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { retur
 DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_lolk(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
-// Aggregate steps: begin.
-// Replaced by the aggregate step routines.
-DB_STATUS adu_B0a_noagwork(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N1a_any(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0a_anycount(ADF_CB *cb, struct ADF_AG_WORK *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N3f_avg_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E3f_avg_f(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_B0n_agg_dec(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N3n_avg_dec(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E3n_avg_dec(ADF_CB *cb, struct ADF_AG_WORK *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N3i_avg_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E3i_avg_i(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N3m_avg_mny(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E3m_avg_mny(ADF_CB *cb, struct ADF_AG_WORK *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N0d_tot_date(ADF_CB *cb, DB_DATA_VALUE *,
-                           struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E3d_avg_date(ADF_CB *cb, struct ADF_AG_WORK *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N2a_count(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_B0s_minmax_str(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N6s_max_str(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0s_minmax_str(ADF_CB *cb, struct ADF_AG_WORK *,
-                             DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_B0d_minmax_date(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N6d_max_date(ADF_CB *cb, DB_DATA_VALUE *,
-                           struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0d_minmax_date(ADF_CB *cb, struct ADF_AG_WORK *,
-                              DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N6f_max_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0f_minmax_f(ADF_CB *cb, struct ADF_AG_WORK *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N6n_max_dec(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0n_minmax_dec(ADF_CB *cb, struct ADF_AG_WORK *,
-                             DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N6i_max_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0i_minmax_i(ADF_CB *cb, struct ADF_AG_WORK *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N6m_max_mny(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0m_minmax_mny(ADF_CB *cb, struct ADF_AG_WORK *,
-                             DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_B0l_minmax_logk(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N6l_max_logk(ADF_CB *cb, DB_DATA_VALUE *,
-                           struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E0l_minmax_logk(ADF_CB *cb, struct ADF_AG_WORK *,
-                              DB_DATA_VALUE *) { return not_built(cb); }
+// Aggregate steps of security labels.
+// Replaced by the security-label work.
 DB_STATUS adu_B0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *) { return not_built(cb); }
 DB_STATUS adu_N6o_max_sec(ADF_CB *cb, DB_DATA_VALUE *,
                           struct ADF_AG_WORK *) { return not_built(cb); }
 DB_STATUS adu_E0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *,
                              DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N5s_min_str(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N5d_min_date(ADF_CB *cb, DB_DATA_VALUE *,
-                           struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N5f_min_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N5n_min_dec(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N5i_min_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N5m_min_mny(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N5l_min_logk(ADF_CB *cb, DB_DATA_VALUE *,
-                           struct ADF_AG_WORK *) { return not_built(cb); }
 DB_STATUS adu_N5o_min_sec(ADF_CB *cb, DB_DATA_VALUE *,
                           struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_N4f_sum_f(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E4f_sum_f(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N4n_sum_dec(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E4n_sum_dec(ADF_CB *cb, struct ADF_AG_WORK *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N4i_sum_i(ADF_CB *cb, DB_DATA_VALUE *, struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E4i_sum_i(ADF_CB *cb, struct ADF_AG_WORK *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_N4m_sum_mny(ADF_CB *cb, DB_DATA_VALUE *,
-                          struct ADF_AG_WORK *) { return not_built(cb); }
-DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *,
-                           DB_DATA_VALUE *) { return not_built(cb); }
 
 // The move into and out of long strings.
 // Replaced by the long-object work.
@@ -248,5 +171,17 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                           DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                                 DB_DATA_VALUE *) { return not_built(cb); }
+
+// The executor's direct calls into later work.
+// Replaced by minimum and maximum values, keys, query-text constants and hashing.
+DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *) { return not_built(cb); }
+// Replaced by key building, bit strings, long objects and coupons.
+DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                     int32_t) { return not_built(cb); }
+// Replaced by security labels, short security labels and security-object requests.
+DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                              int32_t *) { return not_built(cb); }
+DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
+                             int32_t *) { return not_built(cb); }
 
 }  // extern "C"

@@ -409,6 +409,52 @@ DB_STATUS adg_add_fexi(ADF_CB *cb, int16_t slot, ADF_FEXI_FUNC routine);
 void adg_vlup_setnull(DB_DATA_VALUE *dv);
 
 /* ------------------------------------------------------------------ */
+/* Aggregates and keys: records the expression executor fills.          */
+
+struct ADF_AG_WORK;
+
+/* The work block of one running aggregate, owned by the caller. */
+typedef struct ADF_AG_WORK {
+    int16_t  adf_agfi;             /* the aggregate's instance id, set before the begin step */
+    DB_STATUS (*adf_agnext)(ADF_CB *, DB_DATA_VALUE *, struct ADF_AG_WORK *);
+    DB_STATUS (*adf_agend)(ADF_CB *, struct ADF_AG_WORK *, DB_DATA_VALUE *);
+    int32_t  adf_agcnt;            /* values taken */
+    DB_DATA_VALUE adf_agwork;      /* the caller's work area; type and precision set by begin */
+    int32_t  adf_agirtn[4];        /* integer accumulators */
+    double   adf_agfrtn[4];        /* float accumulators */
+} ADF_AG_WORK;
+
+/* A request to apply one function instance to values (adf_func). */
+typedef struct ADF_FN_BLOCK {
+    int16_t  adf_fi_id;            /* the function instance */
+    DB_DATA_VALUE adf_r_dv;        /* the result; its length is the room given */
+    DB_DATA_VALUE adf_1_dv;        /* the first argument */
+    DB_DATA_VALUE adf_2_dv;        /* the second argument */
+    uint8_t  adf_escape;           /* the LIKE escape character */
+    uint8_t  adf_isescape;         /* nonzero: the escape applies (like, not like) */
+} ADF_FN_BLOCK;
+
+/* One function instance applied to values, one aggregate over a stream of
+ * values, and an instance called with no checks (values: result, first and
+ * second argument). */
+DB_STATUS adf_func(ADF_CB *cb, ADF_FN_BLOCK *fn);
+DB_STATUS adf_agbegin(ADF_CB *cb, ADF_AG_WORK *work);
+DB_STATUS adf_agnext(ADF_CB *cb, DB_DATA_VALUE *value, ADF_AG_WORK *work);
+DB_STATUS adf_agend(ADF_CB *cb, ADF_AG_WORK *work, DB_DATA_VALUE *result);
+DB_STATUS adf_exec_quick(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *values);
+
+/* A key-build request. */
+typedef struct ADC_KEY_BLOCK {
+    DB_DATA_VALUE adc_kdv;         /* the constant; data may be null */
+    int16_t  adc_opkey;            /* operator id */
+    int32_t  adc_tykey;            /* out: the key type */
+    DB_DATA_VALUE adc_lokey;       /* low key, of the column's type */
+    DB_DATA_VALUE adc_hikey;       /* high key */
+    uint8_t  adc_escape;           /* LIKE escape character */
+    int8_t   adc_isescape;         /* nonzero when adc_escape is given */
+} ADC_KEY_BLOCK;
+
+/* ------------------------------------------------------------------ */
 /* Long values: the work area of segment streaming.                    */
 
 /* The request block of one call of the peripheral (long-value) service,

@@ -91,6 +91,10 @@
 #define E_AD2090_NO_TEXT_FORM      0x22090  /* a value that has no conversion to text */
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
 #define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
+#define E_AD4001_FUNC_IS_AGGREGATE 0x24001  /* an aggregate instance given to a single-function call */
+#define E_AD4002_NOT_AGGREGATE     0x24002  /* an aggregate call for an instance that is no aggregate */
+#define E_AD4003_AG_WORK_TOO_SHORT 0x24003  /* an aggregate work area below the instance's size */
+#define E_AD4004_AG_BAD_TYPE       0x24004  /* an aggregate value or result of the wrong datatype */
 #define E_AD5001_BAD_STRING_TYPE   0x25001  /* a type a string routine does not handle */
 #define E_AD5002_NOT_A_NUMBER      0x25002  /* a copy into text of a value that is no number */
 #define E_AD5003_BAD_NUMBER_TEXT   0x25003  /* text that is not a number */

@@ -417,6 +417,16 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *secon
 DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                                 DB_DATA_VALUE *result);
 
+/* Routines the expression executor calls directly. */
+DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *key);
+DB_STATUS adu_dbconst(ADF_CB *cb, ADF_SERVER_FUNC *function, DB_DATA_VALUE *result);
+DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *result, DB_DATA_VALUE *coupon,
+                     DB_DATA_VALUE *work, int32_t continuation);
+DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
+                              int32_t *outcome);
+DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
+                             int32_t *outcome);
+
 #ifdef __cplusplus
 }
 #endif

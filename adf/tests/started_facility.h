@@ -136,6 +136,8 @@ public:
 
     void set_routine(int16_t fiid, ADI_ROUTINE routine) { lookup_[fiid].adi_func = routine; }
 
+    ADI_FI_LKUP_ENTRY &lookup(int16_t fiid) { return lookup_[fiid]; }
+
     ADI_FI_ENTRY &instance(int16_t fiid)
     {
         return fis_[static_cast<std::size_t>(lookup_[fiid].adi_fi - fis_.data())];

@@ -40,6 +40,25 @@ int32_t MHpkneg(const void *a, int32_t p, int32_t s, void *result);
  * EXFLTOVF; the value is returned when the handler lets the routine go on. */
 double MHipow(double base, int32_t exponent);
 
+/* 32-bit integer arithmetic. Overflow (INT_MIN / -1 too) signals EXINTOVF
+ * and gives the wrapped value, a zero divisor EXINTDIV and gives 0, when the
+ * handler lets the routine go on. */
+int32_t MHi4add(int32_t a, int32_t b);
+int32_t MHi4sub(int32_t a, int32_t b);
+int32_t MHi4mul(int32_t a, int32_t b);
+int32_t MHi4div(int32_t a, int32_t b);
+
+/* The C library's functions. A domain error or a result that is not finite
+ * signals EXFLTOVF; the library's value is returned when the handler lets the
+ * routine go on. */
+double MHcos(double x);
+double MHatan(double x);
+double MHln(double x);
+double MHsin(double x);
+double MHsqrt(double x);
+double MHexp(double x);
+double MHpow(double x, double y);
+
 #ifdef __cplusplus
 }
 #endif
