@@ -357,6 +357,17 @@ DB_STATUS afe_fdesc(ADF_CB *cb, int16_t opid, AFE_OPERS *operands, AFE_OPERS *co
 DB_STATUS zrafComputeLen(ADF_CB *cb, const ADI_FI_ENTRY *instance, AFE_OPERS *operands,
                          DB_DATA_VALUE *result);
 
+/* Applies instance `fiid` to 0 to 2 operands (E_AF6001 for another count)
+ * through the facility's adf_func, into `result`, whose length is the room
+ * given. Returns the facility's status. */
+DB_STATUS afe_clinstd(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands, DB_DATA_VALUE *result);
+
+/* Applies the function of a name to the operands: its instance that takes
+ * exactly their types (afe_fdesc without coercion), run by afe_clinstd into
+ * `result`: its type set, its length the room the caller gave or the
+ * instance's length when smaller. Returns the status. */
+DB_STATUS afe_clfunc(ADF_CB *cb, const char *name, AFE_OPERS *operands, DB_DATA_VALUE *result);
+
 /* The instance that converts the operands into the value's type: the
  * function named after the type ("i4", "f8" or the type's name; for an
  * integer or a float that is no operator, "int" or "float" and the length).

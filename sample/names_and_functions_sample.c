@@ -1,7 +1,8 @@
 /* The identifier services and the datatype front end through their C
  * interface, linked with libformsrt alone: classifies and requotes a list
  * of names, splits compound names, asks the keyword table at two SQL
- * levels, and writes an integer as display text. */
+ * levels, runs the function uppercase on 'ab' and writes an integer as
+ * display text. */
 #include <stdio.h>
 #include <string.h>
 
@@ -52,6 +53,12 @@ int main(void)
     DB_DATA_VALUE value = {&number, 4, DB_INT_TYPE, 0};
     DB_DATA_VALUE shown = {shown_bytes, sizeof shown_bytes, DB_LTXT_TYPE, 0};
     uint16_t count;
+    unsigned char ab_bytes[4] = {2, 0, 'a', 'b'};
+    unsigned char upper_bytes[12] = {0};
+    DB_DATA_VALUE ab = {ab_bytes, sizeof ab_bytes, DB_VCH_TYPE, 0};
+    DB_DATA_VALUE *operand_list[1] = {&ab};
+    AFE_OPERS operands = {1, operand_list};
+    DB_DATA_VALUE upper = {upper_bytes, sizeof upper_bytes, DB_VCH_TYPE, 0};
 
     if (cb == NULL) {
         printf("no session block\n");
@@ -71,6 +78,13 @@ int main(void)
         ZRUIsetSessionForTest(1000, 1000, "00600", 2);
         printf("[%s] 00605 %d 00600 %d\n", kWords[i], (int)at_00605, (int)ZRUGIsSQLKeyWord(kWords[i]));
     }
+    printf("function:\n");
+    if (afe_clfunc(cb, "uppercase", &operands, &upper) != E_DB_OK) {
+        printf("afe_clfunc failed: 0x%x\n", (unsigned)cb->adf_errcb.ad_errcode);
+        return 1;
+    }
+    memcpy(&count, upper_bytes, sizeof count);
+    printf("uppercase('ab'): [%.*s]\n", (int)count, (const char *)upper_bytes + 2);
     printf("display value:\n");
     if (afe_dpvalue(cb, &value, &shown) != E_DB_OK) {
         printf("afe_dpvalue failed: 0x%x\n", (unsigned)cb->adf_errcb.ad_errcode);

@@ -2,6 +2,7 @@
 // name, its kind, the instance chosen for given operands (exactly, or with
 // the coercions the facility resolves) and the result's type and length.
 // Forms and tools build expressions on values through these.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -225,4 +226,43 @@ extern "C" int32_t ZRAFfifConv(ADF_CB *cb, AFE_OPERS *operands, DB_DATA_VALUE *v
     if (afe_fdesc(cb, id, operands, &coerced, &result, &instance) != E_DB_OK)
         return kNoInstance;
     return static_cast<uint16_t>(instance.adi_finstid);
+}
+
+extern "C" DB_STATUS afe_clinstd(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands,
+                                 DB_DATA_VALUE *result)
+{
+    if (!valid_list(operands))
+        return afe_error(cb, E_AF6001_OPERAND_COUNT, 0);
+    if (result == nullptr)
+        return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
+    ADF_FN_BLOCK fn{};
+    fn.adf_fi_id = fiid;
+    fn.adf_r_dv = *result;
+    if (operands->afe_opcnt > 0)
+        fn.adf_1_dv = *operands->afe_ops[0];
+    if (operands->afe_opcnt > 1)
+        fn.adf_2_dv = *operands->afe_ops[1];
+    const DB_STATUS status = adf_func(cb, &fn);
+    *result = fn.adf_r_dv;
+    return status;
+}
+
+extern "C" DB_STATUS afe_clfunc(ADF_CB *cb, const char *name, AFE_OPERS *operands,
+                                DB_DATA_VALUE *result)
+{
+    int16_t id = -1;
+    DB_STATUS status = afe_opid(cb, name, &id);
+    if (status != E_DB_OK)
+        return status;
+    DB_DATA_VALUE described = *result;
+    ADI_FI_ENTRY instance{};
+    status = afe_fdesc(cb, id, operands, nullptr, &described, &instance);
+    if (status != E_DB_OK)
+        return status;
+    // The result's room stays the caller's when smaller: the facility then
+    // refuses the call instead of writing past it.
+    result->db_datatype = described.db_datatype;
+    result->db_prec = described.db_prec;
+    result->db_length = std::min(result->db_length, described.db_length);
+    return afe_clinstd(cb, instance.adi_finstid, operands, result);
 }

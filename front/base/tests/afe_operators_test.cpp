@@ -267,4 +267,29 @@ TEST_F(Operators, ConversionInstancesByTypeName)
     EXPECT_EQ(ZRAFfifConv(cb, &operands, &security.dv) & 0xFFFF, 0xFFFF);
 }
 
+TEST_F(Operators, InstancesRunOnValues)
+{
+    Value text = varying(DB_VCH_TYPE, "abc");
+    Value two = i4(2);
+    DB_DATA_VALUE *given[] = {&text.dv, &two.dv};
+    AFE_OPERS operands{2, given};
+    DB_DATA_VALUE result{};
+    ADI_FI_ENTRY instance{};
+    ASSERT_EQ(afe_fdesc(cb, opid("left"), &operands, nullptr, &result, &instance), E_DB_OK);
+    Value left(result.db_datatype, result.db_length);
+    EXPECT_EQ(afe_clinstd(cb, instance.adi_finstid, &operands, &left.dv), E_DB_OK);
+    EXPECT_EQ(left.counted_text(), "ab");
+
+    Value ab = varying(DB_VCH_TYPE, "ab");
+    DB_DATA_VALUE *one[] = {&ab.dv};
+    AFE_OPERS single{1, one};
+    Value upper = varying(DB_VCH_TYPE, "", 10);
+    EXPECT_EQ(afe_clfunc(cb, "uppercase", &single, &upper.dv), E_DB_OK);
+    EXPECT_EQ(upper.counted_text(), "AB");
+
+    AFE_OPERS three{3, given};
+    EXPECT_NE(afe_clinstd(cb, instance.adi_finstid, &three, &left.dv), E_DB_OK);
+    EXPECT_EQ(code(), E_AF6001_OPERAND_COUNT);
+}
+
 }  // namespace
