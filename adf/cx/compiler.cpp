@@ -353,7 +353,8 @@ void write_instruction(char *cx, int32_t offset, int16_t code, int32_t count,
     wr32(cx + offset, -1);
     wr16(cx + offset + 4, code);
     wr16(cx + offset + 6, static_cast<int16_t>(count));
-    std::memcpy(cx + offset + ADE_INSTR_HEAD, ops, sizeof(ADE_CX_OPERAND) * count);
+    if (count > 0)
+        std::memcpy(cx + offset + ADE_INSTR_HEAD, ops, sizeof(ADE_CX_OPERAND) * count);
     for (int32_t i = 0; i < count; ++i)
         if (ops[i].opr_base > rd16(cx + ADE_HDR_HIGH_BASE))
             wr16(cx + ADE_HDR_HIGH_BASE, ops[i].opr_base);
