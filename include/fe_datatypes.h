@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "adf.h"
+#include "adf_tables.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,7 +25,13 @@ struct EX_ARGS;
 
 #define E_AF2000_BAD_QUERY_LANGUAGE  0x202000  /* not a query-language name; argument: the text */
 #define E_AF2001_CANNOT_CONVERT      0x202001  /* arguments: source and target type texts */
+#define E_AF5000_DISPLAY_CUT         0x205000  /* warning: the display value holds only part of the text */
+#define E_AF6001_OPERAND_COUNT       0x206001  /* an operand count outside 0 to 2, or lists that differ */
+#define E_AF6004_NOT_DISPLAY_TYPE    0x206004  /* a display value that is not a counted string */
 #define E_AF6005_ERROR_TEXT_CUT      0x206005  /* the error text did not fit the caller's buffer */
+#define E_AF6006_NO_INSTANCE         0x206006  /* arguments: operator and the two type names */
+#define E_AF6008_AMBIGUOUS_INSTANCE  0x206008  /* arguments: operator and the two type names */
+#define E_AF600A_NAME_TOO_LONG       0x20600A  /* an operator name over 32 characters; argument: it */
 #define E_AF600B_NEGATIVE_LENGTH     0x20600B  /* a negative text length */
 #define E_AF600E_TEXT_TOO_LONG       0x20600E  /* a text longer than the room for it */
 #define E_AF600F_NO_CLOSING_PAREN    0x20600F  /* a type text without its ')' */
@@ -32,6 +39,10 @@ struct EX_ARGS;
 #define E_AF6012_BAD_TYPE_TEXT       0x206012  /* a type name followed by neither '(' nor the end */
 #define E_AF6013_BAD_TYPE_NUMBER     0x206013  /* a length, precision or scale that is not usable */
 #define E_AF6014_BAD_WORD_COUNT      0x206014  /* an error recorded with a bad parameter count */
+#define E_AF6019_ARGUMENT_COUNT      0x206019  /* arguments: operator and the two type names */
+#define E_AF601A_NOT_AGGREGATE       0x20601A  /* argument: the operator name */
+#define E_AF601B_TOO_MANY_AGGREGATES 0x20601B  /* arguments: count, capacity, operand type or -1 */
+#define E_AF601C_NO_AGGREGATE_TABLE  0x20601C  /* argument: the facility's status */
 #define E_AF601E_NOT_VARCHAR         0x20601E  /* a varchar constant into another datatype */
 #define E_AF601F_LENGTH_NOT_ALLOWED  0x20601F  /* a length where a variable's type takes none */
 
@@ -274,6 +285,117 @@ DB_STATUS afe_sqltrans(ADF_CB *cb, int32_t strict, const char *source, int32_t l
  * E_AF600B for a negative length. */
 DB_STATUS afe_vchconst(ADF_CB *cb, const char *text, int32_t length, DB_DATA_VALUE *value,
                        int32_t strict);
+
+/* Writes the value as display text into a counted-string value (either
+ * sign of type 41, else E_AF6004): a null as the session's null string, any
+ * other value coerced into display text. Text that does not fit is cut;
+ * the count is the characters written and the warning E_AF5000 is
+ * returned. Returns the status. */
+DB_STATUS afe_dpvalue(ADF_CB *cb, DB_DATA_VALUE *value, DB_DATA_VALUE *display);
+
+/* ------------------------------------------------------------------ */
+/* Operators, functions and aggregates.                                */
+
+#define AFE_MAXOPNAME 32   /* characters of an operator name */
+
+/* An operand list: 0 to 2 values. */
+typedef struct AFE_OPERS {
+    int32_t         afe_opcnt;
+    DB_DATA_VALUE **afe_ops;
+} AFE_OPERS;
+
+#define AFE_AGNAME_SIZE  32
+#define AFE_AGTITLE_SIZE 64
+#define AFE_AGTYPE_BYTES 48   /* a bit per datatype id */
+
+/* An aggregate the forms offer. The head (up to ag_types) is what
+ * afe_agnames hands out. */
+typedef struct AFE_AGINFO {
+    int16_t ag_fiid;                         /* the instance for an operand type; -1 in the table */
+    int16_t ag_opid;                         /* -1 until the table is filled */
+    char    ag_name[AFE_AGNAME_SIZE];
+    char    ag_title[AFE_AGTITLE_SIZE];
+    int32_t ag_unique;                       /* 1: over distinct values */
+    uint8_t ag_types[AFE_AGTYPE_BYTES];      /* first argument types of its instances */
+    int32_t ag_ficount;                      /* its instances, as adi_fitab gives them */
+    const struct ADI_FI_ENTRY *ag_fifirst;
+} AFE_AGINFO;
+
+#define AFE_AGINFO_HEAD_SIZE 104   /* ids, name, title and unique flag */
+
+/* The aggregates of the forms (libformsrtdata): nine rows and an end row
+ * with an empty name, filled on first use by afe_numaggs. */
+extern AFE_AGINFO Afe_agtab[];
+
+/* *opid = the operator of a name (case ignored): E_AF600A for a name over
+ * 32 characters, else the facility's status (0x22001 for an unknown one,
+ * recorded without text). */
+DB_STATUS afe_opid(ADF_CB *cb, const char *name, int16_t *opid);
+
+/* *kind = the kind of the operator of a name: 1 comparison, 2 operator,
+ * 3 aggregate, 4 normal function; ZRAFfiType also gives its id. Returns the
+ * status. */
+DB_STATUS afe_fitype(ADF_CB *cb, const char *name, int32_t *kind);
+DB_STATUS ZRAFfiType(ADF_CB *cb, const char *name, int16_t *opid, int32_t *kind);
+
+/* 1 when the name is a normal function for the FEadfcb block; the second
+ * argument is not used. */
+int32_t ZRAFckFuncName(const char *name, int32_t unused);
+
+/* Chooses the operator's instance for the operands: with a coerced list
+ * (of as many values) the facility's best fit, each coerced value set to
+ * the instance's argument type with its length; without, an instance that
+ * takes exactly the operands' types. Sets the result's type and length and
+ * copies the instance into *instance. Errors: E_AF6001 a count, E_AF6019
+ * an argument count, E_AF6006 no instance, E_AF6008 two that fit; each
+ * names the operator and the two types. Returns the status. */
+DB_STATUS afe_fdesc(ADF_CB *cb, int16_t opid, AFE_OPERS *operands, AFE_OPERS *coerced,
+                    DB_DATA_VALUE *result, ADI_FI_ENTRY *instance);
+
+/* The result length and precision of an instance on 0 to 2 operands
+ * (E_AF6001 for another count) by its length rule. Returns the status. */
+DB_STATUS zrafComputeLen(ADF_CB *cb, const ADI_FI_ENTRY *instance, AFE_OPERS *operands,
+                         DB_DATA_VALUE *result);
+
+/* Applies instance `fiid` to 0 to 2 operands (E_AF6001 for another count)
+ * through the facility's adf_func, into `result`, whose length is the room
+ * given. Returns the facility's status. */
+DB_STATUS afe_clinstd(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands, DB_DATA_VALUE *result);
+
+/* Applies the function of a name to the operands: its instance that takes
+ * exactly their types (afe_fdesc without coercion), run by afe_clinstd into
+ * `result`: its type set, its length the room the caller gave or the
+ * instance's length when smaller. Returns the status. */
+DB_STATUS afe_clfunc(ADF_CB *cb, const char *name, AFE_OPERS *operands, DB_DATA_VALUE *result);
+
+/* The instance that converts the operands into the value's type: the
+ * function named after the type ("i4", "f8" or the type's name; for an
+ * integer or a float that is no operator, "int" or "float" and the length).
+ * Its id in the low 16 bits; 0xFFFF there on any failure. */
+int32_t ZRAFfifConv(ADF_CB *cb, AFE_OPERS *operands, DB_DATA_VALUE *value);
+
+/* Finds the aggregate of a name for an operand: its instance id, the
+ * result's type and length and the bytes of its work area. Returns the
+ * status. */
+DB_STATUS afe_agfind(ADF_CB *cb, const char *name, DB_DATA_VALUE *operand, int16_t *fiid,
+                     DB_DATA_VALUE *result, int32_t *work_size);
+
+/* The instance of aggregate `opid` for an operand (E_AF601A naming the
+ * operator when it is not an aggregate) and the result's type and length. */
+DB_STATUS ZRAFagFind(ADF_CB *cb, int16_t opid, DB_DATA_VALUE *operand, ADI_FI_ENTRY *instance,
+                     DB_DATA_VALUE *result);
+
+/* *count = the aggregates of the forms that take the operand's type, or
+ * all of them without an operand. Fills Afe_agtab on first use
+ * (E_AF601C with the facility's status when it cannot). */
+DB_STATUS afe_numaggs(ADF_CB *cb, DB_DATA_VALUE *operand, int32_t *count);
+
+/* Copies the heads of the aggregates afe_numaggs counts into `array`, each
+ * with its instance for the operand's type; *count = those copied. A
+ * capacity below the count is E_AF601B. The rest of each element is left
+ * as it was. */
+DB_STATUS afe_agnames(ADF_CB *cb, DB_DATA_VALUE *operand, AFE_AGINFO *array, int32_t capacity,
+                      int32_t *count);
 
 #ifdef __cplusplus
 }

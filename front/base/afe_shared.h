@@ -73,6 +73,20 @@ inline void move_bytes(void *target, const void *source, int64_t n)
         std::memmove(target, source, static_cast<std::size_t>(n));
 }
 
+/* Puts a value back when the scope ends, on every path. */
+template <class T>
+class Restore {
+public:
+    explicit Restore(T &slot) : slot_(slot), saved_(slot) {}
+    ~Restore() { slot_ = saved_; }
+    Restore(const Restore &) = delete;
+    Restore &operator=(const Restore &) = delete;
+
+private:
+    T &slot_;
+    T saved_;
+};
+
 /* Records an error code in the block without looking a text up (the text
  * is made when afe_errtostr asks for it); returns 5. */
 DB_STATUS record_without_text(ADF_CB *cb, int32_t code);

@@ -4,6 +4,8 @@
 // value with or without a strict length check.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <portlayer/cm.h>
 
@@ -141,4 +143,48 @@ extern "C" DB_STATUS afe_vchconst(ADF_CB *cb, const char *text, int32_t length,
     if (value->db_datatype < 0 && !DB_FAILURE_MACRO(status))
         bytes[proper.db_length] = 0;
     return status;
+}
+
+extern "C" DB_STATUS afe_dpvalue(ADF_CB *cb, DB_DATA_VALUE *value, DB_DATA_VALUE *display)
+{
+    if (cb == nullptr || value == nullptr || display == nullptr)
+        return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
+    if (adf_base_id(display->db_datatype) != DB_LTXT_TYPE)
+        return afe_error(cb, E_AF6004_NOT_DISPLAY_TYPE, 0);
+    const DB_DATA_VALUE target = afe::base_view(*display);
+    auto *bytes = static_cast<unsigned char *>(target.db_data);
+    if (bytes == nullptr || target.db_length < afe::kCountBytes)
+        return afe_error(cb, E_AF6004_NOT_DISPLAY_TYPE, 0);
+    if (display->db_datatype < 0)
+        bytes[display->db_length - 1] = 0;   // the display is not null
+    const int32_t room = target.db_length - afe::kCountBytes;
+
+    // The whole text: the null string, or the value coerced into display text.
+    std::string text;
+    if (adf_is_null(value)) {
+        if (cb->adf_nullstr != nullptr && cb->adf_nullstr_len > 0)
+            text.assign(cb->adf_nullstr, static_cast<std::size_t>(cb->adf_nullstr_len));
+    } else {
+        DB_DATA_VALUE proper = afe::base_view(*value);
+        int32_t length = 0;
+        DB_STATUS status = afe_dplen(cb, &proper, &length);
+        if (status != E_DB_OK)
+            return status;
+        std::vector<unsigned char> whole(
+            static_cast<std::size_t>(std::max(length, afe::kCountBytes)));
+        DB_DATA_VALUE coerced{whole.data(), static_cast<int32_t>(whole.size()), DB_LTXT_TYPE, 0};
+        status = afe_cvinto(cb, &proper, &coerced);
+        if (status != E_DB_OK)
+            return status;
+        const afe::StringText written = afe::string_text(coerced);
+        if (written.text != nullptr)
+            text.assign(reinterpret_cast<const char *>(written.text),
+                        static_cast<std::size_t>(written.length));
+    }
+    const int32_t kept = std::min<int32_t>(static_cast<int32_t>(text.size()), room);
+    afe::move_bytes(bytes + afe::kCountBytes, text.data(), kept);
+    afe::store_count(bytes, kept);
+    if (kept < static_cast<int32_t>(text.size()))
+        return afe_error(cb, E_AF5000_DISPLAY_CUT, 0);
+    return E_DB_OK;
 }
