@@ -16,6 +16,7 @@
 #include "embed_errors.h"
 #include "embed_protocol.h"
 #include "embed_statements.h"
+#include "fe_datatypes.h"
 #include "runtime_calls.h"
 #include "traces.h"
 
@@ -79,54 +80,13 @@ void ZRdbg_append(ZR_QRY_TRACE &trace, std::string_view bytes)
     trace.qt_end += take;
 }
 
-// A number as the front end's value display shows it. STAND-IN until the
-// front end's display routine (afe_dpvalue) exists, which replaces this
-// whole routine: integers in decimal, floats as "%g"; money and decimal
-// through the datatype facility's coercion into long text, which is what
-// the display routine runs for a value that is not null. False when the
-// value cannot be shown.
+// A number as the front end's value display shows it. False when the value
+// cannot be shown.
 bool number_display(DB_DATA_VALUE &value, std::string &text)
 {
-    const int32_t type = value.db_datatype < 0 ? -value.db_datatype : value.db_datatype;
-    const int32_t bytes = value.db_datatype < 0 ? value.db_length - 1 : value.db_length;
-    char shown[64];
-    if (type == DB_INT_TYPE && (bytes == 1 || bytes == 2 || bytes == 4 || bytes == 8)) {
-        long long number = 0;
-        if (bytes == 1) {
-            number = *static_cast<const signed char *>(value.db_data);
-        } else if (bytes == 2) {
-            int16_t v = 0;
-            std::memcpy(&v, value.db_data, 2);
-            number = v;
-        } else if (bytes == 4) {
-            int32_t v = 0;
-            std::memcpy(&v, value.db_data, 4);
-            number = v;
-        } else {
-            int64_t v = 0;
-            std::memcpy(&v, value.db_data, 8);
-            number = v;
-        }
-        std::snprintf(shown, sizeof shown, "%lld", number);
-        text = shown;
-        return true;
-    }
-    if (type == DB_FLT_TYPE && (bytes == 4 || bytes == 8)) {
-        double number = 0;
-        if (bytes == 4) {
-            float v = 0;
-            std::memcpy(&v, value.db_data, 4);
-            number = v;
-        } else {
-            std::memcpy(&number, value.db_data, 8);
-        }
-        std::snprintf(shown, sizeof shown, "%g", number);
-        text = shown;
-        return true;
-    }
     std::array<char, 2 + 128> area{};
-    DB_DATA_VALUE into{area.data(), static_cast<int32_t>(area.size()), DB_LTXT_TYPE, 0};
-    if (ZRlbqcb->lq_adf == nullptr || adc_cvinto(ZRlbqcb->lq_adf, &value, &into) != E_DB_OK)
+    DB_DATA_VALUE shown{area.data(), static_cast<int32_t>(area.size()), DB_LTXT_TYPE, 0};
+    if (ZRlbqcb->lq_adf == nullptr || afe_dpvalue(ZRlbqcb->lq_adf, &value, &shown) != E_DB_OK)
         return false;
     uint16_t count = 0;
     std::memcpy(&count, area.data(), sizeof count);
