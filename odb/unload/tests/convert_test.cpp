@@ -57,7 +57,7 @@ const uint8_t time_120[16] = {0, 0, 0, 0, 1, 0, 2, 3, 0, 0, 0, 0, 120, 0, 0, 0};
 const uint8_t stamp_bytes[24] = {0, 0, 0, 0, 0, 1, 0xE8, 0x07, 3, 7, 0, 0, 14, 0, 5, 9};
 const uint8_t packed[3] = {0x12, 0x34, 0x5C};
 const ULD_DECIMAL decimal{{0, 3, 5, 2}, packed};
-const uint8_t raw[3] = {0x00, 0xAB, 0x7F};
+const uint8_t raw[3] = {0x01, 0x9E, 0x42};
 const ULD_BYTES bytes{3, raw};
 const ULD_OID own{ULD_OID_INSTANCE, "", "", 1234, ""};
 const ULD_OID other_class{ULD_OID_INSTANCE, "", "Class", 1234, ""};
@@ -86,7 +86,7 @@ const ConverterCase converter_cases[] = {
     {"short", uld_ShortToStr, [] { return word(ULD_TYPE_SHORT, 0x1FFFF); }, "-1"},
     {"true", uld_BooleanToStr, [] { return word(ULD_TYPE_BOOLEAN, 0x101); }, "TRUE"},
     {"false", uld_BooleanToStr, [] { return word(ULD_TYPE_BOOLEAN, 2); }, "FALSE"},
-    {"bytes", uld_ByteseqToStr, [] { return pointing(ULD_TYPE_BYTES, &bytes); }, "X\"00ab7f\""},
+    {"bytes", uld_ByteseqToStr, [] { return pointing(ULD_TYPE_BYTES, &bytes); }, "X\"019e42\""},
     {"date", uld_DateToStr, [] { return pointing(ULD_TYPE_DATE, date_bytes); }, "date\"2024-3-7-AD\""},
     {"bc_date", uld_DateToStr, [] { return pointing(ULD_TYPE_DATE, bc_date); }, "date\"300-12-31-BC\""},
     {"time", uld_TimeToStr, [] { return pointing(ULD_TYPE_TIME, time_bytes); }, "time\"14:05:09.5\""},

@@ -205,7 +205,7 @@ protected:
                           return n >= 3 ? 3 : -1;
                       }),
                       (3 << 8) | (5 << 16) | (2 << 24));
-        const uint8_t raw[] = {0x00, 0xAB, 0x7F};
+        const uint8_t raw[] = {0x01, 0x9E, 0x42};
         seed.property(ODB_SET_CLASS_PROPS, "raw", cl_prop, ULD_TYPE_BYTES,
                       seed.stored([&](uint8_t *b, int32_t n) { return odbseed_EncodeCounted(raw, 3, b, n); }), 0, 3);
         seed.property(ODB_SET_CLASS_PROPS, "at", cl_prop, ULD_TYPE_TIME,
