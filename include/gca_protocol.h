@@ -147,6 +147,9 @@ typedef struct GCA_RE_DATA {
     unsigned char gca_logkey[GCA_LOGKEY_SIZE];
 } GCA_RE_DATA;
 
+/* From this protocol level an error element starts with its SQLSTATE. */
+#define GCA_SQLSTATE_LEVEL 60
+
 /* Status bits of a response (gca_rqstatus). */
 #define GCA_RS_FAILED           0x1     /* the statement failed */
 #define GCA_RS_SQLWARN4         0x2     /* SQLCA warning 4 */

@@ -18,7 +18,6 @@ using namespace embed::protocol;
 namespace wire = embed::wire;
 
 constexpr int32_t kMostItems = 10;     // more elements or parameters count as one
-constexpr int32_t kSqlstateLevel = 60; // from this level an element starts with its SQLSTATE
 
 // The bytes of the message current when the reading began: never past its
 // last buffer, and only from buffers of its type.
@@ -60,7 +59,7 @@ void raise_element(ZR_CGC_CONN &conn, const wire::ErrorHead &head, bool has_text
 {
     char sqlstate[SS_LENGTH];
     int32_t generic = head.first_word;
-    if (conn.cg_level < kSqlstateLevel) {
+    if (conn.cg_level < GCA_SQLSTATE_LEVEL) {
         std::memcpy(sqlstate, "5000K", SS_LENGTH);
     } else {
         ss_decode(head.first_word, sqlstate);

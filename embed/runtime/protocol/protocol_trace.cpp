@@ -31,7 +31,6 @@ constexpr int32_t kMaxWidth = 200;
 constexpr int32_t kPromptPassword = 0x4;
 constexpr int32_t kPromptNoEcho = 0x1;
 constexpr int32_t kReplyNoEcho = 0x2;
-constexpr int32_t kErrorLevelSqlstate = 60;
 constexpr const char *kShort = "not enough data";
 constexpr const char *kMessageEnd = "-------------- End of GCA Message ------------\n\n";
 constexpr const char *kUntracedEnd = "-------- End of GCA Message (Untraced) -------\n\n";
@@ -433,7 +432,7 @@ void error_data(Body &b, int32_t level)
         return;
     for (int32_t e = 0; e < count && b.ok(); ++e) {
         b.line("  gca_e_element[%d]:\n", e);
-        if (level >= kErrorLevelSqlstate) {
+        if (level >= GCA_SQLSTATE_LEVEL) {
             int32_t encoded = 0;
             if (!b.word(encoded)) {
                 b.not_enough(3);
