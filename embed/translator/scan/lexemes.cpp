@@ -158,10 +158,16 @@ const KEY_WORD *keyword(const std::string &text)
 {
     if (dml->dml_lang == DML_ESQL && (eq->eq_flags & EQ_SQLDECLARE) != 0)
         return sc_bsearch(kw_c, KW_C_ROWS, text.c_str());
-    if ((dml->dml_exec & 0x800) != 0)
+    if ((dml->dml_exec & DML_KINDS) == (DML_4GL & DML_KINDS))
         if (const KEY_WORD *row = sc_bsearch(kw_4gl, KW_4GL_ROWS, text.c_str()); row != nullptr)
             return row;
-    return sc_bsearch(kw_sql, KW_SQL_ROWS, text.c_str());
+    if (const KEY_WORD *row = sc_bsearch(kw_sql, KW_SQL_ROWS, text.c_str()); row != nullptr)
+        return row;
+    // A 4GL statement word opening a statement of another prefix is still
+    // that statement, so that the wrong prefix is what gets reported.
+    if (scan::first_statement_word)
+        return sc_bsearch(kw_4gl, KW_4GL_ROWS, text.c_str());
+    return nullptr;
 }
 
 // X'...': hexadecimal digits up to the closing quote.

@@ -56,6 +56,10 @@ bool word(int32_t mode, int32_t &token);
 bool number(int32_t &token);
 bool operator_or_string(int32_t mode, int32_t &token);
 
+/* True from an EXEC prefix until the statement's first token has been
+ * delivered: only that word can be a statement word of another prefix. */
+extern bool first_statement_word;
+
 /* Skips blanks and comments from the scan pointer, reading lines while a
  * block comment runs over them. */
 void skip_blanks_and_comments();

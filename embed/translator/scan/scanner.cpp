@@ -223,6 +223,7 @@ bool tokenise(int32_t mode, int32_t &token)
 
 int32_t delivered(int32_t mode, int32_t token)
 {
+    scan::first_statement_word = false;
     if (yydebug != 0)
         SIfprintf(stdout, "yylex(%s) = %d, yylval = '%s'\n", kModeNames[static_cast<std::size_t>(mode)],
                   static_cast<int>(token), yylval != nullptr ? yylval : "");
@@ -249,6 +250,8 @@ void dump_char(FILE *dump, char c, int32_t &column)
 }  // namespace
 
 namespace scan {
+
+bool first_statement_word = false;
 
 const char *store(std::string_view text)
 {
@@ -355,6 +358,7 @@ int32_t yylex(int32_t mode)
             }
             lex_is_newline = 0;
             const int32_t kind = mode == SC_COOKED ? classify() : kTokenise;
+            scan::first_statement_word = kind == SC_EXEC_SQL || kind == SC_EXEC_FRS || kind == SC_EXEC_4GL;
             switch (kind) {
             case SC_EXEC_SQL:
                 dml->dml_exec = DML_SQL;

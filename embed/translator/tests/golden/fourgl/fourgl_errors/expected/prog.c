@@ -50,12 +50,24 @@ int run(void)
       ZRG4ccCallComp();
     } /* ZRG4icInitCall */
   }
+  /* # line 17 "prog.sc" */	/* callproc */
+  {
+    if (ZRG4icInitCall("p",0) == 0) {
+      ZRG4ccCallComp();
+    } /* ZRG4icInitCall */
+  }
   /* # line 18 "prog.sc" */	/* send userevent */
   {
     if (ZRG4seSendEvent(obj) == 0) {
       ZRG4vpValParam("kind",(short *)0,1,30,4,(char *)ZRLQint(1));
     } /* ZRG4seSendEvent */
   }
-  /* # line 19 "prog.sc" */	/* host code */
+  /* # line 19 "prog.sc" */	/* delete */
+  {
+    ZRsqInit((char *)0);
+    ZRwritio(0,(short *)0,1,32,0,"delete from callproc where setrow=1");
+    ZRsyncup((char *)0,0);
+  }
+  /* # line 20 "prog.sc" */	/* host code */
     return 0;
 }

@@ -16,5 +16,6 @@ int run(void)
     EXEC 4GL CALLPROC p (:f = 1);
     EXEC SQL CALLPROC p;
     EXEC 4GL SEND USEREVENT :obj (kind = 1, count = 2);
+    EXEC SQL DELETE FROM callproc WHERE setrow = 1;
     return 0;
 }
