@@ -163,8 +163,9 @@ const std::vector<TokenRow> &token_rows()
          "", "", SC_COOKED, EQ_SQLDECLARE},
         {"fourgl_table", "EXEC 4GL callproc p; EXEC 4GL describe d;\n",
          "CALLPROC[callproc] NAME[p] TERMINATOR[;] FGL_DESCRIBE[describe] NAME[d] TERMINATOR[;]", ""},
-        {"no_fourgl_in_sql", "EXEC SQL callproc p; EXEC SQL describe d;\n",
-         "NAME[callproc] NAME[p] TERMINATOR[;] DESCRIBE[describe] NAME[d] TERMINATOR[;]", ""},
+        {"fourgl_word_opens_sql", "EXEC SQL callproc p; EXEC SQL describe d;\n",
+         "CALLPROC[callproc] NAME[p] TERMINATOR[;] DESCRIBE[describe] NAME[d] TERMINATOR[;]", ""},
+        {"fourgl_word_inside_sql", "EXEC SQL DROP callproc;\n", "DROP[drop] NAME[callproc] TERMINATOR[;]", ""},
         {"synonyms", "EXEC SQL SELECT some(a), avgu(b) FROM t;\n",
          "SELECT[select] ANY[some] OP_LPAREN[(] NAME[a] OP_RPAREN[)] OP_COMMA[,] AVG[avgu] OP_LPAREN[(] NAME[b] "
          "OP_RPAREN[)] FROM[from] NAME[t] TERMINATOR[;]",
