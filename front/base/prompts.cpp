@@ -85,6 +85,24 @@ int32_t read_keys(char *buffer, int32_t size)
     return OK;
 }
 
+// One answer line from standard input; what does not fit the buffer is
+// read and dropped, so that it does not become the next answer.
+int32_t read_line(char *buffer, int32_t size)
+{
+    if (size < 2)
+        return SI_ENDFILE;
+    const auto ends_line = [](const char *text) {
+        const std::size_t length = std::strlen(text);
+        return length > 0 && text[length - 1] == '\n';
+    };
+    const int32_t status = SIgetrec(buffer, size, stdin);
+    std::array<char, 256> rest{};
+    for (const char *last = buffer; status == OK && !ends_line(last); last = rest.data())
+        if (SIgetrec(rest.data(), static_cast<int32_t>(rest.size()), stdin) != OK)
+            break;
+    return status;
+}
+
 // The text some prompts start their answer with.
 const char *prefill_of(std::string_view prompt)
 {
@@ -134,9 +152,8 @@ extern "C" int32_t ZRUGprompt(const char *prompt, int32_t tries, int32_t raw, ch
             SIflush(stderr);
         }
         std::memset(buffer, 0, static_cast<std::size_t>(size));
-        const int32_t status = raw_terminal.active() ? read_keys(buffer, size)
-                               : size < 2            ? SI_ENDFILE
-                                                     : SIgetrec(buffer, size, stdin);
+        const int32_t status =
+            raw_terminal.active() ? read_keys(buffer, size) : read_line(buffer, size);
         if (status != OK) {
             if (prefill_fits)
                 std::strcpy(buffer, prefill);

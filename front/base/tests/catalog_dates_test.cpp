@@ -16,6 +16,7 @@
 #include "fe_start.h"
 #include "fresh_process.h"
 #include "internal_failures.h"
+#include "recorded_errors.h"
 
 namespace {
 
@@ -110,22 +111,14 @@ TEST(CatalogDates, NowFollowsTheClock)
     TMsetClockForTest(nullptr);
 }
 
-std::vector<std::string> errors_shown;
-
-int32_t record_error(const char *, const char *text)
-{
-    errors_shown.emplace_back(text);
-    return 0;
-}
-
 TEST(CatalogDates, TextThatIsNoDatePrintsTheErrorAndRaises)
 {
     raised.clear();
-    errors_shown.clear();
-    zrugfrs_setting(nullptr, record_error);
     Date date{};
-    EXguard(note_and_continue, [&] { UGcat_to_dt("the day after", date.data()); });
-    zrugfrs_setting(nullptr, nullptr);
+    {
+        const RecordedErrors recorded;
+        EXguard(note_and_continue, [&] { UGcat_to_dt("the day after", date.data()); });
+    }
     EXPECT_EQ(raised, std::vector<std::string>{"ZRUGcat_to_dt"});
     ASSERT_EQ(errors_shown.size(), 1u);
     EXPECT_NE(errors_shown[0].find("E_"), std::string::npos) << errors_shown[0];

@@ -20,18 +20,11 @@
 
 #include "fe_errors.h"
 #include "fe_start.h"
+#include "recorded_errors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> errors_shown;
-
-int32_t record_error(const char *, const char *text)
-{
-    errors_shown.emplace_back(text);
-    return 0;
-}
 
 class SharedFiles : public testing::Test {
 protected:
@@ -41,12 +34,9 @@ protected:
         directory_ = fs::temp_directory_path() / ("shared-files-" + std::to_string(getpid()));
         fs::create_directories(directory_);
         unsetenv("ZR_HELPDIR");
-        errors_shown.clear();
-        zrugfrs_setting(nullptr, record_error);
     }
     void TearDown() override
     {
-        zrugfrs_setting(nullptr, nullptr);
         unsetenv("ZR_HELPDIR");
         fs::remove_all(directory_);
     }
@@ -68,6 +58,7 @@ protected:
 
     std::string root_;
     fs::path directory_;
+    RecordedErrors recorded_;
 };
 
 TEST_F(SharedFiles, HelpPathsAreInTheHelpDirectoryOrTheLanguageFiles)

@@ -15,18 +15,11 @@
 
 #include "fe_errors.h"
 #include "fe_utilities.h"
+#include "recorded_errors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> shown;
-
-int32_t record_error(const char *, const char *text)
-{
-    shown.emplace_back(text);
-    return 0;
-}
 
 class PathChecks : public testing::Test {
 protected:
@@ -39,11 +32,9 @@ protected:
         std::ofstream(base_ / "fixed") << "x";
         fs::permissions(base_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
         fs::permissions(base_ / "fixed", fs::perms::owner_read);
-        zrugfrs_setting(nullptr, record_error);
     }
     void TearDown() override
     {
-        zrugfrs_setting(nullptr, nullptr);
         fs::permissions(base_ / "locked", fs::perms::owner_all);
         fs::remove_all(base_);
     }
@@ -52,7 +43,7 @@ protected:
     static std::vector<std::string> codes()
     {
         std::vector<std::string> found;
-        for (const std::string &text : shown) {
+        for (const std::string &text : errors_shown) {
             const std::size_t at = text.find("E_UG00");
             found.push_back(at == std::string::npos ? text : text.substr(at, 8));
         }
@@ -60,6 +51,7 @@ protected:
     }
 
     fs::path base_;
+    RecordedErrors recorded_;
 };
 
 struct Case {
@@ -106,7 +98,7 @@ TEST_F(PathChecks, EveryKindAgainstEveryRequirement)
         const std::string path = (base_ / c.path).string();
         const std::string label = std::string(c.path) + " / " + std::to_string(c.requirement);
         for (int32_t report : {0, 1}) {
-            shown.clear();
+            errors_shown.clear();
             EXPECT_EQ(ZRUGvfVerifyFile(path.c_str(), c.requirement, report, report, 0), c.result)
                 << label;
             std::vector<std::string> expected;
@@ -116,7 +108,7 @@ TEST_F(PathChecks, EveryKindAgainstEveryRequirement)
                 expected.emplace_back(c.success);
             EXPECT_EQ(codes(), expected) << label;
             if (report == 1 && *c.failure != '\0' && std::string(c.failure) != "E_UG00C0") {
-                EXPECT_NE(shown.at(0).find(path), std::string::npos) << shown.at(0);
+                EXPECT_NE(errors_shown.at(0).find(path), std::string::npos) << errors_shown.at(0);
             }
         }
     }
@@ -124,12 +116,12 @@ TEST_F(PathChecks, EveryKindAgainstEveryRequirement)
 
 TEST_F(PathChecks, MissingAndOverlongPaths)
 {
-    shown.clear();
+    errors_shown.clear();
     EXPECT_EQ(ZRUGvfVerifyFile(nullptr, 1, 0, 1, 0), 1);
     EXPECT_EQ(ZRUGvfVerifyFile("", 1, 0, 1, 0), 1);
     EXPECT_EQ(codes(), (std::vector<std::string>{"E_UG00C1", "E_UG00C1"}));
 
-    shown.clear();
+    errors_shown.clear();
     const std::string longest = (base_ / std::string(UG_VF_MAX_PATH - base_.string().size() - 1, 'n')).string();
     ASSERT_EQ(longest.size(), static_cast<std::size_t>(UG_VF_MAX_PATH));
     EXPECT_EQ(ZRUGvfVerifyFile(longest.c_str(), 3, 0, 1, 0), 0);

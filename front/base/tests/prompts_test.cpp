@@ -36,14 +36,14 @@ TEST(Prompts, OffATerminalOneLineIsTheAnswer)
     const ChildOutcome answered = run_in_child(
         [] {
             char buffer[20];
-            FEprompt("Name", 0, sizeof buffer, buffer);
-            std::printf("[%s]", buffer);
-            FEprompt("Name", 0, sizeof buffer, buffer);
-            std::printf("[%s]", buffer);
+            for (int32_t size : {20, 20, 5, 20}) {
+                FEprompt("Name", 0, size, buffer);
+                std::printf("[%s]", buffer);
+            }
         },
-        "  joe  \t\n\n");
+        "  joe  \t\n\nabcdefgh\nnext\n");
     EXPECT_EQ(answered.exit_status, 0);
-    EXPECT_EQ(answered.out, "[  joe][]");
+    EXPECT_EQ(answered.out, "[  joe][][abcd][next]");   // the rest of a long line is dropped
     EXPECT_EQ(answered.err, "");   // no prompt off a terminal
 
     const ChildOutcome empty = run_in_child(
