@@ -244,8 +244,9 @@ const char *FEutapfx(int32_t id);
 /* Frees the reader's memory and resets it. */
 void FEutaclose(void);
 
-/* Shows `message` with up to 10 text arguments on standard output, then
- * the usage message E_UG0011 with the utility name and usage text. */
+/* Shows `message` with up to 10 arguments (pointers, as ZRUGerr takes
+ * them) on standard output, then the usage message E_UG0011 with the
+ * utility name and usage text. */
 void FEutaerr(int32_t message, int32_t nargs, ...);
 
 /* A variable ZRUGuapParse fills: `type` DB_CHR_TYPE (32) a text (char *),
@@ -261,9 +262,11 @@ typedef struct UG_ARG_DESC {
 
 #define UG_ARG_PRESENCE 1
 
-/* FEutaopen, then FEutaget(name, 0, mode) for each descriptor into its
- * variable, then FEutaclose: 0, or 1 when opening failed or a mode-3
- * parameter is absent or an empty text. */
+/* FEutaopen, then FEutaget(name, 0, mode) for each descriptor, then
+ * FEutaclose: 0 with each value found stored into its variable (a value
+ * of another kind than the variable's is not stored), or 1 with no
+ * variable changed when opening failed or a mode-3 parameter is absent or
+ * an empty text. */
 int32_t ZRUGuapParse(int32_t argc, char **argv, const char *utility, UG_ARG_DESC *descriptors);
 
 #ifdef __cplusplus

@@ -5,11 +5,13 @@
 // its text), char values over that text, a few work dates and numbers, and
 // the instance ids of date_gmt, "-", interval, "+" and date_part, all
 // settled on first use. None is re-entrant.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include <portlayer/ex.h>

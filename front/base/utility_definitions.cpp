@@ -14,10 +14,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <portlayer/cv.h>
 #include <portlayer/lo.h>
-#include <portlayer/me.h>
 #include <portlayer/nm.h>
 #include <portlayer/pc.h>
 #include <portlayer/si.h>
@@ -578,42 +578,66 @@ extern "C" void FEutaerr(int32_t message, int32_t nargs, ...)
             reader.usage != nullptr ? reader.usage : kEmptyText);
 }
 
+namespace {
+
+// Stores a value into the caller's variable of a descriptor's type; a value
+// of another kind leaves the variable as it is.
+void store(const UG_ARG_DESC &descriptor, const FEUTA_VALUE &value)
+{
+    switch (descriptor.type) {
+    case DB_CHR_TYPE:
+        if (value.kind == FEUTA_TEXT)
+            *static_cast<char **>(descriptor.variable) = value.value.text;
+        break;
+    case DB_INT_TYPE:
+        if (value.kind == FEUTA_INTEGER)
+            *static_cast<int32_t *>(descriptor.variable) = value.value.integer;
+        break;
+    case DB_FLT_TYPE:
+        if (value.kind == FEUTA_FLOAT)
+            *static_cast<double *>(descriptor.variable) = value.value.number;
+        break;
+    case UG_ARG_PRESENCE:
+        *static_cast<int32_t *>(descriptor.variable) = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+bool is_empty_text(const FEUTA_VALUE &value)
+{
+    return value.kind != FEUTA_TEXT || value.value.text == nullptr || *value.value.text == '\0';
+}
+
+}  // namespace
+
 extern "C" int32_t ZRUGuapParse(int32_t argc, char **argv, const char *utility,
                                 UG_ARG_DESC *descriptors)
 {
+    // The values are gathered first and stored only when the whole parse
+    // succeeds, so a failure leaves every variable as it was.
+    struct Found {
+        const UG_ARG_DESC *descriptor;
+        FEUTA_VALUE value;
+    };
+    std::vector<Found> found;
     int32_t result = FEutaopen(argc, argv, utility);
-    for (UG_ARG_DESC *descriptor = descriptors; result == 0 && descriptor != nullptr && descriptor->name != nullptr;
-         ++descriptor) {
+    for (const UG_ARG_DESC *descriptor = descriptors;
+         result == 0 && descriptor != nullptr && descriptor->name != nullptr; ++descriptor) {
         FEUTA_VALUE value{};
         int32_t position = 0;
-        const bool required = descriptor->mode == FEUTA_PROMPT;
-        if (FEutaget(descriptor->name, 0, descriptor->mode, &value, &position) != 0) {
-            result = required ? 1 : 0;
-            continue;
-        }
-        switch (descriptor->type) {
-        case DB_CHR_TYPE:
-            if (required && (value.kind != FEUTA_TEXT || value.value.text == nullptr ||
-                             *value.value.text == '\0'))
-                result = 1;
-            else if (value.kind == FEUTA_TEXT)
-                *static_cast<char **>(descriptor->variable) = value.value.text;
-            break;
-        case DB_INT_TYPE:
-            if (value.kind == FEUTA_INTEGER)
-                *static_cast<int32_t *>(descriptor->variable) = value.value.integer;
-            break;
-        case DB_FLT_TYPE:
-            if (value.kind == FEUTA_FLOAT)
-                *static_cast<double *>(descriptor->variable) = value.value.number;
-            break;
-        case UG_ARG_PRESENCE:
-            *static_cast<int32_t *>(descriptor->variable) = 1;
-            break;
-        default:
-            break;
-        }
+        const bool needed = descriptor->mode == FEUTA_PROMPT;
+        if (FEutaget(descriptor->name, 0, descriptor->mode, &value, &position) != 0)
+            result = needed ? 1 : 0;
+        else if (needed && descriptor->type == DB_CHR_TYPE && is_empty_text(value))
+            result = 1;
+        else
+            found.push_back(Found{descriptor, value});
     }
     FEutaclose();
+    if (result == 0)
+        for (const Found &entry : found)
+            store(*entry.descriptor, entry.value);
     return result;
 }

@@ -237,10 +237,17 @@ TEST_F(UtilityDefinitions, ParseFillsTheVariables)
         std::printf("%d %s %d %g %d %d;", result, file, count, ratio, verbose, quiet);
         UG_ARG_DESC required[] = {{"file", 32, FEUTA_PROMPT, &file}, {nullptr, 0, 0, nullptr}};
         argv[1] = nullptr;
-        std::printf("%d", ZRUGuapParse(1, argv, "copydb", required));
+        std::printf("%d ", ZRUGuapParse(1, argv, "copydb", required));
+        // A failure leaves every variable as it was.
+        UG_ARG_DESC partly[] = {{"count", 30, FEUTA_OPTIONAL, &count}, {"ratio", 31, FEUTA_PROMPT, &ratio},
+                                {nullptr, 0, 0, nullptr}};
+        char *counted[] = {const_cast<char *>("copydb"), const_cast<char *>("-c9"), nullptr};
+        std::printf("%d %d %g", ZRUGuapParse(2, counted, "copydb", partly), count, ratio);
     });
     EXPECT_EQ(outcome.out.substr(0, outcome.out.find(';')), "0 name 7 2.5 1 0");
-    EXPECT_EQ(outcome.out.back(), '1') << outcome.out;
+    // Each failed parse shows its error and the usage text before its result.
+    EXPECT_NE(outcome.out.find("\n1 E_UG0010"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.substr(outcome.out.rfind('\n') + 1), "1 7 2.5") << outcome.out;
 }
 
 void report_exit() { std::printf("exit handler ran\n"); }
