@@ -122,8 +122,9 @@ extern "C" int32_t ZRUGvfVerifyFile(const char *path, int32_t requirement, int32
         if (LOdetail(&location, directory, nullptr, nullptr) != OK)
             return check.failure(E_UG00CC_CANT_SPLIT);
         LOCATION composed;
-        const int32_t status = directory[0] != '\0' ? LOcompose(directory, nullptr, nullptr, &composed)
-                                                    : LOgt(nullptr, &composed);
+        const int32_t status = directory[0] != '\0'
+                                   ? LOcompose(directory, nullptr, nullptr, &composed)
+                                   : LOgt(nullptr, &composed);
         if (status != OK) {
             check.failure(E_UG00C3_BAD_PATH);
             composed.lo_string[0] = '\0';

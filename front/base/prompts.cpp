@@ -145,7 +145,8 @@ extern "C" int32_t ZRUGprompt(const char *prompt, int32_t tries, int32_t raw, ch
     const bool terminal = SIterminal(stdin) == 1;
     const RawTerminal raw_terminal(raw != 0);
     const char *prefill = prefill_of(shown);
-    const bool prefill_fits = prefill != nullptr && std::strlen(prefill) <= static_cast<std::size_t>(size - 1);
+    const bool prefill_fits =
+        prefill != nullptr && std::strlen(prefill) < static_cast<std::size_t>(size);
     for (int32_t attempt = 1;; ++attempt) {
         if (terminal) {
             SIfprintf(stderr, "%s%c", shown, kTab);

@@ -82,8 +82,9 @@ char *text_argument(const char *text) { return const_cast<char *>(text); }
 
 void *tagged(std::size_t bytes)
 {
-    void *memory = bytes <= UINT32_MAX ? FEreqmem(reader.tag, static_cast<uint32_t>(bytes), 1, nullptr)
-                                       : nullptr;
+    void *memory = bytes <= UINT32_MAX
+                       ? FEreqmem(reader.tag, static_cast<uint32_t>(bytes), 1, nullptr)
+                       : nullptr;
     if (memory == nullptr)
         ZRUGbmaBadMemoryAllocation("FEuta");
     return memory;
@@ -343,10 +344,12 @@ Attempt try_definition(const FEUTA_DEF &definition, const char *argument, const 
     } else {
         if (!given.starts_with(definition.prefix))
             return attempt;
-        const std::string_view rest = given.substr(static_cast<std::size_t>(definition.prefix_length));
-        const bool with_flag = definition.type == 'A' || definition.type == 'a' || definition.type == '-';
-        const bool takes_next = definition.type == '-' || (definition.type >= 'A' && definition.type <= 'Z');
-        if (definition.type == kPlainFlag) {
+        const std::string_view rest =
+            given.substr(static_cast<std::size_t>(definition.prefix_length));
+        const char type = definition.type;
+        const bool with_flag = type == 'A' || type == 'a' || type == '-';
+        const bool takes_next = type == '-' || (type >= 'A' && type <= 'Z');
+        if (type == kPlainFlag) {
             if (!rest.empty()) {
                 show_error(E_UG0014_UNKNOWN_FLAG, argument);
                 attempt.outcome = Try::error;
@@ -371,7 +374,8 @@ Attempt try_definition(const FEUTA_DEF &definition, const char *argument, const 
         if (definition.suffix_length > 0) {
             if (!std::string_view(attempt.text).ends_with(definition.suffix))
                 return attempt;
-            attempt.text.resize(attempt.text.size() - static_cast<std::size_t>(definition.suffix_length));
+            attempt.text.resize(attempt.text.size() -
+                                static_cast<std::size_t>(definition.suffix_length));
         }
         if (definition.occurrences <= 0) {
             attempt.outcome = Try::match;
@@ -460,7 +464,8 @@ int32_t prompt_for(const FEUTA_DEF &definition, int32_t mode, FEUTA_VALUE &value
         }
     }
     if (!accepted) {
-        show_error(E_UG0010_NO_VALUE, *definition.prefix != '\0' ? definition.prefix : definition.prompt);
+        show_error(E_UG0010_NO_VALUE,
+                   *definition.prefix != '\0' ? definition.prefix : definition.prompt);
         return 1;
     }
     keep_text(value);
@@ -518,7 +523,8 @@ extern "C" int32_t FEutaget(const char *name, int32_t occurrence, int32_t mode,
     }
     const FEUTA_DEF *definition = definition_named(wanted);
     if (definition == nullptr) {
-        ZRUGfer(stderr, E_UG001C_UNDEFINED_NAME, UG_ERR_FATAL, 1, text_argument(name != nullptr ? name : ""));
+        ZRUGfer(stderr, E_UG001C_UNDEFINED_NAME, UG_ERR_FATAL, 1,
+                text_argument(name != nullptr ? name : ""));
         PCexit(-1);
     }
     if (mode == FEUTA_OPTIONAL)
