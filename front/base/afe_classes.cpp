@@ -14,6 +14,7 @@
 #include "fe_datatypes.h"
 #include "fe_errors.h"
 #include "fe_session.h"
+#include "fe_start.h"
 
 namespace {
 
@@ -59,26 +60,48 @@ extern "C" int32_t ZRAFfedatatype(const DB_DATA_VALUE *value)
                : 0;
 }
 
-extern "C" int32_t ZRAFstrDml(ADF_CB *cb, const char *text)
+namespace {
+
+// The query language of a name: its first 15 characters folded to upper
+// case, compared with the names; 0 for none.
+int32_t language_of(const char *text)
 {
-    const char *given = text != nullptr ? text : "";
     std::array<char, kLanguageNameLimit + 1> folded{};
-    std::memcpy(folded.data(), given, strnlen(given, kLanguageNameLimit));
+    std::memcpy(folded.data(), text, strnlen(text, kLanguageNameLimit));
     CVupper(folded.data());
     for (int32_t code : {DB_SQL, DB_DRAL})
         if (std::string_view(folded.data()) == kLanguageNames[static_cast<std::size_t>(code)])
             return code;
+    return 0;
+}
+
+bool is_language(int32_t language) { return language == DB_DRAL || language == DB_SQL; }
+
+}  // namespace
+
+extern "C" int32_t ZRAFstrDml(ADF_CB *cb, const char *text)
+{
+    const char *given = text != nullptr ? text : "";
+    if (const int32_t code = language_of(given); code != 0)
+        return code;
     afe_error(cb, E_AF2000_BAD_QUERY_LANGUAGE, 2, static_cast<int>(std::strlen(given)), given);
     return 0;
 }
 
 extern "C" const char *ZRAFdmlStr(int32_t language)
 {
-    if (language == DB_DRAL || language == DB_SQL)
+    if (is_language(language))
         return kLanguageNames[static_cast<std::size_t>(language)];
     int32_t reported = language;
     ZRUGerr(E_AD1007_BAD_QUERY_LANG, UG_ERR_ERROR, 1, &reported);
     return kLanguageNames[0];
+}
+
+extern "C" int32_t ZRUGstrDml(const char *text) { return language_of(text != nullptr ? text : ""); }
+
+extern "C" const char *ZRUGdmlStr(int32_t language)
+{
+    return kLanguageNames[is_language(language) ? static_cast<std::size_t>(language) : 0];
 }
 
 extern "C" int32_t ZRAFdsDmlSet(int32_t language)

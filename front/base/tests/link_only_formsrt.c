@@ -1,10 +1,14 @@
 /* A C program linked against libformsrt alone: a report reaches an error
  * hook stored in libformsrtdata, with its text read from the message files
- * through the portability layer. */
+ * through the portability layer; without the embedded run time loaded, the
+ * different-architecture question answers 0 and the read locks send
+ * nothing and give -1. */
 #include <stdio.h>
 #include <string.h>
 
 #include "fe_errors.h"
+#include "fe_start.h"
+#include "fe_utilities.h"
 
 static char shown[1200];
 
@@ -23,8 +27,11 @@ int main(void)
     zrugfrs_setting(NULL, NULL);
     ZRUGfmt(expanded, (int32_t)sizeof expanded, "%0c of %1c", 2, "one", "two");
     printf("hook text: %s\nexpanded: %s\n", shown, expanded);
+    printf("diffarch %d, read locks %d %d\n", (int)ZRUGdaDiffArch(),
+           (int)zruicr1_CatReadOn("t"), (int)zruicr0_CatReadOff("t"));
     return strstr(shown, "linktest") != NULL && strstr(shown, "(E_UG0009)") != NULL &&
-                   strcmp(expanded, "one of two") == 0
+                   strcmp(expanded, "one of two") == 0 && ZRUGdaDiffArch() == 0 &&
+                   zruicr1_CatReadOn("t") == -1 && zruicr0_CatReadOff("t") == -1
                ? 0
                : 1;
 }

@@ -18,18 +18,11 @@
 #include "fe_errors.h"
 #include "fe_start.h"
 #include "fresh_process.h"
+#include "recorded_errors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> errors_shown;
-
-int32_t record_error(const char *, const char *text)
-{
-    errors_shown.emplace_back(text);
-    return 0;
-}
 
 // The variable through which the fresh processes find the test's root.
 constexpr const char *kRootVariable = "UTILITIES_START_TEST_ROOT";

@@ -138,6 +138,60 @@ extern "C" int32_t LOsame(const LOCATION *a, const LOCATION *b)
     return canonical(a->lo_string) == canonical(b->lo_string) ? 1 : 0;
 }
 
+extern "C" void LOcopy(const LOCATION *source, char *buffer, LOCATION *target)
+{
+    if (buffer != nullptr)
+        std::memcpy(buffer, source->lo_string, std::strlen(source->lo_string) + 1);
+    if (target != source)
+        std::memcpy(target->lo_string, source->lo_string, std::strlen(source->lo_string) + 1);
+}
+
+extern "C" int32_t LOcompose(const char *path, const char *prefix, const char *suffix,
+                             LOCATION *loc)
+{
+    const std::string_view directory = path != nullptr ? path : "";
+    const std::string_view name = prefix != nullptr ? prefix : "";
+    const std::string_view extension = suffix != nullptr ? suffix : "";
+    if (directory.empty() && name.empty() && extension.empty())
+        return LO_BAD_TEXT;
+    std::string text(directory);
+    if (!text.empty() && text.back() != '/' && !(name.empty() && extension.empty()))
+        text += '/';
+    text += name;
+    if (!extension.empty()) {
+        text += '.';
+        text += extension;
+    }
+    return store(text, loc);
+}
+
+extern "C" int32_t LOgt(char *buffer, LOCATION *loc)
+{
+    char directory[LO_MAX_PATH];
+    if (getcwd(directory, sizeof directory) == nullptr)
+        return LO_CANT;
+    if (buffer != nullptr)
+        std::memcpy(buffer, directory, std::strlen(directory) + 1);
+    return store(directory, loc);
+}
+
+extern "C" int32_t LOinfo(const LOCATION *loc, int32_t *flags, LOINFORMATION *info)
+{
+    struct stat facts;
+    if (stat(loc->lo_string, &facts) != 0) {
+        *flags = 0;
+        return LO_NO_SUCH;
+    }
+    if ((*flags & LO_I_TYPE) != 0)
+        info->li_type = S_ISDIR(facts.st_mode) ? LO_IS_DIR
+                        : S_ISREG(facts.st_mode) ? LO_IS_FILE
+                                                 : LO_IS_OTHER;
+    if ((*flags & LO_I_PERMS) != 0)
+        info->li_perms = access(loc->lo_string, W_OK) == 0 ? LO_P_WRITE : 0;
+    *flags &= LO_I_TYPE | LO_I_PERMS;
+    return OK;
+}
+
 extern "C" int32_t NMloc(int32_t, int32_t, const char *name, LOCATION *loc)
 {
     const char *root = std::getenv("ZR_INSTALLATION");

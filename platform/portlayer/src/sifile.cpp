@@ -24,6 +24,28 @@ extern "C" int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream)
     return *stream != nullptr ? OK : SI_CANT_OPEN_FILE;
 }
 
+extern "C" int32_t SIfopen(const LOCATION *loc, const char *mode, int32_t, int32_t,
+                           FILE **stream)
+{
+    return SIopen(loc, mode, stream);
+}
+
+extern "C" int32_t SIcat(const LOCATION *source, FILE *target)
+{
+    FILE *input = std::fopen(source->lo_string, "r");
+    if (input == nullptr)
+        return SI_CANT_OPEN_FILE;
+    char chunk[8192];
+    int32_t status = OK;
+    for (std::size_t count; status == OK && (count = std::fread(chunk, 1, sizeof chunk, input)) > 0;)
+        if (std::fwrite(chunk, 1, count, target) != count)
+            status = SI_CANT_WRITE;
+    if (status == OK && std::ferror(input) != 0)
+        status = SI_CANT_OPEN_FILE;
+    std::fclose(input);
+    return status;
+}
+
 extern "C" int32_t SIopen_private(const char *path, int32_t append, FILE **stream)
 {
     *stream = nullptr;

@@ -1,6 +1,8 @@
-// Locations and file streams: splitting and rebuilding paths, the
-// installation's files directory, the same-file test by device and inode
-// and by canonical path, and unique files beside a target.
+// Locations and file streams: splitting, composing and rebuilding paths,
+// the installation's files directory, the same-file test by device and
+// inode and by canonical path, what a path names, unique files beside a
+// target, appending and catenating files, the utility-definition file and
+// the terminal modes' refusal off a terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,8 @@
 
 #include <portlayer/lo.h>
 #include <portlayer/sifile.h>
+#include <portlayer/te.h>
+#include <portlayer/ut.h>
 
 namespace fs = std::filesystem;
 
@@ -141,6 +145,119 @@ TEST_F(Locations, OpenDeleteAndTerminal)
     EXPECT_EQ(LOexist(&file), LO_NO_SUCH);
     EXPECT_EQ(SIopen(&file, "r", &stream), SI_CANT_OPEN_FILE);
     EXPECT_EQ(LOdelete(&file), LO_CANT);
+}
+
+TEST_F(Locations, ComposedCopiedAndCurrent)
+{
+    struct Case {
+        const char *path;
+        const char *prefix;
+        const char *suffix;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"/a/b/", "name", "ext", "/a/b/name.ext"}, {"/a/b", "name", "", "/a/b/name"},
+        {"/a/b/", nullptr, nullptr, "/a/b/"},     {"", "name", "ext", "name.ext"},
+        {nullptr, "name", nullptr, "name"},
+    };
+    for (const Case &c : cases) {
+        LOCATION loc{};
+        EXPECT_EQ(LOcompose(c.path, c.prefix, c.suffix, &loc), OK) << c.text;
+        EXPECT_STREQ(LOtos(&loc), c.text);
+    }
+    LOCATION loc{};
+    EXPECT_EQ(LOcompose("", "", nullptr, &loc), LO_BAD_TEXT);
+    EXPECT_EQ(LOcompose(std::string(LO_MAX_PATH, 'd').c_str(), "n", "", &loc), LO_TOO_LONG);
+
+    const LOCATION source = at(path("prog.sc"));
+    char buffer[LO_MAX_PATH];
+    LOcopy(&source, buffer, &loc);
+    EXPECT_STREQ(buffer, path("prog.sc").c_str());
+    EXPECT_STREQ(LOtos(&loc), buffer);
+
+    EXPECT_EQ(LOgt(buffer, &loc), OK);
+    EXPECT_EQ(fs::path(buffer), fs::current_path());
+    EXPECT_STREQ(LOtos(&loc), buffer);
+}
+
+TEST_F(Locations, InformationOfWhatAPathNames)
+{
+    struct Case {
+        std::string path;
+        int32_t status;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {path("sub"), OK, LO_IS_DIR},
+        {path("prog.sc"), OK, LO_IS_FILE},
+        {path("link.sc"), OK, LO_IS_FILE},
+        {"/dev/null", OK, LO_IS_OTHER},
+        {path("missing"), LO_NO_SUCH, 0},
+    };
+    for (const Case &c : cases) {
+        LOCATION loc = at(c.path);
+        int32_t flags = LO_I_TYPE | LO_I_PERMS;
+        LOINFORMATION info{};
+        EXPECT_EQ(LOinfo(&loc, &flags, &info), c.status) << c.path;
+        EXPECT_EQ(info.li_type, c.type) << c.path;
+        EXPECT_EQ(flags, c.status == OK ? LO_I_TYPE | LO_I_PERMS : 0) << c.path;
+        if (c.status == OK && c.path != "/dev/null") {
+            EXPECT_EQ(info.li_perms & LO_P_WRITE, LO_P_WRITE) << c.path;
+        }
+    }
+    // Only what was asked for is filled in.
+    LOCATION loc = at(path("sub"));
+    int32_t flags = LO_I_PERMS;
+    LOINFORMATION info{-5, 0};
+    EXPECT_EQ(LOinfo(&loc, &flags, &info), OK);
+    EXPECT_EQ(info.li_type, -5);
+}
+
+TEST_F(Locations, FilesAreAppendedAndCatenated)
+{
+    const LOCATION target = at(path("log"));
+    FILE *stream = nullptr;
+    ASSERT_EQ(SIfopen(&target, "a", 0, 0, &stream), OK);
+    std::fputs("head\n", stream);
+    const LOCATION source = at(path("prog.sc"));
+    EXPECT_EQ(SIcat(&source, stream), OK);
+    const LOCATION missing = at(path("missing"));
+    EXPECT_EQ(SIcat(&missing, stream), SI_CANT_OPEN_FILE);
+    EXPECT_EQ(SIclose(stream), OK);
+    std::ifstream written(path("log"));
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "head\nx");
+    const LOCATION unreachable = at(path("missing/log"));
+    EXPECT_EQ(SIfopen(&unreachable, "a", 0, 0, &stream), SI_CANT_OPEN_FILE);
+}
+
+TEST_F(Locations, UtilityDefinitionsAreInTheFilesDirectory)
+{
+    const char *saved = std::getenv("ZR_INSTALLATION");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("ZR_INSTALLATION", directory_.c_str(), 1);
+    LOCATION loc{};
+    char buffer[LO_MAX_PATH] = "";
+    CL_ERR_DESC error{};
+    EXPECT_EQ(UTdeffile("anything", buffer, &loc, &error), OK);
+    EXPECT_EQ(std::string(buffer), path("files/utexe.def"));
+    EXPECT_STREQ(LOtos(&loc), buffer);
+    EXPECT_EQ(error.intern, OK);
+    if (saved != nullptr)
+        setenv("ZR_INSTALLATION", kept.c_str(), 1);
+    else
+        unsetenv("ZR_INSTALLATION");
+}
+
+TEST(TerminalModes, NeedATerminalOnStandardInput)
+{
+    if (isatty(STDIN_FILENO) == 1)
+        GTEST_SKIP() << "standard input is a terminal";
+    TEENV_INFO info{};
+    EXPECT_EQ(TEopen(&info), TE_NOT_TERMINAL);
+    EXPECT_EQ(TErestore(TE_NORMAL), TE_NOT_OPEN);
+    EXPECT_EQ(TErestore(7), 1);
+    EXPECT_EQ(TEclose(), TE_NOT_OPEN);
 }
 
 }  // namespace

@@ -65,6 +65,38 @@ int32_t LOrename(const LOCATION *from, const LOCATION *to);
  * followed); 0 otherwise. */
 int32_t LOsame(const LOCATION *a, const LOCATION *b);
 
+/* Copies a location: its text into `buffer` (LO_MAX_PATH bytes, or null)
+ * and the location into `target`. */
+void LOcopy(const LOCATION *source, char *buffer, LOCATION *target);
+
+/* A location from a directory (null or "": none; a "/" is put after it
+ * when it has none), a file name and an extension (null or "": none),
+ * as LOdetail splits one: 0, LO_BAD_TEXT when all three are empty, or
+ * LO_TOO_LONG. */
+int32_t LOcompose(const char *path, const char *prefix, const char *suffix, LOCATION *loc);
+
+/* The current directory as a location (its text also into `buffer`, when
+ * that is not null, of LO_MAX_PATH bytes): 0 or LO_CANT. */
+int32_t LOgt(char *buffer, LOCATION *loc);
+
+/* What LOinfo is asked for and answers. */
+#define LO_I_TYPE   1   /* request: the type */
+#define LO_I_PERMS  2   /* request: the permission word */
+#define LO_IS_DIR   1   /* types */
+#define LO_IS_FILE  2
+#define LO_IS_OTHER 3   /* a device, a pipe, a socket */
+#define LO_P_WRITE  2   /* permission bit: the process may write it */
+
+typedef struct LOINFORMATION {
+    int32_t li_type;    /* LO_IS_... */
+    int32_t li_perms;   /* LO_P_... bits */
+} LOINFORMATION;
+
+/* Facts of what the location names, as *flags asks (LO_I_TYPE,
+ * LO_I_PERMS): 0 with them filled in, or LO_NO_SUCH when nothing exists
+ * there (*flags then 0). Links are followed. */
+int32_t LOinfo(const LOCATION *loc, int32_t *flags, LOINFORMATION *info);
+
 /* The installation's files directory, with `name` appended when it is not
  * null: 0, or LO_TOO_LONG. `what` is LO_FILES; `kind` is LO_PATH or
  * LO_PATH_FILE. */

@@ -13,9 +13,20 @@ extern "C" {
 #endif
 
 #define SI_CANT_OPEN_FILE 0x10B02   /* the file could not be opened */
+#define SI_CANT_WRITE     0x10B03   /* the stream could not be written */
 
 /* Opens the file with an fopen mode ("r", "w", "a"): 0 or SI_CANT_OPEN_FILE. */
 int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream);
+
+/* SIopen with the file's type and record length, which streams of this
+ * layer do not need: 0 or SI_CANT_OPEN_FILE. */
+int32_t SIfopen(const LOCATION *loc, const char *mode, int32_t type, int32_t record_length,
+                FILE **stream);
+
+/* Writes the whole contents of the file at `source` onto `target`: 0,
+ * SI_CANT_OPEN_FILE when it cannot be opened or read, SI_CANT_WRITE when
+ * the stream refuses the bytes. */
+int32_t SIcat(const LOCATION *source, FILE *target);
 
 /* Opens a private file for writing: created with mode 0600, never through a
  * symbolic link, and refused (SI_CANT_OPEN_FILE, nothing changed) unless it

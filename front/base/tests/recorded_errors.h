@@ -1,0 +1,35 @@
+/* Errors the front end shows, recorded through its error hook so that a
+ * test can read their texts. */
+#ifndef FRONT_BASE_TESTS_RECORDED_ERRORS_H
+#define FRONT_BASE_TESTS_RECORDED_ERRORS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fe_errors.h"
+
+/* The texts given to the hook, in order. */
+inline std::vector<std::string> errors_shown;
+
+inline int32_t record_error(const char *, const char *text)
+{
+    errors_shown.emplace_back(text);
+    return 0;
+}
+
+/* Records the errors shown while it lives, the list emptied first; the
+ * hook is removed again at its end. */
+class RecordedErrors {
+public:
+    RecordedErrors()
+    {
+        errors_shown.clear();
+        zrugfrs_setting(nullptr, record_error);
+    }
+    RecordedErrors(const RecordedErrors &) = delete;
+    RecordedErrors &operator=(const RecordedErrors &) = delete;
+    ~RecordedErrors() { zrugfrs_setting(nullptr, nullptr); }
+};
+
+#endif
