@@ -166,6 +166,12 @@ TEST(ProtocolTrace, SecretsAreNotTraced)
                                     {GCA_SEND, GCA_PRREPLY, reply, true}});
     EXPECT_NE(text.find("   NOECHO REPLY not traced.\n"), std::string::npos);
     EXPECT_EQ(text.find("hunter2"), std::string::npos);
+    // The prompt's flags hold for its one reply only.
+    const std::string twice = trace({{GCA_RECEIVE, GCA_PROMPT, prompt, true},
+                                     {GCA_SEND, GCA_PRREPLY, reply, true},
+                                     {GCA_SEND, GCA_PRREPLY, reply, true}});
+    EXPECT_EQ(count(twice, "NOECHO REPLY not traced."), 1u);
+    EXPECT_EQ(count(twice, "hunter2"), 1u);
     // Without a prompt that asked for it, the reply is shown.
     EXPECT_NE(trace({{GCA_SEND, GCA_PRREPLY, reply, true}}).find("hunter2"), std::string::npos);
 }
