@@ -281,6 +281,15 @@ TEST_F(Aggregates, StringAndKeyMinAndMax)
         EXPECT_EQ(r.bytes, c.want);
     }
 
+    // A longer value that replaces a shorter one is kept whole.
+    Value longer(DB_VCH_TYPE, 8, 0x5A);
+    ASSERT_EQ(run(263, {varying(DB_VCH_TYPE, "a", 3), varying(DB_VCH_TYPE, "zzzz", 6)}, longer),
+              E_DB_OK);
+    EXPECT_EQ(longer.bytes, counted("zzzz", 8));
+    Value wider(DB_CHR_TYPE, 4, 0x5A);
+    ASSERT_EQ(run(96, {text_value(C, "ab"), text_value(C, "zzz")}, wider), E_DB_OK);
+    EXPECT_EQ(wider.bytes, padded("zzz", 4, ' '));
+
     // A later key of another length is refused, not read past its end.
     Value r = key(TKY, 8, 0);
     EXPECT_EQ(run(500, {key(TKY, 8, 1), key(TKY, 4, 2)}, r), E_DB_ERROR);
