@@ -73,6 +73,17 @@ protected:
         return text.str();
     }
 
+    // CONNECT to `database` while the trace file `file` cannot be opened:
+    // the refusal is reported with the file's name and the connect goes on.
+    void connect_with_refused_file(const char *database, const char *file)
+    {
+        ZRsqInit(&sqlca_);
+        ZRsqConnect(0, database, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlca_.sqlerrd[0], 0x970007);
+        EXPECT_NE(message_text().find(file), std::string::npos) << message_text();
+    }
+
     void disconnect()
     {
         ZRsqInit(&sqlca_);
@@ -166,11 +177,7 @@ TEST_F(Traces, AFileThatCannotBeOpenedIsReportedAndLeftAlone)
 {
     ASSERT_EQ(::symlink("elsewhere", "zrprttrc.log"), 0);
     environment_.set("ZR_EMBED_SET", "printtrace");
-    ZRsqInit(&sqlca_);
-    ZRsqConnect(0, "linkdb", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(sqlca_.sqlerrd[0], 0x970007);
-    EXPECT_NE(message_text().find("zrprttrc.log"), std::string::npos) << message_text();
+    connect_with_refused_file("linkdb", "zrprttrc.log");
     EXPECT_EQ(ZRglbcb->lg_options & ZR_OPT_PRINTTRACE, 0);
     EXPECT_TRUE(fs::is_symlink("zrprttrc.log"));
     EXPECT_FALSE(fs::exists("elsewhere"));
@@ -186,11 +193,7 @@ TEST_F(Traces, AFileOfAnotherUserIsRefusedAndLeftAlone)
     std::ofstream("zrprtqry.log") << "keep\n";
     ASSERT_EQ(::chown("zrprtqry.log", kOtherUser, kOtherUser), 0);
     environment_.set("ZR_EMBED_SET", "printqry");
-    ZRsqInit(&sqlca_);
-    ZRsqConnect(0, "otherdb", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(sqlca_.sqlerrd[0], 0x970007);
-    EXPECT_NE(message_text().find("zrprtqry.log"), std::string::npos) << message_text();
+    connect_with_refused_file("otherdb", "zrprtqry.log");
     EXPECT_EQ(ZRglbcb->lg_options & ZR_OPT_PRINTQRY, 0);
     sql("select 1");
     EXPECT_EQ(sqlca_.sqlcode, 0);
