@@ -117,7 +117,7 @@ TEST_F(Traces, PrintgcaWritesEveryBufferAndNoSecret)
 
 TEST_F(Traces, SwitchingSessionsMovesTheWriter)
 {
-    environment_.set("ZR_EMBED_SET", "printgca");
+    environment_.set("ZR_EMBED_SET", "printgca;printqry");
     connect("first");
     ZR_LBQ_SESSION *first = ZRlbqcb;
     connect("second");
@@ -129,6 +129,10 @@ TEST_F(Traces, SwitchingSessionsMovesTheWriter)
     const std::string log = read("zrprtgca.log");
     EXPECT_NE(log.find("---- printgca = switched session 1 ("), std::string::npos) << log;
     EXPECT_EQ(log.rfind("---- printgca = on  session 1 (", 0), 0u);
+    const std::string queries = read("zrprtqry.log");
+    EXPECT_NE(queries.find("\n------------ printqry = switched (session 1)----------\n"),
+              std::string::npos)
+        << queries;
     disconnect();
     ZRLQssSwitchSession(second);
     disconnect();
