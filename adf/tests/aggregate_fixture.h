@@ -61,8 +61,9 @@ inline Value day_1998(uint16_t day) { return date(0x01, 1998, 1, day, 0); }
 inline Value empty_date() { return date(0, 0, 0, 0, 0); }
 
 // A packed decimal of precision p and scale s from its text ("-12.50"),
-// which has exactly s digits after the point: the digits high to low, two
-// a byte, the sign in the last half byte (0xC, 0xD negative).
+// which has exactly s digits after the point (a zero may have any): the
+// digits high to low, two a byte, the sign in the last half byte (0xC,
+// 0xD negative).
 inline Value decimal(std::string_view text, int p, int s)
 {
     const bool negative = !text.empty() && text.front() == '-';
