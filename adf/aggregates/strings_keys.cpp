@@ -17,7 +17,9 @@ bool replaces(int32_t current_against_new, bool min)
     return min ? current_against_new > 0 : current_against_new < 0;
 }
 
-// The copy takes the smaller of the two lengths, which the work keeps.
+// The work takes the value's length, as much of it as the instance's work
+// area holds (the begin step saw that much room), so that a value longer
+// than the one it replaces is kept whole.
 DB_STATUS take_string(ADF_CB *cb, DB_DATA_VALUE *value, ADF_AG_WORK *work, bool min)
 {
     if (work->adf_agcnt != 0) {
@@ -30,7 +32,7 @@ DB_STATUS take_string(ADF_CB *cb, DB_DATA_VALUE *value, ADF_AG_WORK *work, bool 
             return E_DB_OK;
         }
     }
-    const int32_t n = std::max(0, std::min(work->adf_agwork.db_length, value->db_length));
+    const int32_t n = std::clamp(value->db_length, 0, instance_of(*work).adi_agwsdv_len);
     std::memmove(work->adf_agwork.db_data, value->db_data, static_cast<std::size_t>(n));
     work->adf_agwork.db_length = n;
     ++work->adf_agcnt;

@@ -4,73 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "adf_routines.h"
+#include "aggregate_fixture.h"
 #include "signal_capture.h"
-#include "started_facility.h"
 
 namespace {
-
-class Aggregates : public StartedFacility {
-protected:
-    // Begins the aggregate with a work area of the given size.
-    DB_STATUS begin(int16_t id, int32_t area = 4098)
-    {
-        work = ADF_AG_WORK{};
-        space.assign(static_cast<std::size_t>(area), 0);
-        work.adf_agfi = id;
-        work.adf_agwork.db_data = space.data();
-        work.adf_agwork.db_length = area;
-        return adf_agbegin(cb(), &work);
-    }
-
-    // Begins, takes every value and ends into the result; the first failing
-    // status.
-    DB_STATUS run(int16_t id, std::vector<Value> values, Value &result, int32_t area = 4098)
-    {
-        DB_STATUS st = begin(id, area);
-        for (Value &v : values)
-            if (st == E_DB_OK)
-                st = adf_agnext(cb(), &v.dv, &work);
-        return st == E_DB_OK ? adf_agend(cb(), &work, &result.dv) : st;
-    }
-
-    ADF_AG_WORK work{};
-    std::vector<unsigned char> space;
-};
-
-Value money(double cents) { return number(DB_MNY_TYPE, cents); }
-Value flt(double v) { return number(DB_FLT_TYPE, v); }
-Value flt4(float v) { return number(DB_FLT_TYPE, v); }
-
-Value date(uint8_t status, int16_t year, int16_t month, uint16_t days, int32_t ms)
-{
-    std::vector<unsigned char> b(12, 0);
-    b[0] = status;
-    std::memcpy(&b[2], &year, 2);
-    std::memcpy(&b[4], &month, 2);
-    std::memcpy(&b[6], &days, 2);
-    std::memcpy(&b[8], &ms, 4);
-    return Value(DB_DTE_TYPE, std::move(b));
-}
-Value interval_days(uint16_t days) { return date(0x12, 0, 0, days, 0); }
-Value interval_ms(int32_t ms) { return date(0x22, 0, 0, 0, ms); }
-Value day_1998(uint16_t day) { return date(0x01, 1998, 1, day, 0); }
-Value empty_date() { return date(0, 0, 0, 0, 0); }
-
-// Packed decimal of precision p, scale s from an integer of its digits.
-Value decimal(int64_t digits, int p, int s)
-{
-    std::vector<unsigned char> b(static_cast<std::size_t>((p + 2) / 2), 0);
-    const bool negative = digits < 0;
-    uint64_t v = negative ? static_cast<uint64_t>(-digits) : static_cast<uint64_t>(digits);
-    b.back() = static_cast<unsigned char>(((v % 10) << 4) | (negative ? 0xD : 0xC));
-    v /= 10;
-    for (int i = static_cast<int>(b.size()) - 2; i >= 0; --i) {
-        b[static_cast<std::size_t>(i)] = static_cast<unsigned char>((v % 10) | ((v / 10 % 10) << 4));
-        v /= 100;
-    }
-    return Value(DB_DEC_TYPE, std::move(b), static_cast<int16_t>(p * 256 + s));
-}
 
 TEST_F(Aggregates, CountAnyAndCountStar)
 {
@@ -190,20 +127,20 @@ TEST_F(Aggregates, DateMinAndMax)
 
 TEST_F(Aggregates, Decimals)
 {
-    Value r = decimal(0, 5, 2);
-    ASSERT_EQ(run(536, {decimal(150, 5, 2), decimal(-225, 5, 2)}, r, 16), E_DB_OK);
-    EXPECT_EQ(r.bytes, decimal(-225, 5, 2).bytes);
-    ASSERT_EQ(run(535, {decimal(150, 5, 2), decimal(-225, 5, 2)}, r, 16), E_DB_OK);
-    EXPECT_EQ(r.bytes, decimal(150, 5, 2).bytes);
+    Value r = decimal("0.00", 5, 2);
+    ASSERT_EQ(run(536, {decimal("1.50", 5, 2), decimal("-2.25", 5, 2)}, r, 16), E_DB_OK);
+    EXPECT_EQ(r.bytes, decimal("-2.25", 5, 2).bytes);
+    ASSERT_EQ(run(535, {decimal("1.50", 5, 2), decimal("-2.25", 5, 2)}, r, 16), E_DB_OK);
+    EXPECT_EQ(r.bytes, decimal("1.50", 5, 2).bytes);
     EXPECT_EQ(work.adf_agwork.db_length, 16);
 
-    Value sum = decimal(0, 31, 2);
-    ASSERT_EQ(run(537, {decimal(99999, 5, 2), decimal(1, 5, 2)}, sum, 16), E_DB_OK);
-    EXPECT_EQ(sum.bytes, decimal(100000, 31, 2).bytes);
+    Value sum = decimal("0.00", 31, 2);
+    ASSERT_EQ(run(537, {decimal("999.99", 5, 2), decimal("0.01", 5, 2)}, sum, 16), E_DB_OK);
+    EXPECT_EQ(sum.bytes, decimal("1000.00", 31, 2).bytes);
 
-    Value avg = decimal(0, 31, 3);
-    ASSERT_EQ(run(533, {decimal(100, 5, 2), decimal(101, 5, 2)}, avg, 16), E_DB_OK);
-    EXPECT_EQ(avg.bytes, decimal(1005, 31, 3).bytes);
+    Value avg = decimal("0.000", 31, 3);
+    ASSERT_EQ(run(533, {decimal("1.00", 5, 2), decimal("1.01", 5, 2)}, avg, 16), E_DB_OK);
+    EXPECT_EQ(avg.bytes, decimal("1.005", 31, 3).bytes);
 }
 
 TEST_F(Aggregates, CallRefusals)
@@ -239,6 +176,157 @@ TEST_F(Aggregates, EmptyGroupsUnderSql)
     ASSERT_EQ(run(93, {}, c), E_DB_OK);
     EXPECT_EQ(c.last(), 0);
     EXPECT_EQ(c.as<int32_t>(), 0);
+}
+
+// Mode 3 makes the overflow of an integer sum an error; a count at the
+// largest count signals it and keeps the count.
+TEST_F(Aggregates, IntegerOverflowInErrorMode)
+{
+    cb()->adf_exmathopt = ADX_ERR_MATHEX;
+    ASSERT_EQ(begin(109), E_DB_OK);
+    Value big = integer(std::numeric_limits<int32_t>::max()), one = integer(1);
+    ASSERT_EQ(adf_agnext(cb(), &big.dv, &work), E_DB_OK);
+    EXPECT_EQ(settle_signal(cb(), [&] { adf_agnext(cb(), &one.dv, &work); }), EXINTOVF);
+    EXPECT_EQ(code(), 0x21121);
+
+    ASSERT_EQ(begin(93), E_DB_OK);
+    work.adf_agcnt = std::numeric_limits<int32_t>::max();
+    const Signalled s = capture_signal([&] { return adf_agnext(cb(), &one.dv, &work); });
+    EXPECT_EQ(s.exception, EXINTOVF);
+    EXPECT_EQ(s.status, E_DB_OK);
+    EXPECT_EQ(work.adf_agcnt, std::numeric_limits<int32_t>::max());
+}
+
+// A 4-byte float sum tests the single-precision range at the end only.
+TEST_F(Aggregates, FloatSumIntoFourBytes)
+{
+    Value r4 = flt4(0);
+    Signalled s = capture_signal([&] { return run(108, {flt4(3e38f), flt4(3e38f)}, r4); });
+    EXPECT_EQ(s.exception, EXFLTOVF);
+    s = capture_signal([&] { return run(108, {flt4(3e38f), flt4(3e38f), flt4(-3e38f)}, r4); });
+    EXPECT_EQ(s.exception, 0);
+    EXPECT_EQ(r4.as<float>(), 3e38f);
+    Value r8 = flt(0);
+    s = capture_signal([&] { return run(108, {flt4(3e38f), flt4(3e38f)}, r8); });
+    EXPECT_EQ(s.exception, 0);
+    EXPECT_EQ(r8.as<double>(), 2.0 * static_cast<double>(3e38f));
+}
+
+// min and max of strings by the string order, of keys by their bytes; the
+// end step pads a longer c or char result with blanks, any other with
+// zeros, and an empty group gives the empty value.
+TEST_F(Aggregates, StringAndKeyMinAndMax)
+{
+    const auto chars = [](DB_DT_ID type) {
+        return std::vector<Value>{text_value(type, "pear "), text_value(type, "apple"),
+                                  text_value(type, "fig  ")};
+    };
+    const auto texts = [](DB_DT_ID type) {
+        return std::vector<Value>{varying(type, "pear", 8), varying(type, "apple", 8),
+                                  varying(type, "fig", 8)};
+    };
+    const auto key = [](DB_DT_ID type, int32_t length, unsigned char first) {
+        std::vector<unsigned char> b(static_cast<std::size_t>(length), 0x11);
+        b[0] = first;
+        return Value(type, std::move(b));
+    };
+    const auto keys = [&](DB_DT_ID type, int32_t length) {
+        return std::vector<Value>{key(type, length, 5), key(type, length, 9), key(type, length, 1)};
+    };
+    const auto padded = [](std::string_view text, int32_t length, unsigned char fill) {
+        std::vector<unsigned char> b(text.begin(), text.end());
+        b.resize(static_cast<std::size_t>(length), fill);
+        return b;
+    };
+    const auto counted = [](std::string_view text, int32_t length) {
+        std::vector<unsigned char> b(static_cast<std::size_t>(length), 0);
+        b[0] = static_cast<unsigned char>(text.size());
+        std::memcpy(b.data() + 2, text.data(), text.size());
+        return b;
+    };
+    std::vector<unsigned char> key_max(8, 0x11), key_min(8, 0x11);
+    key_max[0] = 9;
+    key_min[0] = 1;
+    std::vector<unsigned char> key_max_padded = key_max;
+    key_max_padded.resize(10, 0);
+    std::vector<unsigned char> object_key_min(16, 0x11);
+    object_key_min[0] = 1;
+    const DB_DT_ID C = DB_CHR_TYPE, CHA = DB_CHA_TYPE, TXT = DB_TXT_TYPE, VCH = DB_VCH_TYPE,
+                   OKY = DB_LOGKEY_TYPE, TKY = DB_TABKEY_TYPE;
+    const struct {
+        int16_t id;
+        DB_DT_ID type;
+        std::vector<Value> values;
+        int32_t result_length;
+        std::vector<unsigned char> want;
+    } cases[] = {
+        {96, C, chars(C), 5, padded("pear", 5, ' ')},
+        {102, C, chars(C), 7, padded("apple", 7, ' ')},
+        {262, CHA, chars(CHA), 8, padded("pear", 8, ' ')},
+        {264, CHA, chars(CHA), 5, padded("apple", 5, ' ')},
+        {101, TXT, texts(TXT), 8, counted("pear", 8)},
+        {107, TXT, texts(TXT), 8, counted("apple", 8)},
+        {263, VCH, texts(VCH), 10, counted("pear", 10)},
+        {265, VCH, texts(VCH), 8, counted("apple", 8)},
+        {264, CHA, {}, 4, padded("", 4, ' ')},
+        {500, TKY, keys(TKY, 8), 8, key_max},
+        {501, TKY, keys(TKY, 8), 8, key_min},
+        {500, TKY, keys(TKY, 8), 10, key_max_padded},
+        {482, OKY, keys(OKY, 16), 16, object_key_min},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "instance " << c.id << " into " << c.result_length);
+        Value r(c.type, c.result_length, 0x5A);
+        ASSERT_EQ(run(c.id, c.values, r), E_DB_OK) << std::hex << code();
+        EXPECT_EQ(r.bytes, c.want);
+    }
+
+    // A longer value that replaces a shorter one is kept whole.
+    Value longer(DB_VCH_TYPE, 8, 0x5A);
+    ASSERT_EQ(run(263, {varying(DB_VCH_TYPE, "a", 3), varying(DB_VCH_TYPE, "zzzz", 6)}, longer),
+              E_DB_OK);
+    EXPECT_EQ(longer.bytes, counted("zzzz", 8));
+    Value wider(DB_CHR_TYPE, 4, 0x5A);
+    ASSERT_EQ(run(96, {text_value(C, "ab"), text_value(C, "zzz")}, wider), E_DB_OK);
+    EXPECT_EQ(wider.bytes, padded("zzz", 4, ' '));
+
+    // A later key of another length is refused, not read past its end.
+    Value r = key(TKY, 8, 0);
+    EXPECT_EQ(run(500, {key(TKY, 8, 1), key(TKY, 4, 2)}, r), E_DB_ERROR);
+    EXPECT_EQ(code(), 0x22005);
+}
+
+// Each begin step that needs a work area refuses one shorter than the
+// instance's size, and a missing one.
+TEST_F(Aggregates, WorkAreaShorterThanTheInstanceNeeds)
+{
+    const struct {
+        int16_t id;
+        int32_t size;
+    } families[] = {{97, 12}, {103, 12}, {481, 16}, {501, 16}, {533, 16}, {537, 16},
+                    {535, 16}, {96, 4098}, {263, 4098}, {107, 4098}};
+    for (const auto &f : families) {
+        SCOPED_TRACE(f.id);
+        EXPECT_EQ(begin(f.id, f.size - 1), E_DB_ERROR);
+        EXPECT_EQ(code(), 0x24003);
+        ASSERT_EQ(begin(f.id, f.size), E_DB_OK);
+        work.adf_agwork.db_data = nullptr;
+        EXPECT_EQ(adf_agbegin(cb(), &work), E_DB_ERROR);
+        EXPECT_EQ(code(), 0x24003);
+    }
+}
+
+// A nullable value under an aggregate whose null class is not the skipping
+// one is an internal error, and no step runs.
+TEST_F(Aggregates, NullableValueUnderAnotherNullClass)
+{
+    TestTables tables(block.get());
+    tables.instance(93).adi_npre_instr = ADE_1CXI_SET_SKIP;
+    ASSERT_EQ(begin(93), E_DB_OK);
+    Value v = integer(4).nullable();
+    EXPECT_EQ(adf_agnext(cb(), &v.dv, &work), E_DB_SEVERE);
+    EXPECT_EQ(code(), 0x29999);
+    EXPECT_EQ(work.adf_agcnt, 0);
 }
 
 }  // namespace

@@ -77,4 +77,21 @@ TEST_F(PrivateFile, LinksDirectoriesAndFifosAreRefusedAndLeftAlone)
     EXPECT_EQ(SIopen_private("", 0, &stream), SI_CANT_OPEN_FILE);
 }
 
+// Root can open a file of any user; the opener still refuses one that is
+// not the process's own, before rewriting anything.
+TEST_F(PrivateFile, AFileOfAnotherUserIsRefusedAndLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const std::string file = path("theirs.log");
+    std::ofstream(file) << "keep\n";
+    ASSERT_EQ(::chown(file.c_str(), 12345, 12345), 0);
+    for (int32_t append : {0, 1}) {
+        FILE *stream = reinterpret_cast<FILE *>(1);
+        EXPECT_EQ(SIopen_private(file.c_str(), append, &stream), SI_CANT_OPEN_FILE);
+        EXPECT_EQ(stream, nullptr);
+    }
+    EXPECT_EQ(read(file), "keep\n");
+}
+
 }  // namespace

@@ -520,6 +520,22 @@ TEST_F(Connect, TheLogIsNeverOpenedThroughALinkOrOntoAnythingButAFile)
     }
 }
 
+TEST_F(Connect, TheLogIsNotOpenedWhenItIsAnotherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const fs::path theirs = scratch_.path() / "theirs.log";
+    std::ofstream(theirs) << "keep\n";
+    ASSERT_EQ(::chown(theirs.c_str(), 12345, 12345), 0);
+    environment_.set("ZR_CONNECT_LOG", theirs.string());
+    in_own_process([&] {
+        start_peer(accepting());
+        EXPECT_EQ(connect(), 0);
+        finish();
+    });
+    EXPECT_EQ(lines_of(theirs), std::vector<std::string>{"keep"});
+}
+
 // ---- Saving for a child and restoring ---------------------------------------
 
 class Handover : public Connect {

@@ -3,6 +3,7 @@
 // interruption, untraced bodies and the reply to a password prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -152,6 +153,36 @@ TEST(ProtocolTrace, AQueryPrintsOneHeadAndOneEnd)
     EXPECT_LT(text.find("gca_qdata[0]"), text.find("gca_qdata[2]"));
 }
 
+// A value longer than the line goes on in lines indented under its start,
+// none wider than the trace's width.
+TEST(ProtocolTrace, LongValuesWrapUnderTheirStart)
+{
+    std::string value;
+    for (int i = 0; i < 200; ++i)
+        value += static_cast<char>('a' + i % 26);
+    const std::string text =
+        trace({{GCA_SEND, GCA_QUERY, word(2) + word(0) + text_value(value), true}});
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    for (const std::string &line : lines)
+        EXPECT_LE(line.size(), 80u) << line;
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string &line) {
+        return line.find("gca_value: ") != std::string::npos;
+    });
+    ASSERT_NE(first, lines.end()) << text;
+    const std::size_t column = first->find("gca_value: ") + std::strlen("gca_value: ");
+    std::string shown = first->substr(column);
+    for (auto line = first + 1; line != lines.end() && line->size() > column &&
+                                line->find_first_not_of(' ') == column;
+         ++line)
+        shown += line->substr(column);
+    EXPECT_EQ(shown, value) << text;
+}
+
 TEST(ProtocolTrace, SecretsAreNotTraced)
 {
     const Bytes secret = word(21) + word(0) + word(8) + Bytes("\x06\x00", 2) + "secret";
@@ -166,6 +197,12 @@ TEST(ProtocolTrace, SecretsAreNotTraced)
                                     {GCA_SEND, GCA_PRREPLY, reply, true}});
     EXPECT_NE(text.find("   NOECHO REPLY not traced.\n"), std::string::npos);
     EXPECT_EQ(text.find("hunter2"), std::string::npos);
+    // The prompt's flags hold for its one reply only.
+    const std::string twice = trace({{GCA_RECEIVE, GCA_PROMPT, prompt, true},
+                                     {GCA_SEND, GCA_PRREPLY, reply, true},
+                                     {GCA_SEND, GCA_PRREPLY, reply, true}});
+    EXPECT_EQ(count(twice, "NOECHO REPLY not traced."), 1u);
+    EXPECT_EQ(count(twice, "hunter2"), 1u);
     // Without a prompt that asked for it, the reply is shown.
     EXPECT_NE(trace({{GCA_SEND, GCA_PRREPLY, reply, true}}).find("hunter2"), std::string::npos);
 }

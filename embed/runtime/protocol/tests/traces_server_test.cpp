@@ -12,14 +12,20 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "../../tests/captured_stdout.h"
+#include "embed_connect.h"
+#include "embed_host_values.h"
 #include "embed_statements.h"
 #include "server_program_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr uid_t kOtherUser = 12345;   // a user that owns nothing else here
 
 std::vector<std::string> lines_seen;
 
@@ -67,6 +73,17 @@ protected:
         return text.str();
     }
 
+    // CONNECT to `database` while the trace file `file` cannot be opened:
+    // the refusal is reported with the file's name and the connect goes on.
+    void connect_with_refused_file(const char *database, const char *file)
+    {
+        ZRsqInit(&sqlca_);
+        ZRsqConnect(0, database, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlca_.sqlerrd[0], 0x970007);
+        EXPECT_NE(message_text().find(file), std::string::npos) << message_text();
+    }
+
     void disconnect()
     {
         ZRsqInit(&sqlca_);
@@ -100,7 +117,7 @@ TEST_F(Traces, PrintgcaWritesEveryBufferAndNoSecret)
 
 TEST_F(Traces, SwitchingSessionsMovesTheWriter)
 {
-    environment_.set("ZR_EMBED_SET", "printgca");
+    environment_.set("ZR_EMBED_SET", "printgca;printqry");
     connect("first");
     ZR_LBQ_SESSION *first = ZRlbqcb;
     connect("second");
@@ -112,6 +129,10 @@ TEST_F(Traces, SwitchingSessionsMovesTheWriter)
     const std::string log = read("zrprtgca.log");
     EXPECT_NE(log.find("---- printgca = switched session 1 ("), std::string::npos) << log;
     EXPECT_EQ(log.rfind("---- printgca = on  session 1 (", 0), 0u);
+    const std::string queries = read("zrprtqry.log");
+    EXPECT_NE(queries.find("\n------------ printqry = switched (session 1)----------\n"),
+              std::string::npos)
+        << queries;
     disconnect();
     ZRLQssSwitchSession(second);
     disconnect();
@@ -160,22 +181,143 @@ TEST_F(Traces, AFileThatCannotBeOpenedIsReportedAndLeftAlone)
 {
     ASSERT_EQ(::symlink("elsewhere", "zrprttrc.log"), 0);
     environment_.set("ZR_EMBED_SET", "printtrace");
-    ZRsqInit(&sqlca_);
-    ZRsqConnect(0, "linkdb", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(sqlca_.sqlerrd[0], 0x970007);
-    EXPECT_NE(message_text().find("zrprttrc.log"), std::string::npos) << message_text();
+    connect_with_refused_file("linkdb", "zrprttrc.log");
     EXPECT_EQ(ZRglbcb->lg_options & ZR_OPT_PRINTTRACE, 0);
     EXPECT_TRUE(fs::is_symlink("zrprttrc.log"));
     EXPECT_FALSE(fs::exists("elsewhere"));
     disconnect();
 }
 
+// The other user's file is refused as a file that cannot be opened, and
+// neither its text nor its owner changes.
+TEST_F(Traces, AFileOfAnotherUserIsRefusedAndLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    std::ofstream("zrprtqry.log") << "keep\n";
+    ASSERT_EQ(::chown("zrprtqry.log", kOtherUser, kOtherUser), 0);
+    environment_.set("ZR_EMBED_SET", "printqry");
+    connect_with_refused_file("otherdb", "zrprtqry.log");
+    EXPECT_EQ(ZRglbcb->lg_options & ZR_OPT_PRINTQRY, 0);
+    sql("select 1");
+    EXPECT_EQ(sqlca_.sqlcode, 0);
+    disconnect();
+    EXPECT_EQ(read("zrprtqry.log"), "keep\n");
+    struct stat facts {};
+    ASSERT_EQ(::stat("zrprtqry.log", &facts), 0);
+    EXPECT_EQ(facts.st_uid, kOtherUser);
+}
+
+// Host values are written into the text as literals: numbers as the value
+// display shows them and a blank, a null as NULL, characters between the
+// statement language's quotes. Shown, a control character is "." and a NUL
+// "?".
+TEST_F(Traces, PrintqryWritesHostValuesAsLiterals)
+{
+    environment_.set("ZR_EMBED_SET", "printqry");
+    connect("valuedb");
+    const int32_t answer = 42;
+    short null_indicator = -1;
+    ZRsqInit(&sqlca_);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select ");
+    ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 4, &answer);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ", ");
+    ZRputdomio(&null_indicator, 1, ZR_HT_INTEGER, 4, &answer);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ", ");
+    ZRputdomio(nullptr, 1, ZR_HT_CHAR, 6, "it's\x01\x7f");
+    ZRsyncup(nullptr, 0);
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
+
+    // A statement without the SQL start is one of the other language, whose
+    // quote is the double quote; the stand-in server refuses it.
+    ZRLIBQgdata->gd_forms_active = 1;
+    ZRLIBQgdata->gd_message = [](char *) {};
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "retrieve (x = ");
+    ZRputdomio(nullptr, 1, ZR_HT_CHAR, 5, "a\"b\tc");
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
+    ZRsyncup(nullptr, 0);
+    ZRLIBQgdata->gd_forms_active = 0;
+    ZRLIBQgdata->gd_message = nullptr;
+
+    // savequery's text shows a NUL as "?".
+    ZRsqInit(&sqlca_);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select ");
+    ZRputdomio(nullptr, 1, ZR_HT_CHAR, 3, "a\0b");
+    ZRsyncup(nullptr, 0);
+    char *text = nullptr;
+    int32_t length = 0;
+    ASSERT_EQ(ZRdbg_getquery(&text, &length), 0);
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), "select 'a?b' ");
+    disconnect();
+
+    const std::string queries = read("zrprtqry.log");
+    for (const char *statement : {"Query text:\n  select 42 , NULL, 'it's..' \n",
+                                  "Query text:\n  retrieve (x = \"a\"b.c\" )\n",
+                                  "Query text:\n  select 'a?b' \n"})
+        EXPECT_NE(queries.find(statement), std::string::npos) << statement << "\n" << queries;
+}
+
+// A child restored with the saved name appends to the trace files its
+// parent wrote; the parent rewrote what was there before.
+TEST_F(Traces, AChildRestoredWithTheSavedNameAppends)
+{
+    std::ofstream("zrprtqry.log") << "from before\n";
+    environment_.set("ZR_EMBED_SET", "printqry;printtrace");
+    connect("handdb");
+    sql("select 1");
+    sql("zr_test trace 'parent'");
+    char name[ZR_SAVED_NAME_SIZE] = {};
+    ASSERT_EQ(ZRx_flag("handdb", name), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child starts as a program does, with the run time fresh and
+        // the parent's association left alone.
+        reset_run_time(Connections::detached);
+        const std::string flag = std::string("-X") + name;
+        ZRtmzopen(0, flag.c_str(), nullptr);
+        if (ZRlbqcb->lq_cgc == nullptr)
+            ::_exit(1);
+        ZRSQLCA area = fresh_sqlca();
+        run_sql(area, "select 2");
+        run_sql(area, "zr_test trace 'child'");
+        for (FILE *file : {ZRglbcb->lg_qry_trace.tr_file, ZRglbcb->lg_svr_trace.tr_file})
+            if (file != nullptr)
+                std::fflush(file);
+        ::_exit(area.sqlcode == 0 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string queries = read("zrprtqry.log");
+    EXPECT_EQ(queries.find("from before"), std::string::npos);
+    const std::size_t parent = queries.find("  select 1\n");
+    const std::size_t child_start = queries.find("---------- printqry = start (session 1)", parent);
+    ASSERT_NE(parent, std::string::npos) << queries;
+    ASSERT_NE(child_start, std::string::npos) << queries;
+    EXPECT_NE(queries.find("  select 2\n", child_start), std::string::npos) << queries;
+    const std::string traces = read("zrprttrc.log");
+    const std::size_t parent_piece = traces.find("parent");
+    ASSERT_NE(parent_piece, std::string::npos) << traces;
+    EXPECT_NE(traces.find("child", parent_piece), std::string::npos) << traces;
+}
+
 TEST_F(Traces, HandlersGetTheLines)
 {
     connect("handlerdb");
-    ZRtm_trace(keep_piece);
-    sql("zr_test trace 'a', 'b'");
+    {
+        CapturedStdout out;
+        sql("zr_test trace 'a', 'b'");
+        EXPECT_EQ(out.text(), "ab" + std::string(67, '-') + "\n");
+    }
+    {
+        CapturedStdout out;
+        ZRtm_trace(keep_piece);
+        sql("zr_test trace 'a', 'b'");
+        EXPECT_EQ(out.text(), "");
+    }
     EXPECT_EQ(pieces_seen, (std::vector<std::string>{"a", "b", "<end>"}));
     ZRtm_trace(nullptr);
 
@@ -206,6 +348,26 @@ TEST_F(Traces, HandlersGetTheLines)
     EXPECT_EQ(ZRlbqcb->lq_cgc->cg_trace.ct_writer, nullptr);
     EXPECT_FALSE(fs::exists("zrprtgca.log"));
     disconnect();
+}
+
+// Query-trace handlers alone: the lines without their line ends, and no
+// file.
+TEST_F(Traces, QueryTraceHandlersGetTheLinesAndNoFileIsWritten)
+{
+    ASSERT_EQ(ZRLQqthQryTraceHdlr(keep_line, nullptr, 1), 0);
+    connect("qryhandlerdb");
+    sql("select 1");
+    ASSERT_GE(lines_seen.size(), 2u);
+    EXPECT_EQ(lines_seen[0], "Query text:\n  select 1\n");
+    EXPECT_EQ(lines_seen[1].rfind("Query Send Time:       ", 0), 0u);
+    for (const std::string &line : lines_seen)
+        EXPECT_FALSE(line.ends_with("\n") && line.rfind("Query text:", 0) != 0) << line;
+    EXPECT_EQ(ZRLQqthQryTraceHdlr(keep_line, nullptr, 0), 0);
+    lines_seen.clear();
+    sql("select 2");
+    EXPECT_TRUE(lines_seen.empty());
+    disconnect();
+    EXPECT_FALSE(fs::exists("zrprtqry.log"));
 }
 
 TEST_F(Traces, SavequeryKeepsTheLastText)
