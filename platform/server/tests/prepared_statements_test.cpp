@@ -127,7 +127,7 @@ TEST_F(PreparedTest, BadStatementsAreRefusedAndTheSessionGoesOn)
         {"execute s using 1, 2", {}, DBS_ERR_MALFORMED, "42000"},
         {"describe s more", {}, DBS_ERR_MALFORMED, "42000"},
         {"prepare s from selec a from t", {}, DBS_ERR_SYNTAX, "42000"},
-        {"prepare s from select nothing from t", {}, DBS_ERR_UNKNOWN_OBJECT, "42500"},
+        {"prepare s from select missing from t", {}, DBS_ERR_UNKNOWN_OBJECT, "42500"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

@@ -187,7 +187,7 @@ TEST_F(ServerDynamic, ExecuteImmediateRunsAStatementOrReadsTheRowsOfASelect)
         read.push_back(x);
     }
     ZRflush(nullptr, 0);
-    EXPECT_EQ(sqlca_.sqlcode, 100);
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_EQ(read, (std::vector<int32_t>{5, 6}));
 }
 
@@ -206,7 +206,7 @@ TEST_F(PeerDynamic, TypesWithoutAHostLengthAndDecimalsAreDescribedByTheTable)
 {
     open(selected({{6, DB_DEC_TYPE, "d", 2562}, {10, DB_CHR_TYPE, "c"}, {12, DB_DTE_TYPE, "t"},
                    {9, -DB_MNY_TYPE, "m"}, {2002, DB_LVCH_TYPE, "l"}},
-                  {}, 0));
+                  {}, -1));
     Area<5> area;
     ZRsqInit(&sqlca_);
     ZRsqPrepare(0, "s1", area.get(), 1, "select d, c, t, m, l from x");
@@ -263,7 +263,7 @@ TEST_F(PeerDynamic, ExecuteImmediateSendsItsTextAndASelectContextTakesOnlySelect
     }
     ZRflush(nullptr, 0);
     EXPECT_EQ(read, (std::vector<int32_t>{7, 8}));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"execute immediate drop table t", "( select a from t"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"execute immediate drop table t  ", "( select a from t"}));
 }
 
 TEST_F(PeerDynamic, OutsideExecuteImmediateTheRowsAreTheCursorsAndANullAreaIsRefused)

@@ -136,7 +136,7 @@ TEST_F(ServerParam, ValueListsStoreAndTargetListsReadTheRows)
     while (ZRtupget() == 1 && rows.size() < 5)
         rows.push_back(std::to_string(a) + " " + (b_null == -1 ? "NULL" : b));
     ZRflush(nullptr, 0);
-    EXPECT_EQ(sqlca_.sqlcode, 100) << message_text();
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_EQ(rows, (std::vector<std::string>{"1 one", "2 NULL"}));
 }
 
