@@ -75,6 +75,20 @@ bool entry_usable(const ZRSQLVAR &var, int32_t number)
     return true;
 }
 
+// Hands each of the entries in use that can move a value to `move` with
+// its host type (the sign dropped) and length; the count of entries in use.
+template <class Move>
+int each_entry(const SQLDA &sqlda, Move move)
+{
+    const int32_t count = entries_in_use(sqlda);
+    for (int32_t i = 0; i < count; ++i) {
+        const ZRSQLVAR &var = sqlda.sqlvar[i];
+        if (entry_usable(var, i + 1))
+            move(var, std::abs(var.sqltype), static_cast<int32_t>(var.sqllen));
+    }
+    return count;
+}
+
 short *indicator_of(const ZRSQLVAR &var) { return var.sqltype < 0 ? var.sqlind : nullptr; }
 
 bool varying(int32_t type) { return type == ZR_HT_VARCHAR || type == ZR_HT_VARBYTE; }
@@ -136,13 +150,7 @@ int ZRsqDaIn(int fixed_char, SQLDA *sqlda)
         add_text(" using ");
         ZRlbqcb->lq_qflags |= ZR_QF_USING;
     }
-    const int32_t count = entries_in_use(*sqlda);
-    for (int32_t i = 0; i < count; ++i) {
-        const ZRSQLVAR &var = sqlda->sqlvar[i];
-        if (!entry_usable(var, i + 1))
-            continue;
-        int32_t type = std::abs(var.sqltype);
-        int32_t length = var.sqllen;
+    return each_entry(*sqlda, [&](const ZRSQLVAR &var, int32_t type, int32_t length) {
         if (type == ZR_HT_CHAR || type == ZR_HT_CSTRING) {
             type = fixed_char == 1 ? ZR_HT_CHAR : ZR_HT_CSTRING;
             length = fixed_char == 1 ? var.sqllen : 0;
@@ -158,8 +166,7 @@ int ZRsqDaIn(int fixed_char, SQLDA *sqlda)
         } else {
             ZRputdomio(indicator_of(var), 1, type, length, var.sqldata);
         }
-    }
-    return count;
+    });
 }
 
 int ZRsqPrepare(int fixed_char, const char *name, void *sqlda, int names, const char *text)
@@ -291,13 +298,7 @@ int ZRcsDaGet(int fixed_char, SQLDA *sqlda)
         return 0;
     }
     const bool immediate = (ZRlbqcb->lq_flags & ZR_SF_EXEC_SELECT) != 0;
-    const int32_t count = entries_in_use(*sqlda);
-    for (int32_t i = 0; i < count; ++i) {
-        const ZRSQLVAR &var = sqlda->sqlvar[i];
-        if (!entry_usable(var, i + 1))
-            continue;
-        int32_t type = std::abs(var.sqltype);
-        int32_t length = var.sqllen;
+    return each_entry(*sqlda, [&](const ZRSQLVAR &var, int32_t type, int32_t length) {
         if (type == ZR_HT_CSTRING && fixed_char == 1)
             type = ZR_HT_CHAR;
         else if (type == ZR_HT_CHAR && fixed_char == 0)
@@ -310,8 +311,7 @@ int ZRcsDaGet(int fixed_char, SQLDA *sqlda)
             ZRgetdomio(indicator_of(var), 1, type, length, var.sqldata);
         else
             ZRcsGetio(indicator_of(var), 1, type, length, var.sqldata);
-    }
-    return count;
+    });
 }
 
 }  // extern "C"

@@ -115,6 +115,10 @@ TEST_F(RunTimeItems, NamesAreTrimmedAndLowerCasedAndSetByNameChecksTheHostType)
     EXPECT_EQ(ZRerrtest(), 0);
     ZReqinq(1, ZR_HT_INTEGER, 4, &value, "zrret");
     EXPECT_EQ(value, 0);
+    session_->lq_error.err_text = owned_text("E_XX0001 it failed");
+    char text[40] = "";
+    ZReqiqio(nullptr, 1, ZR_HT_CSTRING, 39, text, "errortext");
+    EXPECT_STREQ(text, "E_XX0001 it failed");
     session_->lq_error.err_number = 0;
 
     ZReqstio("no_such_item", nullptr, 1, ZR_HT_INTEGER, 4, &value);

@@ -192,14 +192,6 @@ TEST_F(ServerDynamic, ExecuteImmediateRunsAStatementOrReadsTheRowsOfASelect)
 }
 
 class PeerDynamic : public peer_session::PeerSession {
-protected:
-    std::vector<std::string> texts()
-    {
-        std::vector<std::string> found;
-        for (const testpeer::Message &m : received(GCA_QUERY))
-            found.push_back(peer_session::parse(m.data).text);
-        return found;
-    }
 };
 
 TEST_F(PeerDynamic, TypesWithoutAHostLengthAndDecimalsAreDescribedByTheTable)
@@ -217,7 +209,7 @@ TEST_F(PeerDynamic, TypesWithoutAHostLengthAndDecimalsAreDescribedByTheTable)
         EXPECT_EQ(area.da.sqlvar[i].sqllen, described[i].second) << i;
     }
     EXPECT_EQ(name_of(area.da.sqlvar[1]), "c");
-    EXPECT_EQ(texts(), std::vector<std::string>{"prepare s1 into zrsqlda using names from select d, c, t, m, l from x"});
+    EXPECT_EQ(query_texts(), std::vector<std::string>{"prepare s1 into zrsqlda using names from select d, c, t, m, l from x"});
 }
 
 TEST_F(PeerDynamic, APrepareIntoAnsweredWithoutADescriptionFails)
@@ -228,7 +220,7 @@ TEST_F(PeerDynamic, APrepareIntoAnsweredWithoutADescriptionFails)
     ZRsqPrepare(0, "s1 ", area.get(), 0, "delete from t   ");
     EXPECT_EQ(session_->lq_error.err_other, static_cast<int32_t>(E_LQ006D_NO_DESCRIPTION));
     EXPECT_EQ(sqlca_.sqlcode, -ZR_GE_STATE);
-    EXPECT_EQ(texts(), std::vector<std::string>{"prepare s1 into zrsqlda from delete from t"});
+    EXPECT_EQ(query_texts(), std::vector<std::string>{"prepare s1 into zrsqlda from delete from t"});
 }
 
 TEST_F(PeerDynamic, ExecuteImmediateSendsItsTextAndASelectContextTakesOnlySelects)
@@ -263,7 +255,7 @@ TEST_F(PeerDynamic, ExecuteImmediateSendsItsTextAndASelectContextTakesOnlySelect
     }
     ZRflush(nullptr, 0);
     EXPECT_EQ(read, (std::vector<int32_t>{7, 8}));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"execute immediate drop table t  ", "( select a from t"}));
+    EXPECT_EQ(query_texts(), (std::vector<std::string>{"execute immediate drop table t  ", "( select a from t"}));
 }
 
 TEST_F(PeerDynamic, OutsideExecuteImmediateTheRowsAreTheCursorsAndANullAreaIsRefused)

@@ -22,14 +22,6 @@ using peer_session::Column;
 using testpeer::Golden;
 
 class PeerParam : public peer_session::PeerSession {
-protected:
-    std::vector<std::string> texts()
-    {
-        std::vector<std::string> found;
-        for (const testpeer::Message &m : received(GCA_QUERY))
-            found.push_back(peer_session::parse(m.data).text);
-        return found;
-    }
 };
 
 TEST_F(PeerParam, ATargetListNamesItsTargetsAndReadsItsRows)
@@ -50,7 +42,7 @@ TEST_F(PeerParam, ATargetListNamesItsTargetsAndReadsItsRows)
     EXPECT_EQ(ZRtupget(), 0);
     ZRflush(nullptr, 0);
     EXPECT_EQ(ZRerrtest(), 0);
-    EXPECT_EQ(texts(), std::vector<std::string>{
+    EXPECT_EQ(query_texts(), std::vector<std::string>{
                            "retrieve (RET_VAR1 = t.a, RET_VAR2 = t.b) where t.c = \"100%\"  "});
 }
 
@@ -82,7 +74,7 @@ TEST_F(PeerParam, TooManyTargetsOrABadItemFailTheStatement)
     ZRsyncup(nullptr, 0);
     // The first had left in part and was ended for the server to refuse;
     // nothing of the second had.
-    const std::vector<std::string> sent = texts();
+    const std::vector<std::string> sent = query_texts();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sent[0].starts_with("select RET_VAR1, RET_VAR2, ")) << sent[0].substr(0, 40);
     EXPECT_TRUE(sent[0].ends_with("RET_VAR300,  PARAM ERROR!")) << sent[0].substr(sent[0].size() - 40);
