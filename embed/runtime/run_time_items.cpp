@@ -540,13 +540,15 @@ int ZRLQssSetSqlio(int item, short *indicator, int by_address, int host_type, in
     const ZR_ITEM_ENTRY *entry = entry_of(ZRLQsetItems, item);
     if (item > ZR_ITEM_SET_LAST || entry == nullptr)
         return 0;
-    // Handlers are set through ZRLQshSetHandler; a whole value cannot set one.
-    if (entry->it_type == ZR_ITEM_HANDLER) {
-        if (host_type != ZR_HT_DBV || by_address == 0)
-            return 0;
+    // Handlers are set through ZRLQshSetHandler. A whole value sets
+    // neither them nor savepassword.
+    const bool handler = entry->it_type == ZR_ITEM_HANDLER;
+    if ((handler || item == ZR_ITEM_SAVEPASSWORD) && host_type == ZR_HT_DBV && by_address != 0) {
         embed::IdText code(item);
         return report(ZR_GE_CONVERSION, E_LQ00A1_SET_NAME, 1, code.get());
     }
+    if (handler)
+        return 0;
     ADF_CB *cb = session_adf();
     if (cb == nullptr)
         return 0;

@@ -131,6 +131,10 @@ TEST_F(RunTimeItems, NamesAreTrimmedAndLowerCasedAndSetByNameChecksTheHostType)
     DB_DATA_VALUE dbv{&seven, 4, DB_INT_TYPE, 0};
     ZReqset("ROWCOUNT", 1, ZR_HT_DBV, 0, &dbv);
     EXPECT_EQ(ZRtuples(), 7);
+    // ... but not for an item no whole value sets.
+    ZRLQssSetSqlio(ZR_ITEM_SAVEPASSWORD, nullptr, 1, ZR_HT_DBV, 0, &dbv);
+    EXPECT_EQ(error_numbers(), std::make_pair(static_cast<int32_t>(E_LQ00A1_SET_NAME), ZR_GE_CONVERSION));
+    EXPECT_EQ(ZRglbcb->lg_options & ZR_OPT_SAVEPASSWORD, 0);
     EXPECT_EQ(ZRerrnum(1, 99), 99);
     EXPECT_EQ(ZRerrnum(0, 0), 99);
 }
