@@ -19,6 +19,7 @@
 #define ZR_GE_CONVERSION    40204   /* a value cannot be converted */
 #define ZR_GE_BAD_HOST_VALUE 40215  /* a host type or length that cannot be used */
 #define ZR_GE_NUMERIC_OVERFLOW 40220 /* a number that does not fit its target */
+#define ZR_GE_CURSOR_STATE  30120   /* no cursor row to read from */
 
 /* The statement cycle and host values (facility 0x97). */
 #define E_LQ0009_ERROR_COUNT       0x970009   /* the generic and the local number, the count of
@@ -116,7 +117,34 @@
 
 /* The communications area and the SQLSTATE (facility 0x97). */
 #define E_LQ0045_UNKNOWN_ITEM      0x970045   /* the diagnostics item number, in hexadecimal */
-#define E_LQ00A4_SQLSTATE_VARIABLE 0x9700A4   /* the SQLSTATE does not go into its variable */
+#define E_LQ00A4_HOST_CONVERSION   0x9700A4   /* a value (the SQLSTATE, an item) does not convert
+                                                 to or from its host variable */
+
+/* INQUIRE_SQL and SET_SQL (facility 0x97). */
+#define E_LQ0042_NO_CONNECTION_NAME 0x970042  /* no session has the connection name */
+#define E_LQ00A0_INQUIRE_NAME      0x9700A0   /* an unknown item name of INQUIRE */
+#define E_LQ00A1_SET_NAME          0x9700A1   /* an unknown item name of SET, or an item code
+                                                 that a whole value cannot set */
+#define E_LQ00A2_ITEM_TYPE         0x9700A2   /* the item name; its host type does not suit it,
+                                                 or no memory to keep its value */
+#define E_LQ00A3_ITEM_VALUE        0x9700A3   /* the item name and a value it does not take */
+#define E_LQ00A5_TRACE_FILE_OPEN   0x9700A5   /* the new and the current name of a trace file
+                                                 that is open */
+#define E_LQ00BE_NO_SESSION_ID     0x9700BE   /* no session has the id */
+#define E_LQ00E5_NOT_IN_HANDLER    0x9700E5   /* the statement; only inside a data handler */
+
+/* Dynamic SQL and the descriptor area (facility 0x97). */
+#define E_LQ0058_NO_CURSOR_ROW     0x970058   /* no fetched cursor row to read a column of */
+#define E_LQ006B_NO_INDICATOR      0x97006B   /* the entry number; nullable without sqlind */
+#define E_LQ006C_NO_DATA           0x97006C   /* the entry number; no sqldata */
+#define E_LQ006D_NO_DESCRIPTION    0x97006D   /* no row description to describe */
+#define E_LQ006E_NO_DESCRIPTOR     0x97006E   /* no descriptor area given */
+#define E_LQ006F_NOT_SELECT        0x97006F   /* EXECUTE IMMEDIATE of a non-SELECT into rows */
+
+/* PARAM lists (facility 0x97). */
+#define E_LQ001F_BAD_PARAM_ITEM    0x97001F   /* the item's error text */
+#define E_LQ0020_TOO_MANY_TARGETS  0x970020   /* the most targets */
+#define E_LQ0021_NO_TARGET_MEMORY  0x970021   /* no memory for the targets */
 
 /* Transactions and disconnecting (facility 0x97). */
 #define E_LQ00BF_NO_SUCH_SESSION   0x9700BF   /* no session has the name or id DISCONNECT gave */

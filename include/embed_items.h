@@ -133,4 +133,25 @@
     X("table_key", ZR_ITEM_TABLE_KEY_VALUE, ZR_ITEM_TABLE_KEY) \
     X("transaction", ZR_ITEM_TRANSACTION, ZR_ITEM_INTEGER)
 
+/* The two tables as libembedrt keeps them: {name, code, value type} per
+ * item in the order above, ended by an entry of zeros. */
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct ZR_ITEM_ENTRY {
+    const char *it_name;
+    int32_t     it_code;
+    int32_t     it_type;
+} ZR_ITEM_ENTRY;
+
+extern const ZR_ITEM_ENTRY ZRLQsetItems[];
+extern const ZR_ITEM_ENTRY ZRLQinquireItems[];
+
+#ifdef __cplusplus
+}
+#endif
+
 #endif

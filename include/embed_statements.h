@@ -34,6 +34,27 @@ int ZRretdom(int by_address, int host_type, int length, void *address);
  * (for which ZRerrtest gives 0). */
 int ZRtest_err(void);
 
+/* INQUIRE and SET of one item by name without a null indicator, as
+ * ZReqiqio and ZReqstio do. */
+int ZReqinq(int by_address, int host_type, int length, void *address, const char *item);
+int ZReqset(const char *item, int by_address, int host_type, int length, const void *address);
+
+/* The current session's row count. */
+int ZRtuples(void);
+
+/* With `set` nonzero, stores `value` as the current session's error
+ * number; returns the session's error number. */
+int ZRerrnum(int set, int value);
+
+/* Parses one PARAM item (what follows its "%"): its host type, length and
+ * whether an indicator suffix follows, and the characters used; -1 for a
+ * bad item with `error_text` (21 bytes) set to "%" and the characters in
+ * error, unless flags has 2. Flags: 0 a target list, 1 a value list
+ * (notrim has length -1), 2 the forms system (d allowed, notrim not
+ * recognised, no error text). */
+int ZRParProc(const char *item, int *host_type, int *length, int *has_indicator, char *error_text,
+              int flags);
+
 /* Raises a local error as if a statement had met it: generic error,
  * message number (0: the generic one), severity and up to five text
  * arguments (count of them); mode 2 starts SQL handling first, without an

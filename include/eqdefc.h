@@ -151,22 +151,27 @@ int ZRtmzopen(int host_language, ...);
 /* ---- Run-time items, handlers and events -------------------------------- */
 
 /* SET_SQL of one item: sets the run-time setting named by the item code
- * from the host value; an unknown item or a value of the wrong type
- * reports an error. */
+ * from the host value (by_address 0: the integer is the last argument
+ * itself). A code without a SET entry does nothing; a value the item
+ * cannot take or that does not convert reports an error (E_LQ00A3,
+ * E_LQ00A4, ...) and leaves the item as it was. */
 int ZRLQssSetSqlio(int item, short *indicator, int by_address, int host_type, int length,
                    const void *address);
 /* INQUIRE_SQL of one item: stores the state item named by the code into
- * the host variable; an unknown item reports an error. */
+ * the host variable; a code without an INQUIRE entry does nothing. A key
+ * or saved query text that does not exist sets the indicator to -1 and
+ * stores nothing; a value that does not convert reports E_LQ00A4. */
 int ZRLQisInqSqlio(short *indicator, int by_address, int host_type, int length, void *address,
                    int item);
 /* Installs a user handler: kind 1 error, 4 database event, 5 message,
  * 12 copy, 14 database prompt; a null routine removes it. */
 int ZRLQshSetHandler(int kind, ZR_HANDLER_ROUTINE routine);
 /* The older INQUIRE of one item by name (trimmed and lower-cased; at most
- * 20 characters) into a host variable. */
+ * 20 characters) into a host variable; an unknown name reports E_LQ00A0. */
 int ZReqiqio(short *indicator, int by_address, int host_type, int length, void *address,
              const char *item);
-/* The older SET of one item by name from a host value. */
+/* The older SET of one item by name from a host value; an unknown name
+ * reports E_LQ00A1, a host type that does not suit the item E_LQ00A2. */
 int ZReqstio(const char *item, short *indicator, int by_address, int host_type, int length,
              const void *address);
 /* GET DBEVENT: mode 0 the statement, 1 the same outside a statement,
@@ -302,10 +307,14 @@ int ZRsqExImmed(const char *text);
  * values. */
 int ZRsqExStmt(const char *name, int using_descriptor);
 /* Adds the values of an input descriptor area to the statement; the
- * number of entries handled. */
+ * number of entries handled. A nullable entry without an indicator
+ * (E_LQ006B) goes without one; an entry without data (E_LQ006C) is
+ * skipped; a null area reports E_LQ006E. */
 int ZRsqDaIn(int language, struct SQLDA *sqlda);
 /* PREPARE of a statement text under a name, describing its result into
- * `sqlda` when one is given. */
+ * `sqlda` when one is given: sqld the column count, at most sqln entries
+ * filled (names with using_names 1; with 2 sqldata keeps the address of
+ * each column's description). No description reports E_LQ006D. */
 int ZRsqPrepare(int language, const char *name, void *sqlda, int using_names, const char *text);
 /* DESCRIBE of a prepared statement into a descriptor area. */
 int ZRsqDescribe(int language, const char *name, void *sqlda, int using_names);

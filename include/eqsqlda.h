@@ -18,6 +18,13 @@ typedef struct ZRSQLVAR {
     char   sqlnamec[34];
 } ZRSQLVAR;
 
+/* What sqldata points to for an entry of type 46 (a data handler): the
+ * argument the handler is called with, and the handler. */
+typedef struct ZRSQLHANDLER {
+    void *sqlarg;
+    int (*sqlhdlr)();
+} ZRSQLHANDLER;
+
 struct SQLDA {
     char     sqldaid[8];   /* "SQLDA   " */
     int      sqldabc;      /* ZRSQLDA_SIZE(sqln) */

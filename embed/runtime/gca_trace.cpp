@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *kDefaultFile = "zrprtgca.log";
+constexpr const char *kDefaultFile = embed::kGcaTraceFile;
 constexpr int32_t kWidth = 80;
 
 enum Mode : int32_t {

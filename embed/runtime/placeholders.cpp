@@ -59,6 +59,15 @@ int32_t ZRLQlvg_LoValueGet(short *, int32_t, int32_t, int32_t, void *, DB_DATA_V
     ZRlbqcb->lq_qflags = (ZRlbqcb->lq_qflags | ZR_QF_FAILED) & ~ZR_QF_DATA_WARN;
     return 0;
 }
+// A data handler of a descriptor-area entry fails the statement the same
+// way (40204 with E_LQ000A), until the long-value work runs it.
+int ZRLQldh_LoDataHandler(int, short *, ZR_HANDLER_ROUTINE, void *)
+{
+    embed::IdText number(ZRlbqcb->lq_rdesc.rd_column + 1);
+    ZRlocerr(ZR_GE_CONVERSION, E_LQ000A_FETCH_CONVERSION, 0, 1, number.get());
+    ZRlbqcb->lq_qflags = (ZRlbqcb->lq_qflags | ZR_QF_FAILED) & ~ZR_QF_DATA_WARN;
+    return 0;
+}
 void ZRLQlcc_LoCbClear(void)
 {
     ZR_LBQ_SESSION *block = ZRlbqcb;
@@ -70,8 +79,25 @@ void ZRLQlcc_LoCbClear(void)
 }
 
 // Cursors; replaced by the cursor and pre-fetch stream work. No cursor
-// exists.
+// exists, so no fetched row has a column to read: the statement fails
+// (30120 with E_LQ0058).
 void ZRcsAllFree(void) {}
+int ZRcsGetio(short *, int, int, int, void *)
+{
+    ZRlocerr(ZR_GE_CURSOR_STATE, E_LQ0058_NO_CURSOR_ROW, 0, 0);
+    ZRlbqcb->lq_qflags |= ZR_QF_FAILED;
+    return 0;
+}
+
+// Procedure parameters; replaced by the database-procedure work. Nothing
+// starts an EXECUTE PROCEDURE yet, so no parameter is ever being added:
+// one given fails the statement as a value that cannot be sent.
+int ZRLQprvProcValio(const char *, int, short *, int, int, int, const void *)
+{
+    ZRlocerr(ZR_GE_CONVERSION, E_LQ0017_CANNOT_SEND, 0, 0);
+    ZRlbqcb->lq_qflags |= ZR_QF_FAILED;
+    return 0;
+}
 
 // The pre-fetch streams of cursors; replaced by the cursor and pre-fetch
 // stream work. The reader calls them only while a stream is attached, and

@@ -26,7 +26,7 @@ extern "C" void ZRdbg_gca(int32_t operation, DB_DATA_VALUE *value);
 
 namespace {
 
-constexpr const char *kDefaultFile = "zrprtqry.log";
+constexpr const char *kDefaultFile = embed::kQueryTraceFile;
 constexpr std::size_t kLineWidth = 79;     // characters of text on a line before a break
 constexpr int32_t kHeadingSize = 256;
 constexpr const char *kStatementEnd = "------------------------------------------------\n";

@@ -51,6 +51,28 @@ void ZRcsAllFree(void);
  * memory tags are freed and both lists emptied. */
 void ZRqid_free(void);
 
+/* ---- Dynamic SQL and PARAM lists ---------------------------------------- */
+
+struct SQLDA;
+
+/* Sends the open PREPARE INTO or DESCRIBE and reads its row description
+ * into the descriptor area: sqldaid and sqldabc set, an entry filled per
+ * column (ZRsqdSetSqlvar), sqld the column count. No description reports
+ * 33000 with E_LQ006D; the statement is ended in any case. */
+void ZRsq_RdDesc(int fixed_char, int keep_pointers, struct SQLDA *sqlda);
+
+/* Fills the next entry of the descriptor area from a column description
+ * (its address into sqldata with keep_pointers) and its name: 1, or 0
+ * when sqln entries are in use already (sqld still counts the column). */
+int ZRsqdSetSqlvar(int fixed_char, struct SQLDA *sqlda, int keep_pointers, const char *name,
+                   DB_DATA_VALUE *column);
+
+/* The PARAM target and value lists with the program's conversion routine
+ * (null: none), as ZRparret and ZRparset without one: 1, or 0 when the
+ * statement had failed or fails here. */
+int32_t ZRparret_convert(const char *format, void **addresses, ZR_PARAM_CONVERT convert);
+int32_t ZRparset_convert(const char *format, void **addresses, ZR_PARAM_CONVERT convert);
+
 /* ---- Retrieve loops and repeat queries --------------------------------- */
 
 /* An entry of a session's repeat-query or procedure id list, taken from a

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char *kDefaultFile = "zrprttrc.log";
+constexpr const char *kDefaultFile = embed::kServerTraceFile;
 constexpr const char *kRunEnd =
     "-------------------------------------------------------------------\n";
 constexpr uint32_t kFormsPause = 2000;   // ms to read the text before the form returns

@@ -87,7 +87,7 @@ void write_variable(ZR_LBQ_GLOBAL &global)
     ZR_HOST_VALUE variable{global.lg_sqlstate_type, 0, global.lg_sqlstate_var, nullptr};
     writing_variable = true;
     if (adh_dbcvtev(ZRlbqcb->lq_adf, &state, &variable) != E_DB_OK)
-        ZRlocerr(ZR_GE_CONVERSION, E_LQ00A4_SQLSTATE_VARIABLE, 0, 0);
+        ZRlocerr(ZR_GE_CONVERSION, E_LQ00A4_HOST_CONVERSION, 0, 0);
     writing_variable = false;
 }
 

@@ -25,6 +25,11 @@ struct ZR_QRY_TRACE {
 
 namespace embed {
 
+// The trace files' names when none is set.
+inline constexpr const char *kGcaTraceFile = "zrprtgca.log";
+inline constexpr const char *kQueryTraceFile = "zrprtqry.log";
+inline constexpr const char *kServerTraceFile = "zrprttrc.log";
+
 // Opens the file of a trace record (its name, else `default_name`) as a
 // private file: appended to when the process was handed its connection by
 // a parent program, else rewritten. A file that cannot be opened reports

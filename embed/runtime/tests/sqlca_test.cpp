@@ -375,7 +375,7 @@ TEST_F(Sqlca, AVariableTheStateCannotGoIntoIsReportedOnce)
     ZRseterr(ZRno_err);
     int32_t variable = 0;
     ZRsqGdInit(99, &variable);   // no such host type
-    EXPECT_EQ(error_numbers(), std::make_pair(E_LQ00A4_SQLSTATE_VARIABLE, ZR_GE_CONVERSION));
+    EXPECT_EQ(error_numbers(), std::make_pair(E_LQ00A4_HOST_CONVERSION, ZR_GE_CONVERSION));
     EXPECT_EQ(sqlstate(), "22005");
     EXPECT_EQ(variable, 0);
 }

@@ -342,14 +342,14 @@ bool valid_transaction_data(ByteSpan body)
     return body.empty() || body.size() == transaction_data_size;
 }
 
-Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id)
+Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, bool names)
 {
     int64_t row_size = 0;
     for (const ColumnDescription &column : columns)
         row_size += column.length;
     Bytes out;
     put_i32(out, static_cast<int32_t>(row_size));
-    put_i32(out, names_follow);
+    put_i32(out, names ? names_follow : 0);
     put_i32(out, id);
     put_i32(out, static_cast<int32_t>(columns.size()));
     for (const ColumnDescription &column : columns) {
@@ -357,8 +357,9 @@ Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id)
         put_i32(out, column.length);
         put_little_endian(out, static_cast<uint16_t>(column.datatype), 2);
         put_little_endian(out, 0, 2);   // db_prec
-        put_i32(out, static_cast<int32_t>(column.name.size()));
-        put_chars(out, column.name);
+        put_i32(out, names ? static_cast<int32_t>(column.name.size()) : 0);
+        if (names)
+            put_chars(out, column.name);
     }
     return out;
 }

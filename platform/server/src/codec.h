@@ -166,11 +166,11 @@ struct ColumnDescription {
     int32_t length = 0;     // bytes of the column in a row, the null byte included
     std::string name;
 };
-// GCA_TD_DATA: row size, result modifier 0x1 (names follow), the
+// GCA_TD_DATA: row size, result modifier (0x1 when names follow), the
 // description's id, the column count, then per column its 12-byte
 // description (db_data 0, length, datatype, precision 0), the name's length
-// and the name.
-Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id);
+// and the name (length 0 without names).
+Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, bool names = true);
 
 // Appends `value` as `width` little-endian bytes.
 void put_little_endian(Bytes &out, uint64_t value, size_t width);

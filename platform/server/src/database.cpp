@@ -86,13 +86,12 @@ bool bind_all(sqlite3 *handle, sqlite3_stmt *raw, const Statement &statement, Er
     return true;
 }
 
-// Prepares the one statement of the text and binds its values; false with
-// the error.
-bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, ErrorElement &error)
+// Prepares the one statement of the text, unbound; false with the error.
+bool prepare_unbound(sqlite3 *handle, const std::string &text, Prepared &prepared, ErrorElement &error)
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(handle, statement.text.c_str(), static_cast<int>(statement.text.size()) + 1,
+    if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1,
                            &raw, &tail) != SQLITE_OK) {
         error = sqlite_error(handle);
         return false;
@@ -116,7 +115,15 @@ bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, Er
         error = make_error(DBS_ERR_NOT_SUPPORTED, "statements that change rows and return them are not supported");
         return false;
     }
-    return bind_all(handle, raw, statement, error);
+    return true;
+}
+
+// Prepares the one statement of the text and binds its values; false with
+// the error.
+bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, ErrorElement &error)
+{
+    return prepare_unbound(handle, statement.text, prepared, error) &&
+           bind_all(handle, prepared.get(), statement, error);
 }
 
 // Where each column of a statement's rows comes from.
@@ -351,6 +358,34 @@ bool Database::check(const Statement &statement, ErrorElement &error, Prepared *
         return true;
     explain_refusal(error);
     return false;
+}
+
+bool Database::inspect(const std::string &text, Inspection &inspection, ErrorElement &error)
+{
+    refusal_.clear();
+    altered_.clear();
+    Prepared prepared;
+    if (!prepare_unbound(handle_, text, prepared, error)) {
+        explain_refusal(error);
+        return false;
+    }
+    sqlite3_stmt *raw = prepared.get();
+    inspection.markers = static_cast<size_t>(sqlite3_bind_parameter_count(raw));
+    for (int i = 1; i <= static_cast<int>(inspection.markers); ++i)
+        if (sqlite3_bind_parameter_name(raw, i) != nullptr) {
+            error = make_error(DBS_ERR_MALFORMED, "a prepared statement's value markers must be plain ?");
+            return false;
+        }
+    inspection.returns_rows = sqlite3_column_count(raw) > 0;
+    inspection.columns.clear();
+    if (!inspection.returns_rows)
+        return true;
+    // Typed as a SELECT before its first row: by the declared types.
+    Result result(sources_of(handle_, raw));
+    if (!result.describe(error))
+        return false;
+    inspection.columns = result.columns();
+    return true;
 }
 
 int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)

@@ -49,6 +49,14 @@ struct Outcome {
     bool described = false;       // its description went to the sink
 };
 
+// What a statement text prepares to: its value markers and, when it
+// returns rows, its columns as a result before any row describes them.
+struct Inspection {
+    size_t markers = 0;
+    bool returns_rows = false;
+    std::vector<ColumnDescription> columns;
+};
+
 class Database {
 public:
     enum class Opened { ok, missing, failed };
@@ -82,6 +90,11 @@ public:
     // it; false with the error execute() would give first. The statement
     // prepared goes to `kept` when given, as execute() keeps it.
     bool check(const Statement &statement, ErrorElement &error, Prepared *kept = nullptr);
+
+    // Prepares the one statement of `text` without running or binding it;
+    // false with the error execute() would give, or when a value marker is
+    // anything but a plain "?".
+    bool inspect(const std::string &text, Inspection &inspection, ErrorElement &error);
 
 private:
     Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)

@@ -259,6 +259,8 @@ void Session::query()
         test_hook(statement.text);
         return;
     }
+    if (dynamic(statement, data.modifier))
+        return;
     run_statement(statement, data.modifier);
 }
 
@@ -418,7 +420,12 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
 
 bool Session::describe(const std::vector<ColumnDescription> &columns)
 {
-    if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_),
+    return send_description(columns, true);
+}
+
+bool Session::send_description(const std::vector<ColumnDescription> &columns, bool names)
+{
+    if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_, names),
                           describe_descriptor(columns))) {
         ended_ = true;
         return false;

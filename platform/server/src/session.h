@@ -13,6 +13,7 @@
 
 #include "association.h"
 #include "connection.h"
+#include "prepared_statements.h"
 #include "repeat_queries.h"
 #include "slots.h"
 #include "transaction.h"
@@ -39,6 +40,12 @@ private:
     void query();
     // Serves a "zr_test" statement.
     void test_hook(const std::string &text);
+    // Serves PREPARE, DESCRIBE, EXECUTE and EXECUTE IMMEDIATE; false when
+    // the statement is none of them.
+    bool dynamic(const Statement &statement, int32_t modifier);
+    // Sends a row description (column names only with `names`); false
+    // when the peer is gone.
+    bool send_description(const std::vector<ColumnDescription> &columns, bool names);
     void define();
     void invoke();
     void begin_transaction();
@@ -81,6 +88,7 @@ private:
     std::unique_ptr<Database> database_;
     std::unique_ptr<Transactions> transactions_;
     RepeatQueries repeat_queries_;
+    PreparedStatements prepared_;
     int32_t descriptions_sent_ = 0;   // numbers the row descriptions
     bool attention_pending_ = false;
     bool link_failed_ = false;

@@ -174,6 +174,15 @@ protected:
         return found;
     }
 
+    // The texts of the queries the peer received.
+    std::vector<std::string> query_texts()
+    {
+        std::vector<std::string> found;
+        for (const testpeer::Message &m : received(GCA_QUERY))
+            found.push_back(parse(m.data).text);
+        return found;
+    }
+
     std::string sqlstate() const { return std::string(ZRglbcb->lg_sqlstate, DB_SQLSTATE_LENGTH); }
     std::string message_text() const { return std::string(sqlca_.sqlerrmc, sqlca_.sqlerrml); }
 

@@ -17,6 +17,11 @@
                                            error of the database */
 #define DBS_ERR_MALFORMED        2600   /* "42000" a well-framed message that cannot be
                                            understood (lengths, counts, markers) */
+#define DBS_ERR_NO_STATEMENT     2601   /* "07000" no statement was prepared under the name */
+#define DBS_ERR_VALUE_COUNT      2602   /* "07001" the values do not match the prepared
+                                           statement's markers */
+#define DBS_ERR_ROWS_NOT_ALLOWED 2603   /* "07005" a SELECT where no rows may come (EXECUTE,
+                                           EXECUTE IMMEDIATE) */
 #define DBS_ERR_UNKNOWN_OBJECT   2753   /* "42500" unknown table or column */
 #define DBS_ERR_VALUE            4400   /* "22000" a value or type error, also a value that
                                            does not fit its column when stored or sent */
@@ -73,6 +78,26 @@
                                                rows after them are sent as they come */
 #define DBS_MAX_REPEAT_QUERIES   1000       /* repeat queries one association keeps; more are
                                                refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_PREPARED         256        /* statements one association keeps prepared; more
+                                               are refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_STATEMENT_NAME   32         /* characters of a prepared statement's name:
+                                               letters, digits or underscores from a letter */
+
+/* Prepared statements, each kept per association under its name (case-blind)
+ * until the association ends; a second PREPARE of a name replaces it:
+ *   prepare NAME [into zrsqlda [using names]] from TEXT
+ *     checks TEXT (one statement; value markers are plain "?"); with "into"
+ *     its result columns follow in a GCA_TDESCR (none for a statement
+ *     without rows) before the GCA_RESPONSE.
+ *   describe NAME [using names]
+ *     the GCA_TDESCR of the kept statement, then the GCA_RESPONSE.
+ *     Column names (result modifier 0x1) come in these two only with
+ *     "using names".
+ *   execute NAME [using VALUE [, VALUE ...]]
+ *     runs the kept statement with the values bound to its markers in
+ *     order; a kept SELECT is refused (DBS_ERR_ROWS_NOT_ALLOWED).
+ *   execute immediate TEXT
+ *     runs TEXT, which must not return rows. */
 
 /* Test hooks (only with --test-hooks; without it every statement whose
  * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):
