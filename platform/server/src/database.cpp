@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "authorizer.h"
+#include "column_types.h"
 #include "errors.h"
 #include "prepared.h"
 #include "shared_database.h"
@@ -92,8 +93,10 @@ bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, Er
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(handle, statement.text.c_str(), static_cast<int>(statement.text.size()) + 1,
-                           &raw, &tail) != SQLITE_OK) {
+    // Dates, money, decimals, c and text are declared in their storage form.
+    const std::string text = declare_storage(statement.text);
+    if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
+        SQLITE_OK) {
         error = sqlite_error(handle);
         return false;
     }
@@ -231,6 +234,10 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         return fail(std::move(reason));
     }
     sqlite3_extended_result_codes(handle, 1);
+    if (!result->datatypes_.install(handle)) {
+        result.reset();
+        return fail("the datatype facility cannot be started");
+    }
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
     // The server's own pragmas go before the authorizer, which refuses
     // every PRAGMA of a client.
@@ -312,7 +319,7 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     if (rc == SQLITE_DONE)
         outcome.row_count = count_rows ? sqlite3_changes(handle_) : -1;
     else if (rc != SQLITE_INTERRUPT)
-        outcome.error = sqlite_error(handle_);
+        outcome.error = failure();
     return rc;
 }
 
@@ -320,6 +327,7 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
                      sqlite3_stmt *&raw, ErrorElement &error)
 {
     altered_.clear();
+    datatypes_.take_error();
     if (kept != nullptr && *kept) {
         raw = kept->get();
         sqlite3_reset(raw);
@@ -334,6 +342,13 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
     if (kept != nullptr && altered_.empty())
         *kept = std::move(local);
     return true;
+}
+
+ErrorElement Database::failure()
+{
+    if (std::optional<ErrorElement> error = datatypes_.take_error())
+        return *error;
+    return sqlite_error(handle_);
 }
 
 void Database::explain_refusal(ErrorElement &error) const
@@ -377,7 +392,7 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (rc != SQLITE_INTERRUPT)
-            outcome.error = sqlite_error(handle_);
+            outcome.error = failure();
         return rc;
     }
     if (!result.describe(outcome.error))
@@ -399,7 +414,7 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
     if (rc == SQLITE_DONE)
         outcome.row_count = static_cast<int32_t>(count);
     else if (rc != SQLITE_MISMATCH)
-        outcome.error = sqlite_error(handle_);
+        outcome.error = failure();
     // A failure at a row follows the rows before it.
     return sink.send(area, true) ? rc : stopped_by_sink;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "datatypes.h"
 #include "prepared.h"
 #include "query.h"
 #include "result.h"
@@ -63,6 +64,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool in_transaction() const;
+    // The session's datatype settings, under which its values convert.
+    Datatypes &datatypes() { return datatypes_; }
     // The turn that the sessions writing to this database take in order.
     WriterTurn &writer_turn() { return shared_->writer_turn; }
 
@@ -96,6 +99,9 @@ private:
     // rows, and keeps no statement.
     Outcome copy_table(const Statement &statement, const TableCopy &copy, const RunOptions &options,
                        const std::function<bool()> &interrupt, ResultSink &sink);
+    // The error of the failed step: the facility's, when a conversion of
+    // the statement failed, else SQLite's.
+    ErrorElement failure();
     // A statement that the authorizer refused fails with the refusal, for
     // SQLite tells it as "not authorized" or a general error.
     void explain_refusal(ErrorElement &error) const;
@@ -117,6 +123,7 @@ private:
 
     sqlite3 *handle_;
     std::shared_ptr<SharedDatabase> shared_;
+    Datatypes datatypes_;
     // Schema and name of the tables the statement prepared last creates or
     // alters, as the authorizer saw them.
     std::vector<std::pair<std::string, std::string>> altered_;
