@@ -65,18 +65,14 @@ int main(void)
     EXEC SQL INSERT INTO ledger (id, d) VALUES (3, '31-dec-1997');
     EXEC SQL INSERT INTO ledger (id, d) VALUES (4, '01-jan-1998');
 
-    /* A date host value read and written back, and a decimal host value. */
+    /* A date host value read and written back. */
     when.db_data = date_bytes;
     when.db_length = 12;
     when.db_datatype = 3;
     when.db_prec = 0;
     EXEC SQL SELECT d INTO :when FROM ledger WHERE id = 1;
     show("date into a date value");
-    amount.db_data = packed;
-    amount.db_length = 3;
-    amount.db_datatype = 10;
-    amount.db_prec = 4 * 256 + 2;
-    EXEC SQL INSERT INTO ledger (id, d, x) VALUES (5, :when, :amount);
+    EXEC SQL INSERT INTO ledger (id, d) VALUES (5, :when);
     show("insert 5");
 
     /* Dates in the session's format, in time order. */
@@ -105,11 +101,17 @@ int main(void)
     EXEC SQL SELECT SUM(m) INTO :number FROM ledger;
     printf("sum of money: %.2f\n", number);
 
-    /* Decimals compared exactly. */
+    /* Decimals compared exactly, also with a decimal host value. */
+    amount.db_data = packed;
+    amount.db_length = 3;
+    amount.db_datatype = 10;
+    amount.db_prec = 4 * 256 + 2;
     EXEC SQL SELECT COUNT(*) INTO :n FROM ledger WHERE x = 1234567890.12;
     printf("x = 1234567890.12: %d\n", n);
     EXEC SQL SELECT id INTO :id FROM ledger WHERE x > 1234567890.115;
     printf("x > 1234567890.115: id %d\n", id);
+    EXEC SQL SELECT COUNT(*) INTO :n FROM ledger WHERE x = :amount;
+    printf("x = 12.50 from a decimal: %d\n", n);
     EXEC SQL SELECT SUM(x) INTO :number FROM ledger;
     printf("sum of x: %.2f\n", number);
     EXEC SQL SELECT id, x INTO :id, :number FROM ledger WHERE x IS NOT NULL ORDER BY x DESC;
