@@ -21,6 +21,7 @@
 
 #include "authorizer.h"
 #include "column_types.h"
+#include "computations.h"
 #include "errors.h"
 #include "prepared.h"
 #include "shared_database.h"
@@ -280,6 +281,9 @@ int Database::authorize(void *self, int action, const char *first, const char *s
         if (in != nullptr && table != nullptr)
             altered.emplace_back(in, table);
     };
+    if (action == SQLITE_READ && schema != nullptr && first != nullptr && second != nullptr &&
+        *second != '\0')
+        database->reads_.push_back({schema, first, second});
     if (action == SQLITE_CREATE_TABLE)
         note(schema, first);
     else if (action == SQLITE_CREATE_TEMP_TABLE)
@@ -327,6 +331,7 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
                      sqlite3_stmt *&raw, ErrorElement &error)
 {
     altered_.clear();
+    reads_.clear();
     datatypes_.take_error();
     if (kept != nullptr && *kept) {
         raw = kept->get();
@@ -334,7 +339,8 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
         sqlite3_clear_bindings(raw);
         return bind_all(handle_, raw, statement, error);
     }
-    if (!prepare(handle_, statement, local, error))
+    if (!prepare(handle_, statement, local, error) ||
+        !computations_allowed(statement.text, stored_columns_read(), error))
         return false;
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
@@ -342,6 +348,26 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
     if (kept != nullptr && altered_.empty())
         *kept = std::move(local);
     return true;
+}
+
+std::vector<std::string> Database::stored_columns_read() const
+{
+    std::vector<std::string> names;
+    for (const ColumnRead &read : reads_) {
+        const char *declared = nullptr;
+        ColumnType type;
+        if (sqlite3_table_column_metadata(handle_, read.schema.c_str(), read.table.c_str(),
+                                          read.column.c_str(), &declared, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK ||
+            declared == nullptr || read_declared_type(declared, type) != Declared::type ||
+            !type.stored_form())
+            continue;
+        std::string name = read.column;
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 ErrorElement Database::failure()

@@ -99,6 +99,8 @@ private:
     // rows, and keeps no statement.
     Outcome copy_table(const Statement &statement, const TableCopy &copy, const RunOptions &options,
                        const std::function<bool()> &interrupt, ResultSink &sink);
+    // The names of the date, money and decimal columns among reads_.
+    std::vector<std::string> stored_columns_read() const;
     // The error of the failed step: the facility's, when a conversion of
     // the statement failed, else SQLite's.
     ErrorElement failure();
@@ -127,6 +129,13 @@ private:
     // Schema and name of the tables the statement prepared last creates or
     // alters, as the authorizer saw them.
     std::vector<std::pair<std::string, std::string>> altered_;
+    // The table columns the statement prepared last reads.
+    struct ColumnRead {
+        std::string schema;
+        std::string table;
+        std::string column;
+    };
+    std::vector<ColumnRead> reads_;
     // While the server runs statements of its own (the table checks), the
     // authorizer lets everything pass; else refusal_ tells its refusal of the
     // client's statement.

@@ -122,6 +122,63 @@ TEST_F(DatatypesTest, ADateReadsBackByteIdenticalAndBadValuesAreRefused)
     EXPECT_EQ(ok("select d from v").rows, row);
 }
 
+TEST_F(DatatypesTest, ComparisonsOrderAndAggregatesFollowTheFacility)
+{
+    ok("insert into v (d, m, x) values ('01-jan-1998', 9.99, 10), ('31-dec-1997', 100, 2.5), "
+       "('1998_01_01', '$10', 10.00)");
+    struct Case {
+        const char *where;
+        int32_t rows;
+    };
+    const Case cases[] = {
+        {"where d between '31-dec-1997' and '01-jan-1998'", 3},
+        {"where d < '01-jan-1998'", 1},
+        {"where m in (10, 100)", 2},
+        {"where m > '$9.99' and m <> 100", 1},
+        {"where m > '$9.995'", 1},   // the text rounds to whole cents
+        {"where x = 10", 2},
+        {"where x >= 2.5 and x < 2.51", 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(count(client_, c.where), c.rows) << c.where;
+    EXPECT_EQ(ok("select count(distinct d) from v").rows, raw::Bytes().i4(2).str());
+    EXPECT_EQ(ok("select count(*) from v group by x order by x").rows, raw::Bytes().i4(1).i4(2).str());
+    // Money in cents, by value.
+    EXPECT_EQ(ok("select m from v order by m desc").rows,
+              raw::hex("000000000088c340 0000000000408f40 0000000000388f40"));
+    // Aggregates give values of the column's type.
+    const raw::Answer answer = ok("select max(d), min(m), sum(m), avg(m), sum(x) from v");
+    const auto description = raw::parse_description(answer.description);
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->columns.size(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(description->columns[i].type, i == 0 ? -3 : -5) << i;
+    EXPECT_EQ(description->columns[4].type, -10);
+    EXPECT_EQ(answer.rows.substr(13, 8), raw::hex("0000000000388f40"));   // 999 cents
+    EXPECT_EQ(answer.rows.substr(22, 8), raw::hex("00000000806fc740"));   // 11999 cents
+
+    // A copy keeps the column types.
+    ok("create table w as select d, m, x from v");
+    const auto copied = raw::parse_description(ok("select * from w").description);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->columns, (std::vector<raw::Column>{{-3, 13, "d"}, {-5, 9, "m"}, {-10, 8, "x", 12 * 256 + 2}}));
+}
+
+TEST_F(DatatypesTest, ComputationsSqliteWouldGetWrongAreRefused)
+{
+    ok("insert into v (d, m, x) values ('01-jan-1998', 1, 1)");
+    const char *refused[] = {
+        "select d + 1 from v", "select 2 * m from v", "select -x from v", "select v.x || 'a' from v",
+        "select abs(m) from v", "select cast(d as integer) from v", "update v set m = (m) / 2",
+    };
+    for (const char *text : refused) {
+        const raw::ErrorElement error = fails(text);
+        EXPECT_EQ(error.sqlstate, "0A000") << text;
+        EXPECT_NE(error.text.find(" on "), std::string::npos) << error.text;
+    }
+    ok("select count(*), 1 + 2, d, m, x from v where d > '01-jan-1997'");
+}
+
 TEST_F(DatatypesTest, EachSessionConvertsDatesInItsOwnFormat)
 {
     raw::Client other;
