@@ -449,24 +449,63 @@ void facility_result(sqlite3_context *context, Datatypes &types, Aggregate &stat
     }
 }
 
+// The result so far (a window's value) or at the end.
+void aggregate_result(sqlite3_context *context, const Aggregate *state, bool average)
+{
+    if (state == nullptr || state->count == 0)
+        sqlite3_result_null(context);
+    else if (average)
+        sqlite3_result_double(context, state->real_sum / static_cast<double>(state->count));
+    else if (state->overflow)
+        sqlite3_result_error(context, "integer overflow", -1);
+    else if (state->approximate)
+        sqlite3_result_double(context, state->real_sum);
+    else
+        sqlite3_result_int64(context, state->integer_sum);
+}
+
+// Windows: SQLite's sums and averages only.
+bool numbers_only(sqlite3_context *context, const Aggregate *state, bool average)
+{
+    if (state == nullptr || !state->facility)
+        return true;
+    auto &types = *static_cast<Datatypes *>(sqlite3_user_data(context));
+    fail(context, types, make_error(DBS_ERR_NOT_SUPPORTED, std::string(average ? "avg" : "sum") +
+                                                               " of dates, money or decimals over a window is not supported"));
+    return false;
+}
+
 void aggregate_final(sqlite3_context *context, bool average)
 {
     auto &types = *static_cast<Datatypes *>(sqlite3_user_data(context));
-    std::unique_ptr<Aggregate> state(aggregate_of(context, false));
-    if (!state || state->count == 0) {
-        sqlite3_result_null(context);
-        return;
-    }
-    if (state->facility) {
+    const std::unique_ptr<Aggregate> state(aggregate_of(context, false));
+    if (state && state->facility && state->count > 0)
         facility_result(context, types, *state);
-    } else if (average) {
-        sqlite3_result_double(context, state->real_sum / static_cast<double>(state->count));
-    } else if (state->overflow) {
-        sqlite3_result_error(context, "integer overflow", -1);
-    } else if (state->approximate) {
-        sqlite3_result_double(context, state->real_sum);
+    else
+        aggregate_result(context, state.get(), average);
+}
+
+void aggregate_value(sqlite3_context *context, bool average)
+{
+    const Aggregate *state = aggregate_of(context, false);
+    if (numbers_only(context, state, average))
+        aggregate_result(context, state, average);
+}
+
+// Takes a value out of a window again, as SQLite does.
+void aggregate_inverse(sqlite3_context *context, sqlite3_value **arguments, bool average)
+{
+    Aggregate *state = aggregate_of(context, false);
+    const int kind = sqlite3_value_numeric_type(arguments[0]);
+    if (state == nullptr || kind == SQLITE_NULL || !numbers_only(context, state, average))
+        return;
+    --state->count;
+    if (kind == SQLITE_INTEGER && !state->approximate) {
+        const int64_t number = sqlite3_value_int64(arguments[0]);
+        state->real_sum -= static_cast<double>(number);
+        state->integer_sum -= number;
     } else {
-        sqlite3_result_int64(context, state->integer_sum);
+        state->real_sum -= sqlite3_value_double(arguments[0]);
     }
 }
 
@@ -474,15 +513,23 @@ void sum_step(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     aggregate_step(context, arguments, false);
 }
-
 void sum_final(sqlite3_context *context) { aggregate_final(context, false); }
+void sum_value(sqlite3_context *context) { aggregate_value(context, false); }
+void sum_inverse(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    aggregate_inverse(context, arguments, false);
+}
 
 void avg_step(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     aggregate_step(context, arguments, true);
 }
-
 void avg_final(sqlite3_context *context) { aggregate_final(context, true); }
+void avg_value(sqlite3_context *context) { aggregate_value(context, true); }
+void avg_inverse(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    aggregate_inverse(context, arguments, true);
+}
 
 }  // namespace
 
@@ -569,10 +616,10 @@ bool Datatypes::install(sqlite3 *handle)
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function_v2(handle, "dbserver_store", 4, flags, this, store_function, nullptr,
                                       nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(handle, "sum", 1, flags, this, nullptr, sum_step, sum_final,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(handle, "avg", 1, flags, this, nullptr, avg_step, avg_final,
-                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_window_function(handle, "sum", 1, flags, this, sum_step, sum_final, sum_value,
+                                          sum_inverse, nullptr) == SQLITE_OK &&
+           sqlite3_create_window_function(handle, "avg", 1, flags, this, avg_step, avg_final, avg_value,
+                                          avg_inverse, nullptr) == SQLITE_OK &&
            sqlite3_create_collation_v2(handle, value_collation, SQLITE_UTF8, this, compare_values,
                                        nullptr) == SQLITE_OK &&
            sqlite3_create_collation_v2(handle, c_collation, SQLITE_UTF8, this, compare_c, nullptr) ==

@@ -164,6 +164,21 @@ TEST_F(DatatypesTest, ComparisonsOrderAndAggregatesFollowTheFacility)
     EXPECT_EQ(copied->columns, (std::vector<raw::Column>{{-3, 13, "d"}, {-5, 9, "m"}, {-10, 8, "x", 12 * 256 + 2}}));
 }
 
+TEST_F(DatatypesTest, SumsAndAveragesOfNumbersStaySqlitesOwn)
+{
+    ok("create table n (a integer, f float)");
+    ok("insert into n values (1, 0.5), (2, null), (null, 1.5)");
+    EXPECT_EQ(ok("select sum(a), avg(a), sum(f) from n").rows,
+              raw::hex("03000000 000000000000f83f 0000000000000040"));   // 3, 1.5, 2.0
+    EXPECT_EQ(ok("select sum(a) over (order by a rows 1 preceding) from n where a is not null order by a").rows,
+              raw::Bytes().i4(1).i4(3).str());
+    EXPECT_NE(fails("select sum(u) from (select 9223372036854775807 as u union all select 1)")
+                  .text.find("integer overflow"),
+              std::string::npos);
+    ok("insert into v (m) values (1)");
+    EXPECT_EQ(fails("select sum(m) over () from v").sqlstate, "0A000");
+}
+
 TEST_F(DatatypesTest, ComputationsSqliteWouldGetWrongAreRefused)
 {
     ok("insert into v (d, m, x) values ('01-jan-1998', 1, 1)");
