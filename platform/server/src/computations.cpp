@@ -1,6 +1,7 @@
-// The statement read token by token: each operator looks at the name
+// The statement read token by token: each operator mark looks at the name
 // before it (past closing parentheses) and the name after it (past opening
-// ones); a CAST or numeric function at the name inside its parentheses.
+// ones), LIKE and its kin at the name before them, a CAST or function at
+// the name that opens its parentheses.
 #include "computations.h"
 
 #include <dbserver/dbserver.h>
@@ -15,10 +16,18 @@ namespace dbserver {
 
 namespace {
 
-constexpr auto numeric_functions = std::to_array<std::string_view>({
+// SQLite's functions that would compute on the stored form as a number,
+// a string or one of its own dates.
+constexpr auto computing_functions = std::to_array<std::string_view>({
     "abs", "round", "total", "sign", "trunc", "ceil", "ceiling", "floor", "sqrt", "exp", "ln",
-    "log", "log10", "log2", "pow", "power", "mod", "cast",
+    "log", "log10", "log2", "pow", "power", "mod", "cast", "length", "substr", "substring",
+    "upper", "lower", "trim", "ltrim", "rtrim", "replace", "instr", "hex", "quote", "unicode",
+    "printf", "format", "like", "glob", "date", "time", "datetime", "julianday", "strftime",
+    "unixepoch",
 });
+
+// Words that are operators on the operand before them.
+constexpr auto operator_words = std::to_array<std::string_view>({"like", "glob", "regexp", "match"});
 
 // Single marks that are operators, and those that are operators doubled.
 constexpr std::string_view operator_marks = "+-*/%&~|";
@@ -78,8 +87,16 @@ bool computations_allowed(std::string_view text, const std::vector<std::string> 
             if (doubled)
                 ++i;
         } else if (token.name && !token.quoted &&
-                   std::find(numeric_functions.begin(), numeric_functions.end(), token.value) !=
-                       numeric_functions.end() &&
+                   std::find(operator_words.begin(), operator_words.end(), token.value) !=
+                       operator_words.end()) {
+            size_t before = i;
+            while (before > 0 && (is_mark(tokens[before - 1], ')') || is_word(tokens[before - 1], "not")))
+                --before;
+            if (before > 0 && column_at(before - 1))
+                return refuse("operator " + token.value, before - 1);
+        } else if (token.name && !token.quoted &&
+                   std::find(computing_functions.begin(), computing_functions.end(), token.value) !=
+                       computing_functions.end() &&
                    i + 1 < tokens.size() && is_mark(tokens[i + 1], '(')) {
             size_t last = i + 2;
             while (last + 2 < tokens.size() && is_mark(tokens[last + 1], '.') && tokens[last + 2].name)

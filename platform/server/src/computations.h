@@ -1,8 +1,8 @@
 // Computations SQLite would get wrong on dates, money and decimals: it
-// would take their stored form for a number (or a text). A statement that
-// applies an arithmetic, bit or concatenation operator, a CAST or a
-// numeric function to a column of one of those types is refused, naming
-// the operator. The columns are the ones the statement reads (as the
+// would take their stored form for a number or a text. A statement that
+// applies an arithmetic, bit, concatenation or pattern operator, a CAST or
+// a numeric, string or date function to a column of one of those types is
+// refused, naming the operator. The columns are the ones the statement reads (as the
 // authorizer reports them); an operator counts when one of their names
 // stands right next to it in the text.
 #ifndef DBSERVER_COMPUTATIONS_H

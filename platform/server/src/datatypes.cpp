@@ -70,6 +70,9 @@ struct Value {
         dv = {bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<DB_DT_ID>(datatype),
               static_cast<int16_t>(precision)};
     }
+    // The descriptor points into the value's own bytes.
+    Value(const Value &) = delete;
+    Value &operator=(const Value &) = delete;
 };
 
 // The length a value of a stored datatype has, or 0 for a precision word
@@ -111,7 +114,7 @@ int32_t text_precision(std::string_view text, char decimal)
     return digits * 256 + after;
 }
 
-// The session's text for the facility's error code `code` with no parameters.
+// Reports the facility's error `code`, which takes no parameters.
 DB_STATUS report(ADF_CB &session, int32_t code)
 {
     return adu_error(&session, code, 0);
@@ -295,7 +298,6 @@ void store_function(sqlite3_context *context, int, sqlite3_value **arguments)
         return;
     }
     if (sqlite3_value_type(arguments[3]) == SQLITE_BLOB) {
-        types.session().adf_errcb.ad_errcode = 0;
         report(types.session(), E_AD2009_NOT_COERCIBLE);
         fail(context, types, types.facility_error());
         return;
@@ -669,14 +671,14 @@ ErrorElement Datatypes::facility_error() const
     const ADF_ERR_BLOCK &block = session_.adf_errcb;
     ErrorElement error;
     error.sqlstate.assign(block.ad_sqlstate, DB_SQLSTATE_LENGTH);
-    if (error.sqlstate.find_first_not_of('\0') == std::string::npos || error.sqlstate[0] == '\0')
+    if (error.sqlstate[0] == '\0')   // none was set
         error.sqlstate = "22000";
     error.local_error = block.ad_usererr != 0 ? block.ad_usererr : block.ad_errcode;
     const auto length = static_cast<size_t>(std::clamp<int32_t>(block.ad_emsglen, 0, block.ad_ebuflen));
-    if (block.ad_errmsgp != nullptr && length > 0)
+    if (block.ad_errmsgp != nullptr && length > 0) {
         error.text.assign(block.ad_errmsgp, length);
-    else
-    {
+    } else {
+        // An error the facility gives no text for.
         char code[32];
         std::snprintf(code, sizeof code, "datatype error 0x%x", static_cast<unsigned>(block.ad_errcode));
         error.text = code;

@@ -185,6 +185,7 @@ TEST_F(DatatypesTest, ComputationsSqliteWouldGetWrongAreRefused)
     const char *refused[] = {
         "select d + 1 from v", "select 2 * m from v", "select -x from v", "select v.x || 'a' from v",
         "select abs(m) from v", "select cast(d as integer) from v", "update v set m = (m) / 2",
+        "select count(*) from v where d not like '%1998%'", "select length(x) from v",
     };
     for (const char *text : refused) {
         const raw::ErrorElement error = fails(text);
