@@ -317,3 +317,85 @@ std::string declare_storage(std::string_view statement)
 }
 
 }  // namespace dbserver
+
+namespace dbserver {
+
+namespace {
+
+constexpr size_t exact_float_digits = 15;
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+bool identifier_character(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// The end of the quoted name, string or comment at `at`, or `at` when none
+// starts there.
+size_t skip_quoted_or_comment(std::string_view text, size_t at)
+{
+    const char c = text[at];
+    if (text.substr(at).starts_with("--")) {
+        const size_t end = text.find('\n', at);
+        return end == std::string_view::npos ? text.size() : end + 1;
+    }
+    if (text.substr(at).starts_with("/*")) {
+        const size_t end = text.find("*/", at + 2);
+        return end == std::string_view::npos ? text.size() : end + 2;
+    }
+    if (c != '\'' && c != '"' && c != '`' && c != '[')
+        return at;
+    const char close = c == '[' ? ']' : c;
+    const size_t end = text.find(close, at + 1);
+    return end == std::string_view::npos ? text.size() : end + 1;   // a doubled quote: two runs
+}
+
+}  // namespace
+
+std::string keep_exact_numbers(std::string_view statement)
+{
+    std::string out;
+    out.reserve(statement.size());
+    size_t at = 0;
+    while (at < statement.size()) {
+        const char c = statement[at];
+        if (const size_t end = skip_quoted_or_comment(statement, at); end != at) {
+            out.append(statement.substr(at, end - at));
+            at = end;
+        } else if (identifier_character(c) && !digit(c)) {
+            const size_t start = at;
+            while (at < statement.size() && identifier_character(statement[at]))
+                ++at;
+            out.append(statement.substr(start, at - start));
+        } else if (digit(c) || (c == '.' && at + 1 < statement.size() && digit(statement[at + 1]))) {
+            size_t end = at, significant = 0;
+            bool point = false, leading = true;
+            for (; end < statement.size(); ++end) {
+                const char d = statement[end];
+                if (d == '.' && !point) {
+                    point = true;
+                } else if (digit(d)) {
+                    leading = leading && d == '0';
+                    significant += leading ? 0 : 1;
+                } else {
+                    break;
+                }
+            }
+            // An exponent or a word right after it: not a plain decimal number.
+            const bool plain = end >= statement.size() || !identifier_character(statement[end]);
+            const std::string_view number = statement.substr(at, end - at);
+            if (point && plain && significant > exact_float_digits)
+                out.append("'").append(number).append("'");
+            else
+                out.append(number);
+            at = end;
+        } else {
+            out.push_back(c);
+            ++at;
+        }
+    }
+    return out;
+}
+
+}  // namespace dbserver

@@ -61,6 +61,13 @@ Declared read_declared_type(std::string_view declared, ColumnType &type);
 // as it is.
 std::string declare_storage(std::string_view statement);
 
+// The statement with each number written with a point and more than 15
+// significant digits outside quotes and comments made a string literal, so
+// that SQLite, which would read it into a float, hands its exact text to a
+// decimal or money column or comparison (and converts it to a number
+// anywhere else).
+std::string keep_exact_numbers(std::string_view statement);
+
 }  // namespace dbserver
 
 #endif

@@ -94,8 +94,9 @@ bool prepare(sqlite3 *handle, const Statement &statement, Prepared &prepared, Er
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    // Dates, money, decimals, c and text are declared in their storage form.
-    const std::string text = declare_storage(statement.text);
+    // Dates, money, decimals, c and text are declared in their storage
+    // form; long decimal numbers keep their digits.
+    const std::string text = keep_exact_numbers(declare_storage(statement.text));
     if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
         SQLITE_OK) {
         error = sqlite_error(handle);

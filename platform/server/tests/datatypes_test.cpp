@@ -164,6 +164,23 @@ TEST_F(DatatypesTest, ComparisonsOrderAndAggregatesFollowTheFacility)
     EXPECT_EQ(copied->columns, (std::vector<raw::Column>{{-3, 13, "d"}, {-5, 9, "m"}, {-10, 8, "x", 12 * 256 + 2}}));
 }
 
+TEST_F(DatatypesTest, LongDecimalNumbersKeepEveryDigit)
+{
+    ok("create table l (x decimal(31,10), f float)");
+    ok("insert into l values (123456789012345678901.1234567891, 0.12345678901234567)");
+    // 31 digits and the sign, as written.
+    EXPECT_EQ(ok("select x from l").rows, raw::hex("12345678 90123456 78901123 4567891c 00"));
+    EXPECT_EQ(ok("select count(*) from l where x = 123456789012345678901.1234567891").rows,
+              raw::Bytes().i4(1).str());
+    EXPECT_EQ(ok("select count(*) from l where x > 123456789012345678901.123456789").rows,
+              raw::Bytes().i4(1).str());
+    EXPECT_EQ(ok("select count(*) from l where x < 123456789012345678901.123456790").rows,
+              raw::Bytes().i4(1).str());
+    // A float column still takes the number.
+    EXPECT_EQ(ok("select count(*) from l where f > 0.1234567890123 and typeof(f) = 'real'").rows,
+              raw::Bytes().i4(1).str());
+}
+
 TEST_F(DatatypesTest, SumsAndAveragesOfNumbersStaySqlitesOwn)
 {
     ok("create table n (a integer, f float)");
