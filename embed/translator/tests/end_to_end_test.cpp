@@ -23,26 +23,43 @@ namespace {
 struct Program {
     std::string name;   // the case's directory under end_to_end/
     bool cplusplus;
+    std::string run;    // one of the case's runs, empty for its only one
 };
 
 void PrintTo(const Program &program, std::ostream *out)
 {
     *out << program.name << (program.cplusplus ? " as C++" : " as C");
+    if (!program.run.empty())
+        *out << ", run " << program.run;
 }
 
 std::vector<Program> programs()
 {
     std::vector<Program> all;
     for (const std::string &name : golden::case_list(END_TO_END_CASES)) {
-        all.push_back({name, false});
-        all.push_back({name, true});
+        std::vector<std::string> runs =
+            golden::read_arguments(fs::path(END_TO_END_DIRECTORY) / name / "runs");
+        if (runs.empty())
+            runs.emplace_back();
+        for (const std::string &run : runs) {
+            all.push_back({name, false, run});
+            all.push_back({name, true, run});
+        }
     }
     return all;
 }
 
 std::string name_of(const ::testing::TestParamInfo<Program> &info)
 {
-    return golden::test_name(info.param.name) + (info.param.cplusplus ? "_cplusplus" : "_c");
+    const std::string run = info.param.run.empty() ? "" : "_" + golden::test_name(info.param.run);
+    return golden::test_name(info.param.name) + run + (info.param.cplusplus ? "_cplusplus" : "_c");
+}
+
+// A file of the case, or of its run when the run has its own.
+fs::path run_file(const fs::path &case_directory, const Program &program, const std::string &name)
+{
+    const fs::path own = case_directory / (name + "." + program.run);
+    return !program.run.empty() && fs::exists(own) ? own : case_directory / name;
 }
 
 // The case's inputs, with .sc files as .scc for C++.
@@ -84,10 +101,10 @@ TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
     esqltest::RunOptions options;
     options.program = (directory / "prog").string();
     options.timeout_seconds = 30;
-    options.environment = golden::read_arguments(case_directory / "environment");
+    options.environment = golden::read_arguments(run_file(case_directory, program, "environment"));
     const esqltest::Run run = esqltest::run_esql(directory, {}, options);
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.out, esqltest::read_file(case_directory / "stdout")) << run.err;
+    EXPECT_EQ(run.out, esqltest::read_file(run_file(case_directory, program, "stdout"))) << run.err;
     EXPECT_EQ(run.status, golden::recorded_status(case_directory)) << run.err;
 }
 

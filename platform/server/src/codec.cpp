@@ -356,7 +356,7 @@ Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, 
         put_i32(out, 0);   // db_data: no meaning on the wire
         put_i32(out, column.length);
         put_little_endian(out, static_cast<uint16_t>(column.datatype), 2);
-        put_little_endian(out, 0, 2);   // db_prec
+        put_little_endian(out, static_cast<uint16_t>(column.precision), 2);   // db_prec
         put_i32(out, names ? static_cast<int32_t>(column.name.size()) : 0);
         if (names)
             put_chars(out, column.name);

@@ -54,6 +54,9 @@ bool client_message(int32_t type);
 
 // Datatype ids of values.
 enum Datatype : int32_t {
+    DT_DATE = 3,
+    DT_MONEY = 5,
+    DT_DECIMAL = 10,
     DT_CHAR = 20,
     DT_VARCHAR = 21,
     DT_BYTE = 23,
@@ -165,10 +168,11 @@ struct ColumnDescription {
     int32_t datatype = 0;   // negative when nullable
     int32_t length = 0;     // bytes of the column in a row, the null byte included
     std::string name;
+    int32_t precision = 0;  // decimal: precision * 256 + scale
 };
 // GCA_TD_DATA: row size, result modifier (0x1 when names follow), the
 // description's id, the column count, then per column its 12-byte
-// description (db_data 0, length, datatype, precision 0), the name's length
+// description (db_data 0, length, datatype, precision), the name's length
 // and the name (length 0 without names).
 Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, bool names = true);
 

@@ -1,6 +1,7 @@
 // Declared column types: the text normalised (lower case, single blanks, no
-// blanks at parentheses), then matched against the table of fixed types or
-// of types with a length.
+// blanks at parentheses), the storage word dropped, then matched against
+// the table of fixed types, of types with a length, or read as a decimal.
+// Column definitions are found token by token for their storage form.
 #include "column_types.h"
 
 #include <dbserver/dbserver.h>
@@ -8,8 +9,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <vector>
 
 #include "codec.h"
+#include "sql_tokens.h"
 
 namespace dbserver {
 
@@ -28,6 +31,8 @@ constexpr auto fixed_types = std::to_array<FixedType>({
     {"float4", DT_FLOAT, 4},
     {"real", DT_FLOAT, 4},
     {"float", DT_FLOAT, 8},
+    {"date", DT_DATE, 12},
+    {"money", DT_MONEY, 8},
 });
 
 struct SizedType {
@@ -41,7 +46,16 @@ constexpr auto sized_types = std::to_array<SizedType>({
     {"varchar", DT_VARCHAR, 2},
     {"byte", DT_BYTE, 0},
     {"byte varying", DT_VARBYTE, 2},
+    {"c", DT_C, 0},
+    {"text", DT_TEXT, 2},
 });
+
+// The word after the type's name that gives a column in storage form text
+// affinity in SQLite.
+constexpr std::string_view storage_word = " text_form";
+
+constexpr int32_t largest_decimal_precision = 31;
+constexpr int32_t default_decimal_precision = 5;
 
 // Lower case, runs of blanks as one, none at either end or next to a
 // parenthesis.
@@ -63,11 +77,180 @@ std::string normalised(std::string_view text)
     return out;
 }
 
+// A whole number of `digits`; false when it is not one.
+bool read_number(std::string_view digits, int32_t &number)
+{
+    while (!digits.empty() && digits.front() == ' ')
+        digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ')
+        digits.remove_suffix(1);
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return failure == std::errc() && end == digits.data() + digits.size() && !digits.empty();
+}
+
+// "decimal" with its parameters, empty when none were given.
+Declared read_decimal(std::string_view parameters, bool given, ColumnType &type)
+{
+    int32_t precision = default_decimal_precision, scale = 0;
+    if (given) {
+        const size_t comma = parameters.find(',');
+        if (!read_number(parameters.substr(0, comma), precision) ||
+            (comma != std::string_view::npos && !read_number(parameters.substr(comma + 1), scale)))
+            return Declared::unsupported;
+    }
+    if (precision < 1 || precision > largest_decimal_precision || scale < 0 || scale > precision)
+        return Declared::unsupported;
+    type = {DT_DECIMAL, precision / 2 + 1,
+            "decimal(" + std::to_string(precision) + "," + std::to_string(scale) + ")",
+            precision * 256 + scale};
+    return Declared::type;
+}
+
+// Words that end a column definition's type.
+constexpr auto constraint_words = std::to_array<std::string_view>({
+    "constraint", "primary", "not", "null", "unique", "check", "default", "collate", "references",
+    "generated", "as",
+});
+
+bool constraint_word(const Token &token)
+{
+    for (const std::string_view word : constraint_words)
+        if (is_word(token, word))
+            return true;
+    return false;
+}
+
+// Words that begin a table constraint rather than a column.
+bool table_constraint(const Token &token)
+{
+    return is_word(token, "constraint") || is_word(token, "primary") || is_word(token, "unique") ||
+           is_word(token, "check") || is_word(token, "foreign");
+}
+
+struct Span {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// Reads the rest of a column definition after its name; adds the span of
+// its type (when it has one) and leaves `token` at the ',' or ')' after
+// it. False at the end of the text.
+bool read_column(std::string_view text, size_t &at, Token &token, std::vector<Span> &types)
+{
+    Span type{};
+    bool in_type = true;
+    int depth = 0;
+    const auto keep = [&] {
+        if (type.end > type.begin)
+            types.push_back(type);
+    };
+    for (;;) {
+        if (!next_token(text, at, token)) {
+            keep();
+            return false;
+        }
+        if (depth == 0 && (is_mark(token, ',') || is_mark(token, ')'))) {
+            keep();
+            return true;
+        }
+        if (is_mark(token, '(')) {
+            if (depth == 0 && type.end == type.begin)
+                in_type = false;
+            ++depth;
+        } else if (is_mark(token, ')')) {
+            --depth;
+            if (depth == 0 && in_type) {
+                type.end = token.end;
+                in_type = false;   // the parameters end the type
+            }
+        } else if (depth == 0 && in_type && token.name && !constraint_word(token)) {
+            if (type.end == type.begin)
+                type.begin = token.begin;
+            type.end = token.end;
+        } else if (depth == 0) {
+            in_type = false;
+        }
+    }
+}
+
+// The spans of the column types a CREATE TABLE or ALTER TABLE ... ADD
+// declares.
+std::vector<Span> declared_spans(std::string_view text)
+{
+    std::vector<Span> types;
+    size_t at = 0;
+    Token token;
+    if (!next_token(text, at, token))
+        return types;
+    const bool create = is_word(token, "create");
+    if ((!create && !is_word(token, "alter")) || !next_token(text, at, token))
+        return types;
+    if (create && (is_word(token, "temp") || is_word(token, "temporary")) && !next_token(text, at, token))
+        return types;
+    if (!is_word(token, "table"))
+        return types;
+    // Up to the column list, or to ADD [COLUMN].
+    for (;;) {
+        if (!next_token(text, at, token) || is_word(token, "as") || token.literal)
+            return types;
+        if (create && is_mark(token, '('))
+            break;
+        if (!create && is_word(token, "add")) {
+            // [COLUMN], the name, then the definition.
+            if (!next_token(text, at, token) || (is_word(token, "column") && !next_token(text, at, token)))
+                return types;
+            read_column(text, at, token, types);
+            return types;
+        }
+    }
+    for (;;) {
+        const size_t start = at;
+        if (!next_token(text, at, token))
+            return types;
+        if (table_constraint(token)) {
+            // Up to the ',' or ')' that ends it.
+            int depth = 0;
+            while (!(depth == 0 && (is_mark(token, ',') || is_mark(token, ')')))) {
+                depth += is_mark(token, '(') ? 1 : is_mark(token, ')') ? -1 : 0;
+                if (!next_token(text, at, token))
+                    return types;
+            }
+        } else {
+            at = start;
+            // The column's name, then its definition.
+            if (!next_token(text, at, token) || !read_column(text, at, token, types))
+                return types;
+        }
+        if (!is_mark(token, ','))
+            return types;
+    }
+}
+
 }  // namespace
 
 int32_t ColumnType::capacity() const
 {
-    return datatype == DT_VARCHAR || datatype == DT_VARBYTE ? length - 2 : length;
+    return datatype == DT_VARCHAR || datatype == DT_VARBYTE || datatype == DT_TEXT ? length - 2
+                                                                                   : length;
+}
+
+bool ColumnType::stored_form() const
+{
+    return datatype == DT_DATE || datatype == DT_MONEY || datatype == DT_DECIMAL;
+}
+
+std::string ColumnType::storage() const
+{
+    const size_t open = text.find('(');
+    const std::string name = text.substr(0, open);
+    const std::string parameters = open == std::string::npos ? "" : text.substr(open);
+    if (stored_form())
+        return name + std::string(storage_word) + parameters + " COLLATE " + value_collation;
+    if (datatype == DT_C)
+        return name + std::string(storage_word) + parameters + " COLLATE " + c_collation;
+    if (datatype == DT_TEXT)
+        return text + " COLLATE " + text_collation;
+    return {};
 }
 
 int64_t ColumnType::lowest() const
@@ -82,9 +265,14 @@ int64_t ColumnType::highest() const
 
 Declared read_declared_type(std::string_view declared, ColumnType &type)
 {
-    const std::string text = normalised(declared);
+    std::string text = normalised(declared);
     if (text.empty())
         return Declared::none;
+    const size_t name_end = std::min(text.find('('), text.size());
+    if (std::string_view(text).substr(0, name_end).ends_with(storage_word))
+        text.erase(name_end - storage_word.size(), storage_word.size());
+    if (text == "decimal")
+        return read_decimal({}, false, type);
     for (const FixedType &fixed : fixed_types)
         if (text == fixed.name) {
             type = {fixed.datatype, fixed.length, text};
@@ -95,10 +283,10 @@ Declared read_declared_type(std::string_view declared, ColumnType &type)
         return Declared::unsupported;
     const std::string_view name = std::string_view(text).substr(0, open);
     const std::string_view digits = std::string_view(text).substr(open + 1, text.size() - open - 2);
+    if (name == "decimal")
+        return read_decimal(digits, true, type);
     int32_t size = 0;
-    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-    if (failure != std::errc() || end != digits.data() + digits.size() || size < 1 ||
-        size > DBS_MAX_COLUMN_LENGTH)
+    if (!read_number(digits, size) || size < 1 || size > DBS_MAX_COLUMN_LENGTH)
         return Declared::unsupported;
     for (const SizedType &sized : sized_types)
         if (name == sized.name) {
@@ -106,6 +294,108 @@ Declared read_declared_type(std::string_view declared, ColumnType &type)
             return Declared::type;
         }
     return Declared::unsupported;
+}
+
+std::string declare_storage(std::string_view statement)
+{
+    std::string out;
+    size_t copied = 0;
+    for (const Span &span : declared_spans(statement)) {
+        ColumnType type;
+        if (read_declared_type(statement.substr(span.begin, span.end - span.begin), type) !=
+            Declared::type)
+            continue;
+        const std::string storage = type.storage();
+        if (storage.empty())
+            continue;
+        out.append(statement.substr(copied, span.begin - copied));
+        out.append(storage);
+        copied = span.end;
+    }
+    out.append(statement.substr(copied));
+    return out;
+}
+
+}  // namespace dbserver
+
+namespace dbserver {
+
+namespace {
+
+constexpr size_t exact_float_digits = 15;
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+bool identifier_character(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// The end of the quoted name, string or comment at `at`, or `at` when none
+// starts there.
+size_t skip_quoted_or_comment(std::string_view text, size_t at)
+{
+    const char c = text[at];
+    if (text.substr(at).starts_with("--")) {
+        const size_t end = text.find('\n', at);
+        return end == std::string_view::npos ? text.size() : end + 1;
+    }
+    if (text.substr(at).starts_with("/*")) {
+        const size_t end = text.find("*/", at + 2);
+        return end == std::string_view::npos ? text.size() : end + 2;
+    }
+    if (c != '\'' && c != '"' && c != '`' && c != '[')
+        return at;
+    const char close = c == '[' ? ']' : c;
+    const size_t end = text.find(close, at + 1);
+    return end == std::string_view::npos ? text.size() : end + 1;   // a doubled quote: two runs
+}
+
+}  // namespace
+
+std::string keep_exact_numbers(std::string_view statement)
+{
+    std::string out;
+    out.reserve(statement.size());
+    size_t at = 0;
+    while (at < statement.size()) {
+        const char c = statement[at];
+        if (const size_t end = skip_quoted_or_comment(statement, at); end != at) {
+            out.append(statement.substr(at, end - at));
+            at = end;
+        } else if (identifier_character(c) && !digit(c)) {
+            const size_t start = at;
+            while (at < statement.size() && identifier_character(statement[at]))
+                ++at;
+            out.append(statement.substr(start, at - start));
+        } else if (digit(c) || (c == '.' && at + 1 < statement.size() && digit(statement[at + 1]))) {
+            size_t end = at, significant = 0;
+            bool point = false, leading = true;
+            for (; end < statement.size(); ++end) {
+                const char d = statement[end];
+                if (d == '.' && !point) {
+                    point = true;
+                } else if (digit(d)) {
+                    leading = leading && d == '0';
+                    significant += leading ? 0 : 1;
+                } else {
+                    break;
+                }
+            }
+            // An exponent or a word right after it: not a plain decimal number.
+            const bool plain = end >= statement.size() || !identifier_character(statement[end]);
+            const std::string_view number = statement.substr(at, end - at);
+            if (point && plain && significant > exact_float_digits)
+                out.append("'").append(number).append("'");
+            else
+                out.append(number);
+            at = end;
+        } else {
+            out.push_back(c);
+            ++at;
+        }
+    }
+    return out;
 }
 
 }  // namespace dbserver

@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include "authorizer.h"
+#include "column_types.h"
+#include "computations.h"
 #include "errors.h"
 #include "prepared.h"
 #include "shared_database.h"
@@ -87,12 +89,15 @@ bool bind_all(sqlite3 *handle, sqlite3_stmt *raw, const Statement &statement, Er
 }
 
 // Prepares the one statement of the text, unbound; false with the error.
-bool prepare_unbound(sqlite3 *handle, const std::string &text, Prepared &prepared, ErrorElement &error)
+bool prepare_unbound(sqlite3 *handle, const std::string &source, Prepared &prepared, ErrorElement &error)
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1,
-                           &raw, &tail) != SQLITE_OK) {
+    // Dates, money, decimals, c and text are declared in their storage
+    // form; long decimal numbers keep their digits.
+    const std::string text = keep_exact_numbers(declare_storage(source));
+    if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
+        SQLITE_OK) {
         error = sqlite_error(handle);
         return false;
     }
@@ -238,6 +243,10 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         return fail(std::move(reason));
     }
     sqlite3_extended_result_codes(handle, 1);
+    if (!result->datatypes_.install(handle)) {
+        result.reset();
+        return fail("the datatype facility cannot be started");
+    }
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
     // The server's own pragmas go before the authorizer, which refuses
     // every PRAGMA of a client.
@@ -280,6 +289,9 @@ int Database::authorize(void *self, int action, const char *first, const char *s
         if (in != nullptr && table != nullptr)
             altered.emplace_back(in, table);
     };
+    if (action == SQLITE_READ && schema != nullptr && first != nullptr && second != nullptr &&
+        *second != '\0')
+        database->reads_.push_back({schema, first, second});
     if (action == SQLITE_CREATE_TABLE)
         note(schema, first);
     else if (action == SQLITE_CREATE_TEMP_TABLE)
@@ -319,7 +331,7 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     if (rc == SQLITE_DONE)
         outcome.row_count = count_rows ? sqlite3_changes(handle_) : -1;
     else if (rc != SQLITE_INTERRUPT)
-        outcome.error = sqlite_error(handle_);
+        outcome.error = failure();
     return rc;
 }
 
@@ -327,13 +339,16 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
                      sqlite3_stmt *&raw, ErrorElement &error)
 {
     altered_.clear();
+    reads_.clear();
+    datatypes_.take_error();
     if (kept != nullptr && *kept) {
         raw = kept->get();
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
         return bind_all(handle_, raw, statement, error);
     }
-    if (!prepare(handle_, statement, local, error))
+    if (!prepare(handle_, statement, local, error) ||
+        !computations_allowed(statement.text, stored_columns_read(), error))
         return false;
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
@@ -341,6 +356,33 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
     if (kept != nullptr && altered_.empty())
         *kept = std::move(local);
     return true;
+}
+
+std::vector<std::string> Database::stored_columns_read() const
+{
+    std::vector<std::string> names;
+    for (const ColumnRead &read : reads_) {
+        const char *declared = nullptr;
+        ColumnType type;
+        if (sqlite3_table_column_metadata(handle_, read.schema.c_str(), read.table.c_str(),
+                                          read.column.c_str(), &declared, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK ||
+            declared == nullptr || read_declared_type(declared, type) != Declared::type ||
+            !type.stored_form())
+            continue;
+        std::string name = read.column;
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+ErrorElement Database::failure()
+{
+    if (std::optional<ErrorElement> error = datatypes_.take_error())
+        return *error;
+    return sqlite_error(handle_);
 }
 
 void Database::explain_refusal(ErrorElement &error) const
@@ -412,7 +454,7 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (rc != SQLITE_INTERRUPT)
-            outcome.error = sqlite_error(handle_);
+            outcome.error = failure();
         return rc;
     }
     if (!result.describe(outcome.error))
@@ -434,7 +476,7 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
     if (rc == SQLITE_DONE)
         outcome.row_count = static_cast<int32_t>(count);
     else if (rc != SQLITE_MISMATCH)
-        outcome.error = sqlite_error(handle_);
+        outcome.error = failure();
     // A failure at a row follows the rows before it.
     return sink.send(area, true) ? rc : stopped_by_sink;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "datatypes.h"
 #include "prepared.h"
 #include "query.h"
 #include "result.h"
@@ -71,6 +72,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool in_transaction() const;
+    // The session's datatype settings, under which its values convert.
+    Datatypes &datatypes() { return datatypes_; }
     // The turn that the sessions writing to this database take in order.
     WriterTurn &writer_turn() { return shared_->writer_turn; }
 
@@ -109,6 +112,11 @@ private:
     // rows, and keeps no statement.
     Outcome copy_table(const Statement &statement, const TableCopy &copy, const RunOptions &options,
                        const std::function<bool()> &interrupt, ResultSink &sink);
+    // The names of the date, money and decimal columns among reads_.
+    std::vector<std::string> stored_columns_read() const;
+    // The error of the failed step: the facility's, when a conversion of
+    // the statement failed, else SQLite's.
+    ErrorElement failure();
     // A statement that the authorizer refused fails with the refusal, for
     // SQLite tells it as "not authorized" or a general error.
     void explain_refusal(ErrorElement &error) const;
@@ -130,9 +138,17 @@ private:
 
     sqlite3 *handle_;
     std::shared_ptr<SharedDatabase> shared_;
+    Datatypes datatypes_;
     // Schema and name of the tables the statement prepared last creates or
     // alters, as the authorizer saw them.
     std::vector<std::pair<std::string, std::string>> altered_;
+    // The table columns the statement prepared last reads.
+    struct ColumnRead {
+        std::string schema;
+        std::string table;
+        std::string column;
+    };
+    std::vector<ColumnRead> reads_;
     // While the server runs statements of its own (the table checks), the
     // authorizer lets everything pass; else refusal_ tells its refusal of the
     // client's statement.

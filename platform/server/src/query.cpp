@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "errors.h"
+#include "stored_values.h"
 
 namespace dbserver {
 
@@ -90,7 +91,9 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
     const std::string which = "value " + std::to_string(rank);
     const ByteSpan data = value.data();
     const int64_t type = value.base_type();
-    constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT, DT_CHAR, DT_C, DT_VARCHAR, DT_TEXT};
+    constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT,  DT_CHAR, DT_C,
+                                     DT_VARCHAR, DT_TEXT,   DT_DATE, DT_MONEY,
+                                     DT_DECIMAL};
     if (std::find(std::begin(supported), std::end(supported), type) == std::end(supported)) {
         error = make_error(DBS_ERR_NOT_SUPPORTED,
                            which + " has datatype " + std::to_string(value.type) +
@@ -122,6 +125,20 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         }
         bound.kind = BoundValue::Kind::real;
         return true;
+    case DT_DATE:
+    case DT_MONEY:
+    case DT_DECIMAL: {
+        // In stored form; the column it goes to, or the comparison, checks it.
+        if (data.size() > largest_stored_value) {
+            error = make_error(DBS_ERR_VALUE, which + " has " + std::to_string(data.size()) +
+                                                  " bytes, more than its datatype has");
+            return false;
+        }
+        bound.kind = BoundValue::Kind::text;
+        bound.text = stored_text(static_cast<int32_t>(type), value.precision,
+                                 {reinterpret_cast<const char *>(data.data()), data.size()});
+        return true;
+    }
     default: {
         std::string_view text;
         if (!value_text(value, text)) {

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "errors.h"
+#include "stored_values.h"
 
 namespace dbserver {
 
@@ -50,9 +51,20 @@ double real_of(const Cell &cell)
     return cell.kind == Cell::Kind::integer ? static_cast<double>(cell.integer) : cell.real;
 }
 
+// The value of a cell in stored form; false for any other cell.
+bool stored_value(const Cell &cell, StoredValue &value)
+{
+    return cell.kind == Cell::Kind::text && read_stored(cell.bytes, value);
+}
+
 // Whether a non-null cell fits a column of `type`.
 bool fits(const Cell &cell, const ColumnType &type)
 {
+    if (type.stored_form()) {
+        StoredValue value;
+        return stored_value(cell, value) && value.datatype == type.datatype &&
+               value.precision == type.precision && value.bytes.size() == static_cast<size_t>(type.length);
+    }
     switch (type.datatype) {
     case DT_INTEGER:
         return cell.kind == Cell::Kind::integer && cell.integer >= type.lowest() &&
@@ -103,6 +115,34 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
         any = true;
     }
     const std::string &name = sources_[column].name;
+    // Values in stored form, all of one type, are of that type (the result
+    // of an aggregate, say).
+    StoredValue first;
+    bool stored = textual, have_first = false;
+    for (size_t row = 0; stored && row < rows(); ++row) {
+        const Cell &value = cell(row, column);
+        StoredValue other;
+        if (value.kind == Cell::Kind::null)
+            continue;
+        if (!stored_value(value, other)) {
+            stored = false;
+        } else if (!have_first) {
+            first = std::move(other);
+            have_first = true;
+        } else {
+            stored = other.datatype == first.datatype && other.precision == first.precision &&
+                     other.bytes.size() == first.bytes.size();
+        }
+    }
+    if (stored) {
+        type = {first.datatype, static_cast<int32_t>(first.bytes.size()), "", first.precision};
+        type.text = first.datatype == DT_DATE    ? "date"
+                    : first.datatype == DT_MONEY ? "money"
+                                                 : "decimal(" + std::to_string(first.precision / 256) + "," +
+                                                       std::to_string(first.precision % 256) + ")";
+        nullable = true;
+        return true;
+    }
     if (textual || !any) {
         size_t longest = 0;
         std::string scratch;
@@ -154,7 +194,7 @@ bool Result::describe(ErrorElement &error)
             return false;
         }
         columns_[column] = {nullable ? -type.datatype : type.datatype, type.length + (nullable ? 1 : 0),
-                            source.name};
+                            source.name, type.precision};
     }
     return true;
 }
@@ -219,14 +259,25 @@ void Result::encode_cells(std::span<const Cell> row, Bytes &out) const
                 put_little_endian(out, bits, 8);
             }
             break;
+        case DT_DATE:
+        case DT_MONEY:
+        case DT_DECIMAL: {
+            StoredValue stored;
+            stored_value(value, stored);   // fits() has checked it
+            const auto *data = reinterpret_cast<const std::byte *>(stored.bytes.data());
+            out.insert(out.end(), data, data + stored.bytes.size());
+            break;
+        }
         default: {
             const std::string_view bytes = bytes_of(value, scratch);
-            const bool varying = type.datatype == DT_VARCHAR || type.datatype == DT_VARBYTE;
+            const bool varying =
+                type.datatype == DT_VARCHAR || type.datatype == DT_VARBYTE || type.datatype == DT_TEXT;
             if (varying)
                 put_little_endian(out, bytes.size(), 2);
             const auto *data = reinterpret_cast<const std::byte *>(bytes.data());
             out.insert(out.end(), data, data + bytes.size());
-            const std::byte pad = type.datatype == DT_CHAR ? std::byte{' '} : std::byte{0};
+            const std::byte pad =
+                type.datatype == DT_CHAR || type.datatype == DT_C ? std::byte{' '} : std::byte{0};
             out.insert(out.end(), static_cast<size_t>(type.capacity()) - bytes.size(), pad);
             break;
         }

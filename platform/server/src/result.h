@@ -2,8 +2,9 @@
 // statement has run to its end or they take DBS_MAX_RESULT_HELD bytes, then
 // the columns described from them and every row encoded for the session
 // that answers it. A column with a declared type the server keeps has that
-// type, any other the type of the values held (integer 30/4, float 31/8, or
-// a nullable varchar of the longest). A held value that does not fit fails
+// type, any other the type of the values held (integer 30/4, float 31/8,
+// the type of values all in one stored form, or a nullable varchar of the
+// longest). A held value that does not fit fails
 // the statement before anything is sent; a later row that does not fit its
 // column fails it at that row.
 #ifndef DBSERVER_RESULT_H

@@ -144,6 +144,8 @@ bool Session::associate()
             has_slot_ = slots_.take(full);
             if (has_slot_) {
                 admission = admit(parameters, peer_, settings_);
+                if (admission.database)
+                    admission.database->datatypes().apply(parameters);
             } else {
                 peer_.password.wipe();
                 admission.refusal = make_error(DBS_ERR_SERVER_FULL, full);
@@ -485,6 +487,7 @@ void Session::modify_association()
         return;
     }
     connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+    database_->datatypes().apply(parameters);
     parameters.clear();
     connection_.wipe();
     answer({});

@@ -1,6 +1,8 @@
-// Value checks of a table as SQLite triggers: one condition per typed column,
-// each raising an abort whose text begins with the prefix that errors.cpp
-// turns into DBS_ERR_VALUE. The triggers are found by their name's prefix
+// Value checks of a table as SQLite triggers: the values of its date, money
+// and decimal columns put in stored form by dbserver_store (which refuses
+// what is no value of the column's type with the facility's error), then
+// one condition per other typed column, each raising an abort whose text
+// begins with the prefix that errors.cpp turns into DBS_ERR_VALUE. The triggers are found by their name's prefix
 // and the table they belong to; a renamed table is found by its root page.
 #include "table_checks.h"
 
@@ -167,6 +169,7 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
                  columns, error))
         return false;
     std::string body;
+    std::string stored;   // the SET list of the stored-form columns
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
         const auto *name_text = sqlite3_column_text(columns.get(), 0);
@@ -185,6 +188,12 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
         case Declared::type:
             break;
         }
+        if (type.stored_form()) {
+            stored += (stored.empty() ? "" : ", ") + identifier(name) + " = dbserver_store(" +
+                      std::to_string(type.datatype) + ", " + std::to_string(type.precision) + ", " +
+                      std::to_string(type.length) + ", " + identifier(name) + ")";
+            continue;
+        }
         const std::string text = std::string(value_refusal_prefix) + name + " does not fit " + type.text;
         body += "SELECT RAISE(ABORT, " + literal(text) + ") WHERE " +
                 refusal(type, "NEW." + identifier(name)) + ";\n";
@@ -193,6 +202,8 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
         error = sqlite_error(handle);
         return false;
     }
+    if (!stored.empty())
+        body = "UPDATE " + identifier(table) + " SET " + stored + " WHERE rowid = NEW.rowid;\n" + body;
     if (body.empty())
         return true;   // no typed column, or the table is gone
 

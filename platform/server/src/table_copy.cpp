@@ -1,81 +1,9 @@
-// The head of CREATE TABLE ... AS read token by token: words, quoted names
-// ("", ``, []) and single marks, with white space and comments between them.
+// The head of CREATE TABLE ... AS read token by token.
 #include "table_copy.h"
 
-#include <cctype>
+#include "sql_tokens.h"
 
 namespace dbserver {
-
-namespace {
-
-struct Token {
-    std::string value;   // a word in lower case, a quoted name without its quotes
-    bool name = false;   // a word or a quoted name
-    bool quoted = false;
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-bool word_character(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
-
-// The token at or after `at`; false at the end of the text.
-bool next_token(std::string_view text, size_t &at, Token &token)
-{
-    for (;;) {
-        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-            ++at;
-        if (text.substr(at).starts_with("--")) {
-            const size_t end = text.find('\n', at);
-            at = end == std::string_view::npos ? text.size() : end + 1;
-        } else if (text.substr(at).starts_with("/*")) {
-            const size_t end = text.find("*/", at + 2);
-            at = end == std::string_view::npos ? text.size() : end + 2;
-        } else {
-            break;
-        }
-    }
-    if (at >= text.size())
-        return false;
-    token = Token{};
-    token.begin = at;
-    const char c = text[at];
-    if (c == '"' || c == '`' || c == '[') {
-        const char close = c == '[' ? ']' : c;
-        token.name = token.quoted = true;
-        for (++at; at < text.size(); ++at) {
-            if (text[at] != close) {
-                token.value.push_back(text[at]);
-            } else if (close != ']' && at + 1 < text.size() && text[at + 1] == close) {
-                token.value.push_back(close);
-                ++at;
-            } else {
-                break;
-            }
-        }
-        if (at >= text.size())
-            return false;   // unclosed: SQLite refuses it
-        ++at;
-    } else if (word_character(c)) {
-        token.name = true;
-        while (at < text.size() && word_character(text[at]))
-            token.value.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[at++]))));
-    } else {
-        token.value.assign(1, c);
-        ++at;
-    }
-    token.end = at;
-    return true;
-}
-
-bool is_word(const Token &token, std::string_view word)
-{
-    return token.name && !token.quoted && token.value == word;
-}
-
-}  // namespace
 
 bool read_table_copy(std::string_view text, TableCopy &copy)
 {
@@ -104,7 +32,7 @@ bool read_table_copy(std::string_view text, TableCopy &copy)
     size_t target_end = token.end;
     if (!next_token(text, at, token))
         return false;
-    if (token.value == "." && !token.name) {
+    if (is_mark(token, '.')) {
         if (!next_token(text, at, token) || !token.name)
             return false;
         copy.schema = copy.name;

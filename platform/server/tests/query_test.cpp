@@ -247,7 +247,7 @@ TEST_F(QueryTest, ErrorsCarryTheirLocalNumberSqlstateAndOneText)
         {"insert into t values (5, 'x') returning a", {}, DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"attach database 'other.sqlite' as other", {}, DBS_ERR_NOT_ALLOWED, "42501"},
         {"insert into t values (6, ~V )", {raw::integer_value(1, 8)}, DBS_ERR_NOT_SUPPORTED, "0A000"},
-        {"insert into t values (6, ~V )", {raw::Bytes().value(3, std::string(12, '\0'))},
+        {"insert into t values (6, ~V )", {raw::Bytes().value(14, std::string(1, '\0'))},
          DBS_ERR_NOT_SUPPORTED, "0A000"},
         {"insert into t values (6, ~V )", {raw::integer_value(1, 3)}, DBS_ERR_VALUE, "22000"},
         {"insert into t values (6, ~V )", {raw::Bytes().value(31, "abc")},

@@ -205,6 +205,7 @@ std::optional<Description> parse_description(std::string_view body)
         Column column;
         column.length = word_at(body, at + 4);
         column.type = static_cast<int16_t>(word_at(body, at + 8) & 0xFFFF);
+        column.precision = static_cast<int16_t>(static_cast<uint32_t>(word_at(body, at + 8)) >> 16);
         const auto length = static_cast<size_t>(word_at(body, at + 12));
         at += 16;
         if (body.size() - at < length)

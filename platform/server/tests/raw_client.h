@@ -76,6 +76,7 @@ struct Column {
     int32_t type = 0;
     int32_t length = 0;
     std::string name;
+    int32_t precision = 0;   // of a decimal
     bool operator==(const Column &) const = default;
 };
 struct Description {

@@ -203,7 +203,7 @@ TEST_F(RepeatQueryTest, AnInvocationRunsLikeItsStatementWithTheDefinitionsModifi
     const Case cases[] = {
         {"one value short", {described(10)}, DBS_ERR_MALFORMED},
         {"one value too many", {described(10), raw::varchar_value("x"), described(1)}, DBS_ERR_MALFORMED},
-        {"a datatype not taken", {described(10), raw::Bytes().value(3, std::string(12, '\0'))},
+        {"a datatype not taken", {described(10), raw::Bytes().value(14, std::string(1, '\0'))},
          DBS_ERR_NOT_SUPPORTED},
         {"a NULL into a NOT NULL column", {raw::null_value(30, 4), raw::varchar_value("x")},
          DBS_ERR_NOT_NULL},
