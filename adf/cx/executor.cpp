@@ -4,6 +4,7 @@
 // called through the lookup table. Arithmetic faults are signalled through
 // the portability layer and never caught here.
 #include <cfloat>
+#include <cstddef>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +98,24 @@ void put_float(const Op &op, double v)
     } else {
         std::memcpy(op.addr, &v, 8);
     }
+}
+
+// 32-bit sums, differences and products; only an overflow goes to the
+// portability layer, which signals it and gives the wrapped value.
+int32_t checked_add(int32_t a, int32_t b)
+{
+    int32_t r;
+    return __builtin_add_overflow(a, b, &r) ? MHi4add(a, b) : r;
+}
+int32_t checked_sub(int32_t a, int32_t b)
+{
+    int32_t r;
+    return __builtin_sub_overflow(a, b, &r) ? MHi4sub(a, b) : r;
+}
+int32_t checked_mul(int32_t a, int32_t b)
+{
+    int32_t r;
+    return __builtin_mul_overflow(a, b, &r) ? MHi4mul(a, b) : r;
 }
 
 int32_t dec_precision(const Op &op) { return DB_PREC_TO_PREC(op.prec); }
@@ -204,6 +223,7 @@ public:
 private:
     enum class Flow { kNext, kStopFalse, kStopCompare, kEnd, kResume };
 
+    bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
     Flow instruction(int16_t code, int32_t count, Op *ops);
     Flow special(int16_t code, int32_t count, Op *ops);
     Flow float_result(int16_t code, Op *ops);
@@ -301,7 +321,10 @@ DB_STATUS Run::execute()
     MathScope math;
     pattern_ = cb_->adf_qlang == DB_DRAL;
     remaining_ = x_->excb_size;
-    const int32_t out_base = x_->excb_limited_base;
+    // Without an output area or a resumed run an operand is its base
+    // address plus its offset unless its length is read from the value.
+    const bool plain_operands = x_->excb_limited_base == kNoOutput && x_->excb_continuation == 0;
+    char *const *bases = x_->excb_bases;
     current_ = first;
     while (current_ != -1) {
         this_ = current_;
@@ -313,40 +336,17 @@ DB_STATUS Run::execute()
         const int32_t prepared = count < kMaxOperands ? count : kMaxOperands;
         op0_in_output_ = false;
         for (int32_t i = 0; i < prepared; ++i) {
-            const ADE_CX_OPERAND o = operand_at(cx_, this_ + ADE_INSTR_HEAD + 16 * i);
+            const char *o = in + ADE_INSTR_HEAD + sizeof(ADE_CX_OPERAND) * i;
             Op &op = ops[i];
-            char *base = x_->excb_bases[o.opr_base];
-            op = {base + o.opr_offset, o.opr_len, o.opr_dt, o.opr_base, o.opr_prec};
-            if (i == 0 && x_->excb_continuation != 0)
-                op.addr = base;
-            if (o.opr_len == ADE_LEN_FROM_VALUE && code != ADE_CALCLEN) {
-                op.prec = 0;
-                op.len = length_from_value(op.addr, op.dt);
-            }
-            if (o.opr_base == out_base && out_base != kNoOutput) {
-                if (o.opr_offset == -1) {
-                    out_pos_ += pending_;
-                    pending_ = 0;
-                    op.addr = base + out_pos_;
-                } else {
-                    op.addr += out_pos_;
-                }
-                if (i == 0) {
-                    if (o.opr_len == ADE_LEN_LONG) {
-                        noted_remaining_ = remaining_;
-                        op.len = remaining_ > 0 ? remaining_ : 1;
-                    }
-                    if (adf_base_id(op.dt) != DB_BOO_TYPE) {
-                        if (op.len > remaining_) {
-                            status_ = adu_error(cb_, E_AD2005_BAD_LENGTH, 0);
-                            finish(false);
-                            return status_;
-                        }
-                        remaining_ -= op.len;
-                    }
-                    out_len_ = op.len;
-                    op0_in_output_ = true;
-                }
+            op.len = rd32(o + offsetof(ADE_CX_OPERAND, opr_len));
+            op.dt = rd16(o + offsetof(ADE_CX_OPERAND, opr_dt));
+            op.base = rd16(o + offsetof(ADE_CX_OPERAND, opr_base));
+            op.prec = rd16(o + offsetof(ADE_CX_OPERAND, opr_prec));
+            const int32_t offset = rd32(o + offsetof(ADE_CX_OPERAND, opr_offset));
+            op.addr = bases[op.base] + offset;
+            if ((!plain_operands || op.len == ADE_LEN_FROM_VALUE) && !place_operand(i, code, offset, op)) {
+                finish(false);
+                return status_;
             }
         }
         switch (instruction(code, count, ops)) {
@@ -372,6 +372,47 @@ DB_STATUS Run::execute()
     }
     finish(false);
     return status_;
+}
+
+// The rest of an operand's preparation: a resumed run's operand 0 at its
+// base address alone, a length read from the value, and a place in the
+// output area, behind what was output for offset -1. False, with the
+// status set, when operand 0 does not fit in what remains of the output.
+bool Run::place_operand(int32_t i, int16_t code, int32_t offset, Op &op)
+{
+    char *base = x_->excb_bases[op.base];
+    if (i == 0 && x_->excb_continuation != 0)
+        op.addr = base;
+    if (op.len == ADE_LEN_FROM_VALUE && code != ADE_CALCLEN) {
+        op.prec = 0;
+        op.len = length_from_value(op.addr, op.dt);
+    }
+    const int32_t out_base = x_->excb_limited_base;
+    if (op.base != out_base || out_base == kNoOutput)
+        return true;
+    if (offset == -1) {
+        out_pos_ += pending_;
+        pending_ = 0;
+        op.addr = base + out_pos_;
+    } else {
+        op.addr += out_pos_;
+    }
+    if (i != 0)
+        return true;
+    if (op.len == ADE_LEN_LONG) {
+        noted_remaining_ = remaining_;
+        op.len = remaining_ > 0 ? remaining_ : 1;
+    }
+    if (adf_base_id(op.dt) != DB_BOO_TYPE) {
+        if (op.len > remaining_) {
+            status_ = adu_error(cb_, E_AD2005_BAD_LENGTH, 0);
+            return false;
+        }
+        remaining_ -= op.len;
+    }
+    out_len_ = op.len;
+    op0_in_output_ = true;
+    return true;
 }
 
 Run::Flow Run::routine_status(DB_STATUS st)
@@ -1017,9 +1058,9 @@ Run::Flow Run::instance(int16_t code, int32_t count, Op *ops)
     case 518: case 519: case 520: case 525: case 523: case 524: case 528: case 529:
         return decimal_result(code, ops);
     // Integer arithmetic.
-    case 50: put_int(ops[0], MHi4add(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 57: put_int(ops[0], MHi4sub(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 60: put_int(ops[0], MHi4mul(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    case 50: put_int(ops[0], checked_add(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    case 57: put_int(ops[0], checked_sub(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    case 60: put_int(ops[0], checked_mul(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
     case 67: put_int(ops[0], MHi4div(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
     case 169: {
         const int32_t a = get_int(ops[1]);

@@ -38,12 +38,17 @@ struct Nibbles {
     uint8_t sign;
 };
 
-// The bytes as a big-endian number (at most 16 of them): the last eight in
-// one load when there are eight.
+// The bytes as a big-endian number (at most 16 of them): sixteen in two
+// loads, else the last eight in one load when there are eight.
 [[gnu::always_inline]] inline u128 load_big_endian(const unsigned char *bytes, std::size_t count)
 {
     uint64_t high = 0, low = 0;
     std::size_t i = 0;
+    if (count == 16) {
+        std::memcpy(&high, bytes, 8);
+        std::memcpy(&low, bytes + 8, 8);
+        return u128{__builtin_bswap64(high)} << 64 | __builtin_bswap64(low);
+    }
     if (count >= 8) {
         for (; i + 8 < count; ++i)
             high = high << 8 | bytes[i];
@@ -59,6 +64,11 @@ struct Nibbles {
 [[gnu::always_inline]] inline void store_big_endian(u128 value, unsigned char *bytes, std::size_t count)
 {
     uint64_t low = static_cast<uint64_t>(value), high = static_cast<uint64_t>(value >> 64);
+    if (count == 16) {
+        const uint64_t swapped[2] = {__builtin_bswap64(high), __builtin_bswap64(low)};
+        std::memcpy(bytes, swapped, 16);
+        return;
+    }
     if (count >= 8) {
         const uint64_t swapped = __builtin_bswap64(low);
         std::memcpy(bytes + count - 8, &swapped, 8);
