@@ -118,8 +118,8 @@ int32_t checked_mul(int32_t a, int32_t b)
     return __builtin_mul_overflow(a, b, &r) ? MHi4mul(a, b) : r;
 }
 
-int32_t dec_precision(const Op &op) { return DB_PREC_TO_PREC(op.prec); }
-int32_t dec_scale(const Op &op) { return DB_PREC_TO_SCALE(op.prec); }
+[[gnu::always_inline]] inline int32_t dec_precision(const Op &op) { return DB_PREC_TO_PREC(op.prec); }
+[[gnu::always_inline]] inline int32_t dec_scale(const Op &op) { return DB_PREC_TO_SCALE(op.prec); }
 
 // A number operand of type integer, float or decimal as a double.
 [[gnu::always_inline]] inline double get_number(const Op &op)
@@ -146,9 +146,9 @@ struct Packed {
     int32_t scale;
 };
 
-Packed packed_of(const Op &op)
+[[gnu::always_inline]] inline Packed packed_of(const Op &op)
 {
-    Packed p{};
+    Packed p;
     if (adf_base_id(op.dt) == DB_INT_TYPE) {
         p.precision = op.len - (op.dt < 0) == 4 ? 11 : 5;
         p.scale = 0;
@@ -269,10 +269,8 @@ private:
     [[gnu::always_inline]] Flow instruction(int16_t code, int32_t count, const Operands &ops);
     template <class Operands>
     Flow special(int16_t code, int32_t count, const Operands &ops);
-    template <class Operands>
-    Flow float_result(int16_t code, const Operands &ops);
-    template <class Operands>
-    Flow decimal_result(int16_t code, const Operands &ops);
+    Flow float_result(int16_t code, const Op &result, const Op &left, const Op &right);
+    Flow decimal_result(int16_t code, const Op &result, const Op &left, const Op &right);
     template <class Operands>
     Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
     template <class Operands>
@@ -378,7 +376,8 @@ DB_STATUS Run::execute()
     remaining_ = x_->excb_size;
     // Without an output area or a resumed run an operand is its base
     // address plus its offset, read where the instruction uses it.
-    const bool plain_operands = x_->excb_limited_base == kNoOutput && x_->excb_continuation == 0;
+    const int32_t out_base = x_->excb_limited_base;
+    const bool plain_operands = out_base == kNoOutput && x_->excb_continuation == 0;
     char *const *bases = x_->excb_bases;
     current_ = first;
     while (current_ != -1) {
@@ -395,10 +394,14 @@ DB_STATUS Run::execute()
         } else {
             Op ops[kMaxOperands];
             const int32_t prepared = count < kMaxOperands ? count : kMaxOperands;
+            const bool resumed = x_->excb_continuation != 0;
             for (int32_t i = 0; i < prepared; ++i) {
                 const char *record = records + sizeof(ADE_CX_OPERAND) * i;
-                ops[i] = decode_operand(record, bases);
-                if (!place_operand(i, code, rd32(record + offsetof(ADE_CX_OPERAND, opr_offset)), ops[i])) {
+                Op &op = ops[i];
+                op = decode_operand(record, bases);
+                const bool as_decoded = op.base != out_base && op.len != ADE_LEN_FROM_VALUE &&
+                                        (i != 0 || !resumed);
+                if (!as_decoded && !place_operand(i, code, rd32(record + offsetof(ADE_CX_OPERAND, opr_offset)), op)) {
                     finish(false);
                     return status_;
                 }
@@ -505,8 +508,9 @@ inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &o
     case 35: case 36: case 37: set_truth(get_number(ops[0]) >= get_number(ops[1])); return Flow::kNext;
     // Decimal comparisons.
     case 510: case 511: case 515: case 512: case 513: case 514: {
-        const int32_t order = MHpkcmp(ops[0].addr, dec_precision(ops[0]), dec_scale(ops[0]),
-                                      ops[1].addr, dec_precision(ops[1]), dec_scale(ops[1]));
+        const Op a = ops[0];
+        const Op b = ops[1];
+        const int32_t order = MHpkcmp(a.addr, dec_precision(a), dec_scale(a), b.addr, dec_precision(b), dec_scale(b));
         const Relation r = code == 510 ? kEq : code == 511 ? kNe : code == 515 ? kLt
                          : code == 512 ? kLe : code == 513 ? kGt : kGe;
         set_truth(holds(r, order));
@@ -515,10 +519,10 @@ inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &o
     // Float arithmetic, mixed forms included.
     case 49: case 56: case 59: case 66: case 73:
     case 410: case 411: case 412: case 413: case 521: case 522: case 526: case 527:
-        return float_result(code, ops);
+        return float_result(code, ops[0], ops[1], ops[2]);
     // Decimal arithmetic.
     case 518: case 519: case 520: case 525: case 523: case 524: case 528: case 529:
-        return decimal_result(code, ops);
+        return decimal_result(code, ops[0], ops[1], ops[2]);
     // Integer arithmetic.
     case 50: put_int(ops[0], checked_add(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
     case 57: put_int(ops[0], checked_sub(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
@@ -954,49 +958,47 @@ Run::Flow Run::routine_call(int16_t code, int32_t count, const Operands &ops)
 // A float result of +, -, * or /: a 4-byte result above the single range,
 // or an 8-byte one that is not finite from finite operands, signals float
 // overflow first; division by 0.0 signals float divide and gives 0.0.
-template <class Operands>
-Run::Flow Run::float_result(int16_t code, const Operands &ops)
+Run::Flow Run::float_result(int16_t code, const Op &result, const Op &left, const Op &right)
 {
-    const double a = get_number(ops[1]);
-    const double b = get_number(ops[2]);
+    const double a = get_number(left);
+    const double b = get_number(right);
     double r;
     switch (code) {
     case 49: r = a + b; break;
     case 56: r = a - b; break;
-    case 73: put_float(ops[0], MHpow(a, b)); return Flow::kNext;
+    case 73: put_float(result, MHpow(a, b)); return Flow::kNext;
     case 59: case 410: case 411: case 521: case 522: r = a * b; break;
     default:
         if (b == 0.0) {
             EXsignal(EXFLTDIV, 0);
-            put_float(ops[0], 0.0);
+            put_float(result, 0.0);
             return Flow::kNext;
         }
         r = a / b;
         break;
     }
-    const bool single = ops[0].len - (ops[0].dt < 0) == 4;
+    const bool single = result.len - (result.dt < 0) == 4;
     if (single ? std::fabs(r) > FLT_MAX
                : !std::isfinite(r) && std::isfinite(a) && std::isfinite(b))
         EXsignal(EXFLTOVF, 0);
-    put_float(ops[0], r);
+    put_float(result, r);
     return Flow::kNext;
 }
 
 // A decimal result. Two decimals go straight into the result; an integer
 // side is made decimal, and the product or quotient goes through a work
 // value converted to the result's precision and scale.
-template <class Operands>
-Run::Flow Run::decimal_result(int16_t code, const Operands &ops)
+Run::Flow Run::decimal_result(int16_t code, const Op &result, const Op &left, const Op &right)
 {
-    const Packed a = packed_of(ops[1]);
-    const Packed b = packed_of(ops[2]);
-    const int32_t pr = dec_precision(ops[0]);
-    const int32_t sr = dec_scale(ops[0]);
+    const Packed a = packed_of(left);
+    const Packed b = packed_of(right);
+    const int32_t pr = dec_precision(result);
+    const int32_t sr = dec_scale(result);
     switch (code) {
-    case 518: MHpkadd(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
-    case 519: MHpksub(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
-    case 520: MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
-    case 525: MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
+    case 518: MHpkadd(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case 519: MHpksub(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case 520: MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case 525: MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
     default: {
         char work[16] = {};
         const bool product = code == 523 || code == 524;
@@ -1006,7 +1008,7 @@ Run::Flow Run::decimal_result(int16_t code, const Operands &ops)
             MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, work, DB_MAX_DECPREC, ws);
         else
             MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, work, DB_MAX_DECPREC, ws);
-        if (CVpkpk(work, DB_MAX_DECPREC, ws, pr, sr, ops[0].addr) == CV_OVERFLOW)
+        if (CVpkpk(work, DB_MAX_DECPREC, ws, pr, sr, result.addr) == CV_OVERFLOW)
             EXsignal(EXDECOVF, 0);
         break;
     }
