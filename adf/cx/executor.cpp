@@ -269,7 +269,7 @@ private:
     [[gnu::always_inline]] Flow instruction(int16_t code, int32_t count, const Operands &ops);
     template <class Operands>
     Flow special(int16_t code, int32_t count, const Operands &ops);
-    Flow float_result(int16_t code, const Op &result, const Op &left, const Op &right);
+    [[gnu::always_inline]] Flow float_result(int16_t code, const Op &result, const Op &left, const Op &right);
     Flow decimal_result(int16_t code, const Op &result, const Op &left, const Op &right);
     template <class Operands>
     Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
@@ -958,7 +958,7 @@ Run::Flow Run::routine_call(int16_t code, int32_t count, const Operands &ops)
 // A float result of +, -, * or /: a 4-byte result above the single range,
 // or an 8-byte one that is not finite from finite operands, signals float
 // overflow first; division by 0.0 signals float divide and gives 0.0.
-Run::Flow Run::float_result(int16_t code, const Op &result, const Op &left, const Op &right)
+inline Run::Flow Run::float_result(int16_t code, const Op &result, const Op &left, const Op &right)
 {
     const double a = get_number(left);
     const double b = get_number(right);
