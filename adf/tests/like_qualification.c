@@ -7,16 +7,14 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "ade.h"
-#include "adf.h"
 #include "c_session.h"
 
-enum { kRows = 10, kWidth = 12, kRowBase = 2, kVarcharLike = 249 };
+enum { kRows = 10, kWidth = 12, kRowBase = 2, kBases = 3, kVarcharLike = 249 };
 
 static ADF_CB cb;
 static char cx[1024];
 static unsigned char row[kWidth];   /* one varchar(10): its count, then its bytes */
-static char excb_area[ADE_SZ_EXCB(3)];
+static char excb_area[ADE_SZ_EXCB(kBases)];
 
 static void set_varchar(unsigned char storage[kWidth], const char *text)
 {
@@ -59,13 +57,7 @@ static int qualify(const char *const rows[kRows], const char *pattern, const cha
         printf(" compile 0x%x\n", (unsigned)cb.adf_errcb.ad_errcode);
         return 1;
     }
-    ADE_EXCB *excb = (ADE_EXCB *)excb_area;
-    memset(excb_area, 0, sizeof excb_area);
-    excb->excb_cx = cx;
-    excb->excb_seg = ADE_SMAIN;
-    excb->excb_nbases = 3;
-    excb->excb_limited_base = -1;
-    excb->excb_bases[0] = cx;
+    ADE_EXCB *excb = main_segment_block(excb_area, cx, kBases);
     excb->excb_bases[kRowBase] = (char *)row;
     for (int i = 0; i < kRows; ++i) {
         set_varchar(row, rows[i]);

@@ -120,25 +120,23 @@ TEST_F(ExecutorStrings, LikeAndNotLikeWithAnEscapeUsedOnce)
         {"a\\b", 0, 1},
         {"ab", 0, 0},
     };
+    // ADE_ESC_CHAR, then `predicates` of `like` in one run: the escape
+    // applies to the first only, the last gives the truth value.
+    const auto run_like = [&](int16_t like, ADE_CX_OPERAND string, int predicates) {
+        EXPECT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
+        gen(ADE_ESC_CHAR, ADE_SMAIN, {escape});
+        for (int i = 0; i < predicates; ++i)
+            gen(like, ADE_SMAIN, {string, pattern});
+        finish();
+        EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
+        return excb->excb_value;
+    };
     for (const Case &c : cases) {
         const ADE_CX_OPERAND string = value(1, DB_VCH_TYPE, c.string);
         for (const int16_t like : {249, 253}) {   // varchar LIKE, NOT LIKE
             const int32_t negated = like == 253;
-            ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
-            gen(ADE_ESC_CHAR, ADE_SMAIN, {escape});
-            gen(like, ADE_SMAIN, {string, pattern});
-            finish();
-            EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
-            EXPECT_EQ(excb->excb_value, c.like_escaped ^ negated) << c.string << " " << like;
-
-            // Two predicates in one run: the escape applies to the first only.
-            ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
-            gen(ADE_ESC_CHAR, ADE_SMAIN, {escape});
-            gen(like, ADE_SMAIN, {string, pattern});
-            gen(like, ADE_SMAIN, {string, pattern});
-            finish();
-            EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
-            EXPECT_EQ(excb->excb_value, c.like_plain ^ negated) << c.string << " " << like;
+            EXPECT_EQ(run_like(like, string, 1), c.like_escaped ^ negated) << c.string << " " << like;
+            EXPECT_EQ(run_like(like, string, 2), c.like_plain ^ negated) << c.string << " " << like;
         }
     }
     // A pattern ending in its escape character fails before matching.
