@@ -4,9 +4,9 @@
 // called through the lookup table. Arithmetic faults are signalled through
 // the portability layer and never caught here.
 #include <cfloat>
-#include <cstddef>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
