@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -57,9 +58,9 @@ Op base_view(Op op)
     return op;
 }
 
-bool is_null(const Op &op) { return op.dt < 0 && op.len > 0 && (op.addr[op.len - 1] & ADF_NVL_BIT) != 0; }
+[[gnu::always_inline]] inline bool is_null(const Op &op) { return op.dt < 0 && op.len > 0 && (op.addr[op.len - 1] & ADF_NVL_BIT) != 0; }
 
-int32_t get_int(const Op &op)
+[[gnu::always_inline]] inline int32_t get_int(const Op &op)
 {
     switch (op.len - (op.dt < 0)) {
     case 4: return rd32(op.addr);
@@ -68,7 +69,7 @@ int32_t get_int(const Op &op)
     }
 }
 
-void put_int(const Op &op, int32_t v)
+[[gnu::always_inline]] inline void put_int(const Op &op, int32_t v)
 {
     switch (op.len - (op.dt < 0)) {
     case 4: wr32(op.addr, v); break;
@@ -77,7 +78,7 @@ void put_int(const Op &op, int32_t v)
     }
 }
 
-double get_float(const Op &op)
+[[gnu::always_inline]] inline double get_float(const Op &op)
 {
     if (op.len - (op.dt < 0) == 4) {
         float f;
@@ -89,7 +90,7 @@ double get_float(const Op &op)
     return d;
 }
 
-void put_float(const Op &op, double v)
+[[gnu::always_inline]] inline void put_float(const Op &op, double v)
 {
     if (op.len - (op.dt < 0) == 4) {
         const float f = static_cast<float>(v);
@@ -99,11 +100,29 @@ void put_float(const Op &op, double v)
     }
 }
 
-int32_t dec_precision(const Op &op) { return DB_PREC_TO_PREC(op.prec); }
-int32_t dec_scale(const Op &op) { return DB_PREC_TO_SCALE(op.prec); }
+// 32-bit sums, differences and products; only an overflow goes to the
+// portability layer, which signals it and gives the wrapped value.
+int32_t checked_add(int32_t a, int32_t b)
+{
+    int32_t r;
+    return __builtin_add_overflow(a, b, &r) ? MHi4add(a, b) : r;
+}
+int32_t checked_sub(int32_t a, int32_t b)
+{
+    int32_t r;
+    return __builtin_sub_overflow(a, b, &r) ? MHi4sub(a, b) : r;
+}
+int32_t checked_mul(int32_t a, int32_t b)
+{
+    int32_t r;
+    return __builtin_mul_overflow(a, b, &r) ? MHi4mul(a, b) : r;
+}
+
+[[gnu::always_inline]] inline int32_t dec_precision(const Op &op) { return DB_PREC_TO_PREC(op.prec); }
+[[gnu::always_inline]] inline int32_t dec_scale(const Op &op) { return DB_PREC_TO_SCALE(op.prec); }
 
 // A number operand of type integer, float or decimal as a double.
-double get_number(const Op &op)
+[[gnu::always_inline]] inline double get_number(const Op &op)
 {
     switch (adf_base_id(op.dt)) {
     case DB_INT_TYPE:
@@ -127,9 +146,9 @@ struct Packed {
     int32_t scale;
 };
 
-Packed packed_of(const Op &op)
+[[gnu::always_inline]] inline Packed packed_of(const Op &op)
 {
-    Packed p{};
+    Packed p;
     if (adf_base_id(op.dt) == DB_INT_TYPE) {
         p.precision = op.len - (op.dt < 0) == 4 ? 11 : 5;
         p.scale = 0;
@@ -194,6 +213,47 @@ int32_t blank_padded_order(const unsigned char *a, int32_t la, const unsigned ch
     return 0;
 }
 
+// An operand record decoded: its base address plus its offset.
+[[gnu::always_inline]] inline Op decode_operand(const char *record, char *const *bases)
+{
+    Op op;
+    op.len = rd32(record + offsetof(ADE_CX_OPERAND, opr_len));
+    op.dt = rd16(record + offsetof(ADE_CX_OPERAND, opr_dt));
+    op.base = rd16(record + offsetof(ADE_CX_OPERAND, opr_base));
+    op.prec = rd16(record + offsetof(ADE_CX_OPERAND, opr_prec));
+    op.addr = bases[op.base] + rd32(record + offsetof(ADE_CX_OPERAND, opr_offset));
+    return op;
+}
+
+// An instruction's operands decoded where the instruction reads them, for
+// runs without an output area that do not resume: a length of -1 is read
+// from the value (except by ADE_CALCLEN, which reads it itself).
+class DecodedOperands {
+public:
+    DecodedOperands(const char *first, char *const *bases, bool length_from_value)
+        : first_(first), bases_(bases), length_from_value_(length_from_value) {}
+    [[gnu::always_inline]] Op operator[](int32_t i) const
+    {
+        Op op = decode_operand(first_ + sizeof(ADE_CX_OPERAND) * i, bases_);
+        if (op.len == ADE_LEN_FROM_VALUE && length_from_value_) {
+            op.prec = 0;
+            op.len = length_from_value(op.addr, op.dt);
+        }
+        return op;
+    }
+
+private:
+    const char *first_;
+    char *const *bases_;
+    bool length_from_value_;
+};
+
+// Operands prepared before the instruction runs (output area, resumed runs).
+struct PreparedOperands {
+    const Op *ops;
+    const Op &operator[](int32_t i) const { return ops[i]; }
+};
+
 // The state of one run.
 class Run {
 public:
@@ -204,20 +264,33 @@ public:
 private:
     enum class Flow { kNext, kStopFalse, kStopCompare, kEnd, kResume };
 
-    Flow instruction(int16_t code, int32_t count, Op *ops);
-    Flow special(int16_t code, int32_t count, Op *ops);
-    Flow float_result(int16_t code, Op *ops);
-    Flow decimal_result(int16_t code, Op *ops);
-    Flow string_compare(int16_t code, Relation r, bool lexical_only, Op *ops);
-    Flow session_constant(int16_t code, Op *ops);
-    Flow instance(int16_t code, int32_t count, Op *ops);
-    Flow routine_call(int16_t code, int32_t count, Op *ops);
-    Flow null_class(int16_t code, int32_t count, Op *ops);
-    Flow compare_stop(bool by_compare, Op *ops);
-    Flow aggregate(int16_t code, Op *ops);
-    Flow calclen(int32_t count, Op *ops);
-    Flow keybuild(Op *ops);
-    Flow redeem(Op *ops);
+    bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
+    template <class Operands>
+    [[gnu::always_inline]] Flow instruction(int16_t code, int32_t count, const Operands &ops);
+    template <class Operands>
+    Flow special(int16_t code, int32_t count, const Operands &ops);
+    [[gnu::always_inline]] Flow float_result(int16_t code, const Op &result, const Op &left, const Op &right);
+    Flow decimal_result(int16_t code, const Op &result, const Op &left, const Op &right);
+    template <class Operands>
+    Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
+    template <class Operands>
+    Flow session_constant(int16_t code, const Operands &ops);
+    template <class Operands>
+    Flow instance(int16_t code, int32_t count, const Operands &ops);
+    template <class Operands>
+    Flow routine_call(int16_t code, int32_t count, const Operands &ops);
+    template <class Operands>
+    Flow null_class(int16_t code, int32_t count, const Operands &ops);
+    template <class Operands>
+    Flow compare_stop(bool by_compare, const Operands &ops);
+    template <class Operands>
+    Flow aggregate(int16_t code, const Operands &ops);
+    template <class Operands>
+    Flow calclen(int32_t count, const Operands &ops);
+    template <class Operands>
+    Flow keybuild(const Operands &ops);
+    template <class Operands>
+    Flow redeem(const Operands &ops);
     Flow fail(int32_t code) { status_ = adu_error(cb_, code, 0); return Flow::kEnd; }
     Flow routine_status(DB_STATUS st);
     Flow end_run() { current_ = -1; return Flow::kNext; }
@@ -301,7 +374,11 @@ DB_STATUS Run::execute()
     MathScope math;
     pattern_ = cb_->adf_qlang == DB_DRAL;
     remaining_ = x_->excb_size;
+    // Without an output area or a resumed run an operand is its base
+    // address plus its offset, read where the instruction uses it.
     const int32_t out_base = x_->excb_limited_base;
+    const bool plain_operands = out_base == kNoOutput && x_->excb_continuation == 0;
+    char *const *bases = x_->excb_bases;
     current_ = first;
     while (current_ != -1) {
         this_ = current_;
@@ -309,47 +386,29 @@ DB_STATUS Run::execute()
         current_ = rd32(in);
         const int16_t code = rd16(in + 4);
         const int32_t count = rd16(in + 6);
-        Op ops[kMaxOperands];
-        const int32_t prepared = count < kMaxOperands ? count : kMaxOperands;
+        const char *records = in + ADE_INSTR_HEAD;
         op0_in_output_ = false;
-        for (int32_t i = 0; i < prepared; ++i) {
-            const ADE_CX_OPERAND o = operand_at(cx_, this_ + ADE_INSTR_HEAD + 16 * i);
-            Op &op = ops[i];
-            char *base = x_->excb_bases[o.opr_base];
-            op = {base + o.opr_offset, o.opr_len, o.opr_dt, o.opr_base, o.opr_prec};
-            if (i == 0 && x_->excb_continuation != 0)
-                op.addr = base;
-            if (o.opr_len == ADE_LEN_FROM_VALUE && code != ADE_CALCLEN) {
-                op.prec = 0;
-                op.len = length_from_value(op.addr, op.dt);
-            }
-            if (o.opr_base == out_base && out_base != kNoOutput) {
-                if (o.opr_offset == -1) {
-                    out_pos_ += pending_;
-                    pending_ = 0;
-                    op.addr = base + out_pos_;
-                } else {
-                    op.addr += out_pos_;
-                }
-                if (i == 0) {
-                    if (o.opr_len == ADE_LEN_LONG) {
-                        noted_remaining_ = remaining_;
-                        op.len = remaining_ > 0 ? remaining_ : 1;
-                    }
-                    if (adf_base_id(op.dt) != DB_BOO_TYPE) {
-                        if (op.len > remaining_) {
-                            status_ = adu_error(cb_, E_AD2005_BAD_LENGTH, 0);
-                            finish(false);
-                            return status_;
-                        }
-                        remaining_ -= op.len;
-                    }
-                    out_len_ = op.len;
-                    op0_in_output_ = true;
+        Flow flow;
+        if (plain_operands) {
+            flow = instruction(code, count, DecodedOperands(records, bases, code != ADE_CALCLEN));
+        } else {
+            Op ops[kMaxOperands];
+            const int32_t prepared = count < kMaxOperands ? count : kMaxOperands;
+            const bool resumed = x_->excb_continuation != 0;
+            for (int32_t i = 0; i < prepared; ++i) {
+                const char *record = records + sizeof(ADE_CX_OPERAND) * i;
+                Op &op = ops[i];
+                op = decode_operand(record, bases);
+                const bool as_decoded = op.base != out_base && op.len != ADE_LEN_FROM_VALUE &&
+                                        (i != 0 || !resumed);
+                if (!as_decoded && !place_operand(i, code, rd32(record + offsetof(ADE_CX_OPERAND, opr_offset)), op)) {
+                    finish(false);
+                    return status_;
                 }
             }
+            flow = instruction(code, count, PreparedOperands{ops});
         }
-        switch (instruction(code, count, ops)) {
+        switch (flow) {
         case Flow::kNext:
             break;
         case Flow::kStopFalse:
@@ -374,6 +433,47 @@ DB_STATUS Run::execute()
     return status_;
 }
 
+// The rest of an operand's preparation: a resumed run's operand 0 at its
+// base address alone, a length read from the value, and a place in the
+// output area, behind what was output for offset -1. False, with the
+// status set, when operand 0 does not fit in what remains of the output.
+bool Run::place_operand(int32_t i, int16_t code, int32_t offset, Op &op)
+{
+    char *base = x_->excb_bases[op.base];
+    if (i == 0 && x_->excb_continuation != 0)
+        op.addr = base;
+    if (op.len == ADE_LEN_FROM_VALUE && code != ADE_CALCLEN) {
+        op.prec = 0;
+        op.len = length_from_value(op.addr, op.dt);
+    }
+    const int32_t out_base = x_->excb_limited_base;
+    if (op.base != out_base || out_base == kNoOutput)
+        return true;
+    if (offset == -1) {
+        out_pos_ += pending_;
+        pending_ = 0;
+        op.addr = base + out_pos_;
+    } else {
+        op.addr += out_pos_;
+    }
+    if (i != 0)
+        return true;
+    if (op.len == ADE_LEN_LONG) {
+        noted_remaining_ = remaining_;
+        op.len = remaining_ > 0 ? remaining_ : 1;
+    }
+    if (adf_base_id(op.dt) != DB_BOO_TYPE) {
+        if (op.len > remaining_) {
+            status_ = adu_error(cb_, E_AD2005_BAD_LENGTH, 0);
+            return false;
+        }
+        remaining_ -= op.len;
+    }
+    out_len_ = op.len;
+    op0_in_output_ = true;
+    return true;
+}
+
 Run::Flow Run::routine_status(DB_STATUS st)
 {
     if (st == E_DB_OK)
@@ -386,8 +486,51 @@ Run::Flow Run::routine_status(DB_STATUS st)
     return st == E_DB_WARN ? Flow::kNext : Flow::kEnd;
 }
 
-Run::Flow Run::instruction(int16_t code, int32_t count, Op *ops)
+template <class Operands>
+inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &ops)
 {
+    // Comparisons and arithmetic of numbers here, in the loop; every other
+    // instance is called.
+    switch (code) {
+    // Integer comparisons.
+    case 6: set_truth(get_int(ops[0]) == get_int(ops[1])); return Flow::kNext;
+    case 14: set_truth(get_int(ops[0]) != get_int(ops[1])); return Flow::kNext;
+    case 46: set_truth(get_int(ops[0]) < get_int(ops[1])); return Flow::kNext;
+    case 22: set_truth(get_int(ops[0]) <= get_int(ops[1])); return Flow::kNext;
+    case 30: set_truth(get_int(ops[0]) > get_int(ops[1])); return Flow::kNext;
+    case 38: set_truth(get_int(ops[0]) >= get_int(ops[1])); return Flow::kNext;
+    // Float, float/integer and integer/float comparisons, as doubles.
+    case 3: case 4: case 5: set_truth(get_number(ops[0]) == get_number(ops[1])); return Flow::kNext;
+    case 11: case 12: case 13: set_truth(get_number(ops[0]) != get_number(ops[1])); return Flow::kNext;
+    case 43: case 44: case 45: set_truth(get_number(ops[0]) < get_number(ops[1])); return Flow::kNext;
+    case 19: case 20: case 21: set_truth(get_number(ops[0]) <= get_number(ops[1])); return Flow::kNext;
+    case 27: case 28: case 29: set_truth(get_number(ops[0]) > get_number(ops[1])); return Flow::kNext;
+    case 35: case 36: case 37: set_truth(get_number(ops[0]) >= get_number(ops[1])); return Flow::kNext;
+    // Decimal comparisons.
+    case 510: case 511: case 515: case 512: case 513: case 514: {
+        const Op a = ops[0];
+        const Op b = ops[1];
+        const int32_t order = MHpkcmp(a.addr, dec_precision(a), dec_scale(a), b.addr, dec_precision(b), dec_scale(b));
+        const Relation r = code == 510 ? kEq : code == 511 ? kNe : code == 515 ? kLt
+                         : code == 512 ? kLe : code == 513 ? kGt : kGe;
+        set_truth(holds(r, order));
+        return Flow::kNext;
+    }
+    // Float arithmetic, mixed forms included.
+    case 49: case 56: case 59: case 66: case 73:
+    case 410: case 411: case 412: case 413: case 521: case 522: case 526: case 527:
+        return float_result(code, ops[0], ops[1], ops[2]);
+    // Decimal arithmetic.
+    case 518: case 519: case 520: case 525: case 523: case 524: case 528: case 529:
+        return decimal_result(code, ops[0], ops[1], ops[2]);
+    // Integer arithmetic.
+    case 50: put_int(ops[0], checked_add(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    case 57: put_int(ops[0], checked_sub(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    case 60: put_int(ops[0], checked_mul(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    case 67: put_int(ops[0], MHi4div(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
+    default:
+        break;
+    }
     if (code >= ADE_ORL && code <= ADE_AND)
         return special(code, count, ops);
     if (code <= ADE_1CXI_SET_SKIP && code >= ADE_4CXI_CMP_SET_SKIP)
@@ -397,7 +540,8 @@ Run::Flow Run::instruction(int16_t code, int32_t count, Op *ops)
     return instance(code, count, ops);
 }
 
-Run::Flow Run::special(int16_t code, int32_t count, Op *ops)
+template <class Operands>
+Run::Flow Run::special(int16_t code, int32_t count, const Operands &ops)
 {
     switch (code) {
     case ADE_AND:
@@ -453,7 +597,8 @@ Run::Flow Run::special(int16_t code, int32_t count, Op *ops)
         constexpr int32_t kSize = sizeof(char *) + 4;
         if (ops[0].len > 0 && ops[0].len < kSize)
             return fail(E_AD2005_BAD_LENGTH);
-        std::memcpy(ops[0].addr, &ops[1].addr, sizeof(char *));
+        const char *address = ops[1].addr;
+        std::memcpy(ops[0].addr, &address, sizeof address);
         wr32(ops[0].addr + sizeof(char *), ops[1].len);
         return Flow::kNext;
     }
@@ -504,7 +649,8 @@ Run::Flow Run::special(int16_t code, int32_t count, Op *ops)
     }
 }
 
-Run::Flow Run::null_class(int16_t code, int32_t count, Op *ops)
+template <class Operands>
+Run::Flow Run::null_class(int16_t code, int32_t count, const Operands &ops)
 {
     const int32_t n = count < kMaxOperands ? count : kMaxOperands;
     if (code == ADE_1CXI_SET_SKIP || code == ADE_4CXI_CMP_SET_SKIP) {
@@ -536,7 +682,8 @@ Run::Flow Run::null_class(int16_t code, int32_t count, Op *ops)
     return Flow::kNext;
 }
 
-Run::Flow Run::compare_stop(bool by_compare, Op *ops)
+template <class Operands>
+Run::Flow Run::compare_stop(bool by_compare, const Operands &ops)
 {
     x_->excb_cmp = 0;
     const bool null0 = is_null(ops[0]);
@@ -612,9 +759,10 @@ Run::Flow Run::compare_stop(bool by_compare, Op *ops)
     return x_->excb_cmp != 0 ? Flow::kStopCompare : Flow::kNext;
 }
 
-Run::Flow Run::aggregate(int16_t code, Op *ops)
+template <class Operands>
+Run::Flow Run::aggregate(int16_t code, const Operands &ops)
 {
-    Op &work_op = code == ADE_AGBGN ? ops[0] : ops[1];
+    const Op work_op = code == ADE_AGBGN ? ops[0] : ops[1];
     auto *work = reinterpret_cast<ADF_AG_WORK *>(work_op.addr);
     const ADI_FI_LKUP_ENTRY *entry = entry_of(work->adf_agfi);
     if (entry == nullptr)
@@ -644,7 +792,8 @@ Run::Flow Run::aggregate(int16_t code, Op *ops)
     return routine_status(entry->adi_agend.agend(cb_, work, &dv));
 }
 
-Run::Flow Run::calclen(int32_t count, Op *ops)
+template <class Operands>
+Run::Flow Run::calclen(int32_t count, const Operands &ops)
 {
     if (cursor_ == nullptr)
         cursor_ = x_->excb_bases[ADE_VLTBASE];
@@ -652,15 +801,16 @@ Run::Flow Run::calclen(int32_t count, Op *ops)
     if (!is_varying(type))
         cursor_ += 2;
     char *temporary = cursor_;
-    x_->excb_bases[ops[0].base] = temporary;
     ADE_CX_OPERAND raw[4];
     const int32_t n = count < 4 ? count : 4;
     std::memcpy(raw, cx_ + this_ + ADE_INSTR_HEAD, sizeof(ADE_CX_OPERAND) * n);
+    // The arguments are read before operand 0's base moves to the temporary.
     int32_t lengths[2] = {0, 0};
     for (int32_t i = 2; i < n; ++i)
         lengths[i - 2] = raw[i].opr_len == ADE_LEN_FROM_VALUE
                              ? length_from_value(ops[i].addr, ops[i].dt)
                              : raw[i].opr_len;
+    x_->excb_bases[ops[0].base] = temporary;
     int32_t length = 0;
     const DB_STATUS st = temporary_length(cb_, raw, n, lengths, &length);
     if (st != E_DB_OK) {
@@ -676,7 +826,8 @@ Run::Flow Run::calclen(int32_t count, Op *ops)
     return Flow::kNext;
 }
 
-Run::Flow Run::keybuild(Op *ops)
+template <class Operands>
+Run::Flow Run::keybuild(const Operands &ops)
 {
     ADC_KEY_BLOCK key{};
     key.adc_kdv = descriptor(ops[3]);
@@ -705,7 +856,8 @@ Run::Flow Run::keybuild(Op *ops)
     return Flow::kNext;
 }
 
-Run::Flow Run::redeem(Op *ops)
+template <class Operands>
+Run::Flow Run::redeem(const Operands &ops)
 {
     int32_t later = 0;
     const int32_t out_base = x_->excb_limited_base;
@@ -732,7 +884,8 @@ Run::Flow Run::redeem(Op *ops)
     return routine_status(st);
 }
 
-Run::Flow Run::routine_call(int16_t code, int32_t count, Op *ops)
+template <class Operands>
+Run::Flow Run::routine_call(int16_t code, int32_t count, const Operands &ops)
 {
     const ADI_FI_LKUP_ENTRY *entry = entry_of(code);
     if (entry == nullptr)
@@ -805,47 +958,47 @@ Run::Flow Run::routine_call(int16_t code, int32_t count, Op *ops)
 // A float result of +, -, * or /: a 4-byte result above the single range,
 // or an 8-byte one that is not finite from finite operands, signals float
 // overflow first; division by 0.0 signals float divide and gives 0.0.
-Run::Flow Run::float_result(int16_t code, Op *ops)
+inline Run::Flow Run::float_result(int16_t code, const Op &result, const Op &left, const Op &right)
 {
-    const double a = get_number(ops[1]);
-    const double b = get_number(ops[2]);
+    const double a = get_number(left);
+    const double b = get_number(right);
     double r;
     switch (code) {
     case 49: r = a + b; break;
     case 56: r = a - b; break;
-    case 73: put_float(ops[0], MHpow(a, b)); return Flow::kNext;
+    case 73: put_float(result, MHpow(a, b)); return Flow::kNext;
     case 59: case 410: case 411: case 521: case 522: r = a * b; break;
     default:
         if (b == 0.0) {
             EXsignal(EXFLTDIV, 0);
-            put_float(ops[0], 0.0);
+            put_float(result, 0.0);
             return Flow::kNext;
         }
         r = a / b;
         break;
     }
-    const bool single = ops[0].len - (ops[0].dt < 0) == 4;
+    const bool single = result.len - (result.dt < 0) == 4;
     if (single ? std::fabs(r) > FLT_MAX
                : !std::isfinite(r) && std::isfinite(a) && std::isfinite(b))
         EXsignal(EXFLTOVF, 0);
-    put_float(ops[0], r);
+    put_float(result, r);
     return Flow::kNext;
 }
 
 // A decimal result. Two decimals go straight into the result; an integer
 // side is made decimal, and the product or quotient goes through a work
 // value converted to the result's precision and scale.
-Run::Flow Run::decimal_result(int16_t code, Op *ops)
+Run::Flow Run::decimal_result(int16_t code, const Op &result, const Op &left, const Op &right)
 {
-    const Packed a = packed_of(ops[1]);
-    const Packed b = packed_of(ops[2]);
-    const int32_t pr = dec_precision(ops[0]);
-    const int32_t sr = dec_scale(ops[0]);
+    const Packed a = packed_of(left);
+    const Packed b = packed_of(right);
+    const int32_t pr = dec_precision(result);
+    const int32_t sr = dec_scale(result);
     switch (code) {
-    case 518: MHpkadd(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
-    case 519: MHpksub(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
-    case 520: MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
-    case 525: MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, ops[0].addr, pr, sr); break;
+    case 518: MHpkadd(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case 519: MHpksub(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case 520: MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case 525: MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
     default: {
         char work[16] = {};
         const bool product = code == 523 || code == 524;
@@ -855,7 +1008,7 @@ Run::Flow Run::decimal_result(int16_t code, Op *ops)
             MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, work, DB_MAX_DECPREC, ws);
         else
             MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, work, DB_MAX_DECPREC, ws);
-        if (CVpkpk(work, DB_MAX_DECPREC, ws, pr, sr, ops[0].addr) == CV_OVERFLOW)
+        if (CVpkpk(work, DB_MAX_DECPREC, ws, pr, sr, result.addr) == CV_OVERFLOW)
             EXsignal(EXDECOVF, 0);
         break;
     }
@@ -866,7 +1019,8 @@ Run::Flow Run::decimal_result(int16_t code, Op *ops)
 // char and varchar instances: blank-padded without a collation table and
 // with pattern matching off; otherwise, like c and text, through the
 // lexical comparison with the pattern switch.
-Run::Flow Run::string_compare(int16_t, Relation r, bool lexical_only, Op *ops)
+template <class Operands>
+Run::Flow Run::string_compare(int16_t, Relation r, bool lexical_only, const Operands &ops)
 {
     int32_t order = 0;
     if (!lexical_only && cb_->adf_collation == nullptr && !pattern_) {
@@ -891,7 +1045,8 @@ Run::Flow Run::string_compare(int16_t, Relation r, bool lexical_only, Op *ops)
 }
 
 // The session constants asked of the server-information request.
-Run::Flow Run::session_constant(int16_t code, Op *ops)
+template <class Operands>
+Run::Flow Run::session_constant(int16_t code, const Operands &ops)
 {
     const char *name = code == 211 ? "dba" : code == 596 ? "system_user"
                      : code == 618 ? "session_user" : code == 651 ? "initial_user"
@@ -915,32 +1070,10 @@ Run::Flow Run::session_constant(int16_t code, Op *ops)
     return Flow::kNext;
 }
 
-Run::Flow Run::instance(int16_t code, int32_t count, Op *ops)
+template <class Operands>
+Run::Flow Run::instance(int16_t code, int32_t count, const Operands &ops)
 {
     switch (code) {
-    // Integer comparisons.
-    case 6: set_truth(get_int(ops[0]) == get_int(ops[1])); return Flow::kNext;
-    case 14: set_truth(get_int(ops[0]) != get_int(ops[1])); return Flow::kNext;
-    case 46: set_truth(get_int(ops[0]) < get_int(ops[1])); return Flow::kNext;
-    case 22: set_truth(get_int(ops[0]) <= get_int(ops[1])); return Flow::kNext;
-    case 30: set_truth(get_int(ops[0]) > get_int(ops[1])); return Flow::kNext;
-    case 38: set_truth(get_int(ops[0]) >= get_int(ops[1])); return Flow::kNext;
-    // Float, float/integer and integer/float comparisons, as doubles.
-    case 3: case 4: case 5: set_truth(get_number(ops[0]) == get_number(ops[1])); return Flow::kNext;
-    case 11: case 12: case 13: set_truth(get_number(ops[0]) != get_number(ops[1])); return Flow::kNext;
-    case 43: case 44: case 45: set_truth(get_number(ops[0]) < get_number(ops[1])); return Flow::kNext;
-    case 19: case 20: case 21: set_truth(get_number(ops[0]) <= get_number(ops[1])); return Flow::kNext;
-    case 27: case 28: case 29: set_truth(get_number(ops[0]) > get_number(ops[1])); return Flow::kNext;
-    case 35: case 36: case 37: set_truth(get_number(ops[0]) >= get_number(ops[1])); return Flow::kNext;
-    // Decimal comparisons.
-    case 510: case 511: case 515: case 512: case 513: case 514: {
-        const int32_t order = MHpkcmp(ops[0].addr, dec_precision(ops[0]), dec_scale(ops[0]),
-                                      ops[1].addr, dec_precision(ops[1]), dec_scale(ops[1]));
-        const Relation r = code == 510 ? kEq : code == 511 ? kNe : code == 515 ? kLt
-                         : code == 512 ? kLe : code == 513 ? kGt : kGe;
-        set_truth(holds(r, order));
-        return Flow::kNext;
-    }
     // char/varchar, then c/text.
     case 234: case 235: return string_compare(code, kEq, false, ops);
     case 236: case 237: return string_compare(code, kNe, false, ops);
@@ -1009,18 +1142,6 @@ Run::Flow Run::instance(int16_t code, int32_t count, Op *ops)
     }
     case 538: MHpkabs(ops[1].addr, dec_precision(ops[1]), dec_scale(ops[1]), ops[0].addr); return Flow::kNext;
     case 531: MHpkneg(ops[1].addr, dec_precision(ops[1]), dec_scale(ops[1]), ops[0].addr); return Flow::kNext;
-    // Float arithmetic, mixed forms included.
-    case 49: case 56: case 59: case 66: case 73:
-    case 410: case 411: case 412: case 413: case 521: case 522: case 526: case 527:
-        return float_result(code, ops);
-    // Decimal arithmetic.
-    case 518: case 519: case 520: case 525: case 523: case 524: case 528: case 529:
-        return decimal_result(code, ops);
-    // Integer arithmetic.
-    case 50: put_int(ops[0], MHi4add(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 57: put_int(ops[0], MHi4sub(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 60: put_int(ops[0], MHi4mul(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 67: put_int(ops[0], MHi4div(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
     case 169: {
         const int32_t a = get_int(ops[1]);
         const int32_t b = get_int(ops[2]);

@@ -1,12 +1,13 @@
 /* For the C test programs and the fuzz targets: a session block with a
- * message buffer, and the facility started in its own server block with
- * that session set up. */
+ * message buffer, the facility started in its own server block with that
+ * session set up, and an execution block for compiled expressions. */
 #ifndef ADF_TESTS_C_SESSION_H
 #define ADF_TESTS_C_SESSION_H
 
 #include <stdlib.h>
 #include <string.h>
 
+#include "ade.h"
 #include "adf.h"
 
 static void open_session(ADF_CB *cb, char *buffer, int32_t size)
@@ -41,6 +42,20 @@ static ADF_GLOBS *start_facility(ADF_CB *cb)
         return NULL;
     }
     return block;
+}
+
+/* An execution block in `area` (ADE_SZ_EXCB(bases) bytes) for MAIN runs of
+ * `cx` without an output area; base 0 is the CX, the caller sets the rest. */
+static inline ADE_EXCB *main_segment_block(char *area, char *cx, int32_t bases)
+{
+    ADE_EXCB *excb = (ADE_EXCB *)area;
+    memset(area, 0, ADE_SZ_EXCB(bases));
+    excb->excb_cx = cx;
+    excb->excb_seg = ADE_SMAIN;
+    excb->excb_nbases = bases;
+    excb->excb_limited_base = -1;
+    excb->excb_bases[0] = cx;
+    return excb;
 }
 
 #endif

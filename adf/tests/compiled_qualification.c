@@ -11,13 +11,13 @@
 #include "adf.h"
 #include "c_session.h"
 
-enum { ROWS = 1000, ROW_BASE = 2, WORK_BASE = 3 };
+enum { ROWS = 1000, ROW_BASE = 2, WORK_BASE = 3, BASES = 4 };
 
 static ADF_CB cb;
 static char cx[1024];
 static unsigned char row[24];      /* a, b, c at 0, 8, 16: 4 bytes and a null byte each */
 static unsigned char work[16];     /* a*b and a*b+c, nullable */
-static char excb_area[ADE_SZ_EXCB(4)];
+static char excb_area[ADE_SZ_EXCB(BASES)];
 static int counts[3];              /* unknown, false, true */
 static DB_STATUS run_status;
 
@@ -91,13 +91,7 @@ int main(void)
         return 1;
     }
 
-    ADE_EXCB *excb = (ADE_EXCB *)excb_area;
-    memset(excb_area, 0, sizeof excb_area);
-    excb->excb_cx = cx;
-    excb->excb_seg = ADE_SMAIN;
-    excb->excb_nbases = 4;
-    excb->excb_limited_base = -1;
-    excb->excb_bases[0] = cx;
+    ADE_EXCB *excb = main_segment_block(excb_area, cx, BASES);
     excb->excb_bases[ROW_BASE] = (char *)row;
     excb->excb_bases[WORK_BASE] = (char *)work;
     if (EXguard(handler, run_rows, excb) != 0 || run_status != E_DB_OK) {

@@ -29,6 +29,29 @@ TEST_F(CxTest, HeaderOnlyBlockBytes)
     EXPECT_EQ(hex(cx.data(), 4), "01000000");
 }
 
+// a > 100 over a 4-byte integer of the row, finished: the header, the
+// constant, then the instruction with its two operands.
+TEST_F(CxTest, FinishedBlockBytes)
+{
+    const ADE_CX_OPERAND hundred = constant(integer(100, 4));
+    gen(30, ADE_SMAIN, {opnd(4, DB_INT_TYPE, kRow, 8), hundred});
+    finish();
+    EXPECT_EQ(hex(cx.data(), 124),
+              // version 1.0, allocated, used; INIT, MAIN, FINIT first and last; last constant
+              "01000000" "00100000" "7c000000" "ffffffff" "ffffffff" "54000000" "54000000"
+              "ffffffff" "ffffffff" "40000000"
+              // counts INIT, MAIN, FINIT, constants, temporaries; highest base; alignment;
+              // VIRGIN count, first and last
+              "0000" "0100" "0000" "0100" "0000" "0200" "0400" "0000" "ffffffff" "ffffffff"
+              // the constant: link, length, type, precision, reserved, value
+              "ffffffff" "04000000" "1e00" "0000" "00000000" "64000000"
+              // the instruction: next, code 30, 2 operands (length, type, base, offset,
+              // precision, reserved)
+              "ffffffff" "1e00" "0200"
+              "04000000" "1e00" "0200" "08000000" "0000" "0000"
+              "04000000" "1e00" "0000" "50000000" "0000" "0000");
+}
+
 TEST_F(CxTest, ConstantsChainAndRoundToFour)
 {
     const ADE_CX_OPERAND first = constant(integer(7, 2));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cx_fixture.h"
+#include "tests/date_clock.h"
 
 namespace {
 
@@ -330,26 +331,23 @@ std::string unpacked(const unsigned char *bytes, int p, int s)
     return text;
 }
 
-TEST_F(ExecutorTest, InlineDecimalInstances)
-{
-    struct {
-        int16_t id;
-        const char *a;
-        int pa, sa;
-        const char *b;
-        int pb, sb;
-        int pr, sr;
-        const char *expected;
-        int32_t exception;
-    } cases[] = {
-        {518, "12345.67", 15, 2, "0.33", 15, 2, 16, 2, "12346.00", 0},
-        {519, "1.00", 15, 2, "2.50", 15, 2, 16, 2, "-1.50", 0},
-        {520, "12345.67", 15, 2, "2.00", 15, 2, 30, 4, "24691.3400", 0},
-        {525, "1.00", 15, 2, "3.00", 15, 2, 31, 16, "0.3333333333333333", 0},
-        {518, "999", 3, 0, "1", 3, 0, 3, 0, "0", EXDECOVF},
-        {525, "1", 3, 0, "0", 3, 0, 31, 28, "0.0000000000000000000000000000", EXDECDIV},
-    };
-    for (const auto &c : cases) {
+struct DecimalCase {
+    int16_t id;
+    const char *a;
+    int pa, sa;
+    const char *b;
+    int pb, sb;
+    int pr, sr;
+    const char *expected;
+    int32_t exception;
+};
+
+#include "decimal_cases.inc"
+
+class DecimalInstances : public ExecutorTest {
+protected:
+    void check(const DecimalCase &c)
+    {
         ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
         const auto a = packed(c.a, c.pa, c.sa);
         const auto b = packed(c.b, c.pb, c.sb);
@@ -361,9 +359,29 @@ TEST_F(ExecutorTest, InlineDecimalInstances)
              opnd(c.pb / 2 + 1, DB_DEC_TYPE, kRow, 96, DB_PREC_WORD(c.pb, c.sb))});
         finish();
         EXPECT_EQ(run(), E_DB_OK) << c.id;
-        EXPECT_EQ(signalled, c.exception) << c.id << " " << c.a;
-        EXPECT_EQ(unpacked(result.data(), c.pr, c.sr), c.expected) << c.id << " " << c.a;
+        EXPECT_EQ(signalled, c.exception) << c.id << " " << c.a << " " << c.b;
+        EXPECT_EQ(unpacked(result.data(), c.pr, c.sr), c.expected) << c.id << " " << c.a << " " << c.b;
     }
+};
+
+TEST_F(DecimalInstances, AgainstPythonsDecimal)
+{
+    for (const DecimalCase &c : kDecimalCases)
+        check(c);
+}
+
+TEST_F(DecimalInstances, InlineDecimalInstances)
+{
+    const DecimalCase cases[] = {
+        {518, "12345.67", 15, 2, "0.33", 15, 2, 16, 2, "12346.00", 0},
+        {519, "1.00", 15, 2, "2.50", 15, 2, 16, 2, "-1.50", 0},
+        {520, "12345.67", 15, 2, "2.00", 15, 2, 30, 4, "24691.3400", 0},
+        {525, "1.00", 15, 2, "3.00", 15, 2, 31, 16, "0.3333333333333333", 0},
+        {518, "999", 3, 0, "1", 3, 0, 3, 0, "0", EXDECOVF},
+        {525, "1", 3, 0, "0", 3, 0, 31, 28, "0.0000000000000000000000000000", EXDECDIV},
+    };
+    for (const DecimalCase &c : cases)
+        check(c);
     // Decimal times integer through a work value; decimal comparison.
     ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
     const auto a = packed("2.50", 5, 2);
@@ -508,6 +526,36 @@ TEST_F(ExecutorTest, RoutineCalls)
     EXPECT_EQ(code_of(), 0x28999);
 }
 
+TEST_F(ExecutorTest, RoutineCallsOfMoneyAndDates)
+{
+    // money + money: a routine of two arguments.
+    put(row, 64, 10025.0);
+    put(row, 72, 250.0);
+    gen(51, ADE_SMAIN, {opnd(8, DB_MNY_TYPE, kResult, 0), opnd(8, DB_MNY_TYPE, kRow, 64),
+                        opnd(8, DB_MNY_TYPE, kRow, 72)});
+    finish();
+    EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
+    EXPECT_EQ(get<double>(result, 0), 10275.0);
+
+    // date = date: a comparison routine whose outcome becomes the truth value.
+    const Value june = value_of(day(1998, 6, 15));
+    const Value july = value_of(day(1998, 7, 15));
+    struct {
+        const Value &b;
+        int32_t value;
+    } cases[] = {{june, 1}, {july, 0}};
+    std::memcpy(row.data() + 80, june.bytes.data(), AD_DN_LENGTH);
+    for (const auto &c : cases) {
+        std::memcpy(row.data() + 96, c.b.bytes.data(), AD_DN_LENGTH);
+        ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
+        gen(2, ADE_SMAIN, {opnd(AD_DN_LENGTH, DB_DTE_TYPE, kRow, 80),
+                           opnd(AD_DN_LENGTH, DB_DTE_TYPE, kRow, 96)});
+        finish();
+        EXPECT_EQ(run(), E_DB_OK) << std::hex << code_of();
+        EXPECT_EQ(excb->excb_value, c.value);
+    }
+}
+
 int begun = 0;
 DB_STATUS test_begin(ADF_CB *, ADF_AG_WORK *work)
 {
@@ -566,6 +614,46 @@ TEST_F(ExecutorTest, AggregateThroughItsSegments)
     work.adf_agfi = -3;
     EXPECT_EQ(run(ADE_SINIT), E_DB_ERROR);
     EXPECT_EQ(code_of(), 0x22010);
+    work.adf_agfi = 109;
+
+    // ADE_AGEND ends the aggregate even over no rows.
+    ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
+    gen(ADE_AGEND, ADE_SFINIT, {opnd(4, DB_INT_TYPE, kResult, 8), w});
+    finish();
+    put(result, 8, int32_t{-1});
+    work.adf_agirtn[0] = 5;
+    ASSERT_EQ(run(ADE_SFINIT), E_DB_OK);
+    EXPECT_EQ(get<int32_t>(result, 8), 5);
+
+    // Over no rows into a result that cannot be null.
+    ASSERT_EQ(ade_bgn_comp(cb(), cx.data(), 4096), E_DB_OK);
+    gen(ADE_NAGEND, ADE_SFINIT, {opnd(4, DB_INT_TYPE, kResult, 8), w});
+    finish();
+    EXPECT_EQ(run(ADE_SFINIT), E_DB_ERROR);
+    EXPECT_EQ(code_of(), 0x21012);
+}
+
+TEST_F(ExecutorTest, CountOverNoRowsIsZero)
+{
+    ADF_AG_WORK work{};
+    work.adf_agfi = 93;   // count (int), the facility's own steps
+    const int16_t kWork = 6;
+    const ADE_CX_OPERAND w = opnd(sizeof work, DB_INT_TYPE, kWork, 0);
+    gen(ADE_AGBGN, ADE_SINIT, {w});
+    gen(93, ADE_SMAIN, {w, kNullable});
+    gen(ADE_NAGEND, ADE_SFINIT, {opnd(5, -DB_INT_TYPE, kResult, 0), w});
+    finish();
+    put(result, 0, int32_t{-1});
+    result[4] = 1;
+    excb->excb_bases[kWork] = reinterpret_cast<char *>(&work);
+    for (const int32_t segment : {ADE_SINIT, ADE_SFINIT})
+        ASSERT_EQ(run(segment), E_DB_OK) << std::hex << code_of();
+    EXPECT_EQ(get<int32_t>(result, 0), 0);
+    EXPECT_EQ(result[4], 0);
+    // A null row is passed over and the count stays 0.
+    for (const int32_t segment : {ADE_SINIT, ADE_SMAIN, ADE_SFINIT})
+        ASSERT_EQ(run(segment), E_DB_OK) << std::hex << code_of();
+    EXPECT_EQ(get<int32_t>(result, 0), 0);
 }
 
 DB_STATUS mapped_status = 0;

@@ -24,7 +24,8 @@ struct Frame {
 thread_local Frame *newest_frame = nullptr;
 thread_local Frame *search_top = nullptr;
 
-thread_local int32_t math_depth = 0;
+// Initial-exec: EXmath runs twice in every expression run.
+[[gnu::tls_model("initial-exec")]] thread_local int32_t math_depth = 0;
 
 // Thrown to unwind to `target`, whose guard returns `number`.
 struct Unwind {

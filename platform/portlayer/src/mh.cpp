@@ -42,12 +42,36 @@ int32_t compare_magnitudes(const portlayer::Decimal &a, const portlayer::Decimal
     return 0;
 }
 
+// The order of two valid values by sign, then by magnitude at the larger
+// scale: a magnitude that would pass 10^38 when scaled is above any
+// 31-digit one.
+int32_t compare_values(const portlayer::Magnitude &x, int32_t sx, const portlayer::Magnitude &y,
+                       int32_t sy)
+{
+    const int32_t x_sign = x.value == 0 ? 0 : x.negative ? -1 : 1;
+    const int32_t y_sign = y.value == 0 ? 0 : y.negative ? -1 : 1;
+    if (x_sign != y_sign)
+        return x_sign < y_sign ? -1 : 1;
+    portlayer::u128 left = x.value, right = y.value;
+    portlayer::u128 &lower = sx < sy ? left : right;
+    const auto shift = static_cast<std::size_t>(sx < sy ? sy - sx : sx - sy);
+    if (lower >= portlayer::kPowers128[portlayer::kDigits128 - shift])
+        return x_sign * (sx < sy ? 1 : -1);
+    lower *= portlayer::kPowers128[shift];
+    return x_sign * (left < right ? -1 : left > right ? 1 : 0);
+}
+
 }  // namespace
 
-// An operand whose precision or scale is out of range counts as zero.
+// An operand whose precision or scale is out of range counts as zero; one
+// with a nibble above 9 is compared digit by digit.
 extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
                            const void *b, int32_t b_precision, int32_t b_scale)
 {
+    portlayer::Magnitude x, y;
+    if (portlayer::read_packed(a, a_precision, a_scale, &x) &&
+        portlayer::read_packed(b, b_precision, b_scale, &y))
+        return compare_values(x, a_scale, y, b_scale);
     const portlayer::Decimal zero{};
     const portlayer::Decimal left = portlayer::decode_packed(a, a_precision, a_scale).value_or(zero);
     const portlayer::Decimal right = portlayer::decode_packed(b, b_precision, b_scale).value_or(zero);
@@ -132,8 +156,16 @@ Exact exact_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb)
     if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
         return status;
     y.negative = y.negative != subtract;
-    if (sa != sb)
-        return deliver(exact_sum(x, sa, y, sb), result, pr, sr);
+    if (sa != sb) {
+        // The operand of the smaller scale brought to the larger one stays
+        // below 10^38 when it can, and the sum then fits 128 bits.
+        Magnitude &lower = sa < sb ? x : y;
+        const auto shift = static_cast<std::size_t>(sa < sb ? sb - sa : sa - sb);
+        if (lower.value >= kPowers128[kDigits128 - shift])
+            return deliver(exact_sum(x, sa, y, sb), result, pr, sr);
+        lower.value *= kPowers128[shift];
+        sa = sb = std::max(sa, sb);
+    }
     if (x.negative == y.negative)
         return deliver(x.value + y.value, sa, x.negative, result, pr, sr);
     return x.value >= y.value ? deliver(x.value - y.value, sa, x.negative, result, pr, sr)

@@ -38,12 +38,17 @@ struct Nibbles {
     uint8_t sign;
 };
 
-// The bytes as a big-endian number (at most 16 of them): the last eight in
-// one load when there are eight.
+// The bytes as a big-endian number (at most 16 of them): sixteen in two
+// loads, else the last eight in one load when there are eight.
 [[gnu::always_inline]] inline u128 load_big_endian(const unsigned char *bytes, std::size_t count)
 {
     uint64_t high = 0, low = 0;
     std::size_t i = 0;
+    if (count == 16) {
+        std::memcpy(&high, bytes, 8);
+        std::memcpy(&low, bytes + 8, 8);
+        return u128{__builtin_bswap64(high)} << 64 | __builtin_bswap64(low);
+    }
     if (count >= 8) {
         for (; i + 8 < count; ++i)
             high = high << 8 | bytes[i];
@@ -59,6 +64,11 @@ struct Nibbles {
 [[gnu::always_inline]] inline void store_big_endian(u128 value, unsigned char *bytes, std::size_t count)
 {
     uint64_t low = static_cast<uint64_t>(value), high = static_cast<uint64_t>(value >> 64);
+    if (count == 16) {
+        const uint64_t swapped[2] = {__builtin_bswap64(high), __builtin_bswap64(low)};
+        std::memcpy(bytes, swapped, 16);
+        return;
+    }
     if (count >= 8) {
         const uint64_t swapped = __builtin_bswap64(low);
         std::memcpy(bytes + count - 8, &swapped, 8);
@@ -70,12 +80,20 @@ struct Nibbles {
     }
 }
 
+// The low 4 p bits, for precisions p = 0 .. kMaxPrecision.
+constexpr std::array<u128, kMaxPrecision + 1> kDigitMasks = [] {
+    std::array<u128, kMaxPrecision + 1> m{};
+    for (std::size_t p = 0; p < m.size(); ++p)
+        m[p] = (u128{1} << (4 * p)) - 1;
+    return m;
+}();
+
 [[gnu::always_inline]] inline Nibbles load_nibbles(const void *packed, int32_t precision)
 {
     const u128 all = load_big_endian(static_cast<const unsigned char *>(packed),
                                      static_cast<std::size_t>(precision / 2 + 1));
-    const u128 mask = (u128{1} << (4 * precision)) - 1;
-    return {(all >> 4) & mask, static_cast<uint8_t>(all & 0x0F)};
+    return {(all >> 4) & kDigitMasks[static_cast<std::size_t>(precision)],
+            static_cast<uint8_t>(all & 0x0F)};
 }
 
 [[gnu::always_inline]] inline void store_nibbles(u128 digits, uint8_t sign, int32_t precision, void *packed)
@@ -96,6 +114,12 @@ struct Nibbles {
 
 [[gnu::always_inline]] inline uint64_t nibbles_to_binary(uint64_t x)
 {
+    if ((x >> 32) == 0) {   // eight digits or fewer: the same steps on 32 bits
+        auto y = static_cast<uint32_t>(x);
+        y = (y & 0x0F0F0F0Fu) + ((y >> 4) & 0x0F0F0F0Fu) * 10;
+        y = (y & 0x00FF00FFu) + ((y >> 8) & 0x00FF00FFu) * 100;
+        return (y & 0xFFFFu) + (y >> 16) * 10000;
+    }
     x = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) * 10;
     x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull) * 100;
     x = (x & 0x0000FFFF0000FFFFull) + ((x >> 16) & 0x0000FFFF0000FFFFull) * 10000;
@@ -115,6 +139,8 @@ constexpr std::array<uint8_t, 100> kDigitPairs = [] {
     const auto quad = [](uint64_t q) {   // q below 10^4 as four nibbles
         return uint64_t{kDigitPairs[q / 100]} << 8 | kDigitPairs[q % 100];
     };
+    if (v < 100000000)
+        return quad(v / 10000) << 16 | quad(v % 10000);
     const uint64_t high = v / 100000000, low = v % 100000000;
     return quad(high / 10000) << 48 | quad(high % 10000) << 32 | quad(low / 10000) << 16 |
            quad(low % 10000);
@@ -146,7 +172,7 @@ struct Magnitude {
         return false;
     const Nibbles n = load_nibbles(packed, precision);
     const auto low = static_cast<uint64_t>(n.digits), high = static_cast<uint64_t>(n.digits >> 64);
-    if (!digits_valid(low) || !digits_valid(high))
+    if (!digits_valid(low) || (high != 0 && !digits_valid(high)))
         return false;
     out->value = nibbles_to_binary(low);
     if (high != 0)

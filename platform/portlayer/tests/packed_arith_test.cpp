@@ -123,6 +123,22 @@ TEST(PackedArithmetic, AgreesWithTheDecimalTable)
     }
 }
 
+// Values around eight and sixteen digits, where reading and writing change
+// their steps, pass through a sum with zero unchanged.
+TEST(PackedArithmetic, DigitCountBoundaries)
+{
+    const Packed zero = from_text("0", 1, 0);
+    for (const char *text : {"9999999", "99999999", "100000000", "12345678", "123456789",
+                             "-87654321", "9999999999999999", "10000000000000000",
+                             "1234567890123456789"}) {
+        SCOPED_TRACE(text);
+        const Packed a = from_text(text, 20, 0);
+        Packed result;
+        EXPECT_EQ(MHpkadd(a.bytes, 20, 0, zero.bytes, 1, 0, result.bytes, 20, 0), OK);
+        EXPECT_EQ(text_of(result, 20, 0), text);
+    }
+}
+
 TEST(PackedConversions, IntegersAndDoublesAgreeWithTheDecimalTable)
 {
     for (const IntegerCase &c : kIntegerCases) {
