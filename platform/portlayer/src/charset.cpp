@@ -20,15 +20,9 @@
 #include <portlayer/charset.h>
 #include <portlayer/cm.h>
 
-namespace {
+#include "installation.h"
 
-// The installation root: ZR_INSTALLATION when set and not empty, else the
-// build's installation prefix.
-std::string installation_root()
-{
-    const char *value = std::getenv("ZR_INSTALLATION");
-    return value != nullptr && *value != '\0' ? value : ZR_DEFAULT_INSTALLATION;
-}
+namespace {
 
 bool is_name_character(char c)
 {
@@ -104,7 +98,7 @@ int32_t load(const char *name, CL_ERR_DESC *error)
     if (!valid_name(given))
         return fail(error, CM_BAD_NAME, 0, std::string(given.substr(0, 100)));
 
-    const std::string path = installation_root() + "/" + CM_CHARSET_DIRECTORY + "/" +
+    const std::string path = portlayer::installation_root() + "/" + CM_CHARSET_DIRECTORY + "/" +
                              std::string(given) + CM_CHARSET_SUFFIX;
     struct stat facts {};
     if (stat(path.c_str(), &facts) != 0)
