@@ -246,11 +246,20 @@ private:
     std::shared_ptr<Listener> listener_;
 };
 
+// Makes `directory` (mode 0700) when it does not exist and checks that it
+// is a directory (not a link) of this user, open to no one else: 0, or the
+// errno that says why not.
+int make_private_directory(const std::string &directory);
+
 // The services, each on its own block type; each returns the status it
 // stored in the head.
 int32_t service_request(GCA_REQUEST_BLOCK &block, int timeout_ms);
 int32_t service_register(GCA_REGISTER_BLOCK &block);
 int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms);
+// LISTEN with a completion routine: management requests answered, the
+// routine called with the block before the return.
+int32_t service_listen_completing(GCA_LISTEN_BLOCK &block, int timeout_ms,
+                                  void (*completion)(void *));
 int32_t service_answer(GCA_RQRESP_BLOCK &block);
 int32_t service_save(GCA_SAVE_BLOCK &block);
 int32_t service_restore(GCA_RESTORE_BLOCK &block);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace commsvc {
 
@@ -107,6 +109,28 @@ void clear_outputs(GCA_LISTEN_BLOCK &block)
     static_assert(offsetof(GCA_LISTEN_BLOCK, head) == 0);
     std::memset(reinterpret_cast<char *>(&block) + sizeof block.head, 0,
                 sizeof block - sizeof block.head);
+    block.peer_uid = -1;
+}
+
+// The user id of a Unix-socket peer, from its credentials; -1 for other
+// sockets.
+int32_t peer_user(int fd)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials || credentials.pid == 0)
+        return -1;
+    return static_cast<int32_t>(credentials.uid);
+}
+
+// The private directory of the management listener's socket.
+std::string management_directory()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+        return std::string(runtime) + "/" GCA_MANAGEMENT_DIRECTORY;
+    return "/tmp/" GCA_MANAGEMENT_DIRECTORY "-" + std::to_string(::geteuid());
 }
 
 }  // namespace
@@ -114,10 +138,19 @@ void clear_outputs(GCA_LISTEN_BLOCK &block)
 int32_t service_register(GCA_REGISTER_BLOCK &block)
 {
     std::memset(block.address, 0, sizeof block.address);
-    const std::string_view listen_on = block.listen_on != nullptr ? block.listen_on : "";
+    std::string_view listen_on = block.listen_on != nullptr ? block.listen_on : "";
     Library &library = Library::instance();
     if (library.listener())
         return report(block.head, {GC_LISTEN_FAIL, EALREADY}, library.listener()->address());
+    std::string management_path;
+    if (listen_on.empty() && (block.flags & GCA_RG_MANAGEMENT) != 0) {
+        const std::string directory = management_directory();
+        if (int error = make_private_directory(directory))
+            return report(block.head, {GC_LISTEN_FAIL, error}, directory);
+        management_path = directory + "/" GCA_MANAGEMENT_SOCKET_PREFIX + std::to_string(::getpid());
+        ::unlink(management_path.c_str());   // left by an earlier process of this id
+        listen_on = management_path;
+    }
     Endpoint endpoint;
     if (Fault fault = parse_listen(listen_on.empty() ? default_listen : listen_on, endpoint))
         return report(block.head, fault, listen_on);
@@ -203,6 +236,7 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
             if (!fault && header.type == GCA_PEER_INFO_TYPE &&
                 read_peer_info({info.data(), header.length}, block)) {
                 block.assoc_id = association->fd();
+                block.peer_uid = peer_user(association->fd());
                 Library::instance().add(std::move(association));
                 return 0;
             }
