@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "embed_statements.h"
 
@@ -41,6 +42,17 @@ bool read_number(const void *from, int type, int length, Number &number)
         }
     }
     return false;
+}
+
+// Writes `value` as an integer of type T: 0, or -1 when it does not fit.
+template <class T>
+int store_integer(int64_t value, void *to)
+{
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        return -1;
+    const auto narrowed = static_cast<T>(value);
+    std::memcpy(to, &narrowed, sizeof narrowed);
+    return 0;
 }
 
 // Whether `value` lies within [low, high]; NaN lies within no range.
@@ -101,25 +113,9 @@ int ZRconvert(void *from, void *to, int from_type, int from_length, int to_type,
         value = static_cast<int64_t>(std::trunc(number.real));
     }
     switch (to_length) {
-    case 1: {
-        if (value < INT8_MIN || value > INT8_MAX)
-            return -1;
-        const auto v = static_cast<int8_t>(value);
-        std::memcpy(to, &v, 1);
-        return 0;
-    }
-    case 2: {
-        if (value < INT16_MIN || value > INT16_MAX)
-            return -1;
-        const auto v = static_cast<int16_t>(value);
-        std::memcpy(to, &v, 2);
-        return 0;
-    }
-    case 4: {
-        const auto v = static_cast<int32_t>(value);
-        std::memcpy(to, &v, 4);
-        return 0;
-    }
+    case 1: return store_integer<int8_t>(value, to);
+    case 2: return store_integer<int16_t>(value, to);
+    case 4: return store_integer<int32_t>(value, to);
     default:
         return -1;
     }

@@ -31,7 +31,7 @@ enum class Op { begin = 0, add = 1, run = 2 };
 
 // The one call being put together.
 struct CallState {
-    bool begun = false;       // op 0 came
+    bool begun = false;       // op 0 named a program
     bool refused = false;     // something cannot be passed safely: op 2 fails without running
     std::string program;
     std::string format;       // "name=%S,name=%S,..."
@@ -47,12 +47,11 @@ CallState &call_state()
     return state;
 }
 
+// Without its trailing blanks and tabs.
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
     return text;
 }
 
@@ -176,11 +175,11 @@ extern "C" int ZRutsys(int operation, const char *name, const char *value)
     switch (static_cast<Op>(operation)) {
     case Op::begin: {
         state = CallState{};
-        state.begun = true;
         const std::string_view program = trimmed(name != nullptr ? name : "");
+        state.begun = !program.empty();
         state.program = std::string(program.substr(0, kNameMax));
         // A longer name is refused rather than cut to another program's.
-        state.refused = program.size() > kNameMax || program.empty();
+        state.refused = program.size() > kNameMax;
         break;
     }
     case Op::add:

@@ -80,6 +80,38 @@ private:
 void put_u32(std::byte *to, uint32_t value);
 uint32_t get_u32(const std::byte *from);
 
+// Reads the fields of a received frame's data, each length checked against
+// what is left of it: words, and counted fields (u32 length, bytes).
+class FieldReader {
+public:
+    explicit FieldReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+
+    bool word(uint32_t &value)
+    {
+        if (bytes_.size() < 4)
+            return false;
+        value = get_u32(bytes_.data());
+        bytes_ = bytes_.subspan(4);
+        return true;
+    }
+
+    // A counted field of at most `limit` bytes; it views the frame's data.
+    bool counted(std::string_view &field, size_t limit)
+    {
+        uint32_t length = 0;
+        if (!word(length) || length > limit || length > bytes_.size())
+            return false;
+        field = {reinterpret_cast<const char *>(bytes_.data()), length};
+        bytes_ = bytes_.subspan(length);
+        return true;
+    }
+
+    bool at_end() const { return bytes_.empty(); }
+
+private:
+    std::span<const std::byte> bytes_;
+};
+
 // A frame header as it travels.
 struct FrameHeader {
     uint32_t length = 0;

@@ -27,37 +27,6 @@ int32_t writer_class(int32_t peer_uid)
     return uid == ::geteuid() || uid == 0 ? MO_WRITER_HIGHEST : 0;
 }
 
-// The fields of a request frame, each length checked against the frame.
-class RequestReader {
-public:
-    explicit RequestReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
-
-    bool word(uint32_t &value)
-    {
-        if (bytes_.size() < 4)
-            return false;
-        value = get_u32(bytes_.data());
-        bytes_ = bytes_.subspan(4);
-        return true;
-    }
-
-    // A counted value of at most `limit` bytes.
-    bool counted(std::string &to, size_t limit)
-    {
-        uint32_t length = 0;
-        if (!word(length) || length > limit || length > bytes_.size())
-            return false;
-        to.assign(reinterpret_cast<const char *>(bytes_.data()), length);
-        bytes_ = bytes_.subspan(length);
-        return true;
-    }
-
-    bool at_end() const { return bytes_.empty(); }
-
-private:
-    std::span<const std::byte> bytes_;
-};
-
 // A class id or instance: no NUL inside, as MO takes them as C strings.
 bool plain_text(const std::string &text) { return text.find('\0') == std::string::npos; }
 
@@ -72,13 +41,17 @@ struct Request {
 
 bool parse(std::span<const std::byte> bytes, Request &request)
 {
-    RequestReader reader(bytes);
-    return reader.word(request.operation) &&
-           (request.operation == GCA_MO_GET || request.operation == GCA_MO_SET) &&
-           reader.counted(request.classid, GCA_MO_NAME_MAX) &&
-           reader.counted(request.instance, GCA_MO_NAME_MAX) &&
-           reader.counted(request.value, GCA_MO_REQUEST_MAX) && reader.at_end() &&
-           plain_text(request.classid) && plain_text(request.instance) &&
+    FieldReader reader(bytes);
+    std::string_view classid, instance, value;
+    if (!reader.word(request.operation) ||
+        (request.operation != GCA_MO_GET && request.operation != GCA_MO_SET) ||
+        !reader.counted(classid, GCA_MO_NAME_MAX) || !reader.counted(instance, GCA_MO_NAME_MAX) ||
+        !reader.counted(value, GCA_MO_REQUEST_MAX) || !reader.at_end())
+        return false;
+    request.classid = classid;
+    request.instance = instance;
+    request.value = value;
+    return plain_text(request.classid) && plain_text(request.instance) &&
            (request.operation == GCA_MO_SET || request.value.empty());
 }
 

@@ -27,48 +27,35 @@ namespace {
 // The longest peer-info frame: two words and five counted texts.
 constexpr size_t peer_info_max = 8 + 5 * (4 + (GCA_PEER_TEXT_SIZE - 1));
 
-// Reads the peer-info frame's fields, each length checked against the frame.
-class PeerInfoReader {
-public:
-    explicit PeerInfoReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+// A counted text of the peer info into `to` (GCA_PEER_TEXT_SIZE bytes),
+// NUL-terminated.
+bool read_text(FieldReader &reader, char *to)
+{
+    std::string_view text;
+    if (!reader.counted(text, GCA_PEER_TEXT_SIZE - 1))
+        return false;
+    std::copy(text.begin(), text.end(), to);
+    to[text.size()] = '\0';
+    return true;
+}
 
-    bool word(int32_t &value)
-    {
-        if (bytes_.size() < 4)
-            return false;
-        value = static_cast<int32_t>(get_u32(bytes_.data()));
-        bytes_ = bytes_.subspan(4);
-        return true;
-    }
-
-    // A counted text into `to` (GCA_PEER_TEXT_SIZE bytes), NUL-terminated.
-    bool text(char *to)
-    {
-        int32_t length = 0;
-        if (!word(length) || length < 0 || length >= GCA_PEER_TEXT_SIZE ||
-            static_cast<size_t>(length) > bytes_.size())
-            return false;
-        std::copy_n(reinterpret_cast<const char *>(bytes_.data()), length, to);
-        to[length] = '\0';
-        bytes_ = bytes_.subspan(static_cast<size_t>(length));
-        return true;
-    }
-
-    bool at_end() const { return bytes_.empty(); }
-
-private:
-    std::span<const std::byte> bytes_;
-};
+bool read_word(FieldReader &reader, int32_t &value)
+{
+    uint32_t word = 0;
+    const bool read = reader.word(word);
+    value = static_cast<int32_t>(word);
+    return read;
+}
 
 bool read_peer_info(std::span<const std::byte> bytes, GCA_LISTEN_BLOCK &block)
 {
-    PeerInfoReader reader(bytes);
-    bool good = reader.word(block.level) && reader.word(block.flags) &&
-                reader.text(block.partner) && reader.text(block.user);
+    FieldReader reader(bytes);
+    bool good = read_word(reader, block.level) && read_word(reader, block.flags) &&
+                read_text(reader, block.partner) && read_text(reader, block.user);
     if (good && (block.flags & GCA_RQ_PASSWORD) != 0)
-        good = reader.text(block.password);
+        good = read_text(reader, block.password);
     if (good && (block.flags & GCA_RQ_REMOTE) != 0)
-        good = reader.text(block.remote_user) && reader.text(block.remote_password);
+        good = read_text(reader, block.remote_user) && read_text(reader, block.remote_password);
     return good && reader.at_end();
 }
 

@@ -21,18 +21,6 @@
 
 namespace {
 
-bool is_name_character(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
-}
-
-bool valid_program(std::string_view name)
-{
-    return !name.empty() && name.size() <= UT_NAME_MAX &&
-           std::all_of(name.begin(), name.end(), is_name_character);
-}
-
 // The parameter names of a template "name=%S,name=%N,...", or nothing when
 // an item is not of that form. An empty template has no items.
 std::optional<std::vector<std::string>> template_names(std::string_view text)
@@ -77,7 +65,7 @@ extern "C" int32_t UTexe(int32_t mode, const char *, const char *program, CL_ERR
     }
     if (mode != UT_WAIT)
         return refuse(error, UT_NOT_STARTED, 0, name, "unknown mode " + std::to_string(mode));
-    if (!valid_program(name))
+    if (!portlayer::plain_name(name, UT_NAME_MAX))
         return refuse(error, UT_NOT_STARTED, 0, name, "not a program name");
     const std::optional<std::vector<std::string>> names =
         template_names(arguments != nullptr ? arguments : "");

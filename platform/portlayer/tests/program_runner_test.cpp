@@ -86,6 +86,7 @@ TEST_F(ProgramRunner, EachItemIsOneArgumentWhateverItsValueHolds)
 TEST_F(ProgramRunner, NamesAndTemplatesThatCouldMisleadAreRefusedBeforeRunning)
 {
     program("notrun", "#!/bin/sh\nexit 0\n", 0600);
+    const std::string long_name(UT_NAME_MAX + 1, 'r');
     const struct {
         int32_t mode;
         const char *program;
@@ -97,7 +98,7 @@ TEST_F(ProgramRunner, NamesAndTemplatesThatCouldMisleadAreRefusedBeforeRunning)
         {UT_WAIT, "rec ord", "a=%S", 1},
         {UT_WAIT, "", "a=%S", 1},
         {UT_WAIT, nullptr, "a=%S", 1},
-        {UT_WAIT, std::string(UT_NAME_MAX + 1, 'r').c_str(), "a=%S", 1},
+        {UT_WAIT, long_name.c_str(), "a=%S", 1},
         {UT_WAIT, "missing", "a=%S", 1},
         {UT_WAIT, "notrun", "a=%S", 1},   // not executable
         {UT_WAIT, "record", "a=%S", 2},   // more values than items

@@ -13,21 +13,7 @@ namespace {
 
 using testpeer::Step;
 
-class MonitorHooks : public connect_testing::ConnectStatement {
-protected:
-    // The messages the peer took after the session was made.
-    static std::vector<testpeer::Message> after_session(const testpeer::Record &record)
-    {
-        std::vector<testpeer::Message> found;
-        bool after = false;
-        for (const testpeer::Message &m : record.messages) {
-            if (after)
-                found.push_back(m);
-            after = after || m.type == GCA_MD_ASSOC;
-        }
-        return found;
-    }
-};
+class MonitorHooks : public connect_testing::ConnectStatement {};
 
 TEST_F(MonitorHooks, MonitorModeLeavesNoNumberForAServerErrorWithoutOne)
 {
