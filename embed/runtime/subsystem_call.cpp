@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include <portlayer/pc.h>
-#include <portlayer/ut.h>
+#include <portlayer/utexe.h>
 
 #include "embed_connect.h"
 #include "eqdefc.h"

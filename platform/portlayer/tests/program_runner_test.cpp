@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include <portlayer/pc.h>
-#include <portlayer/ut.h>
+#include <portlayer/utexe.h>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
-#include <portlayer/ut.h>
+#include <portlayer/utexe.h>
 
 #include "child_process.h"
 #include "installation.h"

@@ -2,8 +2,8 @@
  * found by its plain name in the installation root's bin directory and is
  * given its arguments as an argument vector filled from a template; no
  * shell sees them. */
-#ifndef PORTLAYER_UT_H
-#define PORTLAYER_UT_H
+#ifndef PORTLAYER_UTEXE_H
+#define PORTLAYER_UTEXE_H
 
 #include <portlayer/compat.h>
 
