@@ -150,6 +150,9 @@
 #define E_LQ00BF_NO_SUCH_SESSION   0x9700BF   /* no session has the name or id DISCONNECT gave */
 #define E_LQ00D5_HOOK_REFUSES      0x9700D5   /* the session hook refuses the statement */
 
+/* Calls of other programs (facility 0x97). */
+#define E_LQ0030_CALL_FAILED       0x970030   /* the program name; it could not run or failed */
+
 /* The protocol client (facility 0x98). */
 #define E_LC0001_SERVICE_FAILED    0x980001   /* the service name, the status text */
 #define E_LC0010_CONNECT_READ      0x980010   /* the type name of the message the connect's read

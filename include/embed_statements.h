@@ -3,8 +3,9 @@
  * text from a C string, a host value without an indicator, a whole
  * database value with the trailing blanks of its characters left off, a
  * row's column without an indicator, the plain error test, errors raised
- * as if by a statement or by the forms system, and the statements that end
- * things which the translator does not generate. */
+ * as if by a statement or by the forms system, the statements that end
+ * things which the translator does not generate, the hooks of a query
+ * monitor, small conversions, and the authentication server. */
 #ifndef EMBED_STATEMENTS_H
 #define EMBED_STATEMENTS_H
 
@@ -91,6 +92,60 @@ int32_t ZRLQsthSvrTraceHdlr(void (*routine)(void *, char *, int32_t), void *user
  * printtrace is off: (0, the text as a char value) per piece, (1, null) at
  * the end of a run; null removes it. */
 void ZRtm_trace(void (*routine)(int32_t end, DB_DATA_VALUE *text));
+
+/* ---- Hooks of an interactive query monitor ---------------------------- */
+
+/* Sets (nonzero) or clears terminal-monitor mode (option ZR_OPT_MONITOR). */
+void ZRtm(int on);
+/* Sets the current session's statement language (1 DRAL, 2 SQL). */
+void ZRtm_dml(int language);
+/* The current session's result description, also stored into *out (when
+ * out is not null). */
+struct ZR_LBQ_RDESC *ZRtm_retdesc(struct ZR_LBQ_RDESC **out);
+/* Returns the current error number and stores the last statement's row
+ * count, the error number and the response status; stores 1 into *flag
+ * when the status has GCA_RS_FREE_SESSION_DATA (else leaves it). */
+int ZRtm_status(int *row_count, int *error, int *status, int *flag);
+/* Sets the session's protect parameter (1 when on, else 0) through a
+ * modify-association message; errors are recorded as for a statement. */
+void ZRlq_Protect(int on);
+
+/* ---- Small conversions and front-end entries --------------------------- */
+
+/* Copies the string `from` into `to`, a buffer of `length` bytes (4096 when
+ * 0), NUL included; flags 1 drops trailing blanks, 2 lower-cases. Returns
+ * `to`, or null for a null source or target or a negative length. */
+char *ZRstrconv(int flags, const char *from, char *to, int length);
+/* Converts a number between integer (type 30, lengths 1, 2, 4) and float
+ * (31, lengths 4, 8): 0, or -1 (nothing written) when the value does not
+ * fit the target (NaN fits none) or a type or length is unknown. Floats
+ * become integers truncated toward zero. */
+int ZRconvert(void *from, void *to, int from_type, int from_length, int to_type, int to_length);
+/* Kept for front-end callers, with no effect: 0, 0, -1, -1. */
+int ZRdml(void);
+int ZRfeddb(void);
+int ZRfePrepare(void);
+int ZRfeDescribe(void);
+
+/* ---- The authentication server ------------------------------------------
+ * The program's check routines: nonzero grants the request. A user request
+ * is checked by (field 1, field 3), or with the three-argument routine by
+ * (field 1, field 2 when not empty and not field 1 else null, field 3); a
+ * role request by (field 1, field 3, field 4). */
+typedef int (*ZR_USER_CHECK)(char *field1, char *field3);
+typedef int (*ZR_USER_CHECK3)(char *field1, char *field2, char *field3);
+typedef int (*ZR_ROLE_CHECK)(char *field1, char *field3, char *field4);
+
+/* Runs the process as an authentication server for `mechanism` with its
+ * check routine (version 1, reserved 0): publishes the server's management
+ * objects, registers as "AUTHSVR" at a private Unix socket (its path is
+ * printed to standard error as "Listen address <path>") and serves
+ * requests until a failure, or until the server's own user or root writes
+ * the shutdown object, which ends the process with status 0. Returns 1 for
+ * bad arguments or a failed INITIATE, else the failing status. */
+int ZRuser_auth_server(const char *mechanism, ZR_USER_CHECK routine, int version, int reserved);
+int ZRrole2_auth_server(const char *mechanism, ZR_USER_CHECK3 routine, int version, int reserved);
+int ZRrole_auth_server(const char *mechanism, ZR_ROLE_CHECK routine, int version, int reserved);
 
 /* The text of the current session's last statement kept by savequery
  * (NULs shown as "?", control characters as "."), and its length: 0, or 1

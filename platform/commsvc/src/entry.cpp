@@ -81,14 +81,19 @@ bool known(int service)
            services[service] != nullptr;
 }
 
-// Runs a known service on the block whose head is `head`.
+// Runs a known service on the block whose head is `head`. Only LISTEN
+// takes a completion routine.
 int32_t run(int service, GCA_HEAD &head, int sync, void (*completion)(void *), int timeout_ms)
 {
-    if (sync != 1 || completion != nullptr)
+    const bool completing = service == GCA_LISTEN && completion != nullptr && (sync == 0 || sync == 1);
+    if (!completing && (sync != 1 || completion != nullptr))
         return report(head, {GC_NOT_SYNC, 0});
     if (service != GCA_INITIATE && !Library::instance().initiated())
         return report(head, {GC_NOT_INITIATED, 0});
     try {
+        if (completing)
+            return service_listen_completing(*reinterpret_cast<GCA_LISTEN_BLOCK *>(&head),
+                                             timeout_ms, completion);
         return services[service](&head, timeout_ms);
     } catch (const std::bad_alloc &) {
         return report(head, {GC_NO_MEMORY, ENOMEM});

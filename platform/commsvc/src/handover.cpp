@@ -105,6 +105,17 @@ int32_t save_failed(GCA_HEAD &head, int errnum, const std::string &path, bool re
 
 }  // namespace
 
+int make_private_directory(const std::string &directory)
+{
+    if (::mkdir(directory.c_str(), 0700) == 0) {
+        if (::chmod(directory.c_str(), 0700) != 0)   // whatever the umask took away
+            return errno;
+    } else if (errno != EEXIST) {
+        return errno;
+    }
+    return check_directory(directory);
+}
+
 int32_t service_save(GCA_SAVE_BLOCK &block)
 {
     const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
@@ -117,13 +128,7 @@ int32_t service_save(GCA_SAVE_BLOCK &block)
         return report(block.head, {GC_BUFFER_TOO_SMALL, 0});
 
     const std::string directory = private_directory();
-    if (::mkdir(directory.c_str(), 0700) == 0) {
-        if (::chmod(directory.c_str(), 0700) != 0)   // whatever the umask took away
-            return save_failed(block.head, errno, directory, false);
-    } else if (errno != EEXIST) {
-        return save_failed(block.head, errno, directory, false);
-    }
-    if (int error = check_directory(directory))
+    if (int error = make_private_directory(directory))
         return save_failed(block.head, error, directory, false);
 
     std::string name;

@@ -80,6 +80,38 @@ private:
 void put_u32(std::byte *to, uint32_t value);
 uint32_t get_u32(const std::byte *from);
 
+// Reads the fields of a received frame's data, each length checked against
+// what is left of it: words, and counted fields (u32 length, bytes).
+class FieldReader {
+public:
+    explicit FieldReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+
+    bool word(uint32_t &value)
+    {
+        if (bytes_.size() < 4)
+            return false;
+        value = get_u32(bytes_.data());
+        bytes_ = bytes_.subspan(4);
+        return true;
+    }
+
+    // A counted field of at most `limit` bytes; it views the frame's data.
+    bool counted(std::string_view &field, size_t limit)
+    {
+        uint32_t length = 0;
+        if (!word(length) || length > limit || length > bytes_.size())
+            return false;
+        field = {reinterpret_cast<const char *>(bytes_.data()), length};
+        bytes_ = bytes_.subspan(length);
+        return true;
+    }
+
+    bool at_end() const { return bytes_.empty(); }
+
+private:
+    std::span<const std::byte> bytes_;
+};
+
 // A frame header as it travels.
 struct FrameHeader {
     uint32_t length = 0;
@@ -246,11 +278,20 @@ private:
     std::shared_ptr<Listener> listener_;
 };
 
+// Makes `directory` (mode 0700) when it does not exist and checks that it
+// is a directory (not a link) of this user, open to no one else: 0, or the
+// errno that says why not.
+int make_private_directory(const std::string &directory);
+
 // The services, each on its own block type; each returns the status it
 // stored in the head.
 int32_t service_request(GCA_REQUEST_BLOCK &block, int timeout_ms);
 int32_t service_register(GCA_REGISTER_BLOCK &block);
 int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms);
+// LISTEN with a completion routine: management requests answered, the
+// routine called with the block before the return.
+int32_t service_listen_completing(GCA_LISTEN_BLOCK &block, int timeout_ms,
+                                  void (*completion)(void *));
 int32_t service_answer(GCA_RQRESP_BLOCK &block);
 int32_t service_save(GCA_SAVE_BLOCK &block);
 int32_t service_restore(GCA_RESTORE_BLOCK &block);

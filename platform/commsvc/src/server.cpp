@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace commsvc {
 
@@ -25,48 +27,35 @@ namespace {
 // The longest peer-info frame: two words and five counted texts.
 constexpr size_t peer_info_max = 8 + 5 * (4 + (GCA_PEER_TEXT_SIZE - 1));
 
-// Reads the peer-info frame's fields, each length checked against the frame.
-class PeerInfoReader {
-public:
-    explicit PeerInfoReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
+// A counted text of the peer info into `to` (GCA_PEER_TEXT_SIZE bytes),
+// NUL-terminated.
+bool read_text(FieldReader &reader, char *to)
+{
+    std::string_view text;
+    if (!reader.counted(text, GCA_PEER_TEXT_SIZE - 1))
+        return false;
+    std::copy(text.begin(), text.end(), to);
+    to[text.size()] = '\0';
+    return true;
+}
 
-    bool word(int32_t &value)
-    {
-        if (bytes_.size() < 4)
-            return false;
-        value = static_cast<int32_t>(get_u32(bytes_.data()));
-        bytes_ = bytes_.subspan(4);
-        return true;
-    }
-
-    // A counted text into `to` (GCA_PEER_TEXT_SIZE bytes), NUL-terminated.
-    bool text(char *to)
-    {
-        int32_t length = 0;
-        if (!word(length) || length < 0 || length >= GCA_PEER_TEXT_SIZE ||
-            static_cast<size_t>(length) > bytes_.size())
-            return false;
-        std::copy_n(reinterpret_cast<const char *>(bytes_.data()), length, to);
-        to[length] = '\0';
-        bytes_ = bytes_.subspan(static_cast<size_t>(length));
-        return true;
-    }
-
-    bool at_end() const { return bytes_.empty(); }
-
-private:
-    std::span<const std::byte> bytes_;
-};
+bool read_word(FieldReader &reader, int32_t &value)
+{
+    uint32_t word = 0;
+    const bool read = reader.word(word);
+    value = static_cast<int32_t>(word);
+    return read;
+}
 
 bool read_peer_info(std::span<const std::byte> bytes, GCA_LISTEN_BLOCK &block)
 {
-    PeerInfoReader reader(bytes);
-    bool good = reader.word(block.level) && reader.word(block.flags) &&
-                reader.text(block.partner) && reader.text(block.user);
+    FieldReader reader(bytes);
+    bool good = read_word(reader, block.level) && read_word(reader, block.flags) &&
+                read_text(reader, block.partner) && read_text(reader, block.user);
     if (good && (block.flags & GCA_RQ_PASSWORD) != 0)
-        good = reader.text(block.password);
+        good = read_text(reader, block.password);
     if (good && (block.flags & GCA_RQ_REMOTE) != 0)
-        good = reader.text(block.remote_user) && reader.text(block.remote_password);
+        good = read_text(reader, block.remote_user) && read_text(reader, block.remote_password);
     return good && reader.at_end();
 }
 
@@ -107,6 +96,28 @@ void clear_outputs(GCA_LISTEN_BLOCK &block)
     static_assert(offsetof(GCA_LISTEN_BLOCK, head) == 0);
     std::memset(reinterpret_cast<char *>(&block) + sizeof block.head, 0,
                 sizeof block - sizeof block.head);
+    block.peer_uid = -1;
+}
+
+// The user id of a Unix-socket peer, from its credentials; -1 for other
+// sockets.
+int32_t peer_user(int fd)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials || credentials.pid == 0)
+        return -1;
+    return static_cast<int32_t>(credentials.uid);
+}
+
+// The private directory of the management listener's socket.
+std::string management_directory()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+        return std::string(runtime) + "/" GCA_MANAGEMENT_DIRECTORY;
+    return "/tmp/" GCA_MANAGEMENT_DIRECTORY "-" + std::to_string(::geteuid());
 }
 
 }  // namespace
@@ -114,10 +125,19 @@ void clear_outputs(GCA_LISTEN_BLOCK &block)
 int32_t service_register(GCA_REGISTER_BLOCK &block)
 {
     std::memset(block.address, 0, sizeof block.address);
-    const std::string_view listen_on = block.listen_on != nullptr ? block.listen_on : "";
+    std::string_view listen_on = block.listen_on != nullptr ? block.listen_on : "";
     Library &library = Library::instance();
     if (library.listener())
         return report(block.head, {GC_LISTEN_FAIL, EALREADY}, library.listener()->address());
+    std::string management_path;
+    if (listen_on.empty() && (block.flags & GCA_RG_MANAGEMENT) != 0) {
+        const std::string directory = management_directory();
+        if (int error = make_private_directory(directory))
+            return report(block.head, {GC_LISTEN_FAIL, error}, directory);
+        management_path = directory + "/" GCA_MANAGEMENT_SOCKET_PREFIX + std::to_string(::getpid());
+        ::unlink(management_path.c_str());   // left by an earlier process of this id
+        listen_on = management_path;
+    }
     Endpoint endpoint;
     if (Fault fault = parse_listen(listen_on.empty() ? default_listen : listen_on, endpoint))
         return report(block.head, fault, listen_on);
@@ -203,6 +223,7 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
             if (!fault && header.type == GCA_PEER_INFO_TYPE &&
                 read_peer_info({info.data(), header.length}, block)) {
                 block.assoc_id = association->fd();
+                block.peer_uid = peer_user(association->fd());
                 Library::instance().add(std::move(association));
                 return 0;
             }

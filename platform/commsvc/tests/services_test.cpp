@@ -43,7 +43,9 @@ TEST(Entry, RefusesBadCallsAndReportsEverywhere)
         {-1, false, 1, nullptr, GC_BAD_SERVICE},
         {GCA_INITIATE, false, 1, nullptr, GC_BAD_BLOCK},
         {GCA_INITIATE, true, 0, nullptr, GC_NOT_SYNC},
-        {GCA_LISTEN, true, 1, ignore, GC_NOT_SYNC},
+        {GCA_REQUEST, true, 1, ignore, GC_NOT_SYNC},
+        {GCA_LISTEN, true, 2, ignore, GC_NOT_SYNC},
+        {GCA_LISTEN, true, 0, nullptr, GC_NOT_SYNC},
         {GCA_FORMAT, true, 1, nullptr, GC_NOT_INITIATED},
         {GCA_TERMINATE, true, 1, nullptr, GC_NOT_INITIATED},
     };

@@ -20,28 +20,9 @@
 #include <portlayer/charset.h>
 #include <portlayer/cm.h>
 
+#include "installation.h"
+
 namespace {
-
-// The installation root: ZR_INSTALLATION when set and not empty, else the
-// build's installation prefix.
-std::string installation_root()
-{
-    const char *value = std::getenv("ZR_INSTALLATION");
-    return value != nullptr && *value != '\0' ? value : ZR_DEFAULT_INSTALLATION;
-}
-
-bool is_name_character(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
-}
-
-// A name that can only name a file of the character-set directory.
-bool valid_name(std::string_view name)
-{
-    return !name.empty() && name.size() <= CM_MAX_CHARSET_NAME &&
-           std::all_of(name.begin(), name.end(), is_name_character);
-}
 
 // Fills `error` (when not null) with the status, errno and detail.
 int32_t fail(CL_ERR_DESC *error, int32_t status, int errnum, const std::string &detail)
@@ -101,10 +82,10 @@ int32_t load(const char *name, CL_ERR_DESC *error)
     if (error != nullptr)
         *error = CL_ERR_DESC{};
     const std::string_view given = name != nullptr ? name : "";
-    if (!valid_name(given))
+    if (!portlayer::plain_name(given, CM_MAX_CHARSET_NAME))
         return fail(error, CM_BAD_NAME, 0, std::string(given.substr(0, 100)));
 
-    const std::string path = installation_root() + "/" + CM_CHARSET_DIRECTORY + "/" +
+    const std::string path = portlayer::installation_root() + "/" + CM_CHARSET_DIRECTORY + "/" +
                              std::string(given) + CM_CHARSET_SUFFIX;
     struct stat facts {};
     if (stat(path.c_str(), &facts) != 0)

@@ -172,6 +172,8 @@ int32_t MEfree(void *block)
     return OK;
 }
 
+void ZRMEadvise(int32_t) {}
+
 void MEtagLimitForTest(int32_t limit)
 {
     Memory &state = memory();

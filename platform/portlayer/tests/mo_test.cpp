@@ -127,10 +127,18 @@ TEST_F(ManagementObjects, ClassesAreDefinedOnce)
 
     MO_CLASS_DEF twice[] = {
         {0, "test.twice", 0, 0, "test.twice", 0, MOpvget, MOnoset, nullptr, item_index},
-        {0, "test.twice", 0, 0, "test.twice", 0, MOpvget, MOnoset, nullptr, item_index},
+        {0, "test.twice", 4, 0, "test.twice", 0, MOpvget, MOnoset, nullptr, item_index},
         {},
     };
     EXPECT_EQ(MOclassdef(0x7fff, twice), MO_CLASS_EXISTS);
+    // A record repeated exactly is defined once.
+    MO_CLASS_DEF repeated[] = {
+        {0, "test.repeated", 0, 0, "test.repeated", 0, MOpvget, MOnoset, items, item_index},
+        {0, "test.repeated", 0, 0, "test.repeated", 0, MOpvget, MOnoset, items, item_index},
+        {},
+    };
+    EXPECT_EQ(MOclassdef(0x7fff, repeated), 0);
+    EXPECT_EQ(get("test.repeated", "1").first, 0);
 
     // The count bounds how many records are read.
     MO_CLASS_DEF bounded[] = {
@@ -189,6 +197,88 @@ TEST(ManagementGetters, TextsAndOutputsWithinTheBuffer)
     EXPECT_EQ(MOlongout(MO_VALUE_TRUNC, 5, 0, buffer), MO_VALUE_TRUNC);
     EXPECT_EQ(buffer[0], '#');
     EXPECT_EQ(MOnoset(0, 0, nullptr, 0, nullptr), MO_NO_WRITE);
+}
+
+// What a set routine was given, and the status it answers.
+struct Written {
+    int calls = 0;
+    void *object = nullptr;
+    std::string bytes;
+};
+Written written;
+
+int32_t record_set(int32_t, int32_t, void *object, int32_t length, char *bytes)
+{
+    ++written.calls;
+    written.object = object;
+    written.bytes.assign(bytes, static_cast<size_t>(length));
+    return bytes[length] == '\0' ? 0 : MO_BAD_MSG;   // the bytes come NUL-ended
+}
+
+int one_object;
+
+MO_CLASS_DEF guarded_classes[] = {
+    {0, "test.guard.read_all", 1, 0x2492, nullptr, 0, MOzeroget, record_set, &one_object,
+     MOcdata_index},
+    {0, "test.guard.write_all", 1, 0x6db6, nullptr, 0, MOzeroget, record_set, &one_object,
+     MOcdata_index},
+    {0, "test.guard.write_highest", 1, 0x6492, nullptr, 0, MOzeroget, record_set, &one_object,
+     MOcdata_index},
+    {},
+};
+
+TEST(ManagementWrites, ThePermissionWordDecidesWhichWriterMayWrite)
+{
+    ASSERT_EQ(MOclassdef(0x7fff, guarded_classes), 0);
+    const struct {
+        const char *classid;
+        int32_t writer_class;
+        bool allowed;
+    } cases[] = {
+        {"test.guard.read_all", 0, false},     {"test.guard.read_all", 4, false},
+        {"test.guard.write_all", 0, true},     {"test.guard.write_all", 2, true},
+        {"test.guard.write_all", 4, true},     {"test.guard.write_highest", 0, false},
+        {"test.guard.write_highest", 3, false}, {"test.guard.write_highest", 4, true},
+        {"test.guard.write_all", MO_WRITER_NONE, false},
+        {"test.guard.write_highest", MO_WRITER_NONE, false},
+        {"test.guard.write_all", 5, false},
+    };
+    for (const auto &c : cases) {
+        written = {};
+        const int32_t status = MOset(c.writer_class, c.classid, "0", 3, "a\0b");
+        EXPECT_EQ(status, c.allowed ? 0 : MO_NO_PERMISSION) << c.classid << " " << c.writer_class;
+        EXPECT_EQ(written.calls, c.allowed ? 1 : 0) << c.classid << " " << c.writer_class;
+        if (c.allowed) {
+            EXPECT_EQ(written.bytes, std::string("a\0b", 3));
+            EXPECT_EQ(written.object, &one_object);
+        }
+    }
+    written = {};
+    EXPECT_EQ(MOset(4, "test.guard.nothing", "0", 1, "x"), MO_NO_CLASS);
+    EXPECT_EQ(MOset(4, "test.guard.write_all", "1", 1, "x"), MO_NO_INSTANCE);
+    EXPECT_EQ(MOset(4, "test.guard.write_all", "0", -1, "x"), MO_BAD_MSG);
+    EXPECT_EQ(MOset(4, "test.guard.write_all", "0", 0, nullptr), 0);
+    EXPECT_EQ(written.calls, 1);
+}
+
+TEST(ManagementWrites, OneObjectClassesReadAsZero)
+{
+    char buffer[8];
+    EXPECT_EQ(MOzeroget(0, 0, nullptr, sizeof buffer, buffer), 0);
+    EXPECT_STREQ(buffer, "0");
+    void *object = nullptr;
+    char instance[4] = "0";
+    EXPECT_EQ(MOcdata_index(MO_GET, &one_object, sizeof instance, instance, &object), 0);
+    EXPECT_EQ(object, &one_object);
+    char first[4] = "";
+    object = nullptr;
+    EXPECT_EQ(MOcdata_index(MO_GETNEXT, &one_object, sizeof first, first, &object), 0);
+    EXPECT_STREQ(first, "0");
+    EXPECT_EQ(object, &one_object);
+    EXPECT_EQ(MOcdata_index(MO_GETNEXT, &one_object, sizeof first, first, &object), MO_NO_INSTANCE);
+    char other[4] = "1";
+    EXPECT_EQ(MOcdata_index(MO_GET, &one_object, sizeof other, other, &object), MO_NO_INSTANCE);
+    EXPECT_EQ(MOcdata_index(7, &one_object, sizeof instance, instance, &object), MO_BAD_MSG);
 }
 
 }  // namespace

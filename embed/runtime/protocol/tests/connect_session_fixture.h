@@ -107,6 +107,19 @@ protected:
         return p.wait();
     }
 
+    // The messages a peer took after the session was made.
+    static std::vector<testpeer::Message> after_session(const testpeer::Record &record)
+    {
+        std::vector<testpeer::Message> found;
+        bool after = false;
+        for (const testpeer::Message &m : record.messages) {
+            if (after)
+                found.push_back(m);
+            after = after || m.type == GCA_MD_ASSOC;
+        }
+        return found;
+    }
+
     static std::optional<testpeer::Message> first_of(const testpeer::Record &record, uint32_t type)
     {
         for (const testpeer::Message &m : record.messages)

@@ -35,19 +35,6 @@ class Transactions : public connect_testing::ConnectStatement {
 protected:
     static bool in_transaction() { return (ZRlbqcb->lq_flags & ZR_SF_TRANSACTION) != 0; }
 
-    // The messages a peer took after the session was made.
-    static std::vector<testpeer::Message> after_session(const testpeer::Record &record)
-    {
-        std::vector<testpeer::Message> found;
-        bool after = false;
-        for (const testpeer::Message &m : record.messages) {
-            if (after)
-                found.push_back(m);
-            after = after || m.type == GCA_MD_ASSOC;
-        }
-        return found;
-    }
-
     static std::vector<uint32_t> types(const std::vector<testpeer::Message> &messages)
     {
         std::vector<uint32_t> found;

@@ -155,6 +155,7 @@ typedef struct GCA_TERMINATE_BLOCK {
 #define GCA_RQ_DIRECT   0x1    /* the partner is a direct address */
 #define GCA_RQ_REMOTE   0x10   /* send the remote user and password */
 #define GCA_RQ_PASSWORD 0x40   /* send the password */
+#define GCA_RQ_MANAGEMENT 0x1000   /* the association carries one management request */
 
 /* Longest text of the peer info, with its NUL: longer texts fail the
  * REQUEST with GC_BAD_BLOCK. */
@@ -179,8 +180,16 @@ typedef struct GCA_REQUEST_BLOCK {
 
 /* REGISTER: the process's one listening address, until TERMINATE. A TCP
  * listener binds with SO_REUSEADDR, so a server restarted at its port is not
- * held up by the closed connections of the one before. The server class,
- * flags and served objects are taken and not used. */
+ * held up by the closed connections of the one before. With the flag
+ * GCA_RG_MANAGEMENT and no address the listener is a Unix socket
+ * GCA_MANAGEMENT_SOCKET_PREFIX<pid> in a private directory (mode 0700, of
+ * this user): $XDG_RUNTIME_DIR/GCA_MANAGEMENT_DIRECTORY when XDG_RUNTIME_DIR
+ * is absolute, else /tmp/GCA_MANAGEMENT_DIRECTORY-<effective uid>. The server
+ * class, the other flags and the served objects are taken and not used. */
+#define GCA_RG_MANAGEMENT 0x2000000
+#define GCA_MANAGEMENT_DIRECTORY "zr"
+#define GCA_MANAGEMENT_SOCKET_PREFIX "mgmt-"
+
 typedef struct GCA_REGISTER_BLOCK {
     GCA_HEAD     head;
     const char  *server_class;    /* in */
@@ -193,8 +202,37 @@ typedef struct GCA_REGISTER_BLOCK {
     char         address[GCA_ADDRESS_SIZE];   /* out: the direct address clients request */
 } GCA_REGISTER_BLOCK;
 
+/* ---- Management requests -----------------------------------------------
+ * A client whose REQUEST carries GCA_RQ_MANAGEMENT is answered by a LISTEN
+ * that has a completion routine: LISTEN accepts the association itself and
+ * then takes one frame GCA_MO_REQUEST_TYPE of at most GCA_MO_REQUEST_MAX
+ * bytes within GCA_MO_REQUEST_TIMEOUT_MS (or LISTEN's time-out when
+ * shorter): u32 operation (GCA_MO_GET or GCA_MO_SET), then three counted
+ * values (u32 length, bytes): the object's class id, the instance, and the
+ * bytes to write (empty for a get). The class id and instance are at most
+ * GCA_MO_NAME_MAX bytes. LISTEN runs the request through the management
+ * objects (MOget, or MOset with the writer's group: the highest when the
+ * peer's user id, from the Unix socket's credentials, is this process's or
+ * root's, group 0 for another user, none without an identity) and sends
+ * the answer frame GCA_MO_ANSWER_TYPE: i32 status, then the value read as
+ * a counted text. A request whose fields do not fit its frame, or of an
+ * unknown operation, is answered with GC_BAD_BLOCK. A client that sends
+ * nothing in time, more than the limit, or something else than a request
+ * frame is dropped and LISTEN goes on waiting. */
+#define GCA_MO_REQUEST_TYPE 0x7F03
+#define GCA_MO_ANSWER_TYPE  0x7F04
+#define GCA_MO_GET 1
+#define GCA_MO_SET 2
+#define GCA_MO_REQUEST_MAX 4096
+#define GCA_MO_NAME_MAX 255
+#define GCA_MO_VALUE_MAX 1024          /* room for the value a get reads */
+#define GCA_MO_REQUEST_TIMEOUT_MS 10000
+
 /* LISTEN: gives one association at the registered address with its peer
- * info; the caller answers it with RQRESP. Every client that connects is
+ * info; the caller answers it with RQRESP. With a completion routine,
+ * LISTEN answers a management request itself (above), and calls the
+ * routine with the block before it returns; its outputs then tell what the
+ * request did. Every client that connects is
  * accepted at once and waits, without holding up the others, until its
  * peer info has come whole: the first to complete is given. The time-out
  * bounds the wait for a client, and each client has it again from its
@@ -214,6 +252,11 @@ typedef struct GCA_LISTEN_BLOCK {
     char     password[GCA_PEER_TEXT_SIZE];          /* out */
     char     remote_user[GCA_PEER_TEXT_SIZE];       /* out */
     char     remote_password[GCA_PEER_TEXT_SIZE];   /* out */
+    int32_t  peer_uid;        /* out: the peer's user id, -1 when it has none (TCP) */
+    int32_t  management;      /* out: 1 when LISTEN answered a management request */
+    int32_t  mo_operation;    /*   out: its operation, */
+    int32_t  mo_status;       /*   the status it was answered with, */
+    char     mo_class[GCA_MO_NAME_MAX + 1];   /* and its object's class id */
 } GCA_LISTEN_BLOCK;
 
 /* RQRESP: sends the answer to a listened association's request. After a
@@ -308,7 +351,8 @@ typedef struct GCA_ATTRIBS_BLOCK {
 } GCA_ATTRIBS_BLOCK;
 
 /* Runs `service` on `block`. Calls are synchronous: `sync` must be 1 and
- * `completion` null. `timeout_ms` is used by REQUEST, LISTEN and RECEIVE
+ * `completion` null, but for LISTEN, which takes a completion routine and
+ * calls it before it returns (then `sync` may be 0 or 1). `timeout_ms` is used by REQUEST, LISTEN and RECEIVE
  * (-1, or any negative value, waits). Returns 0 or the failing status, which
  * is also stored in *status (when not null) and in the block's head (when
  * there is a block). Services other than INITIATE need an INITIATE first.

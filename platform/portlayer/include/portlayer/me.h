@@ -43,6 +43,10 @@ void *ZRMEreqlng(uint16_t tag, uint32_t size, int32_t clear, int32_t *status);
  * address the layer did not give (or gave and released already). */
 int32_t MEfree(void *block);
 
+/* Advice on how blocks are to be allocated; mode 0 is the default. Blocks
+ * are always allocated the same way here, so it has no effect. */
+void ZRMEadvise(int32_t mode);
+
 /* Test controls, not for the system's own code. */
 
 /* At most `limit` tag ids in use at once; a negative limit removes it. */

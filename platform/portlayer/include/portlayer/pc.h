@@ -1,4 +1,5 @@
-/* Process control: the end of the process and the routines run at it. */
+/* Process control: the end of the process and the routines run at it, and
+ * command lines run through the shell. */
 #ifndef PORTLAYER_PC_H
 #define PORTLAYER_PC_H
 
@@ -20,6 +21,16 @@ void PCexit(int32_t status) __attribute__((noreturn));
  * routines registered earlier: 0, or PC_NO_ROOM (also for a null routine,
  * which nothing could run). A routine registered twice runs twice. */
 int32_t PCatexit(void (*routine)(void));
+
+/* Command lines. */
+#define PC_CMD_FAILED      0x11402   /* the command line ran and failed */
+#define PC_CMD_NOT_STARTED 0x11403   /* the shell could not be started */
+
+/* Runs `command` through "/bin/sh -c" and waits for it: 0 when it exited
+ * with status 0, else PC_CMD_FAILED or PC_CMD_NOT_STARTED, with the status,
+ * errno and a text of what happened in `error` (when not null). The caller
+ * owns the command line: whatever it holds, the shell runs. */
+int32_t PCcmdline(const char *command, CL_ERR_DESC *error);
 
 #ifdef __cplusplus
 }

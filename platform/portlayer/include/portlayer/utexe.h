@@ -1,0 +1,42 @@
+/* Utilities: running another program of the installation. The program is
+ * found by its plain name in the installation root's bin directory and is
+ * given its arguments as an argument vector filled from a template; no
+ * shell sees them. */
+#ifndef PORTLAYER_UTEXE_H
+#define PORTLAYER_UTEXE_H
+
+#include <portlayer/compat.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Outcomes of UTexe. */
+#define UT_RAN         0   /* the program ran and exited with status 0 */
+#define UT_NOT_STARTED 1   /* the program could not be started */
+#define UT_FAILED      2   /* the program ran and failed (another status, or a signal) */
+
+#define UT_WAIT 1           /* mode: wait for the program to end (the only mode) */
+#define UT_NAME_MAX 64      /* the longest program name */
+#define UT_ARGUMENTS_MAX 32 /* the most values a template may take */
+
+/* Runs the program `program`, a name of letters, digits, '_' and '-', from
+ * <root>/bin, where the root is ZR_INSTALLATION (when set and not empty) or
+ * the installation prefix, and waits for it. `arguments` is the template:
+ * items "name=%S" or "name=%N" separated by ",", one for each of the
+ * `count` value texts that follow (a null value is empty); item i becomes
+ * the program's argument "name=value i". The error log is taken and not
+ * used (the program writes to the caller's standard error). The child
+ * inherits the caller's environment and open descriptors not marked
+ * close-on-exec. Returns UT_RAN, UT_NOT_STARTED (bad mode, name or
+ * template, a program not found, or a failed start) or UT_FAILED; for the
+ * last two `error` (when not null) gets the outcome in intern, the errno
+ * and a text naming the program and what went wrong. */
+int32_t UTexe(int32_t mode, const char *error_log, const char *program, CL_ERR_DESC *error,
+              const char *arguments, int32_t count, ...);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

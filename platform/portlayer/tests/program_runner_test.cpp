@@ -1,0 +1,159 @@
+// The program runner and the command runner: a program of the installation's
+// bin directory gets each template item as one argument however its value
+// reads, names and templates that could reach another file or directive are
+// refused without running anything, and the outcomes of a run that could
+// not start, failed and succeeded; the command runner goes through the
+// shell and gives its exit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <portlayer/pc.h>
+#include <portlayer/utexe.h>
+
+namespace {
+
+class ProgramRunner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/program_runner_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ASSERT_EQ(::mkdir((root_ + "/bin").c_str(), 0700), 0);
+        const char *old = std::getenv("ZR_INSTALLATION");
+        saved_root_ = old != nullptr ? old : "";
+        ::setenv("ZR_INSTALLATION", root_.c_str(), 1);
+        ::setenv("RUNNER_RECORD", record_file().c_str(), 1);
+        // Writes its arguments one a line; exits with the status in
+        // RUNNER_EXIT.
+        program("record", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$RUNNER_RECORD\"\n"
+                          "exit ${RUNNER_EXIT:-0}\n");
+    }
+
+    void TearDown() override
+    {
+        ::setenv("ZR_INSTALLATION", saved_root_.c_str(), 1);
+        ::unsetenv("RUNNER_RECORD");
+        ::unsetenv("RUNNER_EXIT");
+        std::system(("rm -rf " + root_).c_str());
+    }
+
+    void program(const std::string &name, const std::string &text, mode_t mode = 0700)
+    {
+        const std::string path = root_ + "/bin/" + name;
+        std::ofstream(path) << text;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    }
+
+    std::string record_file() const { return root_ + "/record"; }
+
+    std::string recorded() const
+    {
+        std::ifstream in(record_file());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool ran() const { return ::access(record_file().c_str(), F_OK) == 0; }
+
+    std::string root_;
+    std::string saved_root_;
+};
+
+TEST_F(ProgramRunner, EachItemIsOneArgumentWhateverItsValueHolds)
+{
+    CL_ERR_DESC error{};
+    ASSERT_EQ(UTexe(UT_WAIT, nullptr, "record", &error, "database=%S,edral=%S,flags=%N,empty=%S", 4,
+                    "db", "x; touch pwned $(id) 'q'", "-x y", nullptr),
+              UT_RAN)
+        << error.moreinfo;
+    EXPECT_EQ(recorded(), "database=db\nedral=x; touch pwned $(id) 'q'\nflags=-x y\nempty=\n");
+    EXPECT_NE(::access((root_ + "/pwned").c_str(), F_OK), 0);
+
+    std::remove(record_file().c_str());
+    EXPECT_EQ(UTexe(UT_WAIT, nullptr, "record", &error, "", 0), UT_RAN);
+    EXPECT_EQ(recorded(), "");
+}
+
+TEST_F(ProgramRunner, NamesAndTemplatesThatCouldMisleadAreRefusedBeforeRunning)
+{
+    program("notrun", "#!/bin/sh\nexit 0\n", 0600);
+    const std::string long_name(UT_NAME_MAX + 1, 'r');
+    const struct {
+        int32_t mode;
+        const char *program;
+        const char *arguments;
+        int32_t count;
+    } cases[] = {
+        {UT_WAIT, "../bin/record", "a=%S", 1},
+        {UT_WAIT, "/bin/sh", "a=%S", 1},
+        {UT_WAIT, "rec ord", "a=%S", 1},
+        {UT_WAIT, "", "a=%S", 1},
+        {UT_WAIT, nullptr, "a=%S", 1},
+        {UT_WAIT, long_name.c_str(), "a=%S", 1},
+        {UT_WAIT, "missing", "a=%S", 1},
+        {UT_WAIT, "notrun", "a=%S", 1},   // not executable
+        {UT_WAIT, "record", "a=%S", 2},   // more values than items
+        {UT_WAIT, "record", "a=%S,b=%S", 1},
+        {UT_WAIT, "record", "a=%d", 1},
+        {UT_WAIT, "record", "a%S=%S", 1},
+        {UT_WAIT, "record", "=%S", 1},
+        {UT_WAIT, "record", "a=%S,", 1},
+        {UT_WAIT, "record", "a", 1},
+        {0, "record", "a=%S", 1},
+    };
+    for (const auto &c : cases) {
+        CL_ERR_DESC error{};
+        EXPECT_EQ(UTexe(c.mode, nullptr, c.program, &error, c.arguments, c.count, "v", "w"),
+                  UT_NOT_STARTED)
+            << (c.program != nullptr ? c.program : "(null)") << " " << c.arguments;
+        EXPECT_EQ(error.intern, UT_NOT_STARTED);
+        EXPECT_NE(error.moreinfo[0], '\0');
+        EXPECT_FALSE(ran()) << c.program << " " << c.arguments;
+    }
+}
+
+TEST_F(ProgramRunner, AFailingProgramIsToldApartFromOneThatCouldNotStart)
+{
+    ::setenv("RUNNER_EXIT", "3", 1);
+    CL_ERR_DESC error{};
+    EXPECT_EQ(UTexe(UT_WAIT, nullptr, "record", &error, "a=%S", 1, "v"), UT_FAILED);
+    EXPECT_EQ(error.intern, UT_FAILED);
+    EXPECT_STREQ(error.moreinfo, "record: exited with status 3");
+    EXPECT_EQ(recorded(), "a=v\n");
+
+    program("broken", "not a program\n");   // no interpreter line
+    EXPECT_EQ(UTexe(UT_WAIT, nullptr, "broken", &error, "", 0), UT_NOT_STARTED);
+    EXPECT_EQ(std::string(error.moreinfo).rfind("broken: could not be started", 0), 0u)
+        << error.moreinfo;
+}
+
+TEST(CommandRunner, TheShellRunsTheLineAndItsExitIsTheOutcome)
+{
+    char pattern[] = "/tmp/command_runner_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/out";
+    CL_ERR_DESC error{};
+    EXPECT_EQ(PCcmdline(("echo one two > " + file + " && exit 0").c_str(), &error), OK);
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "one two");
+    EXPECT_EQ(PCcmdline("exit 3", &error), PC_CMD_FAILED);
+    EXPECT_EQ(error.intern, PC_CMD_FAILED);
+    EXPECT_STREQ(error.moreinfo, "command line exited with status 3");
+    EXPECT_EQ(PCcmdline("kill -9 $$", &error), PC_CMD_FAILED);
+    EXPECT_STREQ(error.moreinfo, "command line was ended by signal 9");
+    EXPECT_EQ(PCcmdline("", &error), OK);
+    std::system((std::string("rm -rf ") + pattern).c_str());
+}
+
+}  // namespace
