@@ -51,8 +51,8 @@ void decimal_form(unsigned char *d, int32_t length, int32_t precision)
 {
     unsigned char &last = d[length - 1];
     const unsigned char sign = last & 0x0F;
-    last = static_cast<unsigned char>((last & 0xF0) |
-                                      (sign == 0x0B || sign == 0x0D ? kNegativeSign : kPositiveSign));
+    const bool negative = sign == 0x0B || sign == 0x0D;
+    last = static_cast<unsigned char>((last & 0xF0) | (negative ? kNegativeSign : kPositiveSign));
     // Digit i (0 first) sits in the high half of byte (i + offset) / 2 when
     // i + offset is even; an even precision leaves the first high half empty.
     const int32_t offset = precision % 2 == 0 ? 1 : 0;

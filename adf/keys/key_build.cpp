@@ -130,6 +130,18 @@ void tighten_strict_bound(ADC_KEY_BLOCK &b)
         b.adc_opkey = ADI_LE_OP;
 }
 
+// Fills the open end of a one-sided range (key type 4 or 5) with the
+// datatype's minimum or maximum, then tightens a strict bound.
+DB_STATUS fill_open_end(ADF_CB *cb, ADC_KEY_BLOCK &b)
+{
+    const DB_STATUS status = b.adc_tykey == ADC_KHIGHKEY
+                                 ? adc_minmaxdv(cb, &b.adc_lokey, nullptr)
+                                 : adc_minmaxdv(cb, nullptr, &b.adc_hikey);
+    if (status == E_DB_OK)
+        tighten_strict_bound(b);
+    return status;
+}
+
 // Writes `count` value bytes into a key and clears its null byte.
 void put_key(const DB_DATA_VALUE &key, const void *value, int32_t count)
 {
@@ -174,24 +186,14 @@ DB_STATUS copy_value(ADF_CB *cb, ADC_KEY_BLOCK &b)
                 put_key(*key, value, count);
         return E_DB_OK;
     case ADI_LT_OP:
-    case ADI_LE_OP: {
-        b.adc_tykey = ADC_KHIGHKEY;
-        if (has_data(b.adc_hikey))
-            put_key(b.adc_hikey, value, count);
-        const DB_STATUS status = adc_minmaxdv(cb, &b.adc_lokey, nullptr);
-        if (status == E_DB_OK)
-            tighten_strict_bound(b);
-        return status;
-    }
+    case ADI_LE_OP:
     case ADI_GT_OP:
     case ADI_GE_OP: {
-        b.adc_tykey = ADC_KLOWKEY;
-        if (has_data(b.adc_lokey))
-            put_key(b.adc_lokey, value, count);
-        const DB_STATUS status = adc_minmaxdv(cb, nullptr, &b.adc_hikey);
-        if (status == E_DB_OK)
-            tighten_strict_bound(b);
-        return status;
+        const bool high = b.adc_opkey == ADI_LT_OP || b.adc_opkey == ADI_LE_OP;
+        b.adc_tykey = high ? ADC_KHIGHKEY : ADC_KLOWKEY;
+        if (const DB_DATA_VALUE &key = high ? b.adc_hikey : b.adc_lokey; has_data(key))
+            put_key(key, value, count);
+        return fill_open_end(cb, b);
     }
     default:
         // like on a datatype without patterns: no key type.
@@ -223,18 +225,9 @@ DB_STATUS complete_keys(ADF_CB *cb, ADC_KEY_BLOCK &b)
         put_key(b.adc_hikey, b.adc_lokey.db_data, count);
         return E_DB_OK;
     }
-    case ADC_KHIGHKEY: {
-        const DB_STATUS status = adc_minmaxdv(cb, &b.adc_lokey, nullptr);
-        if (status == E_DB_OK)
-            tighten_strict_bound(b);
-        return status;
-    }
-    case ADC_KLOWKEY: {
-        const DB_STATUS status = adc_minmaxdv(cb, nullptr, &b.adc_hikey);
-        if (status == E_DB_OK)
-            tighten_strict_bound(b);
-        return status;
-    }
+    case ADC_KHIGHKEY:
+    case ADC_KLOWKEY:
+        return fill_open_end(cb, b);
     case ADC_KALLMATCH:
         return adc_minmaxdv(cb, &b.adc_lokey, &b.adc_hikey);
     default:

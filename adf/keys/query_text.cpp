@@ -26,6 +26,10 @@ constexpr int32_t kLabelText = 128;       // characters of a security label's te
 constexpr int32_t kCountBytes = 2;        // varchar, byte varying, text, longtext
 constexpr int32_t kBitCountBytes = 4;     // bit varying
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+// Room for any number's text: a decimal's p + 3 characters at most, a
+// float's 22, and the NUL.
+constexpr std::size_t kNumberRoom = DB_MAX_DECPREC + 4;
+using NumberBuffer = char[kNumberRoom];
 
 // The text of a constant: written into `out`, or only counted when `out` is
 // null. `size` is the bytes so far.
@@ -137,7 +141,7 @@ void put_string(ConstantText &t, Quoting quoting, std::basic_string_view<unsigne
 
 // The text CVfa writes, without the blanks it is justified with.
 std::string_view float_text(double value, int32_t width, int32_t precision, char style,
-                            char decimal, char (&buffer)[32])
+                            char decimal, NumberBuffer &buffer)
 {
     int16_t length = 0;
     if (CVfa(value, width, precision, style, decimal, buffer, &length) != 0)
@@ -159,6 +163,21 @@ DB_STATUS put_converted(ADF_CB *cb, ConstantText &t, DB_DATA_VALUE &dv, int32_t 
     return convert(cb, &dv, &text);
 }
 
+// A constant written as a call of a conversion on quoted text:
+// name(q text q).
+DB_STATUS put_call(ADF_CB *cb, ConstantText &t, std::string_view name, char q, DB_DATA_VALUE &dv,
+                   int32_t count, DB_STATUS (*convert)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *))
+{
+    t.put(name);
+    t.put('(');
+    t.put(q);
+    if (const DB_STATUS status = put_converted(cb, t, dv, count, convert); status != E_DB_OK)
+        return status;
+    t.put(q);
+    t.put(')');
+    return E_DB_OK;
+}
+
 std::basic_string_view<unsigned char> counted_bytes(const DB_DATA_VALUE &dv)
 {
     const int32_t stored = load<uint16_t>(dv.db_data);
@@ -175,18 +194,10 @@ DB_STATUS constant_text(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, ConstantTe
     const char decimal = adf::decimal_char(*cb);
     const int32_t length = dv->db_length;
     const unsigned char *bytes = bytes_of(*dv);
-    char buffer[32];
+    NumberBuffer buffer;
     switch (dv->db_datatype) {
-    case DB_DTE_TYPE: {
-        t.put("date(");
-        t.put(q);
-        if (const DB_STATUS status = put_converted(cb, t, *dv, kDateText, adu_6datetostr);
-            status != E_DB_OK)
-            return status;
-        t.put(q);
-        t.put(')');
-        return E_DB_OK;
-    }
+    case DB_DTE_TYPE:
+        return put_call(cb, t, "date", q, *dv, kDateText, adu_6datetostr);
     case DB_MNY_TYPE:
         t.put("money(");
         t.put(float_text(load<double>(bytes) / 100.0, 18, 2, 'f', decimal, buffer));
@@ -247,16 +258,8 @@ DB_STATUS constant_text(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, ConstantTe
         return E_DB_OK;
     }
     case DB_SEC_TYPE:
-    case DB_SECID_TYPE: {
-        t.put("security_label(");
-        t.put(q);
-        if (const DB_STATUS status = put_converted(cb, t, *dv, kLabelText, adu_3seclbltostr);
-            status != E_DB_OK)
-            return status;
-        t.put(q);
-        t.put(')');
-        return E_DB_OK;
-    }
+    case DB_SECID_TYPE:
+        return put_call(cb, t, "security_label", q, *dv, kLabelText, adu_3seclbltostr);
     default:
         return adf::unknown_datatype(cb);
     }

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/started_facility.h"
-#include <portlayer/cv.h>
+#include "value_bytes.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 class Hashing : public StartedFacility {
 protected:
@@ -26,13 +23,6 @@ protected:
         return out;
     }
 };
-
-Value packed(const char *text, int32_t precision, int32_t scale)
-{
-    Value v(DB_DEC_TYPE, precision / 2 + 1, 0, DB_PREC_WORD(precision, scale));
-    EXPECT_EQ(CVapk(text, '.', precision, scale, v.bytes.data()), 0);
-    return v;
-}
 
 Value with_sign(Value v, unsigned char sign)
 {

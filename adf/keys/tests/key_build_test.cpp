@@ -6,25 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/started_facility.h"
+#include "value_bytes.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-template <class T>
-Bytes bytes_of(T v)
-{
-    Bytes b(sizeof v);
-    std::memcpy(b.data(), &v, sizeof v);
-    return b;
-}
-
-Bytes operator+(Bytes a, const Bytes &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 class KeyBuild : public StartedFacility {
 protected:

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/started_facility.h"
-#include <portlayer/cv.h>
+#include "value_bytes.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 constexpr unsigned char kUntouched = 0xAB;
 
@@ -23,32 +20,9 @@ struct Descriptor {
 
 Value untouched(const Descriptor &d) { return Value(d.id, d.length, kUntouched, d.prec); }
 
-template <class T>
-Bytes bytes_of(T v)
-{
-    Bytes b(sizeof v);
-    std::memcpy(b.data(), &v, sizeof v);
-    return b;
-}
-
-Bytes operator+(Bytes a, const Bytes &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes run(std::size_t n, unsigned char byte) { return Bytes(n, byte); }
-
 Bytes date_bytes(uint8_t status, int16_t year, int16_t month, uint16_t day, int32_t time)
 {
     return Bytes{status, 0} + bytes_of(year) + bytes_of(month) + bytes_of(day) + bytes_of(time);
-}
-
-Bytes packed(const char *text, int32_t precision, int32_t scale)
-{
-    Bytes b(static_cast<std::size_t>(precision / 2 + 1));
-    EXPECT_EQ(CVapk(text, '.', precision, scale, b.data()), 0) << text;
-    return b;
 }
 
 class MinMax : public StartedFacility {
@@ -196,9 +170,10 @@ TEST_F(MinMax, BoundEveryOrdinaryValue)
          {run(12, 0), date_bytes(0x1D, 2001, 2, 3, 0), date_bytes(0x3D, 2382, 12, 31, 86399998),
           date_bytes(0x3D, 1582, 1, 1, 0), date_bytes(0x12, 0, 0, 30, 0)}},
         {{DB_DEC_TYPE, 3, DB_PREC_WORD(5, 2)},
-         {packed("0", 5, 2), packed("-999.98", 5, 2), packed("999.98", 5, 2), packed("-0.01", 5, 2)}},
+         {packed("0", 5, 2).bytes, packed("-999.98", 5, 2).bytes, packed("999.98", 5, 2).bytes,
+          packed("-0.01", 5, 2).bytes}},
         {{DB_DEC_TYPE, 4, DB_PREC_WORD(6, 0)},
-         {packed("0", 6, 0), packed("-999998", 6, 0), packed("999998", 6, 0)}},
+         {packed("0", 6, 0).bytes, packed("-999998", 6, 0).bytes, packed("999998", 6, 0).bytes}},
         {{DB_LOGKEY_TYPE, 16}, {run(16, 0x7F), fixed("abc", 16, 0)}},
         {{DB_TABKEY_TYPE, 8}, {run(8, 1), run(8, 0xFE)}},
         {{DB_BIT_TYPE, 2, 3}, {Bytes{0x80, 0x00}, Bytes{0xFF, 0xE0}, Bytes{0x12, 0x40}}},

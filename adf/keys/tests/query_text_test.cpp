@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/started_facility.h"
-#include <portlayer/cv.h>
+#include "value_bytes.h"
 
 namespace {
 
@@ -32,13 +31,6 @@ protected:
         return text.substr(0, static_cast<std::size_t>(written) - 1);
     }
 };
-
-Value packed(const char *text, int32_t precision, int32_t scale)
-{
-    Value v(DB_DEC_TYPE, precision / 2 + 1, 0, DB_PREC_WORD(precision, scale));
-    EXPECT_EQ(CVapk(text, '.', precision, scale, v.bytes.data()), 0);
-    return v;
-}
 
 TEST_F(QueryConstants, WritesEachDatatypeAsItsConstant)
 {
@@ -71,6 +63,43 @@ TEST_F(QueryConstants, WritesEachDatatypeAsItsConstant)
     for (const Case &c : cases) {
         Value v = c.value;
         EXPECT_EQ(constant(v, c.flags), c.text);
+    }
+}
+
+// klen gives the bytes kcvt writes for every datatype with a text form
+// under both quotings (constant() checks it), control bytes included.
+TEST_F(QueryConstants, LengthsEqualTheTextWrittenForEveryTypeAndQuoting)
+{
+    const unsigned char date[12] = {0x1D, 0, 0xD1, 0x07, 2, 0, 3, 0, 0, 0, 0, 0};
+    const std::string_view tricky("a'\"\\\t\x01\0z", 8);
+    const Value values[] = {
+        Value(DB_DTE_TYPE, std::vector<unsigned char>(date, date + 12)),
+        Value(DB_DTE_TYPE, 12),
+        number(DB_MNY_TYPE, -99999999999999.0),
+        packed("-9999999999999999999999999999.999", 31, 3),
+        packed("1", 1, 0),
+        Value(DB_LOGKEY_TYPE, 16, 0xFE),
+        Value(DB_TABKEY_TYPE, 8, 0x01),
+        Value(DB_CHA_TYPE, std::vector<unsigned char>(tricky.begin(), tricky.end())),
+        Value(DB_BYTE_TYPE, std::vector<unsigned char>(tricky.begin(), tricky.end())),
+        text_value(DB_CHR_TYPE, "c value"),
+        varying(DB_VCH_TYPE, tricky, 20),
+        varying(DB_VCH_TYPE, "it's", 20),
+        varying(DB_VBYTE_TYPE, tricky),
+        varying(DB_TXT_TYPE, "a\\\"b'"),
+        varying(DB_LTXT_TYPE, tricky),
+        integer(-128, 1),
+        integer(INT16_MIN, 2),
+        integer(INT32_MAX),
+        number(DB_FLT_TYPE, -1e37f),
+        number(DB_FLT_TYPE, -1.7e308),
+        integer(0).nullable(true),
+    };
+    for (const Value &value : values) {
+        for (const int32_t flags : {ADC_QUOTE_SQL, ADC_QUOTE_DRAL}) {
+            Value v = value;
+            EXPECT_FALSE(constant(v, flags).empty()) << v.dv.db_datatype;
+        }
     }
 }
 
