@@ -105,14 +105,6 @@ DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return n
 DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                           int32_t *) { return not_built(cb); }
 
-// Bit strings.
-// Replaced by the bit-string routines.
-DB_STATUS adu_bit2str(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_str2bit(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_bitlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_bitsize(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_mb_move_bits(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-
 // Long varchar and long byte functions.
 // Replaced by the long-object routines.
 DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,

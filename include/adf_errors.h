@@ -53,6 +53,9 @@
 #define E_AD1060_RESULT_TOO_SHORT  0x21060  /* the result cannot hold the display text */
 #define E_AD1090_BAD_DEFAULT       0x21090  /* a default value that does not fit its column */
 #define E_AD1098_BAD_SECLABEL_LEN  0x21098  /* a security label of a wrong internal length */
+#define E_AD1070_BIT_RESULT_SHORT  0x21070  /* a text result too short for a bit string's digits */
+#define E_AD1071_NOT_BIT_TEXT      0x21071  /* text with a character other than 0, 1, white space */
+#define E_AD1072_TOO_MANY_BITS     0x21072  /* more digits than the bit result holds */
 #define E_AD1080_BAD_DECIMAL_TEXT  0x21080  /* a numeric text that is not a valid decimal */
 #define E_AD1081_BAD_FLOAT_TEXT    0x21081  /* a numeric text that is not a valid float */
 #define E_AD1082_STRING_TRUNCATED  0x21082  /* a move in truncation mode 3 would lose data */
