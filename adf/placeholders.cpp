@@ -36,17 +36,9 @@ DB_STATUS adc_1tpls_qmx(ADF_CB *cb, DB_DT_ID, struct ADC_TYPE_TEMPLATE *,
 DB_STATUS adc_1decompose_qmx(ADF_CB *cb, struct ADC_TYPE_DESC *, ADC_ALLOCATOR,
                              void **) { return not_built(cb); }
 
-// Key builders, one per datatype family.
+// Key builders of character columns.
 // Replaced by the key builders for ranges and patterns.
 DB_STATUS adu_cbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_dbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_fbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_ibldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_decbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_mbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_bbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_bitbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_secbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
 
 // Server information, session privileges and server callbacks.
 // Replaced by the server-information functions.

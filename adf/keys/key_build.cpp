@@ -256,6 +256,9 @@ DB_STATUS build_through_builder(ADF_CB *cb, ADC_KEY_BLOCK &b, const ADI_DT_ENTRY
             copy.adc_opkey = ADI_EQ_OP;
         status = builder(cb, &copy);
         b.adc_tykey = copy.adc_tykey;
+        // A builder that made a strict bound inclusive says so.
+        if (b.adc_opkey != ADC_EQ_NULLS_OP)
+            b.adc_opkey = copy.adc_opkey;
     } else {
         status = builder(cb, &b);
     }
