@@ -36,10 +36,6 @@ DB_STATUS adc_1tpls_qmx(ADF_CB *cb, DB_DT_ID, struct ADC_TYPE_TEMPLATE *,
 DB_STATUS adc_1decompose_qmx(ADF_CB *cb, struct ADC_TYPE_DESC *, ADC_ALLOCATOR,
                              void **) { return not_built(cb); }
 
-// Key builders of character columns.
-// Replaced by the key builders for ranges and patterns.
-DB_STATUS adu_cbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-
 // Server information, session privileges and server callbacks.
 // Replaced by the server-information functions.
 DB_STATUS adu_dbmsinfo(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
