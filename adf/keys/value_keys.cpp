@@ -139,9 +139,27 @@ DB_STATUS number_of(ADF_CB *cb, const DB_DATA_VALUE &value, double *v)
     }
 }
 
-// What all numeric builders do first: the operator, a value without data,
-// a value of another kind. True when the builder goes on.
-bool numeric_prelude(ADF_CB *cb, ADC_KEY_BLOCK &b, Rule *rule, DB_STATUS *status)
+// Any number or text value in whole units (text read as money); that
+// nothing can match when text is no money or a float is not a number.
+DB_STATUS units_of(ADF_CB *cb, DB_DATA_VALUE &value, double *v, bool *no_match)
+{
+    if (text_type(value.db_datatype)) {
+        if (text_as_money(cb, value, v) != E_DB_OK) {
+            *no_match = true;
+            return E_DB_OK;
+        }
+        *v /= 100.0;
+        return E_DB_OK;
+    }
+    const DB_STATUS status = number_of(cb, value, v);
+    if (status == E_DB_OK && std::isnan(*v))
+        *no_match = true;
+    return status;
+}
+
+// What every builder does first: the operator, and a value without data,
+// which asks for the key type alone. True when the builder goes on.
+bool prelude(ADF_CB *cb, ADC_KEY_BLOCK &b, Rule *rule, DB_STATUS *status)
 {
     *status = E_DB_OK;
     if (!operator_rule(b.adc_opkey, rule)) {
@@ -152,11 +170,30 @@ bool numeric_prelude(ADF_CB *cb, ADC_KEY_BLOCK &b, Rule *rule, DB_STATUS *status
         b.adc_tykey = rule->key_type;
         return false;
     }
+    return true;
+}
+
+// The numeric builders also give no key for a value that is no number and
+// no text.
+bool numeric_prelude(ADF_CB *cb, ADC_KEY_BLOCK &b, Rule *rule, DB_STATUS *status)
+{
+    if (!prelude(cb, b, rule, status))
+        return false;
     if (!number_source(b.adc_kdv.db_datatype)) {
         b.adc_tykey = ADC_KALLMATCH;
         return false;
     }
     return true;
+}
+
+// A conversion into the key's type that failed: no coercion at all is an
+// internal error, any other failure matches nothing.
+DB_STATUS conversion_failed(ADF_CB *cb, ADC_KEY_BLOCK &b)
+{
+    if (cb->adf_errcb.ad_errcode == E_AD2009_NOT_COERCIBLE)
+        return adf::internal_error(cb);
+    b.adc_tykey = ADC_KNOMATCH;
+    return E_DB_OK;
 }
 
 // Writes an integer of a width into a key that has data.
@@ -214,19 +251,8 @@ DB_STATUS whole_part(ADF_CB *cb, DB_DATA_VALUE &value, WholePart *w, bool *no_ma
         return E_DB_OK;
     }
     double v = 0;
-    if (text_type(value.db_datatype)) {
-        if (text_as_money(cb, value, &v) != E_DB_OK) {
-            *no_match = true;
-            return E_DB_OK;
-        }
-        v /= 100.0;
-    } else if (const DB_STATUS status = number_of(cb, value, &v); status != E_DB_OK) {
+    if (const DB_STATUS status = units_of(cb, value, &v, no_match); status != E_DB_OK || *no_match)
         return status;
-    }
-    if (std::isnan(v)) {
-        *no_match = true;
-        return E_DB_OK;
-    }
     w->whole = std::trunc(v);
     w->exact = w->whole == v;
     w->negative = v < 0;
@@ -286,18 +312,16 @@ extern "C" DB_STATUS adu_fbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
     if (length != 4 && length != 8)
         return adf::internal_error(cb);
     double v = 0;
-    if (text_type(b->adc_kdv.db_datatype)) {
-        if (text_as_money(cb, b->adc_kdv, &v) != E_DB_OK) {
-            b->adc_tykey = ADC_KNOMATCH;
-            return E_DB_OK;
-        }
-        v /= 100.0;
-    } else if (const DB_STATUS read = number_of(cb, b->adc_kdv, &v); read != E_DB_OK) {
+    bool no_match = false;
+    if (const DB_STATUS read = units_of(cb, b->adc_kdv, &v, &no_match); read != E_DB_OK)
         return read;
+    if (no_match) {
+        b->adc_tykey = ADC_KNOMATCH;
+        return E_DB_OK;
     }
     const double limit = length == 4 ? kFloat4Bound : kFloat8Bound;
     const Fit fit = v > limit ? Fit::TooBig : v < -limit ? Fit::TooSmall : Fit::Inside;
-    b->adc_tykey = numeric_key_type(b->adc_opkey, rule, fit, !std::isnan(v));
+    b->adc_tykey = numeric_key_type(b->adc_opkey, rule, fit, true);
     if (b->adc_tykey != rule.key_type)
         return E_DB_OK;
     if (const DB_DATA_VALUE &key = chosen_key(*b, rule); has_data(key)) {
@@ -396,14 +420,12 @@ extern "C" DB_STATUS adu_decbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
         converted = CVlpk(i, p, s, packed);
     } else {
         double v = 0;
-        if (text_type(value.db_datatype)) {
-            if (text_as_money(cb, value, &v) != E_DB_OK) {
-                b->adc_tykey = ADC_KNOMATCH;
-                return E_DB_OK;
-            }
-            v /= 100.0;
-        } else if (const DB_STATUS read = number_of(cb, value, &v); read != E_DB_OK) {
+        bool no_match = false;
+        if (const DB_STATUS read = units_of(cb, value, &v, &no_match); read != E_DB_OK)
             return read;
+        if (no_match) {
+            b->adc_tykey = ADC_KNOMATCH;
+            return E_DB_OK;
         }
         negative = v < 0;
         converted = CVfpk(v, p, s, packed);
@@ -422,12 +444,9 @@ extern "C" DB_STATUS adu_decbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
 extern "C" DB_STATUS adu_dbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
 {
     Rule rule{};
-    if (!operator_rule(b->adc_opkey, &rule))
-        return bad_operator(cb);
-    if (!has_data(b->adc_kdv)) {
-        b->adc_tykey = rule.key_type;
-        return E_DB_OK;
-    }
+    DB_STATUS status = E_DB_OK;
+    if (!prelude(cb, *b, &rule, &status))
+        return status;
     unsigned char date[AD_DN_LENGTH];
     DB_DATA_VALUE as_date{date, AD_DN_LENGTH, DB_DTE_TYPE, 0};
     if (b->adc_kdv.db_datatype == DB_DTE_TYPE) {
@@ -435,10 +454,7 @@ extern "C" DB_STATUS adu_dbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
             return adf::bad_length(cb);
         std::memcpy(date, b->adc_kdv.db_data, AD_DN_LENGTH);
     } else if (adc_cvinto(cb, &b->adc_kdv, &as_date) != E_DB_OK) {
-        if (cb->adf_errcb.ad_errcode == E_AD2009_NOT_COERCIBLE)
-            return adf::internal_error(cb);
-        b->adc_tykey = ADC_KNOMATCH;
-        return E_DB_OK;
+        return conversion_failed(cb, *b);
     }
     if (rule.high && date[0] == 0)
         rule = {ADC_KEXACTKEY, false};
@@ -456,12 +472,9 @@ extern "C" DB_STATUS adu_dbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
 extern "C" DB_STATUS adu_bbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
 {
     Rule rule{};
-    if (!operator_rule(b->adc_opkey, &rule))
-        return bad_operator(cb);
-    if (!has_data(b->adc_kdv)) {
-        b->adc_tykey = rule.key_type;
-        return E_DB_OK;
-    }
+    DB_STATUS status = E_DB_OK;
+    if (!prelude(cb, *b, &rule, &status))
+        return status;
     const DB_DATA_VALUE &value = b->adc_kdv;
     const int32_t key_length = b->adc_lokey.db_datatype == DB_LOGKEY_TYPE ? 16 : 8;
     int32_t skip = 0;
@@ -504,12 +517,7 @@ extern "C" DB_STATUS adu_bitbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b)
             std::memcpy(key.db_data, value.db_data, static_cast<std::size_t>(key.db_length));
         return E_DB_OK;
     }
-    if (adc_cvinto(cb, &value, &key) != E_DB_OK) {
-        if (cb->adf_errcb.ad_errcode == E_AD2009_NOT_COERCIBLE)
-            return adf::internal_error(cb);
-        b->adc_tykey = ADC_KNOMATCH;
-    }
-    return E_DB_OK;
+    return adc_cvinto(cb, &value, &key) == E_DB_OK ? E_DB_OK : conversion_failed(cb, *b);
 }
 
 extern "C" DB_STATUS adu_secbldkey(ADF_CB *cb, ADC_KEY_BLOCK *b) { return adu_bitbldkey(cb, b); }
