@@ -157,6 +157,7 @@ struct Builder {
     int low_null_byte = -1, high_null_byte = -1;
     int32_t key_type = ADC_KHIGHKEY;
     bool write_low = true, write_high = true;
+    bool nullable_keys = false;   // the caller's keys have a null byte to look at
 };
 Builder builder;
 
@@ -171,8 +172,10 @@ DB_STATUS test_builder(ADF_CB *, ADC_KEY_BLOCK *b)
     auto *low = static_cast<unsigned char *>(b->adc_lokey.db_data);
     auto *high = static_cast<unsigned char *>(b->adc_hikey.db_data);
     // A base view of a nullable key ends just before its null byte.
-    builder.low_null_byte = low != nullptr ? low[b->adc_lokey.db_length] : -1;
-    builder.high_null_byte = high != nullptr ? high[b->adc_hikey.db_length] : -1;
+    if (builder.nullable_keys) {
+        builder.low_null_byte = low != nullptr ? low[b->adc_lokey.db_length] : -1;
+        builder.high_null_byte = high != nullptr ? high[b->adc_hikey.db_length] : -1;
+    }
     const auto copy = [&](const DB_DATA_VALUE &key) {
         std::memset(key.db_data, 0, static_cast<std::size_t>(key.db_length));
         std::memcpy(key.db_data, b->adc_kdv.db_data,
@@ -227,6 +230,7 @@ TEST_F(KeyBuilder, NullableColumnsAreBuiltOnBaseViews)
     Value low = Value(DB_VCH_TYPE, 8).nullable(true), high = Value(DB_VCH_TYPE, 8).nullable(true);
     ADC_KEY_BLOCK b = block(value, ADC_EQ_NULLS_OP, low, high);
     builder.key_type = ADC_KRANGEKEY;
+    builder.nullable_keys = true;
     ASSERT_EQ(adc_keybld(cb(), &b), E_DB_OK);
     EXPECT_EQ(builder.op, ADI_EQ_OP);
     EXPECT_EQ(builder.value_id, DB_VCH_TYPE);
