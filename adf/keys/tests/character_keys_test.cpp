@@ -68,6 +68,9 @@ TEST_F(CharacterKeys, LikePatternsBecomeRanges)
          text_bytes("cz\xFF")},
         {"\\[d-a\\]x", DB_CHR_TYPE, 2, ADC_KRANGEKEY, text_bytes("x "), text_bytes("x ")},
         {"a\\%", DB_CHA_TYPE, 2, ADC_KRANGEKEY, text_bytes("a%"), text_bytes("a%")},
+        {"a-b", DB_CHA_TYPE, 3, ADC_KRANGEKEY, text_bytes("a-b"), text_bytes("a-b")},
+        {"\\[-a\\]", DB_CHR_TYPE, 2, ADC_KRANGEKEY, text_bytes("- "), text_bytes("a ")},
+        {"x\\[\\]", DB_CHR_TYPE, 2, ADC_KRANGEKEY, text_bytes("x "), text_bytes("x ")},
         {"abc_", DB_CHA_TYPE, 3, ADC_KNOMATCH, {}, {}},
         // varchar: the low key ends at the text with kind 2 only.
         {"ab%", DB_VCH_TYPE, 6, ADC_KRANGEKEY, text_bytes(std::string_view("\4\0ab\0\0", 6)),
@@ -86,6 +89,46 @@ TEST_F(CharacterKeys, LikePatternsBecomeRanges)
     }
 }
 
+// What a pattern that ends before the keys are full gives, by the key's
+// type and the kind of comparison.
+TEST_F(CharacterKeys, PatternsEndingEarlyByKeyType)
+{
+    struct Case {
+        Value value;
+        DB_DT_ID column;
+        int32_t key_type;
+        Bytes low;   // empty: not checked
+    };
+    const Case cases[] = {
+        {text_value(DB_CHR_TYPE, "a"), DB_CHA_TYPE, ADC_KALLMATCH, {}},
+        {varying(DB_TXT_TYPE, "a"), DB_CHA_TYPE, ADC_KRANGEKEY, text_bytes("a  ")},
+        {text_value(DB_CHA_TYPE, "a_"), DB_CHA_TYPE, ADC_KNOMATCH, {}},
+        {text_value(DB_CHA_TYPE, "ab"), DB_CHA_TYPE, ADC_KRANGEKEY, text_bytes("ab ")},
+        {text_value(DB_CHR_TYPE, "a"), DB_VCH_TYPE, ADC_KALLMATCH, {}},
+        {varying(DB_TXT_TYPE, "a"), DB_VCH_TYPE, ADC_KRANGEKEY, text_bytes(std::string_view("\1\0a", 3))},
+        {text_value(DB_CHA_TYPE, "a_"), DB_VCH_TYPE, ADC_KNOMATCH, {}},
+        {varying(DB_VCH_TYPE, "a_"), DB_VCH_TYPE, ADC_KRANGEKEY,
+         text_bytes(std::string_view("\2\0a\0", 4))},
+        {text_value(DB_CHA_TYPE, "a"), DB_CHR_TYPE, ADC_KRANGEKEY, text_bytes("a  ")},
+        {text_value(DB_CHR_TYPE, "a"), DB_TXT_TYPE, ADC_KALLMATCH, {}},
+        {text_value(DB_CHA_TYPE, "a"), DB_TXT_TYPE, ADC_KRANGEKEY, text_bytes(std::string_view("\1\0a", 3))},
+    };
+    for (const Case &c : cases) {
+        const bool counted = c.column == DB_VCH_TYPE || c.column == DB_TXT_TYPE;
+        const Built k = build(c.value, ADI_LIKE_OP, c.column, counted ? 5 : 3);
+        ASSERT_EQ(k.status, E_DB_OK) << c.column << std::hex << " " << k.code;
+        EXPECT_EQ(k.key_type, c.key_type) << c.column << " " << c.value.dv.db_datatype;
+        if (!c.low.empty()) {
+            const Bytes start(k.low.begin(), k.low.begin() + static_cast<std::ptrdiff_t>(c.low.size()));
+            EXPECT_EQ(start, c.low) << c.column << " " << c.value.dv.db_datatype;
+        }
+    }
+    // A longtext key has no end action.
+    const Built k = build(text_value(DB_CHA_TYPE, "a"), ADI_LIKE_OP, DB_LTXT_TYPE, 5);
+    EXPECT_EQ(k.status, E_DB_SEVERE);
+    EXPECT_EQ(k.code, E_AD9999_INTERNAL_ERROR);
+}
+
 TEST_F(CharacterKeys, MalformedPatternsAreRefused)
 {
     struct Case {
@@ -100,6 +143,8 @@ TEST_F(CharacterKeys, MalformedPatternsAreRefused)
         {"\\[a-\\]", E_AD1015_BAD_PATTERN_RANGE}, {"\\[a--", E_AD1015_BAD_PATTERN_RANGE},
         {"\\[a-b-", E_AD1015_BAD_PATTERN_RANGE}, {"\\[a-bc", E_AD1015_BAD_PATTERN_RANGE},
         {"ab\\", E_AD1017_ESCAPE_AT_END},        {"\\ab", E_AD1018_BAD_ESCAPE},
+        {"\\[%", E_AD1016_PATTERN_IN_SET},      {"\\[a-", E_AD1015_BAD_PATTERN_RANGE},
+        {"\\[a-b", E_AD1015_BAD_PATTERN_RANGE},
     };
     for (const Case &c : cases) {
         const Built k = like(c.pattern, DB_CHA_TYPE, 5, '\\');
