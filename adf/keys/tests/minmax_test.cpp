@@ -277,11 +277,14 @@ TEST_F(MinMax, IsMinMaxChecksWholeValuesAndCounts)
     long_max.last() = 0xFE;
     EXPECT_EQ(isminmax(long_max), E_DB_OK);
 
-    // A varchar shorter than its buffer is neither bound.
-    for (const unsigned char fill : {0x00, 0xFF}) {
-        Value short_count(DB_VCH_TYPE, bytes_of<uint16_t>(3) + run(10, fill));
-        EXPECT_EQ(isminmax(short_count), E_DB_OK) << int{fill};
-        EXPECT_EQ(code(), 0);
+    // A varchar (or a text, for its maximum) shorter than its buffer is
+    // neither bound.
+    for (const DB_DT_ID type : {DB_VCH_TYPE, DB_TXT_TYPE}) {
+        for (const unsigned char fill : {0x00, 0xFF}) {
+            Value short_count(type, bytes_of<uint16_t>(3) + run(10, fill));
+            EXPECT_EQ(isminmax(short_count), E_DB_OK) << type << " " << int{fill};
+            EXPECT_EQ(code(), 0);
+        }
     }
     // A date maximum may carry more status bits.
     Value date(DB_DTE_TYPE, date_bytes(0x3D | 0x40, 2382, 12, 31, 86399999));
