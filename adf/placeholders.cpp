@@ -19,13 +19,6 @@ extern "C" {
 // through its status, which start-up ignores.
 DB_STATUS adg_mo_register(void) { return E_AD9999_INTERNAL_ERROR; }
 
-// Query-text constants and hash forms.
-// Replaced by the key and hashing services.
-DB_STATUS adc_1klen_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *, int32_t *) { return not_built(cb); }
-DB_STATUS adc_2kcvt_qmx(ADF_CB *cb, int32_t, DB_DATA_VALUE *, char *,
-                        int32_t *) { return not_built(cb); }
-DB_STATUS adc_1hashprep_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-
 // Histogram mapping.
 // Replaced by the histogram services.
 DB_STATUS adc_1hg_dtln_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
@@ -42,23 +35,6 @@ DB_STATUS adc_1tpls_qmx(ADF_CB *cb, DB_DT_ID, struct ADC_TYPE_TEMPLATE *,
                         int32_t *) { return not_built(cb); }
 DB_STATUS adc_1decompose_qmx(ADF_CB *cb, struct ADC_TYPE_DESC *, ADC_ALLOCATOR,
                              void **) { return not_built(cb); }
-
-// Minimum and maximum values.
-// Replaced by the minimum and maximum value services.
-DB_STATUS adc_1minmaxdv_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adc_1isminmax_qmx(ADF_CB *cb, DB_DATA_VALUE *) { return not_built(cb); }
-
-// Key builders, one per datatype family.
-// Replaced by the key builders for ranges and patterns.
-DB_STATUS adu_cbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_dbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_fbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_ibldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_decbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_mbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_bbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_bitbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
-DB_STATUS adu_secbldkey(ADF_CB *cb, struct ADC_KEY_BLOCK *) { return not_built(cb); }
 
 // Server information, session privileges and server callbacks.
 // Replaced by the server-information functions.
@@ -117,14 +93,6 @@ DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return n
 DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                           int32_t *) { return not_built(cb); }
 
-// Bit strings.
-// Replaced by the bit-string routines.
-DB_STATUS adu_bit2str(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_str2bit(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_bitlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_bitsize(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_mb_move_bits(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-
 // Long varchar and long byte functions.
 // Replaced by the long-object routines.
 DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
@@ -173,8 +141,6 @@ DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                                 DB_DATA_VALUE *) { return not_built(cb); }
 
 // The executor's direct calls into later work.
-// Replaced by minimum and maximum values, keys, query-text constants and hashing.
-DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *) { return not_built(cb); }
 // Replaced by key building, bit strings, long objects and coupons.
 DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
                      int32_t) { return not_built(cb); }

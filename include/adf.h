@@ -454,6 +454,46 @@ typedef struct ADC_KEY_BLOCK {
     int8_t   adc_isescape;         /* nonzero when adc_escape is given */
 } ADC_KEY_BLOCK;
 
+/* An equality under which a null constant matches null keys; only callers
+ * of adc_keybld use it (the operator table has no such operator). */
+#define ADC_EQ_NULLS_OP 117
+
+/* Key types adc_keybld gives, and the keys it leaves. */
+#define ADC_KNOMATCH  1   /* nothing matches: low key the maximum, high key the minimum */
+#define ADC_KEXACTKEY 2   /* low key = high key = the value */
+#define ADC_KRANGEKEY 3   /* a range from a pattern, as the datatype's builder made it */
+#define ADC_KHIGHKEY  4   /* < and <=: low key the minimum, high key the value */
+#define ADC_KLOWKEY   5   /* > and >=: low key the value, high key the maximum */
+#define ADC_KNOTEQUAL 6   /* !=: no usable key */
+#define ADC_KALLMATCH 7   /* every value qualifies: the minimum to the maximum */
+
+/* Turns a comparison of a column (the keys' type; nullable when the low
+ * key's id is negative) with a constant into a key type and low and high
+ * keys that bound every row the comparison can hold for. On success the
+ * error block's code is 0. An unknown datatype of the constant or the column
+ * fails with 0x22004, an operator without keys with 0x23002; the failures
+ * of the datatype's key builder and of adc_minmaxdv pass through. */
+DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *block);
+
+/* Writes the smallest value of its datatype into min and the largest into
+ * max, either of which may be null; a descriptor of length -1 only gets the
+ * length of that value, one without data gets nothing. Both null: 0;
+ * different ids: 0x23001; a length the datatype cannot have: 0x22005. A
+ * nullable descriptor's null byte is cleared. */
+DB_STATUS adc_minmaxdv(ADF_CB *cb, DB_DATA_VALUE *min, DB_DATA_VALUE *max);
+
+/* Whether a value is its datatype's minimum (code 0x20117), maximum
+ * (0x20118) or null (0x20119): each a finding stored as the error block's
+ * code with status 4 and no message. Any other value gives 0 and code 0; no
+ * descriptor gives status 9 and code 0x29000 without a message. */
+DB_STATUS adc_isminmax(ADF_CB *cb, DB_DATA_VALUE *dv);
+
+/* Writes the form of a value that is hashed into result's data and sets
+ * result's length: values that compare equal get equal bytes. A null gives
+ * FF FF FF (length 3). A result shorter than the value, or than 3 bytes
+ * for a null, fails with 0x23010. */
+DB_STATUS adc_hashprep(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
 /* ------------------------------------------------------------------ */
 /* Long values: the work area of segment streaming.                    */
 
@@ -571,7 +611,14 @@ DB_STATUS adc_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *r
  * was. */
 DB_STATUS adc_getempty(ADF_CB *cb, DB_DATA_VALUE *dv);
 
-/* The length and the text of a value as a query-text constant. */
+/* The length and the text of a value as a query-text constant: kcvt writes
+ * the text with its NUL, and both store its bytes with the NUL. Flags
+ * ADC_QUOTE_SQL (which wins) or ADC_QUOTE_DRAL choose the quoting, else the
+ * session's query language does; the text always reads back as the value.
+ * A null is "null". kcvt has no capacity: size the text by klen. A datatype
+ * without a text form fails with 0x22004, a bad length with 0x22005. */
+#define ADC_QUOTE_SQL  0x1
+#define ADC_QUOTE_DRAL 0x2
 DB_STATUS adc_klen(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *length);
 DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char *text, int32_t *length);
 

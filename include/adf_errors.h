@@ -12,6 +12,9 @@
 #define E_AD0102_TEXT_NUL          0x20102  /* NULs of a text value blanked */
 #define E_AD0115_EX_COUNTED        0x20115  /* an arithmetic exception counted */
 #define E_AD0116_EX_UNKNOWN        0x20116  /* not an arithmetic exception */
+#define E_AD0117_IS_MINIMUM        0x20117  /* finding: the value is its datatype's minimum */
+#define E_AD0118_IS_MAXIMUM        0x20118  /* finding: the value is its datatype's maximum */
+#define E_AD0119_IS_NULL           0x20119  /* finding: the value is null */
 #define E_AD0120_INTDIV_WARN       0x20120
 #define E_AD0121_INTOVF_WARN       0x20121
 #define E_AD0122_FLTDIV_WARN       0x20122
@@ -50,6 +53,9 @@
 #define E_AD1060_RESULT_TOO_SHORT  0x21060  /* the result cannot hold the display text */
 #define E_AD1090_BAD_DEFAULT       0x21090  /* a default value that does not fit its column */
 #define E_AD1098_BAD_SECLABEL_LEN  0x21098  /* a security label of a wrong internal length */
+#define E_AD1070_BIT_RESULT_SHORT  0x21070  /* a text result too short for a bit string's digits */
+#define E_AD1071_NOT_BIT_TEXT      0x21071  /* text with a character other than 0, 1, white space */
+#define E_AD1072_TOO_MANY_BITS     0x21072  /* more digits than the bit result holds */
 #define E_AD1080_BAD_DECIMAL_TEXT  0x21080  /* a numeric text that is not a valid decimal */
 #define E_AD1081_BAD_FLOAT_TEXT    0x21081  /* a numeric text that is not a valid float */
 #define E_AD1082_STRING_TRUNCATED  0x21082  /* a move in truncation mode 3 would lose data */
@@ -90,6 +96,8 @@
 #define E_AD2085_LOCATE_ARGS       0x22085  /* locate of a type other than c, text, char, varchar */
 #define E_AD2090_NO_TEXT_FORM      0x22090  /* a value that has no conversion to text */
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
+#define E_AD3002_BAD_KEYOP         0x23002  /* an operator no key can be built for */
+#define E_AD3010_BAD_HASHPREP_LEN  0x23010  /* a hash result shorter than its value */
 #define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
 #define E_AD4001_FUNC_IS_AGGREGATE 0x24001  /* an aggregate instance given to a single-function call */
 #define E_AD4002_NOT_AGGREGATE     0x24002  /* an aggregate call for an instance that is no aggregate */
@@ -155,7 +163,7 @@
 #define E_AD8017_BAD_RESULT_DT     0x28017  /* an instance's result type unknown */
 #define E_AD8018_BAD_ARG_DT        0x28018  /* an instance's argument type unknown */
 #define E_AD8019_KIND_MISMATCH     0x28019  /* an instance's kind not its operator's */
-#define E_AD9000_BAD_REQUEST       0x29000  /* an augmentation request missing or malformed */
+#define E_AD9000_BAD_REQUEST       0x29000  /* a request (augmentation, value) missing or malformed */
 #define E_AD9001_NOT_SIZED         0x29001  /* no started facility, or no size computed */
 #define E_AD9002_BLOCK_TOO_SMALL   0x29002  /* the new server block is too small */
 #define E_AD9003_AUGMENTING        0x29003  /* augmentation under way */

@@ -417,8 +417,8 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *secon
 DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                                 DB_DATA_VALUE *result);
 
-/* Routines the expression executor calls directly. */
-DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *key);
+/* Routines the expression executor calls directly (and adc_keybld of
+ * "adf.h"). */
 DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *result, DB_DATA_VALUE *coupon,
                      DB_DATA_VALUE *work, int32_t continuation);
 DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DATA_VALUE *b,

@@ -331,8 +331,9 @@ TEST(Startup, SlotsAndInstancesCanBeCalledAndFailCleanly)
     int32_t value = 7;
     DB_DATA_VALUE dv{&value, 4, DB_INT_TYPE, 0};
     const ADI_DT_ENTRY &integer = *block->adf_dt_ptrs[DB_INT_TYPE];
-    int32_t length = 0;
-    EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_KLEN].klen(&s.cb, 0, &dv, &length), E_DB_SEVERE);
+    int32_t hist_value = 0;
+    DB_DATA_VALUE hist{&hist_value, 4, DB_INT_TYPE, 0};
+    EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_HELEM].dv2(&s.cb, &dv, &hist), E_DB_SEVERE);
     EXPECT_EQ(s.err().ad_errcode, E_AD9999_INTERNAL_ERROR);
 
     s.cb.adf_errcb.ad_errcode = 0;
