@@ -352,12 +352,6 @@ extern "C" DB_STATUS f_string(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DAT
     return E_DB_OK;
 }
 
-extern "C" DB_STATUS f_fmtdate(ADF_CB *cb, DB_DATA_VALUE *value, FMT *, DB_DATA_VALUE *result)
-{
-    f_initlen();
-    return afe_cvinto(cb, value, result);
-}
-
 extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display,
                                 int32_t ctlflag)
 {
