@@ -313,7 +313,8 @@ extern "C" DB_STATUS fcvt_sql(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_D
     int32_t unused = 0;
     int32_t *wildcards = wild != nullptr ? wild : &unused;
     *wildcards = FMT_WILD_NONE;
-    if (fmt == nullptr || display == nullptr || value == nullptr || display->db_data == nullptr)
+    if (fmt == nullptr || display == nullptr || value == nullptr || display->db_data == nullptr ||
+        value->db_data == nullptr)
         return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
     const DB_STATUS kind = display::check_kind(cb, display);
     if (kind != E_DB_OK)
