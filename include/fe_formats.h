@@ -387,9 +387,9 @@ int32_t fmt_stvalid(FMT *fmt, char *text, int32_t len, int32_t pos, int32_t *cha
  * outside 0 to fmt_width - 1 when every position reachable is a literal. */
 int32_t fmt_stposition(FMT *fmt, int32_t pos, int32_t dir);
 
-/* 1 when each mandatory position, of at most n, holds a character of its
- * class in text (the check may change it), or the format has no attribute
- * bytes; else 0. */
+/* 1 when the template has at most n mandatory positions and each holds a
+ * character of its class in text (fmt_width characters; the check may
+ * change them), or the format has no attribute bytes; else 0. */
 int32_t fmt_stmand(FMT *fmt, char *text, int32_t n);
 
 /* Reads the longtext typed under fmt's string template into the varchar

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kYear = 0, kMonth = 1, kDay = 2, kHour = 3, kMinute = 4, kSecond = 5;
+constexpr int32_t kYear = 0, kMonth = 1, kDay = 2, kHour = 3, kSecond = 5;   // minute: 4
 constexpr int32_t kElements = 6;
 
 // Seconds of each unit of an interval: a year is 365.2425 days and a
