@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fe_datatypes.h"
-#include "fe_session.h"
 #include "fuzz_formats.h"
 
 namespace {
@@ -45,26 +44,22 @@ const std::vector<std::vector<unsigned char>> &fixed_dates(ADF_CB *cb)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ADF_CB *cb = FEadfcb();
-    if (cb == nullptr)
+    fuzz::Input in;
+    if (!fuzz::open_input(data, size, FMT_DATE_TEMPLATE, kTarget, in))
         return 0;
-    const char *p = reinterpret_cast<const char *>(data);
-    const char *const end = p + size;
-    const std::string format = fuzz::next_line(p, end);
-    fuzz::Parsed tmpl;
-    if (!fuzz::parse(cb, format, tmpl, kTarget) || tmpl.fmt->fmt_type != FMT_DATE_TEMPLATE)
-        return 0;
-    const int32_t width = tmpl.fmt->fmt_width;
+    ADF_CB *cb = in.cb;
+    FMT *fmt = in.parsed.fmt;
+    const int32_t width = fmt->fmt_width;
 
-    const std::string typed(p, end);
+    const std::string typed(in.rest, in.end);
     if (typed.size() <= UINT16_MAX) {
         fuzz::Longtext text(static_cast<int32_t>(typed.size()), typed);
         std::vector<unsigned char> date(AD_DN_LENGTH);
         DB_DATA_VALUE result = {date.data(), AD_DN_LENGTH, DB_DTE_TYPE, 0};
-        f_indate(cb, tmpl.fmt, &text.dv, &result);
+        f_indate(cb, fmt, &text.dv, &result);
         std::vector<unsigned char> nullable(AD_DN_LENGTH + 1);
         DB_DATA_VALUE nullable_result = {nullable.data(), AD_DN_LENGTH + 1, -DB_DTE_TYPE, 0};
-        f_indate(cb, tmpl.fmt, &text.dv, &nullable_result);
+        f_indate(cb, fmt, &text.dv, &nullable_result);
     }
 
     for (const auto &fixed : fixed_dates(cb)) {
@@ -74,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (capacity < 0)
                 continue;
             fuzz::Longtext shown(capacity);
-            f_fmtdate(cb, &value, tmpl.fmt, &shown.dv);
+            f_fmtdate(cb, &value, fmt, &shown.dv);
             if (shown.count() > capacity)
-                fuzz::fail(kTarget, "display count beyond its capacity", format);
+                fuzz::fail(kTarget, "display count beyond its capacity", in.format);
         }
     }
     return 0;

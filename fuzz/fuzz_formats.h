@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fe_formats.h"
+#include "fe_session.h"
 
 namespace fuzz {
 
@@ -52,6 +53,29 @@ inline bool parse(ADF_CB *cb, const std::string &format, Parsed &p, const char *
         fail(target, "no area size", format);
     p.area = std::make_unique<unsigned char[]>(static_cast<size_t>(size));
     return fmt_setfmt(cb, p.text.get(), p.area.get(), &p.fmt, nullptr) == E_DB_OK;
+}
+
+// What a target works on: the front end's session block, the input's
+// first line parsed as a format, and the rest of the input.
+struct Input {
+    ADF_CB *cb = nullptr;
+    std::string format;
+    Parsed parsed;
+    const char *rest = nullptr;
+    const char *end = nullptr;
+};
+
+// Opens the input; false when there is no session or the first line does
+// not parse into a format of `kind` (any kind when kind is 0).
+inline bool open_input(const uint8_t *data, size_t size, int32_t kind, const char *target, Input &in)
+{
+    in.cb = FEadfcb();
+    if (in.cb == nullptr)
+        return false;
+    in.rest = reinterpret_cast<const char *>(data);
+    in.end = in.rest + size;
+    in.format = next_line(in.rest, in.end);
+    return parse(in.cb, in.format, in.parsed, target) && (kind == 0 || in.parsed.fmt->fmt_type == kind);
 }
 
 // A longtext of exactly `capacity` characters (at most 65,535), its count

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fe_datatypes.h"
-#include "fe_session.h"
 #include "fuzz_formats.h"
 
 namespace {
@@ -32,16 +31,11 @@ bool is_varying(DB_DT_ID type) { return type == DB_VCH_TYPE || type == DB_TXT_TY
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ADF_CB *cb = FEadfcb();
-    if (cb == nullptr)
+    fuzz::Input in;
+    if (!fuzz::open_input(data, size, 0, kTarget, in))
         return 0;
-    const char *p = reinterpret_cast<const char *>(data);
-    const char *const end = p + size;
-    const std::string format = fuzz::next_line(p, end);
-    fuzz::Parsed parsed;
-    if (!fuzz::parse(cb, format, parsed, kTarget))
-        return 0;
-    const std::string typed(p, end);
+    ADF_CB *cb = in.cb;
+    const std::string typed(in.rest, in.end);
     if (typed.size() > 6000)
         return 0;
 
@@ -60,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                             0};
                         int32_t wild = 0;
                         const DB_STATUS status =
-                            fcvt_sql(cb, parsed.fmt, &display.dv, &dv, qmode, qlang, flags, &wild);
+                            fcvt_sql(cb, in.parsed.fmt, &display.dv, &dv, qmode, qlang, flags, &wild);
                         if (status == E_DB_OK && is_varying(target.type) &&
                             !(nullable && value.back() != 0))
-                            fuzz::check_count(value.data(), target.length - 2, kTarget, format);
+                            fuzz::check_count(value.data(), target.length - 2, kTarget, in.format);
                         if (wild < 0 || wild > 3)
-                            fuzz::fail(kTarget, "a wildcard result out of range", format);
+                            fuzz::fail(kTarget, "a wildcard result out of range", in.format);
                     }
                 }
             }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fe_datatypes.h"
-#include "fe_session.h"
 #include "fuzz_formats.h"
 
 namespace {
@@ -21,18 +20,14 @@ constexpr const char *kTarget = "string_template";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ADF_CB *cb = FEadfcb();
-    if (cb == nullptr)
+    fuzz::Input in;
+    if (!fuzz::open_input(data, size, FMT_STRING_TEMPLATE, kTarget, in))
         return 0;
-    const char *p = reinterpret_cast<const char *>(data);
-    const char *const end = p + size;
-    const std::string format = fuzz::next_line(p, end);
-    fuzz::Parsed tmpl;
-    if (!fuzz::parse(cb, format, tmpl, kTarget) || tmpl.fmt->fmt_type != FMT_STRING_TEMPLATE)
-        return 0;
-    FMT *fmt = tmpl.fmt;
+    ADF_CB *cb = in.cb;
+    FMT *fmt = in.parsed.fmt;
     const int32_t width = fmt->fmt_width;
-    const std::string typed = fuzz::next_line(p, end);
+    const char *p = in.rest;
+    const std::string typed = fuzz::next_line(p, in.end);
     if (typed.size() > UINT16_MAX)
         return 0;
 
@@ -45,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                     static_cast<DB_DT_ID>(nullable ? -DB_VCH_TYPE : DB_VCH_TYPE), 0};
             int32_t empty = 0;
             if (f_inst(cb, fmt, &text.dv, &result, &empty) == E_DB_OK && !empty)
-                fuzz::check_count(varchar.data(), length - 2, kTarget, format);
+                fuzz::check_count(varchar.data(), length - 2, kTarget, in.format);
         }
     }
 
@@ -53,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<char> field(static_cast<size_t>(width));
     for (int32_t i = 0; i < width; ++i)
         field[static_cast<size_t>(i)] = i < static_cast<int32_t>(typed.size()) ? typed[static_cast<size_t>(i)] : ' ';
-    while (end - p >= 2) {
+    while (in.end - p >= 2) {
         const int32_t pos = static_cast<signed char>(*p++);
         const int32_t dir = static_cast<signed char>(*p++);
         fmt_stposition(fmt, pos, dir);

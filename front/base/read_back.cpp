@@ -313,16 +313,10 @@ extern "C" DB_STATUS fcvt_sql(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_D
     int32_t unused = 0;
     int32_t *wildcards = wild != nullptr ? wild : &unused;
     *wildcards = FMT_WILD_NONE;
-    if (fmt == nullptr || display == nullptr || value == nullptr || display->db_data == nullptr ||
-        value->db_data == nullptr)
-        return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
-    const DB_STATUS kind = display::check_kind(cb, display);
-    if (kind != E_DB_OK)
-        return kind;
     int32_t rows = 0, columns = 0;
-    const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, &columns);
-    if (sized != E_DB_OK)
-        return sized;
+    const DB_STATUS checked = display::check_call(cb, fmt, value, display, &rows, &columns);
+    if (checked != E_DB_OK)
+        return checked;
     uint16_t count = 0;
     std::memcpy(&count, display->db_data, sizeof count);
     const int32_t n = std::clamp<int32_t>(count, 0, std::max(display::capacity(display), 0));
