@@ -62,9 +62,10 @@ public:
         char digits[kDigitsOfInt64 + 1];
         const auto end = std::to_chars(digits, digits + kDigitsOfInt64, value).ptr;
         const auto n = static_cast<int32_t>(end - digits);
-        if (!room(n <= width ? 1 : n))
+        const int32_t over = std::min(width, length() + 1);   // never before the field
+        if (!room(n <= over ? 1 : n))
             return n;
-        return f_formnumber(value, std::min(width, length() + 1), &at_);
+        return f_formnumber(value, over, &at_);
     }
     int32_t word(DATE_KEYWORD *table, int32_t index, char *pattern)
     {
