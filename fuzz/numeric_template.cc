@@ -19,42 +19,11 @@
 #include "fe_datatypes.h"
 #include "fe_formats.h"
 #include "fe_session.h"
+#include "fuzz_formats.h"
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const std::string &text)
-{
-    std::fprintf(stderr, "numeric_template: %s: [%s]\n", what, text.c_str());
-    std::abort();
-}
-
-std::string next_line(const char *&p, const char *end)
-{
-    const char *start = p;
-    while (p < end && *p != '\n')
-        ++p;
-    std::string line(start, p);
-    if (p < end)
-        ++p;
-    return line;
-}
-
-struct Parsed {
-    std::unique_ptr<char[]> text;
-    std::unique_ptr<unsigned char[]> area;
-    FMT *fmt = nullptr;
-};
-
-bool parse(ADF_CB *cb, const std::string &format, Parsed &p)
-{
-    p.text = std::make_unique<char[]>(format.size() + 1);
-    std::memcpy(p.text.get(), format.c_str(), format.size() + 1);
-    int32_t size = 0;
-    if (fmt_areasize(cb, p.text.get(), &size) != E_DB_OK || size < static_cast<int32_t>(sizeof(FMT)))
-        fail("no area size", format);
-    p.area = std::make_unique<unsigned char[]>(static_cast<size_t>(size));
-    return fmt_setfmt(cb, p.text.get(), p.area.get(), &p.fmt, nullptr) == E_DB_OK;
-}
+constexpr const char *kTarget = "numeric_template";
 
 /* A display of exactly `capacity` characters, its count checked after. */
 void format_into(ADF_CB *cb, FMT *fmt, double number, int32_t capacity)
@@ -66,7 +35,7 @@ void format_into(ADF_CB *cb, FMT *fmt, double number, int32_t capacity)
         uint16_t count = 0;
         std::memcpy(&count, bytes.get(), sizeof count);
         if (count > capacity)
-            fail("display count beyond its capacity", std::to_string(count));
+            fuzz::fail(kTarget, "display count beyond its capacity", std::to_string(count));
     }
 }
 
@@ -79,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const char *p = reinterpret_cast<const char *>(data);
     const char *const end = p + size;
-    const std::string format = "\"" + next_line(p, end) + "\"";
-    Parsed tmpl;
-    if (!parse(cb, format, tmpl) || tmpl.fmt->fmt_type != FMT_NUMERIC_TEMPLATE)
+    const std::string format = "\"" + fuzz::next_line(p, end) + "\"";
+    fuzz::Parsed tmpl;
+    if (!fuzz::parse(cb, format, tmpl, kTarget) || tmpl.fmt->fmt_type != FMT_NUMERIC_TEMPLATE)
         return 0;
     FMT *fmt = tmpl.fmt;
     const int32_t w = fmt->fmt_width;
 
-    std::string number = next_line(p, end);
+    std::string number = fuzz::next_line(p, end);
     double value = 0;
     if (CVaf(number.c_str(), '.', &value) != 0)
         value = 0;
@@ -97,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
          value != 0 && value > -1 && value < 1);
     format_into(cb, fmt, value, w);
     for (const char *plain : {"f10.2", "e12.4", "g8.3", "n6.1", "i4", "-f3", "*e30.20"}) {
-        Parsed other;
-        if (parse(cb, plain, other))
+        fuzz::Parsed other;
+        if (fuzz::parse(cb, plain, other, kTarget))
             format_into(cb, other.fmt, value, other.fmt->fmt_width);
     }
 
-    const std::string typed = next_line(p, end);
+    const std::string typed = fuzz::next_line(p, end);
     std::vector<unsigned char> typed_bytes(2 + typed.size());
     const auto count = static_cast<uint16_t>(typed.size());
     std::memcpy(typed_bytes.data(), &count, sizeof count);

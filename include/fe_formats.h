@@ -322,6 +322,133 @@ DB_STATUS f_stcheck(ADF_CB *cb, char *template_, int32_t *positions, int32_t *cl
 int32_t f_chkclass(char *c, int32_t code, char **classes);
 
 /* ------------------------------------------------------------------ */
+/* Date templates: the calendar, the scanners, showing and reading.    */
+/* Not reentrant: the keyword table and the conversion instance that   */
+/* reads a date with time are process-wide.                            */
+
+/* Within n characters at *p (0: 2,000): skips white space, takes one '+'
+ * or '-', white space again, then digits; with at least one digit *value
+ * is their number. Advances *p and returns the digits; 0 with *p and
+ * *value unchanged when there is no digit or the number passes 32 bits. */
+int32_t f_getnumber(char **p, int32_t n, int32_t *value);
+
+/* Writes the decimal text of value so that it ends at *p when it is at
+ * most width long (over up to width - 1 positions before *p, which the
+ * caller owns), else from *p on; advances *p behind it and returns its
+ * length. */
+int32_t f_formnumber(int64_t value, int32_t width, char **p);
+
+/* Writes table[index]'s text at *p, each letter upper case where the
+ * template word pattern has an upper-case letter (past its end, as its
+ * last letter); advances *p and returns the length. */
+int32_t f_formword(DATE_KEYWORD *table, int32_t index, char *pattern, char **p);
+
+/* The day of the year of a date (the Gregorian calendar's leap years). */
+int32_t f_dayofyear(int32_t year, int32_t month, int32_t day);
+
+/* The day number of a date: 1 January 1582 is day 1; mod 7, 0 is Thursday. */
+int32_t f_daysince1582(int32_t year, int32_t month, int32_t day);
+
+/* Month and day of a day of the year: 0, or 1 when the day passes the
+ * year's end. */
+int32_t f_monthdayofmonth(int32_t dayofyear, int32_t year, int32_t *month, int32_t *day);
+
+/* Year, month and day of a day number (see f_daysince1582): 0, or 1 as
+ * f_monthdayofmonth. */
+int32_t f_yearmonthdayofmonth(int32_t daynumber, int32_t *year, int32_t *month, int32_t *day);
+
+/* The year of "today"; 0 when the conversion fails (its error is then in
+ * the error block). */
+int32_t f_getcurryear(ADF_CB *cb);
+
+/* A date (nullable or not) as text in the longtext result, under fmt's
+ * date template: at most fmt_width characters, all '*' with W_FM1000 when
+ * the date needs more; the empty date as fmt_width blanks. Without a date
+ * template (fmt may be null), or an interval under an absolute template or
+ * the reverse, the session's date format through afe_cvinto. */
+DB_STATUS f_fmtdate(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *result);
+
+/* Reads the longtext typed under fmt's date template into the date result:
+ * 0, or the status of the error recorded (E_FM2000 to E_FM2005, E_FM2013,
+ * E_FM2015, E_FM6001, or the date conversion's own). */
+DB_STATUS f_indate(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result);
+
+/* ------------------------------------------------------------------ */
+/* String templates in fields.                                         */
+
+/* Checks len characters of text placed from template position pos on:
+ * literal positions take their literal, the others pass the class check
+ * (which may change them); *changed = 1 when any character changed.
+ * Returns the characters that belong to their classes; 0 with nothing done
+ * when pos < 0, len < 1 or the format has no attribute bytes. */
+int32_t fmt_stvalid(FMT *fmt, char *text, int32_t len, int32_t pos, int32_t *changed);
+
+/* The position nearest pos, moving by dir, that is not a literal; one
+ * outside 0 to fmt_width - 1 when every position reachable is a literal. */
+int32_t fmt_stposition(FMT *fmt, int32_t pos, int32_t dir);
+
+/* 1 when the template has at most n mandatory positions and each holds a
+ * character of its class in text (fmt_width characters; the check may
+ * change them), or the format has no attribute bytes; else 0. */
+int32_t fmt_stmand(FMT *fmt, char *text, int32_t n);
+
+/* Reads the longtext typed under fmt's string template into the varchar
+ * result (literal positions dropped, trailing blanks too): a nullable
+ * result without any character given gets its empty value and *empty = 1.
+ * A date result is only checked for emptiness; any other datatype gets its
+ * empty value. Returns the status. */
+DB_STATUS f_inst(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result, int32_t *empty);
+
+/* ------------------------------------------------------------------ */
+/* Reading display text back.                                          */
+
+/* The datatype, length and precision (0) that text entered under the
+ * format takes, nullable when the session's query language is SQL:
+ * E_FM600C for b, E_FM6001 for a template kind without its text, E_FM6007
+ * for an unknown kind. */
+DB_STATUS fmt_ftot(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value);
+
+/* The flags of fcvt_sql. */
+#define FCVT_WILDCARD_MODE 0x03   /* 0 none, 1 brackets escaped, 2 brackets kept */
+#define FCVT_EMPTY_DATE    0x40   /* an empty date-template text is null */
+
+/* fcvt_sql without wildcard rewriting (flags 0). */
+DB_STATUS fmt_cvt(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_DATA_VALUE *value,
+                  int32_t qmode, int32_t qlang);
+
+/* Converts the longtext display into value under fmt: the session's null
+ * string (or, without one, the empty text) gives a nullable value's empty
+ * value; mirrored and justified text is undone; templates are read by their
+ * own routines with the plain conversion as fallback. With qmode set the
+ * wildcards are rewritten for qlang (1 DRAL, any other SQL) by the wildcard
+ * mode in the low two bits of flags (0 none, 1 brackets escaped, 2 brackets
+ * kept) and *wild says what came out (see f_wildcard); flag
+ * FCVT_EMPTY_DATE makes an empty date-template text null. E_FM6000 for a
+ * null fmt, display or value, E_FM6003 for a display that is not a
+ * longtext. Returns the status. */
+DB_STATUS fcvt_sql(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_DATA_VALUE *value,
+                   int32_t qmode, int32_t qlang, int32_t flags, int32_t *wild);
+
+/* What f_wildcard gives in *wild. */
+#define FMT_WILD_NONE    0   /* no pattern: compare for equality */
+#define FMT_WILD_PATTERN 1   /* a pattern without escape characters */
+#define FMT_WILD_ESCAPED 2   /* a pattern with '\' as its escape character */
+#define FMT_WILD_QUOTED  3   /* a DRAL quoted string */
+
+/* Rewrites the wildcards of the longtext at text (its count, then the
+ * characters; capacity characters of room) in place for qlang in mode 1 or
+ * 2; mode 0 does nothing. Returns 0, or 1 with the text unchanged (and
+ * *wild 0) when the rewritten text would not fit. */
+int32_t f_wildcard(uint16_t *text, int32_t capacity, int32_t qlang, int32_t mode, int32_t *wild);
+
+/* '*' gives '%' and '?' gives '_', each setting *found to 1; any other
+ * character is returned as it is. */
+char dral_patternmatch(char c, int32_t *found);
+
+/* '%' gives '*', '_' gives '?'; any other character is returned as it is. */
+char sql_patternmatch(char c);
+
+/* ------------------------------------------------------------------ */
 /* Formatting values for display, and folding.                         */
 /* A display is a longtext value (datatype 41): a 16-bit count and that */
 /* many characters, no terminator; its capacity is db_length - 2.      */
@@ -359,10 +486,6 @@ DB_STATUS f_string(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *di
 void f_strrgt(char *src, int32_t srclen, char *dst, int32_t dstlen);
 void f_strlft(char *src, int32_t srclen, char *dst, int32_t dstlen);
 void f_strctr(char *src, int32_t srclen, char *dst, int32_t dstlen);
-
-/* A date as text in the longtext result. Date templates are not laid out
- * yet: every date takes the session's date format. */
-DB_STATUS f_fmtdate(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *result);
 
 /* The size of an FMT_WORKSPACE for a multi-row format (value may be null). */
 DB_STATUS fmt_workspace(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, int32_t *size);
@@ -428,6 +551,8 @@ extern DATE_KEYWORD *F_Abbrpm;     /* rows 145-146: abbreviated am and pm */
 extern DATE_KEYWORD *F_Fullpm;     /* rows 147-148: full am and pm */
 extern DATE_KEYWORD *F_Fullunit;   /* rows 149-154: unit words, singular */
 extern DATE_KEYWORD *F_SFullunit;  /* rows 155-160: unit words, plural */
+
+extern const int32_t monsize[12];   /* days of the months of a common year */
 
 extern int32_t F_monlen;   /* length of the full name of February */
 extern int32_t F_monmax;   /* longest full month name */

@@ -5,9 +5,13 @@
  * status, the template area's size, the kind, width and precision, the
  * display size over a char(10) value, a picture of the display and the
  * format written back as text. A line "= type | value | format" formats
- * the value text, read as the type (integer, float, money, char or
- * decimal(p,s)), under the format and prints the display between brackets;
- * "= decimal ," sets the session's decimal character. */
+ * the value text, read as the type (integer, float, money, char,
+ * decimal(p,s) or date), under the format and prints the display between
+ * brackets; "= decimal ," sets the session's decimal character. A line
+ * "< type | text | format" reads the display text back under the format
+ * into the type (integer, float, money, date or varchar(n)) and prints the
+ * value as text; "? sql | text" or "? dral | text" reads a query-mode text
+ * under c40 and prints it with its wildcards rewritten for that language. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -74,6 +78,21 @@ static int read_value(ADF_CB *cb, const char *type, char *text, DB_DATA_VALUE *v
     DB_DATA_VALUE as_float = {&number, 8, DB_FLT_TYPE, 0};
     int precision = 0, scale = 0;
     char *comma = strchr(text, ',');
+    if (strcmp(type, "date") == 0) {
+        DB_DATA_VALUE typed = {text, (int32_t)strlen(text), DB_CHR_TYPE, 0};
+        int32_t format = cb->adf_dfmt;
+        DB_STATUS status;
+        value->db_datatype = DB_DTE_TYPE;
+        value->db_length = 12;
+        cb->adf_dfmt = DB_FIN_DFMT;   /* year-month-day */
+        status = afe_cvinto(cb, &typed, value);
+        cb->adf_dfmt = format;
+        if (status != E_DB_OK) {
+            print_error(cb);
+            return 1;
+        }
+        return 0;
+    }
     if (strcmp(type, "char") == 0) {
         value->db_datatype = DB_CHA_TYPE;
         value->db_length = (int32_t)strlen(text) > 32 ? 32 : (int32_t)strlen(text);
@@ -138,7 +157,7 @@ static void format_value(ADF_CB *cb, char *line)
     printf("%s\n", line);
     type = field(strtok(line + 1, "|"));
     text = strtok(NULL, "|");
-    format = strtok(NULL, "|");
+    format = strtok(NULL, "");   /* the rest: a template may hold '|' */
     if (strncmp(type, "decimal ", 8) == 0 && text == NULL) {
         cb->adf_decimal_char = type[8];
         cb->adf_decimal_given = 1;
@@ -163,6 +182,134 @@ static void format_value(ADF_CB *cb, char *line)
     free(area);
 }
 
+/* A parsed format in memory of its own (free *area afterwards); null when
+ * the format does not parse. */
+static FMT *parsed(ADF_CB *cb, char *format, void **area)
+{
+    int32_t area_size = 0;
+    FMT *fmt = NULL;
+    fmt_areasize(cb, format, &area_size);
+    *area = calloc(1, (size_t)area_size);
+    if (*area == NULL)
+        return NULL;
+    if (fmt_setfmt(cb, format, *area, &fmt, NULL) != E_DB_OK) {
+        print_error(cb);
+        return NULL;
+    }
+    return fmt;
+}
+
+/* Prints the value: a number with two decimals, anything else as text
+ * (dates in the session's date format). */
+static void print_value(ADF_CB *cb, DB_DATA_VALUE *value)
+{
+    unsigned char shown[258];
+    DB_DATA_VALUE text = {shown, (int32_t)sizeof shown, DB_LTXT_TYPE, 0};
+    double number = 0;
+    DB_DATA_VALUE as_float = {&number, 8, DB_FLT_TYPE, 0};
+    uint16_t count = 0;
+    if (value->db_datatype == DB_INT_TYPE || value->db_datatype == DB_FLT_TYPE ||
+        value->db_datatype == DB_MNY_TYPE) {
+        if (afe_cvinto(cb, value, &as_float) == E_DB_OK)
+            printf("  value %.2f\n", number);
+        else
+            print_error(cb);
+        return;
+    }
+    if (afe_cvinto(cb, value, &text) != E_DB_OK) {
+        print_error(cb);
+        return;
+    }
+    memcpy(&count, shown, sizeof count);
+    printf("  value [%.*s]\n", (int)count, (char *)shown + 2);
+}
+
+/* The display text as a longtext in `storage` (258 bytes). */
+static DB_DATA_VALUE display_text(unsigned char *storage, const char *text)
+{
+    DB_DATA_VALUE display = {storage, 258, DB_LTXT_TYPE, 0};
+    uint16_t count = (uint16_t)(strlen(text) > 256 ? 256 : strlen(text));
+    memcpy(storage, &count, sizeof count);
+    memcpy(storage + 2, text, count);
+    return display;
+}
+
+static void read_back(ADF_CB *cb, char *line)
+{
+    unsigned char storage[300] = {0}, typed[258];
+    DB_DATA_VALUE value = {storage, 0, 0, 0};
+    DB_DATA_VALUE display;
+    char *type, *format, *text;
+    int32_t length = 0;
+    void *area = NULL;
+    FMT *fmt;
+
+    printf("%s\n", line);
+    type = field(strtok(line + 1, "|"));
+    text = strtok(NULL, "|");
+    format = strtok(NULL, "");   /* the rest: a template may hold '|' */
+    if (format == NULL || text == NULL)
+        return;
+    if (sscanf(type, "varchar(%d)", &length) == 1 && length > 0 && length <= 256) {
+        value.db_datatype = DB_VCH_TYPE;
+        value.db_length = length + 2;
+    } else if (strcmp(type, "integer") == 0 || strcmp(type, "float") == 0 ||
+               strcmp(type, "money") == 0 || strcmp(type, "date") == 0) {
+        value.db_datatype = type[0] == 'i'   ? DB_INT_TYPE
+                            : type[0] == 'f' ? DB_FLT_TYPE
+                            : type[0] == 'm' ? DB_MNY_TYPE
+                                             : DB_DTE_TYPE;
+        value.db_length = type[0] == 'i' ? 4 : type[0] == 'd' ? 12 : 8;
+    } else {
+        printf("  unknown type %s\n", type);
+        return;
+    }
+    fmt = parsed(cb, field(format), &area);
+    /* The text keeps its leading blanks but the one after the '|'. */
+    if (*text == ' ')
+        ++text;
+    while (*text != '\0' && text[strlen(text) - 1] == ' ')
+        text[strlen(text) - 1] = '\0';
+    display = display_text(typed, text);
+    if (fmt != NULL) {
+        if (fmt_cvt(cb, fmt, &display, &value, 0, DB_SQL) == E_DB_OK)
+            print_value(cb, &value);
+        else
+            print_error(cb);
+    }
+    free(area);
+}
+
+static void query_text(ADF_CB *cb, char *line)
+{
+    unsigned char storage[84] = {0}, typed[258];
+    DB_DATA_VALUE value = {storage, (int32_t)sizeof storage, DB_VCH_TYPE, 0};
+    DB_DATA_VALUE display;
+    char format[] = "c40";
+    char *language, *text;
+    void *area = NULL;
+    int32_t wild = 0;
+    FMT *fmt;
+
+    printf("%s\n", line);
+    language = field(strtok(line + 1, "|"));
+    text = strtok(NULL, "|");
+    if (text == NULL)
+        return;
+    fmt = parsed(cb, format, &area);
+    display = display_text(typed, field(text));
+    if (fmt != NULL &&
+        fcvt_sql(cb, fmt, &display, &value, 1, strcmp(language, "dral") == 0 ? DB_DRAL : DB_SQL, 1,
+                 &wild) == E_DB_OK) {
+        uint16_t count = 0;
+        memcpy(&count, storage, sizeof count);
+        printf("  [%.*s], wildcards %d\n", (int)count, (char *)storage + 2, (int)wild);
+    } else {
+        print_error(cb);
+    }
+    free(area);
+}
+
 int main(int argc, char **argv)
 {
     char line[600];
@@ -176,6 +323,10 @@ int main(int argc, char **argv)
         line[strcspn(line, "\n")] = '\0';
         if (line[0] == '=')
             format_value(cb, line);
+        else if (line[0] == '<')
+            read_back(cb, line);
+        else if (line[0] == '?')
+            query_text(cb, line);
         else if (line[0] != '#')
             show(cb, line);
     }

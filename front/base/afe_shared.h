@@ -87,6 +87,13 @@ private:
     T saved_;
 };
 
+/* The user's wildcards, read once per process from ZR_PATTERN_MATCH:
+ * kSqlWildcards ('%' and '_') when it names SQL, else kDralWildcards ('*'
+ * and '?'). */
+constexpr int32_t kDralWildcards = 1;
+constexpr int32_t kSqlWildcards = 2;
+int32_t wildcard_style();
+
 /* Records an error code in the block without looking a text up (the text
  * is made when afe_errtostr asks for it); returns 5. */
 DB_STATUS record_without_text(ADF_CB *cb, int32_t code);

@@ -16,28 +16,9 @@
 
 namespace {
 
-// The user's wildcards: DRAL style '*' and '?', SQL style '%' and '_';
-// 0 until first needed.
-constexpr int32_t kDralStyle = 1;
-constexpr int32_t kSqlStyle = 2;
-int32_t wildcard_style = 0;
-
 constexpr int32_t kPatternFormResult = 3;
 constexpr int32_t kModeKeepBrackets = 2;
 constexpr int32_t kModePatternForm = 3;
-
-int32_t settled_style()
-{
-    if (wildcard_style == 0) {
-        char *value = nullptr;
-        NMgtAt("ZR_PATTERN_MATCH", &value);
-        wildcard_style = value != nullptr && *value != '\0' &&
-                                 ZRAFstrDml(FEadfcb(), value) == DB_SQL
-                             ? kSqlStyle
-                             : kDralStyle;
-    }
-    return wildcard_style;
-}
 
 bool is_dral_wildcard(unsigned char c) { return c == '*' || c == '?'; }
 bool is_bracket(unsigned char c) { return c == '[' || c == ']'; }
@@ -174,6 +155,19 @@ bool put_back(const DB_DATA_VALUE &proper, const afe::StringText &old, std::stri
 
 }  // namespace
 
+int32_t afe::wildcard_style()
+{
+    static int32_t style = 0;   // 0 until first needed
+    if (style == 0) {
+        char *value = nullptr;
+        NMgtAt("ZR_PATTERN_MATCH", &value);
+        style = value != nullptr && *value != '\0' && ZRAFstrDml(FEadfcb(), value) == DB_SQL
+                    ? afe::kSqlWildcards
+                    : afe::kDralWildcards;
+    }
+    return style;
+}
+
 extern "C" DB_STATUS ZRAFcvWildCard(DB_DATA_VALUE *value, int32_t language, int32_t mode,
                                     int32_t *result)
 {
@@ -193,14 +187,14 @@ extern "C" DB_STATUS ZRAFcvWildCard(DB_DATA_VALUE *value, int32_t language, int3
     std::string text;
     int32_t outcome = 0;
     if (language == DB_DRAL) {
-        if (mode != kModePatternForm && settled_style() != kSqlStyle) {
+        if (mode != kModePatternForm && afe::wildcard_style() != afe::kSqlWildcards) {
             answer = kPatternFormResult;
             return E_DB_OK;
         }
         text = to_pattern_form(in);
         outcome = kPatternFormResult;
     } else {
-        LikeForm like = to_like_form(in, settled_style() == kDralStyle, mode);
+        LikeForm like = to_like_form(in, afe::wildcard_style() == afe::kDralWildcards, mode);
         text = std::move(like.text);
         outcome = like.result;
     }

@@ -65,17 +65,6 @@ struct Positions {
     bool add_literal(char c) { return add(static_cast<unsigned char>(c), FMT_DT_LITERAL); }
 };
 
-// The letter at `index` of `text` in the case of the template word: upper
-// when the word's letter there (or its last one, past its end) is upper.
-char in_case_of(const char *word, int32_t word_length, const char *text, int32_t index)
-{
-    const char pattern = word[index < word_length ? index : word_length - 1];
-    const char c = text[index];
-    return fmt::is_upper(pattern) && !fmt::is_upper(c)
-               ? static_cast<char>(CM_CaseTab[static_cast<unsigned char>(c)])
-               : c;
-}
-
 // A word of the template at p, of `length` letters (the word buffer holds
 // its first F_WORD_MAX): false when it makes the template not positional.
 bool add_word(Positions &out, const char *p, int32_t length, char *word)
@@ -103,7 +92,7 @@ bool add_word(Positions &out, const char *p, int32_t length, char *word)
         const char *pm = (length == F_pmlen ? F_Fullpm : F_Abbrpm)[1].dk_text;
         const auto pm_length = static_cast<int32_t>(std::strlen(pm));
         for (int32_t i = 1; i < pm_length; ++i)
-            if (!out.add_literal(in_case_of(p, length, pm, i)))
+            if (!out.add_literal(fmt::in_case_of(p, length, pm, i)))
                 return false;
         return true;
     }

@@ -32,6 +32,12 @@ char decimal_char(const ADF_CB *cb);
 DB_STATUS check_kind(ADF_CB *cb, const DB_DATA_VALUE *d);
 DB_STATUS check_capacity(ADF_CB *cb, const DB_DATA_VALUE *d, int32_t columns);
 
+/* The checks of a call that shows a value in a display or reads it back:
+ * E_FM6000 for a null format, value or display (or one without bytes),
+ * check_kind, then fmt_size's rows and columns of the format for the value. */
+DB_STATUS check_call(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, const DB_DATA_VALUE *display,
+                     int32_t *rows, int32_t *columns);
+
 }  // namespace display
 
 #endif

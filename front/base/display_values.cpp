@@ -1,7 +1,8 @@
 // One line of display text for a value under a single-line format: numbers
 // through the portability layer's conversions, strings through the text
-// helpers, dates and every other datatype through the general conversion to
-// text; nulls as the session's null string; justification and mirroring.
+// helpers, dates under their templates, and dates under other formats and
+// every other datatype through the general conversion to text; nulls as the
+// session's null string; justification and mirroring.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,18 @@ DB_STATUS check_kind(ADF_CB *cb, const DB_DATA_VALUE *d)
     if (d->db_datatype == DB_LTXT_TYPE)
         return E_DB_OK;
     return fmt::error_with_number(cb, E_FM6003_NOT_LONGTEXT, d->db_datatype);
+}
+
+DB_STATUS check_call(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, const DB_DATA_VALUE *display,
+                     int32_t *rows, int32_t *columns)
+{
+    if (fmt == nullptr || value == nullptr || value->db_data == nullptr || display == nullptr ||
+        display->db_data == nullptr)
+        return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
+    const DB_STATUS kind = check_kind(cb, display);
+    if (kind != E_DB_OK)
+        return kind;
+    return fmt_size(cb, fmt, value, rows, columns);
 }
 
 DB_STATUS check_capacity(ADF_CB *cb, const DB_DATA_VALUE *d, int32_t columns)
@@ -352,24 +365,13 @@ extern "C" DB_STATUS f_string(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DAT
     return E_DB_OK;
 }
 
-extern "C" DB_STATUS f_fmtdate(ADF_CB *cb, DB_DATA_VALUE *value, FMT *, DB_DATA_VALUE *result)
-{
-    f_initlen();
-    return afe_cvinto(cb, value, result);
-}
-
 extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display,
                                 int32_t ctlflag)
 {
-    if (fmt == nullptr || value == nullptr || display == nullptr || display->db_data == nullptr)
-        return afe_error(cb, E_FM6000_NULL_ARGUMENT, 0);
-    const DB_STATUS kind = display::check_kind(cb, display);
-    if (kind != E_DB_OK)
-        return kind;
     int32_t rows = 0, columns = 0;
-    const DB_STATUS sized = fmt_size(cb, fmt, value, &rows, &columns);
-    if (sized != E_DB_OK)
-        return sized;
+    const DB_STATUS checked_call = display::check_call(cb, fmt, value, display, &rows, &columns);
+    if (checked_call != E_DB_OK)
+        return checked_call;
     if (rows != 1)
         return afe_error(cb, E_FM6008_NOT_ONE_ROW, 6, 4, &fmt->fmt_type, 4, &fmt->fmt_width, 4,
                          &fmt->fmt_prec);

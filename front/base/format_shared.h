@@ -45,6 +45,20 @@ inline bool is_element_digit(char c) { return c >= '1' && c <= '6'; }
 inline bool is_four_digit_year(const char *p) { return std::strncmp(p, "1901", 4) == 0; }
 inline bool is_24_hour(const char *p) { return p[0] == '1' && p[1] == '6'; }
 
+/* Whether a date template's flags (fmt_prec) hold the FMT_DATE_ bit. */
+inline bool has_date_flag(const FMT *f, int32_t bit) { return (f->fmt_prec >> bit & 1) != 0; }
+
+/* The letter at `index` of `text` in the case of the template word: upper
+ * when the word's letter there (or its last one, past its end) is upper. */
+inline char in_case_of(const char *word, int32_t word_length, const char *text, int32_t index)
+{
+    const char pattern = word[index < word_length ? index : word_length - 1];
+    const char c = text[index];
+    return is_upper(pattern) && has_class(c, CM_A_LOWER)
+               ? static_cast<char>(CM_CaseTab[static_cast<unsigned char>(c)])
+               : c;
+}
+
 /* The template area: the bytes right behind the header. */
 inline char *template_area(FMT *f) { return reinterpret_cast<char *>(f + 1); }
 

@@ -66,6 +66,8 @@ DATE_KEYWORD *F_Fullpm = &F_Keywords[147];
 DATE_KEYWORD *F_Fullunit = &F_Keywords[149];
 DATE_KEYWORD *F_SFullunit = &F_Keywords[155];
 
+const int32_t monsize[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 int32_t F_monlen = 0;
 int32_t F_monmax = 0;
 int32_t F_dowlen = 0;
