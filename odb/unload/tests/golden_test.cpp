@@ -496,6 +496,8 @@ TEST_F(ShopGolden, AnExistingLibraryPathIsRefusedAndNothingIsLeft)
     run = unload({"-o", path("out.unl"), "-s", "-l", path("dir.lib"), "myCF::Shop"});
     EXPECT_EQ(run.status, -1);
     EXPECT_NE(record_of(0x121306), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("dir.lib")));
 
     // A library that exists but cannot be read is refused; the run's files go.
     std::filesystem::create_symlink(path("elsewhere"), path("01C0.so"));

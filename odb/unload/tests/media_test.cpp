@@ -235,6 +235,15 @@ TEST_F(Media, AnExistingMediaPathIsRefusedAndKept)
     EXPECT_NE(record_of(0x1213F8), nullptr);
     EXPECT_EQ(read_file(path("out.media")), "kept");
     EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+
+    // Anything else at the path, a directory here, is refused with 0x1213F9.
+    std::filesystem::remove(path("out.media"));
+    std::filesystem::create_directory(path("out.media"));
+    run = media();
+    EXPECT_EQ(run.status, -1);
+    EXPECT_NE(record_of(0x1213F9), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(path("out.media")));
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
 }
 
 }  // namespace
