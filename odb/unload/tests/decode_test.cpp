@@ -15,6 +15,14 @@
 
 namespace {
 
+std::string read_file(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 class Decoder : public UnloadTest {
 protected:
     void SetUp() override
@@ -302,13 +310,10 @@ TEST_F(UnloadTest, InstanceTuplesOfAClassManagerRangeClassAreReadAgainstIt)
     ASSERT_EQ(odbseed_NewObject(&item->cl_oid, slots, 2, nullptr), 0);
     const UnloadRun run = unload({"-o", path("out.unl"), "-d", "instance", "shopCF::Item"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream file(path("out.unl"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Pelwyn/unload_format_1.0.0\r\n"
-                          "\"shopCF\",\"Item\",12,0,0,0,0,0,1,NIL\r\n"
-                          "\"where\",\"order\"\r\n"
-                          "[7],<Order::1>\r\n");
+    EXPECT_EQ(read_file(path("out.unl")), "Pelwyn/unload_format_1.0.0\r\n"
+                                             "\"shopCF\",\"Item\",12,0,0,0,0,0,1,NIL\r\n"
+                                             "\"where\",\"order\"\r\n"
+                                             "[7],<Order::1>\r\n");
 }
 
 TEST_F(UnloadTest, ClassesAreSelectedByTheOptionsAndHighNumbersAnnounced)
@@ -355,14 +360,11 @@ TEST_F(UnloadTest, ASystemUnloadWritesClassManagerEntriesAsTwoTexts)
     uld_optflag = ULD_OPT_SYSTEM;
     const UnloadRun run = unload({"-o", path("out.unl"), "-d", "instance", "shopCF::ClassManager"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream file(path("out.unl"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Pelwyn/unload_format_1.0.0\r\n"
-                          "\"shopCF\",\"ClassManager\",8,0,0,0,0,0,2,NIL\r\n"
-                          "\"cfname\",\"clsname\"\r\n"
-                          "\"shopCF\",\"Item\"\r\n"
-                          "\"shopCF\",\"Order\"\r\n");
+    EXPECT_EQ(read_file(path("out.unl")), "Pelwyn/unload_format_1.0.0\r\n"
+                                             "\"shopCF\",\"ClassManager\",8,0,0,0,0,0,2,NIL\r\n"
+                                             "\"cfname\",\"clsname\"\r\n"
+                                             "\"shopCF\",\"Item\"\r\n"
+                                             "\"shopCF\",\"Order\"\r\n");
     EXPECT_EQ(logged(ODB_LOG_UTYERROR), (std::vector<int32_t>{0x1212F0, ULD_DONE}));
 }
 
