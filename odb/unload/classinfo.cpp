@@ -326,7 +326,8 @@ extern "C" int32_t uld_SetClsInfo(void)
         if (int32_t status = uld_GetUnloadClass(&family, &name, &object)) return status;
         const ODB_CLASS *cls = static_cast<const ODB_CLASS *>(object);
         if (!selected(cls)) continue;
-        if ((cls->cl_oid.oid_class > 1024 && cls->cl_oid.oid_class != 33) || (uld_optflag & ULD_OPT_SYSTEM) != 0)
+        const uint16_t number = cls->cl_oid.oid_class;
+        if ((number > 1024 && number != uld::VERSION_MANAGER) || (uld_optflag & ULD_OPT_SYSTEM) != 0)
             odb_UtyError(announce_class, 0, ODB_KIND_FAMILY, family, ODB_KIND_CLASS, name, ODB_KIND_END);
         info = ClassInfo{};
         info.cls = cls;

@@ -21,7 +21,7 @@ ULD_AREACTL uld_AreaCtl = {1, {0, 0, 0}, odb_GetArea, odb_FreeArea};
 
 namespace {
 
-int32_t library_seconds = 0;
+int32_t unload_seconds = 0;
 
 constexpr std::string_view nil_text = "NIL";
 
@@ -320,9 +320,16 @@ void free_memory(void *block)
     if (block != nullptr) uld_AreaCtl.release(omt_getodbcb(), uld_AreaCtl.area, block);
 }
 
-int32_t library_time()
+void take_unload_time()
 {
-    return library_seconds;
+    SYSTIME now{};
+    TMnow(&now);
+    unload_seconds = now.TM_secs;
+}
+
+int32_t unload_time()
+{
+    return unload_seconds;
 }
 
 }  // namespace uld
@@ -391,10 +398,7 @@ extern "C" int32_t uld_CnvVersion(uld_value *, ULD_BUFFER *buffer)
 {
     append_format(buffer->text, "Pelwyn/unload_format_%d.%d.%d", 1, 0, 0);
     if ((uld_optflag & (ULD_OPT_LIBRARY | ULD_OPT_LIBRARY_NIL)) == 0) return 0;
-    SYSTIME now{};
-    TMnow(&now);
-    library_seconds = now.TM_secs;
-    const std::time_t seconds = now.TM_secs;
+    const std::time_t seconds = unload_seconds;
     std::tm local{};
     char text[32];
     if (localtime_r(&seconds, &local) == nullptr || asctime_r(&local, text) == nullptr) return 0;

@@ -21,6 +21,7 @@ constexpr uint8_t slot_empty = 192;
 constexpr uint8_t slot_symbols = 240;
 constexpr uint8_t tuple_nil = 224;
 constexpr int32_t oid_bytes = 8;
+constexpr int32_t class_manager_type = 162;   // a value type of the class manager's own collections
 
 int32_t corrupt_in(const char *routine)
 {
@@ -75,6 +76,28 @@ int32_t locate(const ODB_XDESLOT &slot, int32_t type, uint32_t flags, ULD_STORED
     if (length > static_cast<uint32_t>(slot.xs_length) - 4) return corrupt_in("uld_locate");
     *stored = ULD_STORED{static_cast<int32_t>(length), slot.xs_bytes + 4};
     return 0;
+}
+
+bool primitive_type(int32_t type)
+{
+    return type == ULD_TYPE_SHORT || (type >= ULD_TYPE_INTEGER && type <= ULD_TYPE_BOOLEAN) ||
+           type == ULD_TYPE_LONG || type == ULD_TYPE_DOUBLE || (type >= ULD_TYPE_DATE && type <= ULD_TYPE_BYTES);
+}
+
+bool in_version_manager(int32_t number)
+{
+    return number == VERSION_MANAGER || (number >= 513 && number <= 768);
+}
+
+bool in_class_manager_range(int32_t type)
+{
+    return type >= 1 && type <= 1024 && type != ULD_TYPE_TUPLE && type != class_manager_type &&
+           type != ULD_TYPE_NONE && !primitive_type(type) && !in_version_manager(type);
+}
+
+bool unloading_class_manager()
+{
+    return unloading != nullptr && unloading->cl_oid.oid_class == CLASS_MANAGER;
 }
 
 std::string family_name(int32_t number)
@@ -133,8 +156,8 @@ int32_t decode_oid(const uint8_t *bytes, uld_value *value, uint32_t flags, int32
     ULD_OID *record = nullptr;
     if (int32_t status = allocate(&record)) return status;
     copy_text(record->family, family_text);
-    const bool manager = oid.oid_class == 1 || oid.oid_class == 33;
-    const char *manager_name = oid.oid_class == 1 ? "ClassManager" : "odb_VersionManager";
+    const bool manager = oid.oid_class == uld::CLASS_MANAGER || oid.oid_class == uld::VERSION_MANAGER;
+    const char *manager_name = oid.oid_class == uld::CLASS_MANAGER ? "ClassManager" : "odb_VersionManager";
     if (manager && current != nullptr && current->cl_oid.oid_class == oid.oid_class) {
         copy_text(record->cls, family_text.empty() ? "" : manager_name);
         record->kind = ULD_OID_INSTANCE;
@@ -143,8 +166,9 @@ int32_t decode_oid(const uint8_t *bytes, uld_value *value, uint32_t flags, int32
         const ODB_CLASS *cls = nullptr;
         const ODB_OID class_oid{oid.oid_area, oid.oid_class, 0};
         const bool class_reference = (flags & ULD_SEL_CLASSREF) != 0 || oid.oid_inst == 0;
+        // A manager's instance is looked up itself, any other instance with its class.
         int32_t found = class_reference ? 0 : odb_OmsOpCheck(cb, &oid);
-        if (found == 0) found = odb_OmsOpGet(cb, &class_oid, &cls);
+        if (found == 0 && (class_reference || !manager)) found = odb_OmsOpGet(cb, &class_oid, &cls);
         if (found != 0) {
             uld::free_memory(record);
             return dangling(value, deleted, report);
@@ -292,7 +316,16 @@ extern "C" int32_t uld_Byte2SetValue(const ULD_STORED *stored, uld_value *value,
     const std::size_t length = static_cast<std::size_t>(stored->length);
     const uint8_t *bytes = stored->bytes;
     const uint32_t count = read<uint32_t>(bytes);
-    const bool tuples = (flags & ULD_SEL_TUPLE) != 0;
+    // Elements of a primitive type (and 162 in the class manager) keep it;
+    // others are identifiers, or tuples when their class is a tuple class.
+    bool tuples = (flags & ULD_SEL_TUPLE) != 0;
+    int32_t element_type = type;
+    if (!tuples && !uld::primitive_type(type) && !(type == class_manager_type && uld::unloading_class_manager())) {
+        const ODB_OID element_class{static_cast<uint16_t>(family), static_cast<uint16_t>(type), 0};
+        const ODB_CLASS *cls = nullptr;
+        tuples = odb_OmsOpGet(omt_getodbcb(), &element_class, &cls) == 0 && (cls->cl_flags & ODB_CL_TUPLE) != 0;
+        if (!tuples) element_type = ULD_TYPE_OID;
+    }
     const uint32_t element_flags = flags & ~(ULD_SEL_COLLECTION | ULD_SEL_NIL | ULD_SEL_EMPTY | ULD_SEL_SYMBOLS);
     std::size_t at = 4;
     int32_t soft = 0;
@@ -310,17 +343,17 @@ extern "C" int32_t uld_Byte2SetValue(const ULD_STORED *stored, uld_value *value,
             status = uld_Byte2TupleValue(&data, item, type, family, 1, report);
         } else if ((element[4] & 0x80) != 0) {
             set_nil(item);
-            item->type = type;
+            item->type = element_type;
         } else if ((flags & ULD_SEL_INLINE) != 0) {
             const ULD_STORED data{static_cast<int32_t>(size - 5), element + 5};
-            status = uld_Byte2Value(&data, item, type, element_flags, typeword, family, report);
+            status = uld_Byte2Value(&data, item, element_type, element_flags, typeword, family, report);
         } else {
             if (size < 13) return corrupt_in("uld_Byte2SetValue");
             const uint32_t offset = read<uint32_t>(element + 5);
             const uint32_t data_length = read<uint32_t>(element + 9);
             if (offset > size - 4 || data_length > size - 4 - offset) return corrupt_in("uld_Byte2SetValue");
             const ULD_STORED data{static_cast<int32_t>(data_length), element + offset + 4};
-            status = uld_Byte2Value(&data, item, type, element_flags, typeword, family, report);
+            status = uld_Byte2Value(&data, item, element_type, element_flags, typeword, family, report);
         }
         if (status == unmappable || status == deleted) soft = status;
         else if (status != 0) return status;

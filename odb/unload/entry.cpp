@@ -231,6 +231,7 @@ int32_t unload_body(void *context)
         run_paths.output = nullptr;   // not ours: never deleted
         return status;
     }
+    if ((uld_optflag & (ULD_OPT_LIBRARY | ULD_OPT_LIBRARY_NIL)) != 0) uld::take_unload_time();
     uld_InitTbl(uld::section_names(), uld::cell_names());
     uld_RegistTbl(1, 1, 0);
     if (int32_t status = uld_Control(uld_SetClsInfo, uld_ClearClsInfo)) return status;   // reported

@@ -17,7 +17,6 @@ constexpr int32_t deleted = 0x1212F9;
 constexpr int32_t corrupt = 0x121002;
 constexpr int32_t progress_step = 10;
 
-constexpr uint16_t class_manager_number = 1;
 constexpr int32_t manager_text = 36;
 
 /* A class manager's instances hold two fixed texts: family and class. */
@@ -26,16 +25,10 @@ constexpr const char *manager_names[2] = {"cfname", "clsname"};
 
 ODB_OBSCAN *instance_scan = nullptr;
 
-bool unloading_class_manager()
-{
-    const ODB_CLASS *cls = uld::current_class();
-    return cls != nullptr && cls->cl_oid.oid_class == class_manager_number;
-}
-
 /* The identifier-value information of property `i` of the class. */
 const ODB_OIDVALINFO &property_info(int32_t i)
 {
-    return unloading_class_manager() ? manager_properties[i] : uld::class_info().oidvalinfo.vl_items[i];
+    return uld::unloading_class_manager() ? manager_properties[i] : uld::class_info().oidvalinfo.vl_items[i];
 }
 int32_t progress_threshold = progress_step;
 
@@ -83,11 +76,15 @@ int32_t decode_slot(const ODB_XDESLOT &slot, const ODB_OIDVALINFO &property, ULD
         return 0;
     }
     ULD_STORED stored{slot.xs_length, slot.xs_bytes};   // a class manager's texts are not counted
-    if (!unloading_class_manager())
+    if (!uld::unloading_class_manager())
         if (int32_t status = uld::locate(slot, property.ov_valtype, flags, &stored)) return status;
+    // A tuple of the class manager's range is read against its loaded class.
     const ODB_CLASS *cls = uld::current_class();
-    const int32_t status = uld_Byte2Value(&stored, &cell.value, property.ov_valtype, flags, property.ov_type,
-                                          cls != nullptr ? cls->cl_oid.oid_area : 0, 1);
+    const bool loaded = (flags & ULD_SEL_TUPLE) != 0 && uld::in_class_manager_range(property.ov_valtype) &&
+                        property.ov_valclass.oid_class == property.ov_valtype;
+    const int32_t family = loaded ? property.ov_valclass.oid_area : (cls != nullptr ? cls->cl_oid.oid_area : 0);
+    const int32_t status =
+        uld_Byte2Value(&stored, &cell.value, property.ov_valtype, flags, property.ov_type, family, 1);
     return status == unmappable || status == deleted ? 0 : status;
 }
 
@@ -122,7 +119,7 @@ extern "C" int32_t uld_SetInsHead(const ODB_CLASS *cls, ULD_INSHEAD **head)
 {
     *head = nullptr;
     if (cls->cl_store == 0 || cls->cl_slots == 0) return 0;
-    if (cls->cl_oid.oid_class == class_manager_number) {
+    if (cls->cl_oid.oid_class == uld::CLASS_MANAGER) {
         if (int32_t status = uld_AllocInsHead(2, head)) return reported(status);
         (*head)->count = 2;
         for (int32_t i = 0; i < 2; ++i) {
@@ -138,14 +135,22 @@ extern "C" int32_t uld_SetInsHead(const ODB_CLASS *cls, ULD_INSHEAD **head)
     ClassInfo &info = uld::class_info();
     int32_t status = odb_OmsGetOidvalinfobyInh(cb, cls, &info.oidvalinfo);
     if (status != 0) reported(status);
-    // A property whose value class is a tuple class holds tuples.
+    // Whether a property holds tuples: for classes above 1024, primitive
+    // types and 162 its information flags tell; for other classes the
+    // value class's flag word, loaded here. A class of the class manager's
+    // range is loaded before its values are read, which are then read
+    // against it; one that cannot be loaded gives identifiers, named NIL.
     for (int32_t i = 0; status == 0 && i < info.oidvalinfo.vl_count; ++i) {
         ODB_OIDVALINFO &property = info.oidvalinfo.vl_items[i];
+        const int32_t type = property.ov_valtype;
+        if (!uld::in_class_manager_range(type) && !uld::in_version_manager(type)) continue;
+        const uint16_t area = property.ov_valclass.oid_class == type ? property.ov_valclass.oid_area
+                                                                       : cls->cl_oid.oid_area;
+        const ODB_OID class_oid{area, static_cast<uint16_t>(type), 0};
         const ODB_CLASS *value_class = nullptr;
-        const ODB_OID class_oid{property.ov_valclass.oid_area, property.ov_valclass.oid_class, 0};
-        if (property.ov_valtype > 1024 && odb_OmsOpGet(cb, &class_oid, &value_class) == 0 &&
-            (value_class->cl_flags & ODB_CL_TUPLE) != 0)
-            property.ov_flags |= static_cast<int32_t>(ULD_SEL_TUPLE);
+        if (odb_OmsOpGet(cb, &class_oid, &value_class) != 0) continue;
+        if ((value_class->cl_flags & ODB_CL_TUPLE) != 0) property.ov_flags |= static_cast<int32_t>(ULD_SEL_TUPLE);
+        if (uld::in_class_manager_range(type)) property.ov_valclass = value_class->cl_oid;
     }
     const int32_t count = std::min({cls->cl_slots - 1, props.sl_count, info.oidvalinfo.vl_count});
     if (status == 0 && count > 0 && (status = uld_AllocInsHead(count, head)) == 0) {

@@ -158,7 +158,7 @@ int32_t write_file(int fd)
     uld::put_u32(header, 0);
     uld::put_u32(header, 0);
     header.append(32, '\0');
-    uld::put_u32(header, static_cast<uint32_t>(uld::library_time()));
+    uld::put_u32(header, static_cast<uint32_t>(uld::unload_time()));
     if (int32_t status = file.write(header, "writeLibHead")) return status;
     for (ULD_CFLIST *family = scan_cf_top; family != nullptr; family = family->next)
         for (ULD_CLSLIST *cls = family->classes; cls != nullptr; cls = cls->next) {

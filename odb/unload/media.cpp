@@ -8,12 +8,16 @@
 #include <odb/utillib.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -111,31 +115,78 @@ int32_t collect_names(const char *family, std::vector<std::string> &names)
     return 0;
 }
 
+int32_t refuse(const std::string &path)
+{
+    return odb_StatusLog(omt_getodbcb(), refused, "uld_UnloadMedia", ODB_KIND_PATH, path.c_str(), ODB_KIND_END);
+}
+
+/* What a failed open of a body gives: ULD_BODY_MISSING, or the refusal or
+ * open failure recorded with the path. */
+int32_t open_failure(int error, const std::string &path)
+{
+    if (error == ENOENT) return uld::ULD_BODY_MISSING;
+    if (error == EXDEV || error == ELOOP) return refuse(path);
+    return odb_StatusLog(omt_getodbcb(), error == EACCES ? 0x121261 : 0x121260, "uld_UnloadMedia", ODB_KIND_PATH,
+                         path.c_str(), ODB_KIND_END);
+}
+
+long system_openat2(int directory, const char *path, void *how, std::size_t size)
+{
+    return syscall(SYS_openat2, directory, path, how, size);
+}
+
+/* Where the kernel has no openat2: the resolved path must lie beneath the
+ * resolved directory, the last step must be no symbolic link, and the file
+ * opened must be the one resolved (a path changed in between is refused). */
+int32_t open_resolved(const std::string &base, const std::string &path, int *fd)
+{
+    char real_base[PATH_MAX], real_path[PATH_MAX];
+    if (realpath(base.c_str(), real_base) == nullptr) return refuse(path);
+    if (realpath(path.c_str(), real_path) == nullptr) {
+        const int error = errno;
+        struct stat link;
+        if (error == ENOENT && lstat(path.c_str(), &link) != 0 && errno == ENOENT) return uld::ULD_BODY_MISSING;
+        return error == EACCES ? open_failure(error, path) : refuse(path);   // a dangling link among others
+    }
+    const std::string_view resolved(real_path), root(real_base);
+    const bool beneath = resolved.size() > root.size() && resolved.starts_with(root) &&
+                         (root == "/" || resolved[root.size()] == '/');
+    if (!beneath) return refuse(path);
+    *fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (*fd < 0) return open_failure(errno, path);
+    struct stat opened, checked;
+    if (fstat(*fd, &opened) != 0 || stat(real_path, &checked) != 0 || opened.st_dev != checked.st_dev ||
+        opened.st_ino != checked.st_ino) {
+        close(*fd);
+        *fd = -1;
+        return refuse(path);
+    }
+    return 0;
+}
+
 /* Opens a body beneath the object directory, never following a link out
  * of it: 0 with *fd, ULD_BODY_MISSING, or the refusal recorded. */
 int32_t open_beneath(const std::string &directory, const std::string &path, int *fd)
 {
-    ODB_CB *cb = omt_getodbcb();
     *fd = -1;
     std::string base = directory;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const bool beneath = path.size() > base.size() + 1 && path.compare(0, base.size(), base) == 0 &&
                          path[base.size()] == '/';
-    if (path.empty() || path[0] != '/' || path.size() >= path_room || !beneath)
-        return odb_StatusLog(cb, refused, "uld_UnloadMedia", ODB_KIND_PATH, path.c_str(), ODB_KIND_END);
+    if (path.empty() || path[0] != '/' || path.size() >= path_room || !beneath) return refuse(path);
     const int root = open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return odb_StatusLog(cb, refused, "uld_UnloadMedia", ODB_KIND_PATH, path.c_str(), ODB_KIND_END);
+    if (root < 0) return refuse(path);
     open_how how{};
     how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     const std::string relative = path.substr(base.size() + 1);
-    *fd = static_cast<int>(syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how));
+    *fd = static_cast<int>(uld::openat2_call(root, relative.c_str(), &how, sizeof how));
     const int error = errno;
     close(root);
     if (*fd >= 0) return 0;
-    if (error == ENOENT) return uld::ULD_BODY_MISSING;
-    const int32_t message = error == EACCES ? 0x121261 : (error == EXDEV || error == ELOOP ? refused : 0x121260);
-    return odb_StatusLog(cb, message, "uld_UnloadMedia", ODB_KIND_PATH, path.c_str(), ODB_KIND_END);
+    *fd = -1;
+    if (error == ENOSYS || error == EPERM) return open_resolved(base, path, fd);   // no openat2, or a filter refuses it
+    return open_failure(error, path);
 }
 
 std::string head_block(const char *family)
@@ -198,6 +249,10 @@ int32_t write_bodies(int fd, const char *family, const std::vector<std::string> 
 }
 
 }  // namespace
+
+namespace uld {
+long (*openat2_call)(int directory, const char *path, void *how, std::size_t size) = system_openat2;
+}
 
 extern "C" int32_t uld_UnloadMedia(ODB_CB *, const char *path, const char *family)
 {

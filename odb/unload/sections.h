@@ -23,9 +23,11 @@ int32_t put_comment_block(const char *title, const ULD_HEAD &head);
 /* The head of a section in the registered set, or null. */
 ULD_HEAD *section(int32_t id);
 
-/* The seconds of the unload time, taken for the version line when a
- * library file is written. */
-int32_t library_time();
+/* The unload time of a run that writes a library file, taken once before
+ * the text file is written: the version line and the library file's
+ * header show the same seconds, whether or not a version line is written. */
+void take_unload_time();
+int32_t unload_time();
 
 }  // namespace uld
 

@@ -81,6 +81,10 @@ int32_t open_body(const char *path, const char *routine, int *fd, uint32_t *size
 int32_t check_body(const char *path, const char *routine, int *fd, uint32_t *size, uint32_t *mode);
 int32_t copy_body(int in, int out, const char *routine);
 
+/* The openat2 system call through which media bodies are opened; tests
+ * replace it to act as a kernel that lacks it or filters it out. */
+extern long (*openat2_call)(int directory, const char *path, void *how, std::size_t size);
+
 /* Little-endian fields of a record being built. */
 void put_u16(std::string &out, uint16_t value);
 void put_u32(std::string &out, uint32_t value);

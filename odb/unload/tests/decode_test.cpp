@@ -11,8 +11,17 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class Decoder : public UnloadTest {
 protected:
@@ -163,6 +172,150 @@ TEST_F(Decoder, CorruptTuplesFailCleanly)
     }
 }
 
+/* A tuple class of one integer attribute "n". */
+void add_tuple_class(const char *family, int32_t number, const char *name)
+{
+    ASSERT_EQ(odbseed_AddClass(family, number, name, ODB_CL_DEFINED | ODB_CL_TUPLE, 1), 0);
+    const ODB_CLASS *cls = nullptr;
+    ASSERT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), family, name, &cls), 0);
+    ODB_SELECTOR attribute{};
+    std::snprintf(attribute.sl_name, sizeof attribute.sl_name, "n");
+    attribute.sl_valtype = ULD_TYPE_INTEGER;
+    attribute.sl_size = 4;
+    ASSERT_EQ(odbseed_AddSelector(&cls->cl_oid, ODB_SET_INST_PROPS, &attribute), 0);
+}
+
+// The element type of a collection: primitive types keep theirs, 162
+// keeps it only in the class manager, other classes give identifiers, or
+// tuples when the class is a tuple class.
+TEST_F(Decoder, CollectionElementsTakeTheirTypeFromTheElementClass)
+{
+    add_tuple_class("shopCF", 0x1D0, "Pair");
+    add_tuple_class("shopCF", 162, "Slot");
+    const ODB_CLASS *manager = nullptr;
+    ASSERT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), "shopCF", "ClassManager", &manager), 0);
+    // One element: its size, then the tuple's word, flag byte and n = 7.
+    const std::vector<uint8_t> tuples = {1, 0, 0, 0, 13, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0};
+    std::vector<uint8_t> oids(64), shorts(64);
+    const std::vector<uint8_t> zero = oid_bytes({0, 0, 0});
+    const ODBSEED_ELEMENT oid_element[] = {{zero.data(), 8, 0}};
+    oids.resize(static_cast<std::size_t>(odbseed_EncodeCollection(oid_element, 1, 1, oids.data(), 64)));
+    const uint8_t minus_two[] = {0xFE, 0xFF};
+    const ODBSEED_ELEMENT short_element[] = {{minus_two, 2, 0}};
+    shorts.resize(static_cast<std::size_t>(odbseed_EncodeCollection(short_element, 1, 1, shorts.data(), 64)));
+    struct Case {
+        const char *what;
+        const ODB_CLASS *current;
+        int32_t type;
+        const std::vector<uint8_t> &stored;
+        int32_t element_type;
+        uint32_t element_flags;
+    };
+    const Case cases[] = {
+        {"a tuple class", item, 0x1D0, tuples, ULD_TYPE_TUPLE, ULD_VAL_TUPLE},
+        {"162 outside the class manager", item, 162, tuples, ULD_TYPE_TUPLE, ULD_VAL_TUPLE},
+        {"162 in the class manager", manager, 162, oids, ULD_TYPE_OID, ULD_VAL_ZEROOID},
+        {"another class", item, 0x1A3, oids, ULD_TYPE_OID, ULD_VAL_ZEROOID},
+        {"shorts", item, ULD_TYPE_SHORT, shorts, ULD_TYPE_SHORT, 0},
+    };
+    for (const Case &c : cases) {
+        uld::set_current_class(c.current);
+        uld_value value{};
+        const ULD_STORED stored{static_cast<int32_t>(c.stored.size()), c.stored.data()};
+        ASSERT_EQ(uld_Byte2Value(&stored, &value, c.type, ULD_SEL_COLLECTION | ULD_SEL_INLINE, 0, 10, 0), 0) << c.what;
+        const auto *element = static_cast<const uld_value *>(value.value.pointer);
+        ASSERT_NE(element, nullptr) << c.what;
+        EXPECT_EQ(element->type, c.element_type) << c.what;
+        EXPECT_EQ(element->flags & (ULD_VAL_TUPLE | ULD_VAL_ZEROOID), c.element_flags) << c.what;
+        if (c.type == ULD_TYPE_SHORT) {
+            EXPECT_EQ(element->value.word, -2);
+        }
+        uld_ClearUldValue(&value, 0);
+    }
+}
+
+// Identifiers of the two managers' instances are named after the manager;
+// one of a class the version manager keeps (513 to 768) after its class.
+TEST_F(Decoder, ManagerInstancesAreNamedAfterTheirManager)
+{
+    ASSERT_EQ(odbseed_AddClass("toolCF", 33, "Versions", ODB_CL_DEFINED, 1), 0);
+    ASSERT_EQ(odbseed_AddClass("toolCF", 600, "Revision", ODB_CL_DEFINED, 1), 0);
+    ASSERT_EQ(odbseed_AddClass("shopCF", 33, "Versions", ODB_CL_DEFINED, 1), 0);
+    ODB_OID version{}, revision{}, own_version{};
+    for (auto [number, area, oid] : {std::tuple{33, 11, &version}, std::tuple{600, 11, &revision},
+                                     std::tuple{33, 10, &own_version}}) {
+        const ODB_OID cls{static_cast<uint16_t>(area), static_cast<uint16_t>(number), 0};
+        ASSERT_EQ(odbseed_NewObject(&cls, nullptr, 0, oid), 0);
+    }
+    const ODB_CLASS *versions = nullptr;
+    ASSERT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), "shopCF", "Versions", &versions), 0);
+    struct Case {
+        const ODB_CLASS *current;
+        ODB_OID oid;
+        const char *text;
+    };
+    const Case cases[] = {
+        {item, {11, 1, 2}, "<toolCF::ClassManager::2>"},
+        {item, version, "<toolCF::odb_VersionManager::1>"},
+        {item, revision, "<toolCF::Revision::1>"},
+        {item, own_version, "<odb_VersionManager::1>"},
+        {versions, own_version, "<1>"},
+        {versions, version, "<toolCF::odb_VersionManager::1>"},
+        {item, {11, 33, 9}, "NIL"},
+    };
+    for (const Case &c : cases) {
+        uld::set_current_class(c.current);
+        uld_value value{};
+        const std::vector<uint8_t> bytes = oid_bytes(c.oid);
+        const ULD_STORED stored{8, bytes.data()};
+        const int32_t status = uld_Byte2Value(&stored, &value, ULD_TYPE_OID, 0, 0, 10, 0);
+        EXPECT_EQ(status, std::string(c.text) == "NIL" ? 0x1212F9 : 0) << c.text;
+        ULD_BUFFER buffer;
+        uld_OidToStr(&value, &buffer);
+        EXPECT_EQ(buffer.text, c.text);
+        uld_ClearUldValue(&value, 0);
+    }
+}
+
+// Instance values whose class lies in the class manager's range are read
+// against that class, loaded first: a tuple class of another family gives
+// tuples without the tuple flag in the property's information.
+TEST_F(UnloadTest, InstanceTuplesOfAClassManagerRangeClassAreReadAgainstIt)
+{
+    add_tuple_class("toolCF", 0x1D0, "Pair");
+    const ODB_CLASS *item = nullptr;
+    ASSERT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), "shopCF", "Item", &item), 0);
+    const struct {
+        const char *name;
+        int32_t type;
+        ODB_OID valclass;
+    } properties[] = {{"where", 0x1D0, {11, 0x1D0, 0}}, {"order", 0x1A3, {}}};
+    for (int32_t i = 0; i < 2; ++i) {
+        ODB_SELECTOR selector{};
+        std::snprintf(selector.sl_name, sizeof selector.sl_name, "%s", properties[i].name);
+        selector.sl_valtype = properties[i].type;
+        selector.sl_index = i;
+        ASSERT_EQ(odbseed_AddSelector(&item->cl_oid, ODB_SET_INST_PROPS, &selector), 0);
+        const ODB_OIDVALINFO info{0, properties[i].valclass, properties[i].type, 0};
+        ASSERT_EQ(odbseed_AddOidvalinfo(&item->cl_oid, &info), 0);
+    }
+    const ODB_CLASS *order = nullptr;
+    ASSERT_EQ(odb_OmsClClassName2Op(omt_getodbcb(), "shopCF", "Order", &order), 0);
+    ODB_OID placed{};
+    ASSERT_EQ(odbseed_NewObject(&order->cl_oid, nullptr, 0, &placed), 0);
+    const std::vector<uint8_t> pair = {9, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0};   // length, word, flag, n
+    uint8_t reference[8];
+    odbseed_EncodeOid(&placed, reference, 8);
+    const ODB_XDESLOT slots[2] = {{ODB_XDE_STORED, pair.data(), 13}, {ODB_XDE_STORED, reference, 8}};
+    ASSERT_EQ(odbseed_NewObject(&item->cl_oid, slots, 2, nullptr), 0);
+    const UnloadRun run = unload({"-o", path("out.unl"), "-d", "instance", "shopCF::Item"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(path("out.unl")), "Pelwyn/unload_format_1.0.0\r\n"
+                                             "\"shopCF\",\"Item\",12,0,0,0,0,0,1,NIL\r\n"
+                                             "\"where\",\"order\"\r\n"
+                                             "[7],<Order::1>\r\n");
+}
+
 TEST_F(UnloadTest, ClassesAreSelectedByTheOptionsAndHighNumbersAnnounced)
 {
     // Neither has instances: with -d instance alone neither is written.
@@ -207,14 +360,11 @@ TEST_F(UnloadTest, ASystemUnloadWritesClassManagerEntriesAsTwoTexts)
     uld_optflag = ULD_OPT_SYSTEM;
     const UnloadRun run = unload({"-o", path("out.unl"), "-d", "instance", "shopCF::ClassManager"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream file(path("out.unl"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Pelwyn/unload_format_1.0.0\r\n"
-                          "\"shopCF\",\"ClassManager\",8,0,0,0,0,0,2,NIL\r\n"
-                          "\"cfname\",\"clsname\"\r\n"
-                          "\"shopCF\",\"Item\"\r\n"
-                          "\"shopCF\",\"Order\"\r\n");
+    EXPECT_EQ(read_file(path("out.unl")), "Pelwyn/unload_format_1.0.0\r\n"
+                                             "\"shopCF\",\"ClassManager\",8,0,0,0,0,0,2,NIL\r\n"
+                                             "\"cfname\",\"clsname\"\r\n"
+                                             "\"shopCF\",\"Item\"\r\n"
+                                             "\"shopCF\",\"Order\"\r\n");
     EXPECT_EQ(logged(ODB_LOG_UTYERROR), (std::vector<int32_t>{0x1212F0, ULD_DONE}));
 }
 

@@ -384,13 +384,13 @@ std::string text_at(const std::string &bytes, std::size_t at)
 // trigger block, then the Code class's empty blocks.
 class LibraryFile : public ShopGolden {
 protected:
-    std::string written(bool with_library)
+    std::string written(bool with_library, int32_t seconds = 1796565659)
     {
         if (with_library) {
             std::ofstream(path("01C0.so"), std::ios::binary) << "0123456789";
             std::filesystem::permissions(path("01C0.so"), std::filesystem::perms(0755));
         }
-        const SYSTIME fixed{1796565659, 0};
+        const SYSTIME fixed{seconds, 0};
         TMsetClockForTest(&fixed);
         const UnloadRun run = unload({"-o", path("out.unl"), "-s", "-l", path("shop.lib"), "myCF::Shop", "myCF::Code"});
         TMsetClockForTest(nullptr);
@@ -470,6 +470,19 @@ TEST_F(LibraryFile, AMissingLibraryTakesTheIndexAndWarnsOnce)
     EXPECT_EQ(logged(ODB_LOG_UTYERROR), (std::vector<int32_t>{0x1212F5, 0x121387, ULD_DONE}));
 }
 
+// The time is taken once per run: a later run shows its own in both files.
+TEST_F(LibraryFile, EachRunShowsItsOwnTimeInBothFiles)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    written(false);
+    for (const char *file : {"out.unl", "shop.lib"}) std::filesystem::remove(path(file));
+    const std::string bytes = written(false, 1796565659 + 61);
+    const std::string text = read_file(path("out.unl"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Pelwyn/unload_format_1.0.0[Sun-Dec--6-14:02:00-2026]");
+    EXPECT_EQ(u32(bytes, 52), 1796565659u + 61);
+}
+
 TEST_F(ShopGolden, AnExistingLibraryPathIsRefusedAndNothingIsLeft)
 {
     std::ofstream(path("shop.lib")) << "kept";
@@ -483,6 +496,8 @@ TEST_F(ShopGolden, AnExistingLibraryPathIsRefusedAndNothingIsLeft)
     run = unload({"-o", path("out.unl"), "-s", "-l", path("dir.lib"), "myCF::Shop"});
     EXPECT_EQ(run.status, -1);
     EXPECT_NE(record_of(0x121306), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("dir.lib")));
 
     // A library that exists but cannot be read is refused; the run's files go.
     std::filesystem::create_symlink(path("elsewhere"), path("01C0.so"));

@@ -2,6 +2,9 @@
 // refuses, and that a refused run leaves no file behind.
 #include "unload_fixture.h"
 
+#include "unload.h"
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -25,11 +28,31 @@ uint32_t u32(const std::string &bytes, std::size_t at)
     return value;
 }
 
+long without_openat2(int, const char *, void *, std::size_t)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+long filtered_openat2(int, const char *, void *, std::size_t)
+{
+    errno = EPERM;
+    return -1;
+}
+
+/* How the kernel answers openat2: the call itself, missing, or refused by
+ * a filter; the last two take the resolved-path check instead. */
+struct Kernel {
+    const char *name;
+    long (*openat2)(int, const char *, void *, std::size_t);
+};
+
 class Media : public UnloadTest {
 protected:
     void SetUp() override
     {
         UnloadTest::SetUp();
+        kernels = {{"openat2", uld::openat2_call}, {"no openat2", without_openat2}, {"filtered", filtered_openat2}};
         objects = path("objects");
         std::filesystem::create_directory(objects);
         ASSERT_EQ(odbseed_AddFamily(20, "mediaCF", ODB_CF_KIND_USER, objects.c_str()), 0);
@@ -109,8 +132,26 @@ protected:
         return unload(arguments);
     }
 
+    void TearDown() override
+    {
+        uld::openat2_call = kernels[0].openat2;
+        UnloadTest::TearDown();
+    }
+
+    /* Runs the media unload under a kernel, from no files of a former run. */
+    UnloadRun media_under(const Kernel &kernel, std::vector<std::string> more = {})
+    {
+        std::filesystem::remove(path("out.unl"));
+        std::filesystem::remove(path("out.media"));
+        uld::openat2_call = kernel.openat2;
+        UnloadRun run = media(std::move(more));
+        uld::openat2_call = kernels[0].openat2;
+        return run;
+    }
+
     std::string objects;
     ODB_OID mmfile{}, image{}, body{};
+    std::vector<Kernel> kernels;
 };
 
 TEST_F(Media, WithoutInstancesTheFileHoldsItsHeadAndEndBlocks)
@@ -144,20 +185,22 @@ TEST_F(Media, BodiesAreCopiedWholeAfterTheirBlocksAndMissingOnesLeftOut)
     add_body(mmfile, 5, objects + "/gone.body");
     add_body(image, 5, exact);
     add_body(image, 5, more);
-    const UnloadRun run = media();
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string bytes = read_file(path("out.media"));
-    std::size_t at = 512;
-    for (const auto &[file, size] : {std::pair{empty, 0u}, std::pair{exact, 8192u}, std::pair{more, 8193u}}) {
-        EXPECT_EQ(bytes.substr(at, 4), "PROP");
-        EXPECT_EQ(u32(bytes, at + 272), 5u);
-        EXPECT_STREQ(bytes.c_str() + at + 276, file.c_str());
-        EXPECT_EQ(u32(bytes, at + 616), size);
-        EXPECT_EQ(bytes.substr(at + 1024, size), std::string(size, 'b'));
-        at += 1024 + size;
+    for (const Kernel &kernel : kernels) {
+        const UnloadRun run = media_under(kernel);
+        ASSERT_EQ(run.status, 0) << kernel.name << run.err;
+        const std::string bytes = read_file(path("out.media"));
+        std::size_t at = 512;
+        for (const auto &[file, size] : {std::pair{empty, 0u}, std::pair{exact, 8192u}, std::pair{more, 8193u}}) {
+            EXPECT_EQ(bytes.substr(at, 4), "PROP") << kernel.name;
+            EXPECT_EQ(u32(bytes, at + 272), 5u);
+            EXPECT_STREQ(bytes.c_str() + at + 276, file.c_str());
+            EXPECT_EQ(u32(bytes, at + 616), size);
+            EXPECT_EQ(bytes.substr(at + 1024, size), std::string(size, 'b'));
+            at += 1024 + size;
+        }
+        EXPECT_EQ(u32(bytes, at + 4), 0x2222u);
+        EXPECT_EQ(at + 512, bytes.size()) << kernel.name;
     }
-    EXPECT_EQ(u32(bytes, at + 4), 0x2222u);
-    EXPECT_EQ(at + 512, bytes.size());
 }
 
 TEST_F(Media, BodiesOutsideTheObjectDirectoryOrNotRegularAreRefused)
@@ -165,21 +208,23 @@ TEST_F(Media, BodiesOutsideTheObjectDirectoryOrNotRegularAreRefused)
     const std::string outside = path("outside.body");
     std::ofstream(outside) << "secret";
     std::filesystem::create_symlink(outside, objects + "/link.body");
+    std::filesystem::create_directory_symlink(scratch, objects + "/away");   // a directory link leading out
     ASSERT_EQ(mkfifo((objects + "/fifo.body").c_str(), 0600), 0);
-    const std::string cases[] = {objects + "/link.body", objects + "/fifo.body", outside,
+    const std::string cases[] = {objects + "/link.body", objects + "/away/outside.body", objects + "/fifo.body", outside,
                                  objects + "/../outside.body", objects + "/" + std::string(340 - objects.size(), 'n')};
-    for (const std::string &file : cases) {
-        remove_bodies();
-        odbseed_LogClear();
-        add_body(mmfile, 5, file);
-        const UnloadRun run = media();
-        EXPECT_EQ(run.status, -1) << file;
-        const ODB_LOGENTRY *entry = record_of(0x1213BA);
-        ASSERT_NE(entry, nullptr) << file;
-        EXPECT_STREQ(entry->le_values[0], file.c_str());
-        EXPECT_FALSE(std::filesystem::exists(path("out.media")));
-        EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
-    }
+    for (const Kernel &kernel : kernels)
+        for (const std::string &file : cases) {
+            remove_bodies();
+            odbseed_LogClear();
+            add_body(mmfile, 5, file);
+            const UnloadRun run = media_under(kernel);
+            EXPECT_EQ(run.status, -1) << kernel.name << " " << file;
+            const ODB_LOGENTRY *entry = record_of(0x1213BA);
+            ASSERT_NE(entry, nullptr) << kernel.name << " " << file;
+            EXPECT_STREQ(entry->le_values[0], file.c_str());
+            EXPECT_FALSE(std::filesystem::exists(path("out.media")));
+            EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+        }
 }
 
 TEST_F(Media, AnExistingMediaPathIsRefusedAndKept)
@@ -189,6 +234,15 @@ TEST_F(Media, AnExistingMediaPathIsRefusedAndKept)
     EXPECT_EQ(run.status, -1);
     EXPECT_NE(record_of(0x1213F8), nullptr);
     EXPECT_EQ(read_file(path("out.media")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
+
+    // Anything else at the path, a directory here, is refused with 0x1213F9.
+    std::filesystem::remove(path("out.media"));
+    std::filesystem::create_directory(path("out.media"));
+    run = media();
+    EXPECT_EQ(run.status, -1);
+    EXPECT_NE(record_of(0x1213F9), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(path("out.media")));
     EXPECT_FALSE(std::filesystem::exists(path("out.unl")));
 }
 
