@@ -366,9 +366,15 @@ TEST_F(RobustnessTest, ASessionHoldingAnOpenResultOfAMillionRowsStaysSmall)
     auto client = session();
     ASSERT_TRUE(client->query("create table big (a integer not null, b varchar(30), c float)")
                     .errors.empty());
-    const raw::Answer filled = client->query(
-        "insert into big select x, 'row ' || x, x * 0.5 from (with recursive n(x) as "
-        "(select 1 union all select x + 1 from n where x < 1000000) select x from n)");
+    // Filling takes long in the sanitizer build on a loaded machine: wait
+    // for its answer, which must not be taken for the select's.
+    ASSERT_EQ(client->send(raw::QUERY,
+                           raw::query_body("insert into big select x, 'row ' || x, x * 0.5 from (with recursive "
+                                           "n(x) as (select 1 union all select x + 1 from n where x < 1000000) "
+                                           "select x from n)")),
+              0);
+    const raw::Answer filled = client->read_answer(50000);
+    ASSERT_TRUE(filled.response.has_value()) << "no answer to the fill";
     ASSERT_TRUE(filled.errors.empty()) << filled.errors[0].text;
     const long idle = resident_kb(server().pid());
     ASSERT_GT(idle, 0);
