@@ -273,6 +273,41 @@ TEST_F(EventsAndPrompts, TheSavedPasswordAnswersOnlyItsOwnTarget)
     ZRglbcb->lg_prompt_handler = nullptr;
 }
 
+ZR_LBQ_SESSION *elsewhere = nullptr;
+
+int32_t switch_on_prompt(char *, int32_t, char *answer, int32_t)
+{
+    ZRLQssSwitchSession(elsewhere);
+    std::strcpy(answer, "pw");
+    return 0;
+}
+
+int32_t switch_on_event()
+{
+    ZRLQssSwitchSession(elsewhere);
+    return 0;
+}
+
+TEST_F(EventsAndPrompts, HandlersThatSwitchSessionsAreReported)
+{
+    elsewhere = session("switchdb", "elsewhere");
+    ZR_LBQ_SESSION *a = listening("switchdb");
+    ZRglbcb->lg_prompt_handler = switch_on_prompt;
+    sql("zr_test prompt 4 20 'Password:' expect 'pw'");
+    ZRglbcb->lg_prompt_handler = nullptr;
+    // Reported in the session the handler left current.
+    EXPECT_EQ(elsewhere->lq_error.err_number, E_LQ00C2_SESSION_SWITCHED);
+    EXPECT_EQ(elsewhere->lq_error.err_other, ZR_GE_STATE);
+    elsewhere->lq_error.err_number = 0;
+
+    raise_from(elsewhere, "raise dbevent ev 'x'");
+    ZRLQssSwitchSession(a);
+    ZRLQshSetHandler(4, reinterpret_cast<ZR_HANDLER_ROUTINE>(switch_on_event));
+    sql("select 1");
+    ZRLQshSetHandler(4, nullptr);
+    EXPECT_EQ(elsewhere->lq_error.err_number, E_LQ00C2_SESSION_SWITCHED);
+}
+
 TEST_F(EventsAndPrompts, AServerMessageFillsTheCommunicationsArea)
 {
     session("messagedb");
