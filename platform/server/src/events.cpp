@@ -5,6 +5,7 @@
 #include <dbserver/dbserver.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "errors.h"
 #include "test_hooks.h"
@@ -71,20 +72,6 @@ bool take_text(std::string_view &text, const Statement &statement, std::optional
     return true;
 }
 
-// Year, month and day of a day count since 1970-01-01 (the civil calendar).
-void civil_date(int64_t days, int32_t &year, int32_t &month, int32_t &day)
-{
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t of_era = days - era * 146097;
-    const int64_t year_of_era = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
-    const int64_t day_of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const int64_t shifted_month = (5 * day_of_year + 2) / 153;
-    day = static_cast<int32_t>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-    month = static_cast<int32_t>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
-    year = static_cast<int32_t>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
-}
-
 ErrorElement unknown_event(const std::string &name)
 {
     return make_error(DBS_ERR_UNKNOWN_OBJECT, "no database event " + name + " exists");
@@ -141,14 +128,16 @@ Bytes encode_event(std::string_view name, std::string_view owner, std::string_vi
     put_i32(out, date_type);
     put_i32(out, 0);
     put_i32(out, date_length);
+    // Greenwich time, field by field.
     const int64_t days = now_ms >= 0 ? now_ms / ms_per_day : (now_ms - ms_per_day + 1) / ms_per_day;
-    int32_t year = 0, month = 0, day = 0;
-    civil_date(days, year, month, day);
+    const time_t seconds = static_cast<time_t>(days * (ms_per_day / 1000));
+    tm date{};
+    gmtime_r(&seconds, &date);
     out.push_back(static_cast<std::byte>(date_status));
     out.push_back(std::byte{0});   // high day
-    put_little_endian(out, static_cast<uint16_t>(year), 2);
-    put_little_endian(out, static_cast<uint16_t>(month), 2);
-    put_little_endian(out, static_cast<uint16_t>(day), 2);
+    put_little_endian(out, static_cast<uint16_t>(date.tm_year + 1900), 2);
+    put_little_endian(out, static_cast<uint16_t>(date.tm_mon + 1), 2);
+    put_little_endian(out, static_cast<uint16_t>(date.tm_mday), 2);
     put_i32(out, static_cast<int32_t>(now_ms - days * ms_per_day));
     put_i32(out, text ? 1 : 0);
     if (text) {
