@@ -245,6 +245,13 @@ bool EventRegistry::raise(const std::string &database, const std::string &name,
     return true;
 }
 
+bool EventRegistry::listening(int association) const
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = members_.find(association);
+    return found != members_.end() && !found->second.names.empty();
+}
+
 std::vector<Bytes> EventRegistry::take(int association)
 {
     const std::lock_guard lock(mutex_);

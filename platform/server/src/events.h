@@ -69,6 +69,9 @@ public:
     bool raise(const std::string &database, const std::string &name,
                const std::optional<std::string> &text, ErrorElement &error);
 
+    // Whether the association is registered for any event.
+    bool listening(int association) const;
+
     // The events waiting for the association, taken off its queue.
     std::vector<Bytes> take(int association);
 

@@ -23,7 +23,8 @@ namespace dbserver {
 namespace {
 
 constexpr int32_t sql_language = 2;
-// How long an idle session waits before it looks for raised events.
+// How long an idle session registered for events waits before it looks
+// for raised ones.
 constexpr auto event_look_interval = std::chrono::milliseconds(20);
 // Query modifier of a singleton SELECT, whose rows the server stops reading
 // after the second.
@@ -183,7 +184,12 @@ void Session::serve()
 {
     while (!ended_) {
         std::string why;
-        switch (connection_.next(std::chrono::steady_clock::now() + event_look_interval, why)) {
+        // A session registered for events looks for them while idle.
+        const auto deadline =
+            EventRegistry::shared().listening(connection_.association())
+                ? std::chrono::steady_clock::now() + event_look_interval
+                : Connection::never();
+        switch (connection_.next(deadline, why)) {
         case Arrival::attention:
             acknowledge_attention();
             continue;
