@@ -30,7 +30,8 @@ const char *answer_given = "pw";
 int32_t answer_prompt(char *text, int32_t no_echo, char *answer, int32_t max_length)
 {
     prompts_seen.push_back({text, no_echo, max_length});
-    std::strcpy(answer, answer_given);
+    // Fills the whole buffer, unterminated, with an answer past the maximum.
+    std::strncpy(answer, answer_given, static_cast<std::size_t>(max_length) + 1);
     return 0;
 }
 
@@ -236,7 +237,7 @@ TEST_F(EventsAndPrompts, ThePromptHandlerAnswersAndTheTerminalIsNotUsed)
     sql("zr_test prompt 5 20 'Password:' expect 'pw'");
     EXPECT_LT(sqlca_.sqlcode, 0);
     EXPECT_EQ(prompts_seen.back().no_echo, 1);
-    // An answer past the maximum is cut to it.
+    // An answer that fills the buffer is cut to the maximum.
     answer_given = "pwpwpw";
     sql("zr_test prompt 0 2 'Short:' expect 'pw'");
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
