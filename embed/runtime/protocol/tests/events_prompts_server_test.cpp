@@ -14,6 +14,8 @@
 
 #include "../../tests/captured_stdout.h"
 #include "embed_connect.h"
+#include "embed_host_values.h"
+#include "embed_items.h"
 #include "embed_statements.h"
 #include "server_program_fixture.h"
 
@@ -109,8 +111,18 @@ TEST_F(EventsAndPrompts, EventsQueueDuringAStatementAndAreTakenInTurn)
     sql("select 1");
     EXPECT_EQ(sqlca_.sqlcode, 710);
     EXPECT_EQ(get_event(0), "ev first");
-    EXPECT_EQ(std::string(ZRlbqcb->lq_events->ev_database), "evdb");
-    EXPECT_EQ(ZRlbqcb->lq_events->ev_time[0], 0x3D);
+    // INQUIRE reads the current event.
+    char owner[33] = {}, database[33] = {}, time_text[26] = {};
+    unsigned char time[12] = {};
+    ZRLQisInqSqlio(nullptr, 1, ZR_HT_CSTRING, sizeof owner, owner, ZR_ITEM_DBEVENTOWNER);
+    ZRLQisInqSqlio(nullptr, 1, ZR_HT_CSTRING, sizeof database, database,
+                   ZR_ITEM_DBEVENTDATABASE);
+    ZRLQisInqSqlio(nullptr, 1, ZR_HT_DATE, sizeof time, time, ZR_ITEM_DBEVENTTIME);
+    ZRLQisInqSqlio(nullptr, 1, ZR_HT_CSTRING, sizeof time_text, time_text, ZR_ITEM_DBEVENTTIME);
+    EXPECT_STRNE(owner, "");
+    EXPECT_STREQ(database, "evdb");
+    EXPECT_EQ(time[0], 0x3D);
+    EXPECT_EQ(std::strlen(time_text), 25u) << time_text;
     EXPECT_EQ(sqlca_.sqlcode, 710);   // another follows
     EXPECT_EQ(get_event(0), "ev second");
     EXPECT_EQ(sqlca_.sqlcode, 0);

@@ -76,16 +76,17 @@ protected:
     }
 
     // Runs the hook in a child on a pseudo-terminal, typing `typed` once
-    // the question shows; the child's exit status and all it wrote.
+    // `question` shows; the child's exit status and all it wrote.
     int on_terminal(const char *hook, const char *typed, std::string &seen,
-                    Ending ending = Ending::normally, termios *left = nullptr)
+                    Ending ending = Ending::normally, termios *left = nullptr,
+                    const char *question = "Password: ")
     {
         int master = -1;
         const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid == 0)
             child(hook, ending);
         EXPECT_GT(pid, 0);
-        EXPECT_TRUE(read_until(master, seen, "Password: ")) << seen;
+        EXPECT_TRUE(read_until(master, seen, question)) << seen;
         if (typed != nullptr) {
             EXPECT_EQ(write(master, typed, std::strlen(typed)),
                       static_cast<ssize_t>(std::strlen(typed)));
@@ -105,6 +106,15 @@ TEST_F(PromptTerminal, AnEchoPromptReadsALineWithTrailingBlanksTrimmed)
     std::string seen;
     EXPECT_EQ(on_terminal("zr_test prompt 0 20 'Password:' expect 'open words'",
                           "open words   \n", seen),
+              0)
+        << seen;
+}
+
+TEST_F(PromptTerminal, ALongQuestionStartsTheAnswerOnANewLine)
+{
+    std::string seen;
+    EXPECT_EQ(on_terminal("zr_test prompt 0 70 'Password:' expect 'long'", "long\n", seen,
+                          Ending::normally, nullptr, "Password: \r\n"),
               0)
         << seen;
 }
