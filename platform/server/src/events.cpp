@@ -72,12 +72,12 @@ bool take_text(std::string_view &text, const Statement &statement, std::optional
     return true;
 }
 
+}  // namespace
+
 ErrorElement unknown_event(const std::string &name)
 {
     return make_error(DBS_ERR_UNKNOWN_OBJECT, "no database event " + name + " exists");
 }
-
-}  // namespace
 
 bool read_event_statement(const Statement &statement, EventStatement &event, ErrorElement &error)
 {
@@ -169,43 +169,10 @@ void EventRegistry::leave(int association)
     members_.erase(association);
 }
 
-bool EventRegistry::known(const std::string &database, const std::string &name,
-                          ErrorElement &error) const
-{
-    const auto events = catalog_.find(database);
-    if (events == catalog_.end() || events->second.count(name) == 0) {
-        error = unknown_event(name);
-        return false;
-    }
-    return true;
-}
-
-bool EventRegistry::create(const std::string &database, const std::string &name,
-                           const std::string &owner, ErrorElement &error)
-{
-    const std::lock_guard lock(mutex_);
-    if (!catalog_[database].emplace(name, owner).second) {
-        error = make_error(DBS_ERR_SYNTAX, "the database event " + name + " exists already");
-        return false;
-    }
-    return true;
-}
-
-bool EventRegistry::drop(const std::string &database, const std::string &name, ErrorElement &error)
-{
-    const std::lock_guard lock(mutex_);
-    if (!known(database, name, error))
-        return false;
-    catalog_[database].erase(name);
-    return true;
-}
-
 bool EventRegistry::register_for(int association, const std::string &name, ErrorElement &error)
 {
     const std::lock_guard lock(mutex_);
     Member &member = members_.at(association);
-    if (!known(member.database, name, error))
-        return false;
     if (member.names.size() >= registrations_max && member.names.count(name) == 0) {
         error = make_error(DBS_ERR_NOT_SUPPORTED, "an association registers at most " +
                                                       std::to_string(registrations_max) + " events");
@@ -226,23 +193,20 @@ bool EventRegistry::remove(int association, const std::string &name, ErrorElemen
     return true;
 }
 
-bool EventRegistry::raise(const std::string &database, const std::string &name,
-                          const std::optional<std::string> &text, ErrorElement &error)
+void EventRegistry::raise(const std::string &database, const std::string &name,
+                          const std::string &owner, const std::optional<std::string> &text)
 {
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
+    const Bytes message = encode_event(name, owner, database, now, text);
     const std::lock_guard lock(mutex_);
-    if (!known(database, name, error))
-        return false;
-    const Bytes message = encode_event(name, catalog_[database][name], database, now, text);
     for (auto &[association, member] : members_) {
         // A target that does not take its events loses the newest.
         if (member.database == database && member.names.count(name) != 0 &&
             member.pending.size() < pending_max)
             member.pending.push_back(message);
     }
-    return true;
 }
 
 bool EventRegistry::listening(int association) const

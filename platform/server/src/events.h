@@ -1,6 +1,6 @@
-// Database events: the events created in each database, the associations
-// registered for them, and the GCA_EVENT messages raised and waiting for
-// each association's thread to send them. One registry serves every
+// Database events: the associations registered for events (which each
+// database file keeps, see Database) and the GCA_EVENT messages raised and
+// waiting for each association's thread to send them. One registry serves every
 // session of the server; a raise only queues, so a target that does not
 // read never blocks the raiser.
 #ifndef DBSERVER_EVENTS_H
@@ -25,6 +25,9 @@ constexpr size_t event_name_max = 32;        // characters of an event name or o
 constexpr size_t event_text_max = 256;       // characters of a raise's text
 constexpr size_t registrations_max = 1024;   // event names one association registers
 constexpr size_t pending_max = 1000;         // events waiting for one association
+
+// The error of an event that does not exist.
+ErrorElement unknown_event(const std::string &name);
 
 // An event statement read from its text.
 struct EventStatement {
@@ -56,18 +59,15 @@ public:
     void join(int association, const std::string &database);
     void leave(int association);
 
-    // The catalog of events of a database; false with the error.
-    bool create(const std::string &database, const std::string &name, const std::string &owner,
-                ErrorElement &error);
-    bool drop(const std::string &database, const std::string &name, ErrorElement &error);
-
+    // The association takes part in the events of `name` (known to exist)
+    // or stops; false with the error.
     bool register_for(int association, const std::string &name, ErrorElement &error);
     bool remove(int association, const std::string &name, ErrorElement &error);
 
-    // Queues the event on every association of the database registered
-    // for it; false with the error for an unknown event.
-    bool raise(const std::string &database, const std::string &name,
-               const std::optional<std::string> &text, ErrorElement &error);
+    // Queues the event (owned by `owner`) on every association of the
+    // database registered for it.
+    void raise(const std::string &database, const std::string &name, const std::string &owner,
+               const std::optional<std::string> &text);
 
     // Whether the association is registered for any event.
     bool listening(int association) const;
@@ -81,12 +81,9 @@ private:
         std::set<std::string> names;
         std::deque<Bytes> pending;
     };
-    bool known(const std::string &database, const std::string &name, ErrorElement &error) const;
 
     mutable std::mutex mutex_;
     std::map<int, Member> members_;
-    // Per database, each event's owner.
-    std::map<std::string, std::map<std::string, std::string>> catalog_;
 };
 
 }  // namespace dbserver

@@ -43,25 +43,28 @@ bool Session::database_event(const Statement &statement)
     }
     EventRegistry &registry = EventRegistry::shared();
     const int association = connection_.association();
+    std::string owner;
     bool done = false;
     switch (event.kind) {
     case EventStatement::Kind::none:
         return false;
     case EventStatement::Kind::create:
-        done = registry.create(database_name_, event.name,
-                               event.owner.empty() ? user_ : event.owner, error);
+        done = database_->create_event(event.name, event.owner.empty() ? user_ : event.owner, error);
         break;
     case EventStatement::Kind::drop:
-        done = registry.drop(database_name_, event.name, error);
+        done = database_->drop_event(event.name, error);
         break;
     case EventStatement::Kind::register_for:
-        done = registry.register_for(association, event.name, error);
+        done = database_->find_event(event.name, owner, error) &&
+               registry.register_for(association, event.name, error);
         break;
     case EventStatement::Kind::remove:
         done = registry.remove(association, event.name, error);
         break;
     case EventStatement::Kind::raise:
-        done = registry.raise(database_name_, event.name, event.text, error);
+        done = database_->find_event(event.name, owner, error);
+        if (done)
+            registry.raise(database_name_, event.name, owner, event.text);
         break;
     }
     connection_.note("  dbevent " + event.name + (done ? "" : " refused"));

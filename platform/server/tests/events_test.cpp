@@ -116,9 +116,14 @@ TEST_F(EventsTest, ARaiseReachesEveryRegisteredAssociationAtOnce)
     const raw::Message plain = listener->read(2000);
     ASSERT_EQ(plain.type, event_type);
     EXPECT_EQ(parse_event(plain.body).values, 0);
+    // The database file keeps the event with its owner.
+    EXPECT_EQ(dbserver_testing::database_rows(server().database_file("db"),
+                                              "select name, owner from zr_dbevents"),
+              (std::vector<dbserver_testing::DatabaseRow>{{"ev", "tester"}}));
     ok(*listener, "remove dbevent ev");
     EXPECT_EQ(refused(*listener, "remove dbevent ev"), "42500");
     ok(*listener, "drop dbevent ev");
+    EXPECT_EQ(refused(*listener, "drop dbevent ev"), "42500");
 }
 
 TEST_F(EventsTest, RaisesFromSeveralThreadsAtOnceAreNoneLost)

@@ -115,7 +115,7 @@
  * A hook statement that is not of one of these forms gets
  * DBS_ERR_MALFORMED. */
 
-/* Database events, kept per database while the server runs:
+/* Database events, kept in the database file's own table zr_dbevents:
  *   create dbevent [OWNER.]NAME, drop dbevent [OWNER.]NAME
  *   register dbevent NAME, remove dbevent NAME (per association)
  *   raise dbevent NAME ['text' | ~V]
