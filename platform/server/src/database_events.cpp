@@ -38,6 +38,7 @@ int Database::event_statement(const char *text, const std::string &name,
     }
     sqlite3_finalize(statement);
     own_statements_ = false;
+    altered_.clear();   // the server's own table needs no value checks
     return rc;
 }
 
