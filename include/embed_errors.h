@@ -105,6 +105,13 @@
 #define E_LQ00C1_NO_STACK_MEMORY   0x9700C1   /* no memory for a session stack entry */
 #define E_LQ00C2_SESSION_SWITCHED  0x9700C2   /* the pushed id, the current id */
 
+/* Database events and server prompts (facility 0x97). */
+#define E_LQ00C5_NO_EVENT_MEMORY   0x9700C5   /* no memory for an event or its text */
+#define E_LQ00C6_BAD_EVENT         0x9700C6   /* a malformed GCA_EVENT */
+#define E_LQ00C7_NO_EVENT_WAIT     0x9700C7   /* GET DBEVENT may not wait now */
+#define E_LQ00EA_NO_PROMPT_MEMORY  0x9700EA   /* no memory for a prompt, its answer or the password */
+#define E_LQ00EB_BAD_PROMPT        0x9700EB   /* a malformed GCA_PROMPT */
+
 /* Connecting and start-up (facility 0x97). */
 #define E_LQ0001_CONNECT_FAILED    0x970001   /* the connect failed or was refused */
 #define E_LQ0003_NO_DATATYPE_BLOCK 0x970003   /* the front end gave no datatype session block */

@@ -28,8 +28,13 @@ namespace embed {
 
 bool run_user_handler(ZR_HANDLER handler, int32_t running_bit)
 {
+    return handler != nullptr && run_guarded(running_bit, [handler] { handler(); });
+}
+
+bool run_guarded(int32_t running_bit, const std::function<void()> &call)
+{
     ZR_LBQ_GLOBAL &global = *ZRglbcb;
-    if (handler == nullptr || (global.lg_handler_bits & running_bit) != 0)
+    if ((global.lg_handler_bits & running_bit) != 0)
         return false;
     // The bit is set before the push, so that a push without memory, whose
     // report comes back here, does not enter the handler.
@@ -38,7 +43,7 @@ bool run_user_handler(ZR_HANDLER handler, int32_t running_bit)
         global.lg_handler_bits &= ~running_bit;
         return false;
     }
-    handler();
+    call();
     // The comparison reports a switched session while the bit is still
     // set: a handler is not entered again for the report of its own return,
     // which would recurse without end for a handler that always switches.

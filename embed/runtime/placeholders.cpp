@@ -22,23 +22,15 @@ void refuse_message(int32_t type)
 
 extern "C" {
 
-// Database events; replaced by the database-event work. Nothing queues an
-// event yet, so the queue these free and show is always empty.
-void ZRLQefEvFree(void) {}
-void ZRLQedEvDisplay(ZR_EVENT *) {}
-
-// Copy maps outside a COPY statement, database events and server prompts,
-// which the session callback hands on; replaced by the COPY client,
-// database-event and server-prompt work. Until then each is refused as a
-// message the statement did not expect (37000 with E_LC0024 and the
-// message type's name) and the statement's results are complete.
+// Copy maps outside a COPY statement, which the session callback hands on;
+// replaced by the COPY client. Until then each is refused as a message the
+// statement did not expect (37000 with E_LC0024 and the message type's
+// name) and the statement's results are complete.
 int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
 {
     refuse_message(type);
     return 1;
 }
-void ZRLQeaEvAdd(void) { refuse_message(GCA_EVENT); }
-void ZRLQdbprompt(void) { refuse_message(GCA_PROMPT); }
 
 // Long values; replaced by the long-value work. A value the statement
 // would send as a long value fails the statement (40204 with E_LQ0017);

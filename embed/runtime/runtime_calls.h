@@ -269,6 +269,7 @@ void ZRLQedEvDisplay(ZR_EVENT *event);
 
 #include <array>
 #include <cstdio>
+#include <functional>
 
 namespace embed {
 
@@ -306,6 +307,11 @@ inline ZR_TUPLE_COLUMN *tuple_columns(ZR_TUPLE_HEADER *tuple)
  * a handler that left another session current is reported (33000 with
  * E_LQ00C2) before the pop. False when the handler did not run. */
 bool run_user_handler(ZR_HANDLER handler, int32_t running_bit);
+
+/* Runs `call` the same way under `running_bit`: the event handler, which
+ * makes its event current first, and the prompt handler, which takes
+ * arguments. False when it did not run. */
+bool run_guarded(int32_t running_bit, const std::function<void()> &call);
 
 }  // namespace embed
 

@@ -385,7 +385,7 @@ Bytes encode_errors(std::span<const ErrorElement> elements, int32_t level)
         put_i32(out, first);
         put_i32(out, 0);   // gca_id_server
         put_i32(out, 0);   // gca_server_type
-        put_i32(out, 0);   // gca_severity: an error
+        put_i32(out, element.severity);
         put_i32(out, element.local_error);
         put_i32(out, 1);   // one parameter: the text
         put_text_value(out, std::string_view(element.text).substr(0, DBS_MAX_ERROR_TEXT));

@@ -41,7 +41,10 @@ enum MessageType : int32_t {
     GCA_Q_ETRAN = 30,
     GCA_IACK = 32,
     GCA_ROLLBACK = 34,
+    GCA_EVENT = 40,
     GCA_XA_SECURE = 44,
+    GCA_PROMPT = 46,
+    GCA_PRREPLY = 47,
 };
 
 // The protocol name of a message type, "GCA_MSG_<n>" for one it has none.
@@ -197,6 +200,7 @@ struct ErrorElement {
     std::string sqlstate;   // five characters
     int32_t local_error = 0;
     std::string text;
+    int32_t severity = 0;   // 0 an error; 1 a message of the server
 };
 
 // GCA_ER_DATA of the elements. Below protocol level 60 an element's first

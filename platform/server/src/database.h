@@ -99,7 +99,18 @@ public:
     // anything but a plain "?".
     bool inspect(const std::string &text, Inspection &inspection, ErrorElement &error);
 
+    // The database events, kept in a table of the server's own in the
+    // file: create one (false with the error when it exists), drop one and
+    // find one's owner (false with the error when there is none).
+    bool create_event(const std::string &name, const std::string &owner, ErrorElement &error);
+    bool drop_event(const std::string &name, ErrorElement &error);
+    bool find_event(const std::string &name, std::string &owner, ErrorElement &error);
+
 private:
+    // Runs one of the server's own event statements with `name` (and
+    // `owner`) bound; the owner of the row it reads, if any, into `found`.
+    int event_statement(const char *text, const std::string &name, const std::string *owner,
+                        std::string *found);
     Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)
         : handle_(handle), shared_(std::move(shared))
     {

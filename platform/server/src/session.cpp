@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "errors.h"
+#include "events.h"
 #include "query.h"
 
 namespace dbserver {
@@ -22,6 +23,9 @@ namespace dbserver {
 namespace {
 
 constexpr int32_t sql_language = 2;
+// How long an idle session registered for events waits before it looks
+// for raised ones.
+constexpr auto event_look_interval = std::chrono::milliseconds(20);
 // Query modifier of a singleton SELECT, whose rows the server stops reading
 // after the second.
 constexpr int32_t singleton_modifier = 0x2;
@@ -82,6 +86,8 @@ void Session::run()
     if (transactions_)
         transactions_->rollback();
     transactions_.reset();
+    if (joined_)
+        EventRegistry::shared().leave(connection_.association());
     repeat_queries_.clear();   // their statements go before their database
     database_.reset();
     if (has_slot_)
@@ -167,6 +173,10 @@ bool Session::associate()
         append_quoted(admitted, admission.database_name);
         connection_.note(admitted);
         database_ = std::move(admission.database);
+        database_name_ = admission.database_name;
+        user_ = admission.user;
+        EventRegistry::shared().join(connection_.association(), database_name_);
+        joined_ = true;
         transactions_ = std::make_unique<Transactions>(*database_, settings_.lock_timeout_ms);
         return connection_.send(GCA_ACCEPT, {}, "");
     }
@@ -176,11 +186,17 @@ void Session::serve()
 {
     while (!ended_) {
         std::string why;
-        switch (connection_.next(Connection::never(), why)) {
+        // A session registered for events looks for them while idle.
+        const auto deadline =
+            EventRegistry::shared().listening(connection_.association())
+                ? std::chrono::steady_clock::now() + event_look_interval
+                : Connection::never();
+        switch (connection_.next(deadline, why)) {
         case Arrival::attention:
             acknowledge_attention();
             continue;
         case Arrival::idle:
+            deliver_events();
             continue;
         case Arrival::stopping:
             connection_.note("server stopping");
@@ -194,6 +210,8 @@ void Session::serve()
         case Arrival::message:
             break;
         }
+        if (!deliver_events())
+            return;
         const int32_t type = connection_.type();
         switch (type) {
         case GCA_QUERY:
@@ -261,6 +279,8 @@ void Session::query()
         test_hook(statement.text);
         return;
     }
+    if (database_event(statement))
+        return;
     if (dynamic(statement, data.modifier))
         return;
     run_statement(statement, data.modifier);
@@ -499,6 +519,15 @@ void Session::test_hook(const std::string &text)
         answer({make_error(DBS_ERR_NOT_SUPPORTED, "test hooks are not enabled")});
         return;
     }
+    const std::string hook = hook_name(text);
+    if (hook == "prompt") {
+        prompt_hook(text);
+        return;
+    }
+    if (hook == "message") {
+        message_hook(text);
+        return;
+    }
     std::vector<std::string> texts;
     std::string why;
     if (!parse_trace_hook(text, texts, why)) {
@@ -534,6 +563,8 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
             return false;
         }
     }
+    if (!deliver_events())
+        return false;
     Response response;
     response.status = transactions_->status() | status;
     response.row_count = row_count;

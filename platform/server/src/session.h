@@ -40,6 +40,15 @@ private:
     void query();
     // Serves a "zr_test" statement.
     void test_hook(const std::string &text);
+    // The prompt and message hooks.
+    void prompt_hook(const std::string &text);
+    void message_hook(const std::string &text);
+    // Serves CREATE, DROP, REGISTER, REMOVE and RAISE DBEVENT; false when
+    // the statement is none of them.
+    bool database_event(const Statement &statement);
+    // Sends the events raised for this association since the last call;
+    // false when the peer is gone.
+    bool deliver_events();
     // Serves PREPARE, DESCRIBE, EXECUTE and EXECUTE IMMEDIATE; false when
     // the statement is none of them.
     bool dynamic(const Statement &statement, int32_t modifier);
@@ -94,6 +103,9 @@ private:
     bool link_failed_ = false;
     std::string link_failure_;
     bool ended_ = false;
+    std::string database_name_;   // once admitted
+    std::string user_;
+    bool joined_ = false;         // to the event registry
 };
 
 }  // namespace dbserver

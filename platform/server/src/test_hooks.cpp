@@ -2,6 +2,7 @@
 #include "test_hooks.h"
 
 #include <cctype>
+#include <charconv>
 
 #include <dbserver/dbserver.h>
 
@@ -10,6 +11,8 @@ namespace dbserver {
 namespace {
 
 constexpr std::string_view kPrefix = "zr_test";
+
+}  // namespace
 
 void skip_blanks(std::string_view &text)
 {
@@ -53,8 +56,6 @@ bool take_literal(std::string_view &text, std::string &literal)
     return false;
 }
 
-}  // namespace
-
 bool is_test_hook(std::string_view text)
 {
     return take_word(text) == kPrefix;
@@ -88,6 +89,58 @@ bool parse_trace_hook(std::string_view text, std::vector<std::string> &texts, st
         }
         text.remove_prefix(1);
     }
+}
+
+std::string hook_name(std::string_view text)
+{
+    take_word(text);
+    return take_word(text);
+}
+
+namespace {
+
+// A number of digits below 2^31.
+bool take_number(std::string_view &text, int32_t &number)
+{
+    const std::string word = take_word(text);
+    const char *end = word.data() + word.size();
+    return !word.empty() && std::from_chars(word.data(), end, number).ptr == end && number >= 0;
+}
+
+bool at_end(std::string_view text)
+{
+    skip_blanks(text);
+    return text.empty();
+}
+
+}  // namespace
+
+bool parse_prompt_hook(std::string_view text, PromptHook &hook, std::string &why)
+{
+    take_word(text);
+    take_word(text);
+    std::string answer;
+    const bool read = take_number(text, hook.flags) && take_number(text, hook.max_length) &&
+                      take_literal(text, hook.text);
+    bool ended = read && at_end(text);
+    if (read && !ended && take_word(text) == "expect" && take_literal(text, answer) &&
+        at_end(text)) {
+        hook.expected = std::move(answer);
+        ended = true;
+    }
+    if (!ended)
+        why = "zr_test prompt takes FLAGS MAXLEN 'text' [expect 'answer']";
+    return ended;
+}
+
+bool parse_message_hook(std::string_view text, MessageHook &hook, std::string &why)
+{
+    take_word(text);
+    take_word(text);
+    if (take_number(text, hook.number) && take_literal(text, hook.text) && at_end(text))
+        return true;
+    why = "zr_test message takes NUMBER 'text'";
+    return false;
 }
 
 }  // namespace dbserver

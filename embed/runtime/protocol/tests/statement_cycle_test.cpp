@@ -3,9 +3,8 @@
 // literals, described characters, value lists, query modifiers), what a
 // response leaves in the session block, the errors of a statement in SQL
 // mode and in DRAL, a failed statement that is dropped or refused, what the
-// session callback makes of server errors, a lost link and the messages
-// nothing takes yet, reading up to a message type, and rows that reach the
-// stand-in server's database file.
+// session callback makes of server errors, a lost link, reading up to a
+// message type, and rows that reach the stand-in server's database file.
 #include <server_fixture.h>
 
 #include <algorithm>
@@ -508,31 +507,6 @@ TEST_F(StatementCycle, ReadingUpToAMessageEndsAtItOrAtTheResponse)
     EXPECT_EQ(session_->lq_qflags, ZR_QF_FAILED);
     session_->lq_qflags = 0;
     finish();
-}
-
-TEST_F(StatementCycle, MessagesNothingTakesYetAreRefusedAndTheStatementEnds)
-{
-    const struct {
-        uint32_t type;
-        const char *name;
-    } cases[] = {{GCA_EVENT, "GCA_EVENT"}, {GCA_PROMPT, "GCA_PROMPT"}};
-    testpeer::Script script;
-    for (const auto &c : cases) {
-        script.push_back(Step::expect(GCA_QUERY));
-        script.push_back(Step::send(c.type, Bytes(8, 0x41)));
-        script.push_back(Step::send(c.type, Bytes(8, 0x42)));
-        script.push_back(Step::send(GCA_RESPONSE, golden::response(GCA_RS_NO_TRANSACTION, 1)));
-    }
-    open(script);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        sqlca_ = fresh_sqlca();
-        sql("select 1");
-        EXPECT_EQ(sqlca_.sqlcode, -37000);
-        EXPECT_EQ(sqlca_.sqlerrd[0], 0x980024);
-        EXPECT_NE(std::string(sqlca_.sqlerrmc, 70).find(c.name), std::string::npos);
-    }
-    EXPECT_EQ(queries().size(), 2u);
 }
 
 TEST_F(StatementCycle, ALostLinkRefusesTheSessionsLaterStatements)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,27 @@ TEST_F(Traces, PrintgcaWritesEveryBufferAndNoSecret)
                              "   gca_p_value: GCA_USER_DATA not traced\n"})
         EXPECT_NE(log.find(part), std::string::npos) << part;
     EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+int32_t answer_password(char *, int32_t, char *answer, int32_t)
+{
+    std::strcpy(answer, "hidden");
+    return 0;
+}
+
+TEST_F(Traces, APasswordReplyIsNeverTraced)
+{
+    environment_.set("ZR_EMBED_SET", "printgca;printqry");
+    connect("replydb");
+    ZRglbcb->lg_prompt_handler = answer_password;
+    sql("zr_test prompt 5 20 'Password:' expect 'hidden'");
+    ZRglbcb->lg_prompt_handler = nullptr;
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
+    disconnect();
+    const std::string log = read("zrprtgca.log");
+    EXPECT_NE(log.find("   NOECHO REPLY not traced.\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hidden'"), log.rfind("hidden'"));   // the query text only
+    EXPECT_EQ(read("zrprtqry.log").find("hidden'"), read("zrprtqry.log").rfind("hidden'"));
 }
 
 TEST_F(Traces, SwitchingSessionsMovesTheWriter)

@@ -103,7 +103,27 @@
  * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):
  *   zr_test trace 'text' [, 'text' ...]
  *     sends one GCA_TRACE per text (at most DBS_MAX_VALUES), then the
- *     GCA_RESPONSE with row count -1. A hook statement that is not of this
- *     form gets DBS_ERR_MALFORMED. */
+ *     GCA_RESPONSE with row count -1.
+ *   zr_test prompt FLAGS MAXLEN 'text' [expect 'answer']
+ *     sends a GCA_PROMPT (the flags, time-out 0, MAXLEN, the text as one
+ *     char part) and waits DBS_STALL_MS for the GCA_PRREPLY, else drops
+ *     the association; the answer differing from the one expected gets
+ *     DBS_ERR_VALUE. The answer is never logged.
+ *   zr_test message NUMBER 'text'
+ *     one error element of severity 1 (a message), SQLSTATE "5000G",
+ *     local number NUMBER and the text, then the GCA_RESPONSE.
+ * A hook statement that is not of one of these forms gets
+ * DBS_ERR_MALFORMED. */
+
+/* Database events, kept in the database file's own table zr_dbevents:
+ *   create dbevent [OWNER.]NAME, drop dbevent [OWNER.]NAME
+ *   register dbevent NAME, remove dbevent NAME (per association)
+ *   raise dbevent NAME ['text' | ~V]
+ * answered with row count -1; an unknown event gets DBS_ERR_UNKNOWN_OBJECT.
+ * A raise sends a GCA_EVENT to every association of the database registered
+ * for NAME, the raiser's included: at once to an idle one, else before its
+ * next message is served and before each GCA_RESPONSE. Names are 1 to 32
+ * characters, texts at most 256; an association registers at most 1024
+ * events and keeps at most 1000 waiting (later ones are lost). */
 
 #endif
