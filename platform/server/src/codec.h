@@ -41,7 +41,12 @@ enum MessageType : int32_t {
     GCA_Q_ETRAN = 30,
     GCA_IACK = 32,
     GCA_ROLLBACK = 34,
+    GCA_CREPROC = 36,
+    GCA_DRPPROC = 37,
+    GCA_INVPROC = 38,
+    GCA_RETPROC = 39,
     GCA_XA_SECURE = 44,
+    GCA1_INVPROC = 45,
 };
 
 // The protocol name of a message type, "GCA_MSG_<n>" for one it has none.
@@ -102,6 +107,8 @@ public:
     explicit Reader(ByteSpan bytes) : bytes_(bytes) {}
     bool i32(int32_t &value);
     bool value(DataValue &value);
+    // A 4-byte count, then that many bytes.
+    bool counted(ByteSpan &bytes);
     size_t remaining() const { return bytes_.size() - at_; }
 
 private:

@@ -430,6 +430,53 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
     return true;
 }
 
+bool Database::query_values(const Statement &statement, bool own,
+                            std::vector<std::vector<BoundValue>> &rows, ErrorElement &error)
+{
+    refusal_.clear();
+    rows.clear();
+    Prepared local;
+    sqlite3_stmt *raw = nullptr;
+    own_statements_ = own;
+    bool ok = ready(statement, nullptr, local, raw, error);
+    const int columns = ok ? sqlite3_column_count(raw) : 0;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<BoundValue> row(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            BoundValue &value = row[static_cast<size_t>(i)];
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                value.kind = BoundValue::Kind::integer;
+                value.integer = sqlite3_column_int64(raw, i);
+                break;
+            case SQLITE_FLOAT:
+                value.kind = BoundValue::Kind::real;
+                value.real = sqlite3_column_double(raw, i);
+                break;
+            default: {
+                value.kind = BoundValue::Kind::text;
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(raw, i));
+                value.text.assign(bytes != nullptr ? bytes : "",
+                                  static_cast<size_t>(sqlite3_column_bytes(raw, i)));
+                break;
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (ok && rc != SQLITE_DONE) {
+        error = failure();
+        ok = false;
+    }
+    own_statements_ = false;
+    if (!ok)
+        explain_refusal(error);
+    return ok;
+}
+
 int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
 {
     Result result(sources_of(handle_, statement));

@@ -99,6 +99,13 @@ public:
     // anything but a plain "?".
     bool inspect(const std::string &text, Inspection &inspection, ErrorElement &error);
 
+    // Steps the statement to its end outside the session's transaction
+    // control and gives the rows it returns as values (blobs as text): a
+    // client's expression under the authorizer, or with `own` a statement
+    // of the server's (its procedure catalog). False with the error.
+    bool query_values(const Statement &statement, bool own,
+                      std::vector<std::vector<BoundValue>> &rows, ErrorElement &error);
+
 private:
     Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)
         : handle_(handle), shared_(std::move(shared))

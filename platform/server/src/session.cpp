@@ -166,6 +166,7 @@ bool Session::associate()
         admitted += " database=";
         append_quoted(admitted, admission.database_name);
         connection_.note(admitted);
+        user_ = admission.user;
         database_ = std::move(admission.database);
         transactions_ = std::make_unique<Transactions>(*database_, settings_.lock_timeout_ms);
         return connection_.send(GCA_ACCEPT, {}, "");
@@ -207,6 +208,16 @@ void Session::serve()
             break;
         case GCA_Q_BTRAN:
             begin_transaction();
+            break;
+        case GCA_CREPROC:
+            create_procedure();
+            break;
+        case GCA_DRPPROC:
+            drop_procedure();
+            break;
+        case GCA_INVPROC:
+        case GCA1_INVPROC:
+            invoke_procedure(type == GCA1_INVPROC);
             break;
         case GCA_COMMIT:
         case GCA_Q_ETRAN: {
