@@ -226,6 +226,26 @@ TEST_F(PeerProcedures, BadNamesAndAddressesFailTheStatementBeforeAnythingIsSent)
     EXPECT_TRUE(received(GCA1_INVPROC).empty());
 }
 
+TEST_F(PeerProcedures, ASessionSwitchBeforeTheStatusFailsTheStatement)
+{
+    open({});
+    int32_t id = 2;
+    ASSERT_EQ(ZRLQsnSessionNew(&id), 1);
+    ZR_LBQ_SESSION *other = ZRglbcb->lg_sessions;
+    ASSERT_NE(other, session_);
+    ZRLQssSwitchSession(session_);
+    ZRsqInit(&sqlca_);
+    ZRLQpriProcInit(2, "p");
+    ZRLQssSwitchSession(other);
+    EXPECT_EQ(ZRLQprsProcStatus(), 1);
+    const ZR_LBQ_ERROR &error = other->lq_error;
+    EXPECT_TRUE(error.err_number == E_LQ00C2_SESSION_SWITCHED || error.err_other == E_LQ00C2_SESSION_SWITCHED);
+    EXPECT_EQ(ZRLQprsProcStatus(), 0);
+    EXPECT_EQ(ZRglbcb->lg_stack.st_sid, 0);
+    ZRLQssSwitchSession(session_);
+    EXPECT_TRUE(received(GCA1_INVPROC).empty());
+}
+
 TEST_F(PeerProcedures, ARowDescriptionThatCannotBeReadFailsTheStatement)
 {
     open({Step::expect(GCA1_INVPROC), Step::send(GCA_RETPROC, returned(40, 2, "p", 0)),
