@@ -442,28 +442,18 @@ bool Database::query_values(const Statement &statement, bool own,
     const int columns = ok ? sqlite3_column_count(raw) : 0;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::vector<BoundValue> row(static_cast<size_t>(columns));
+        std::vector<BoundValue> row;
         for (int i = 0; i < columns; ++i) {
-            BoundValue &value = row[static_cast<size_t>(i)];
-            switch (sqlite3_column_type(raw, i)) {
-            case SQLITE_NULL:
-                break;
-            case SQLITE_INTEGER:
-                value.kind = BoundValue::Kind::integer;
-                value.integer = sqlite3_column_int64(raw, i);
-                break;
-            case SQLITE_FLOAT:
-                value.kind = BoundValue::Kind::real;
-                value.real = sqlite3_column_double(raw, i);
-                break;
-            default: {
-                value.kind = BoundValue::Kind::text;
-                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(raw, i));
-                value.text.assign(bytes != nullptr ? bytes : "",
-                                  static_cast<size_t>(sqlite3_column_bytes(raw, i)));
-                break;
-            }
-            }
+            Cell cell = cell_of(raw, i);
+            BoundValue value;
+            value.kind = cell.kind == Cell::Kind::null      ? BoundValue::Kind::null
+                         : cell.kind == Cell::Kind::integer ? BoundValue::Kind::integer
+                         : cell.kind == Cell::Kind::real    ? BoundValue::Kind::real
+                                                            : BoundValue::Kind::text;
+            value.integer = cell.integer;
+            value.real = cell.real;
+            value.text = std::move(cell.bytes);
+            row.push_back(std::move(value));
         }
         rows.push_back(std::move(row));
     }

@@ -107,19 +107,31 @@ Statement step_statement(const ProcedureStep &step, const std::vector<BoundValue
 
 }  // namespace
 
-void Session::create_procedure()
+bool Session::procedure_text(int32_t type, Statement &text)
 {
     QueryData data;
     std::string why;
-    if (!decoded_well(decode_query(connection_.body(), data, why), GCA_CREPROC, why))
-        return;
-    connection_.note("< GCA_CREPROC " + describe_query(data));
+    if (!decoded_well(decode_query(connection_.body(), data, why), type, why))
+        return false;
+    connection_.note("< " + message_name(type) + " " + describe_query(data));
     if (!in_sql(data))
-        return;
+        return false;
+    ErrorElement error;
+    if (!build_statement(data, text, error)) {
+        answer({error});
+        return false;
+    }
+    return true;
+}
+
+void Session::create_procedure()
+{
     Statement text;
+    if (!procedure_text(GCA_CREPROC, text))
+        return;
     ErrorElement error;
     Procedure procedure;
-    if (!build_statement(data, text, error) || !parse_procedure(text.text, procedure, error)) {
+    if (!parse_procedure(text.text, procedure, error)) {
         answer({error});
         return;
     }
@@ -140,24 +152,15 @@ void Session::create_procedure()
 
 void Session::drop_procedure()
 {
-    QueryData data;
-    std::string why;
-    if (!decoded_well(decode_query(connection_.body(), data, why), GCA_DRPPROC, why))
-        return;
-    connection_.note("< GCA_DRPPROC " + describe_query(data));
-    if (!in_sql(data))
-        return;
     Statement text;
-    ErrorElement error;
-    std::string name;
-    if (!build_statement(data, text, error)) {
-        answer({error});
+    if (!procedure_text(GCA_DRPPROC, text))
         return;
-    }
+    std::string name;
     if (!parse_drop(text.text, name)) {
         answer({make_error(DBS_ERR_SYNTAX, "drop procedure NAME is expected")});
         return;
     }
+    ErrorElement error;
     ProcedureCatalog catalog(*database_);
     if (!catalog.remove(name, user_, error)) {
         answer({error});

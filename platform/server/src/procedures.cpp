@@ -40,6 +40,22 @@ ErrorElement syntax(const std::string &why)
     return make_error(DBS_ERR_SYNTAX, "create procedure: " + why);
 }
 
+BoundValue integer_bound(int64_t number)
+{
+    BoundValue value;
+    value.kind = BoundValue::Kind::integer;
+    value.integer = number;
+    return value;
+}
+
+BoundValue text_bound(std::string text)
+{
+    BoundValue value;
+    value.kind = BoundValue::Kind::text;
+    value.text = std::move(text);
+    return value;
+}
+
 std::string lower(std::string_view text)
 {
     std::string out(text);
@@ -230,19 +246,10 @@ bool ProcedureCatalog::store(const std::string &name, const std::string &owner, 
         return false;
     const int64_t first = rows.empty() ? 1 : rows[0][0].integer % 0x7fffffff + 1;
     const int64_t second = std::uniform_int_distribution<int64_t>(1, 0x7fffffff)(random);
-    auto text_value = [](const std::string &t) {
-        BoundValue v;
-        v.kind = BoundValue::Kind::text;
-        v.text = t;
-        return v;
-    };
-    BoundValue id1, id2;
-    id1.kind = id2.kind = BoundValue::Kind::integer;
-    id1.integer = first;
-    id2.integer = second;
     return database_.query_values(
         Statement{"insert or replace into zr_procedures values (?1, ?2, ?3, ?4, ?5)",
-                  {text_value(name), text_value(owner), id1, id2, text_value(text)}},
+                  {text_bound(name), text_bound(owner), integer_bound(first), integer_bound(second),
+                   text_bound(text)}},
         true, rows, error);
 }
 
@@ -253,14 +260,10 @@ bool ProcedureCatalog::remove(const std::string &name, const std::string &owner,
         error = make_error(DBS_ERR_UNKNOWN_OBJECT, "no procedure " + name);
         return false;
     }
-    BoundValue first, second;
-    first.kind = second.kind = BoundValue::Kind::integer;
-    first.integer = found.first;
-    second.integer = found.second;
     std::vector<std::vector<BoundValue>> rows;
-    return database_.query_values(
-        Statement{"delete from zr_procedures where id1 = ?1 and id2 = ?2", {first, second}}, true, rows,
-        error);
+    return database_.query_values(Statement{"delete from zr_procedures where id1 = ?1 and id2 = ?2",
+                                            {integer_bound(found.first), integer_bound(found.second)}},
+                                  true, rows, error);
 }
 
 bool ProcedureCatalog::find(const Statement &statement, StoredProcedure &found)
@@ -280,23 +283,15 @@ bool ProcedureCatalog::find(const Statement &statement, StoredProcedure &found)
 
 bool ProcedureCatalog::find_by_id(int32_t first, int32_t second, StoredProcedure &found)
 {
-    BoundValue one, two;
-    one.kind = two.kind = BoundValue::Kind::integer;
-    one.integer = first;
-    two.integer = second;
     return find(Statement{"select name, owner, id1, id2, body from zr_procedures where id1 = ?1 and id2 = ?2",
-                          {one, two}},
+                          {integer_bound(first), integer_bound(second)}},
                 found);
 }
 
 bool ProcedureCatalog::find_by_name(const std::string &name, const std::string &owner, StoredProcedure &found)
 {
-    BoundValue one, two;
-    one.kind = two.kind = BoundValue::Kind::text;
-    one.text = name;
-    two.text = owner;
     return find(Statement{"select name, owner, id1, id2, body from zr_procedures where name = ?1 and owner = ?2",
-                          {one, two}},
+                          {text_bound(name), text_bound(owner)}},
                 found);
 }
 

@@ -53,6 +53,9 @@ private:
     void create_procedure();
     void drop_procedure();
     void invoke_procedure(bool owner);
+    // The text of a CREATE or DROP PROCEDURE message; false when it was
+    // answered already.
+    bool procedure_text(int32_t type, Statement &text);
     void begin_transaction();
     void modify_association();
     // Whether the body of a message of `type` decoded; if not, the peer is
