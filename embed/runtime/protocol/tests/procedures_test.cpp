@@ -10,6 +10,7 @@
 
 #include "../../runtime_calls.h"
 #include "embed_errors.h"
+#include "eqsqlda.h"
 #include "peer_session_fixture.h"
 #include "run_time_state.h"
 #include "server_program_fixture.h"
@@ -190,6 +191,33 @@ TEST_F(PeerProcedures, Level59LowersThePaddedNameAndKeepsTheIdAsARepeatQuery)
     const Invocation second = read_invocation(sent[1].data, false);
     EXPECT_EQ(second.id1, 30);
     EXPECT_EQ(second.id2, 9);
+}
+
+TEST_F(PeerProcedures, DescriptorEntriesBecomeNamedParameters)
+{
+    open(answered(GCA1_INVPROC, 40, 0));
+    ZRSQLDA_DECLARE(area, 2) {};
+    area.sqln = 2;
+    area.sqld = 2;
+    int32_t a = 9;
+    char b[] = "text";
+    area.sqlvar[0] = ZRSQLVAR{ZR_HT_INTEGER, 4, reinterpret_cast<char *>(&a), nullptr, 1, {}};
+    std::memcpy(area.sqlvar[0].sqlnamec, "a", 1);
+    area.sqlvar[1] = ZRSQLVAR{ZR_HT_CSTRING, 0, b, nullptr, 3, {}};
+    std::memcpy(area.sqlvar[1].sqlnamec, "bee", 3);
+    ZRsqInit(&sqlca_);
+    ZRLQpriProcInit(2, "p");
+    ZRsqDaIn(0, reinterpret_cast<SQLDA *>(&area));
+    status_loop();
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
+
+    const std::vector<testpeer::Message> sent = received(GCA1_INVPROC);
+    ASSERT_EQ(sent.size(), 1u);
+    const Invocation call = read_invocation(sent[0].data, true);
+    ASSERT_EQ(call.parameters.size(), 2u);
+    EXPECT_EQ(call.parameters[0].name, "a");
+    EXPECT_EQ(call.parameters[0].type, DB_INT_TYPE);
+    EXPECT_EQ(call.parameters[1].name, "bee");
 }
 
 TEST_F(PeerProcedures, BadNamesAndAddressesFailTheStatementBeforeAnythingIsSent)
