@@ -17,6 +17,7 @@ using raw::Bytes;
 
 constexpr int32_t kCreate = 36;
 constexpr int32_t kInvoke = 45;   // GCA1_INVPROC, with the owner
+constexpr int32_t kInvokeWithoutOwner = 38;   // GCA_INVPROC
 constexpr int32_t kReturn = 39;
 
 std::string counted(std::string_view text) { return Bytes().i4(static_cast<int64_t>(text.size())).raw(text); }
@@ -78,6 +79,15 @@ TEST_F(ProcedureTest, TheReturnComesBeforeTheByReferenceValues)
 
     const raw::Answer stored = client->query("select a from t");
     EXPECT_EQ(stored.rows.substr(0, 4), raw::hex("04000000"));
+
+    // GCA_INVPROC has no owner; the procedure is the user's. The return's
+    // id is the one the procedure was given.
+    ASSERT_EQ(client->send(kInvokeWithoutOwner, procedure_id(0, 0, "twice") + Bytes().i4(0).str()), 0);
+    const raw::Message again = client->read();
+    ASSERT_EQ(again.type, kReturn);
+    EXPECT_EQ(again.body.substr(0, 8), returned.body.substr(0, 8));
+    EXPECT_EQ(static_cast<unsigned char>(again.body[72]), 0);   // return NULL + 1 is NULL: 0
+    EXPECT_TRUE(client->read_answer(5000).response);
 }
 
 TEST_F(ProcedureTest, BadProcedureMessagesGetAnErrorAnswer)
