@@ -1,7 +1,7 @@
 // The session's procedure messages: CREATE and DROP PROCEDURE, and the
 // invocation, which runs the body in the session's transaction and answers
-// with the procedure's return, then its rows or the values of its
-// by-reference parameters, then the response.
+// with the procedure's return, then (from protocol level 60) its rows or the
+// values of its by-reference parameters, then the response.
 #include <algorithm>
 
 #include "dbserver/dbserver.h"
@@ -16,6 +16,7 @@ namespace {
 
 constexpr int32_t by_reference_mask = 1;
 constexpr int32_t temporary_table_mask = 2;
+constexpr int32_t return_then_response_level = 60;   // from here rows and a response follow the return
 
 std::string trimmed_lower(std::string_view text)
 {
@@ -290,6 +291,9 @@ void Session::invoke_procedure(bool owner)
         ended_ = true;
         return;
     }
+    // Below level 60 the return ends the answer.
+    if (connection_.level() < return_then_response_level)
+        return;
     if (!by_reference.empty()) {
         std::vector<ColumnSource> sources;
         std::vector<Cell> row;

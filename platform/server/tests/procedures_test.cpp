@@ -90,6 +90,26 @@ TEST_F(ProcedureTest, TheReturnComesBeforeTheByReferenceValues)
     EXPECT_TRUE(client->read_answer(5000).response);
 }
 
+TEST_F(ProcedureTest, BelowLevel60TheReturnEndsTheAnswer)
+{
+    raw::Client client;
+    ASSERT_EQ(client.request(server().address(), "tester", nullptr, 59), 0);
+    ASSERT_EQ(client.read().type, raw::ACCEPT);
+    ASSERT_EQ(client.send(raw::MD_ASSOC, raw::association_parameters("db")), 0);
+    ASSERT_EQ(client.read_answer().types, std::vector<int32_t>{raw::ACCEPT});
+    ASSERT_TRUE(create(client, "create procedure one (a integer) as begin :a = 1; return 7; end").errors.empty());
+    ASSERT_EQ(client.send(kInvokeWithoutOwner, procedure_id(0, 0, "one") + Bytes().i4(0).str() +
+                                                   parameter("a", 1, raw::integer_value(0))),
+              0);
+    const raw::Message returned = client.read();
+    ASSERT_EQ(returned.type, kReturn);
+    EXPECT_EQ(static_cast<unsigned char>(returned.body[72]), 7);
+    // The next message answers the next statement.
+    const raw::Answer next = client.query("commit");
+    EXPECT_EQ(next.types, std::vector<int32_t>{raw::RESPONSE});
+    client.release();
+}
+
 TEST_F(ProcedureTest, BadProcedureMessagesGetAnErrorAnswer)
 {
     const auto client = session();
