@@ -18,11 +18,18 @@ constexpr int32_t by_reference_mask = 1;
 constexpr int32_t temporary_table_mask = 2;
 constexpr int32_t return_then_response_level = 60;   // from here rows and a response follow the return
 
-std::string trimmed_lower(std::string_view text)
+std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    std::string out(text);
+    return text;
+}
+
+// Procedure and parameter names are case-blind; owners are user names as
+// they are.
+std::string trimmed_lower(std::string_view text)
+{
+    std::string out(trimmed(text));
     for (char &c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
@@ -184,7 +191,7 @@ void Session::invoke_procedure(bool owner)
     ProcedureCatalog catalog(*database_);
     StoredProcedure stored;
     const std::string name = trimmed_lower(call.id.name);
-    std::string owner_name = trimmed_lower(call.owner);
+    std::string owner_name(trimmed(call.owner));
     if (owner_name.empty())
         owner_name = user_;
     const bool found = ((call.id.first != 0 || call.id.second != 0) &&
