@@ -7,6 +7,7 @@
 
 /* Generic errors, reported with each local message number. */
 #define ZR_GE_BAD_STATEMENT 31000   /* bad statement or argument */
+#define ZR_GE_NAME          31100   /* a name is missing or cannot be used */
 #define ZR_GE_STATE         33000   /* run-time state */
 #define ZR_GE_NO_MEMORY     36100   /* no memory */
 #define ZR_GE_PROTOCOL      37000   /* protocol or link */
@@ -96,6 +97,12 @@
 #define E_LQ008F_NAME_LENGTH_SHORT_IN_LOOP 0x97008F
 #define E_LQ00AF_NAME_SHORT        0x9700AF   /* the column number; its name is cut */
 #define E_LQ0090_NAME_SHORT_IN_LOOP 0x970090
+
+/* Database procedures (facility 0x97). */
+#define E_LQ00B0_NO_PROCEDURE_NAME 0x9700B0   /* EXECUTE PROCEDURE without a procedure name */
+#define E_LQ00B1_NO_PARAMETER_NAME 0x9700B1   /* a parameter without a usable name */
+#define E_LQ00B2_PROCEDURE_DESCRIPTION 0x9700B2   /* the statement word; the procedure's row
+                                                     description cannot be read */
 
 /* Sessions (facility 0x97). */
 #define E_LQ000F_NO_FREE_ID        0x97000F   /* no positive session id is free */

@@ -81,16 +81,6 @@ int ZRcsGetio(short *, int, int, int, void *)
     return 0;
 }
 
-// Procedure parameters; replaced by the database-procedure work. Nothing
-// starts an EXECUTE PROCEDURE yet, so no parameter is ever being added:
-// one given fails the statement as a value that cannot be sent.
-int ZRLQprvProcValio(const char *, int, short *, int, int, int, const void *)
-{
-    ZRlocerr(ZR_GE_CONVERSION, E_LQ0017_CANNOT_SEND, 0, 0);
-    ZRlbqcb->lq_qflags |= ZR_QF_FAILED;
-    return 0;
-}
-
 // The pre-fetch streams of cursors; replaced by the cursor and pre-fetch
 // stream work. The reader calls them only while a stream is attached, and
 // nothing attaches one yet: an error is raised by the reader itself, a

@@ -64,10 +64,11 @@ ZR_QID_ENTRY *find_entry(int32_t kind, const char *name, int32_t id1, int32_t id
     return nullptr;
 }
 
-// An entry off the list's free entries, a new pool of them allocated
-// under the list's tag when none is left; null without memory.
-ZR_QID_ENTRY *free_entry(ZR_ID_LIST &list)
+}  // namespace
+
+extern "C" ZR_QID_ENTRY *ZRqid_entry(ZR_ID_LIST *list_address)
 {
+    ZR_ID_LIST &list = *list_address;
     if (list.il_free == nullptr) {
         if (list.il_tag == 0 && (list.il_tag = FEgettag()) == 0)
             return nullptr;
@@ -82,8 +83,11 @@ ZR_QID_ENTRY *free_entry(ZR_ID_LIST &list)
     }
     ZR_QID_ENTRY *entry = list.il_free;
     list.il_free = entry->qe_next;
+    *entry = ZR_QID_ENTRY{};
     return entry;
 }
+
+namespace {
 
 void forget(ZR_ID_LIST &list)
 {
@@ -192,10 +196,10 @@ int32_t ZRqid_add(int32_t kind, int32_t id1, int32_t id2, const GCA_ID *id)
             std::copy(std::begin(id->gca_index), std::end(id->gca_index), kept->qe_id.gca_index);
         return 0;
     }
-    ZR_QID_ENTRY *entry = free_entry(block.lq_qids);
+    ZR_QID_ENTRY *entry = ZRqid_entry(&block.lq_qids);
     if (entry == nullptr)
         return 1;
-    *entry = ZR_QID_ENTRY{block.lq_qids.il_head, kind, id1, id2, *id};
+    *entry = ZR_QID_ENTRY{block.lq_qids.il_head, kind, id1, id2, *id, {}};
     block.lq_qids.il_head = entry;
     return 0;
 }

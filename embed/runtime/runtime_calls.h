@@ -86,7 +86,12 @@ typedef struct ZR_QID_ENTRY {
     int32_t qe_id1;
     int32_t qe_id2;
     GCA_ID  qe_id;            /* the id the server gave */
+    char    qe_owner[GCA_NAME_SIZE];   /* a procedure's owner, blank-padded */
 } ZR_QID_ENTRY;
+
+/* A zeroed entry off the list's free entries, a new pool of them allocated
+ * under the list's tag when none is left; null without memory. */
+ZR_QID_ENTRY *ZRqid_entry(ZR_ID_LIST *list);
 
 /* Reads a row description from the current message of `type` into
  * `description` (tuple descriptor and, when the description asks for them,

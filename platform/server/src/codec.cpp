@@ -222,6 +222,16 @@ bool Reader::value(DataValue &value)
     return true;
 }
 
+bool Reader::counted(ByteSpan &bytes)
+{
+    int32_t length = 0;
+    if (!i32(length) || length < 0 || static_cast<size_t>(length) > remaining())
+        return false;
+    bytes = bytes_.subspan(at_, static_cast<size_t>(length));
+    at_ += static_cast<size_t>(length);
+    return true;
+}
+
 Decoded decode_session_parameters(ByteSpan body, std::vector<SessionParameter> &parameters,
                                   std::string &why)
 {

@@ -41,8 +41,13 @@ enum MessageType : int32_t {
     GCA_Q_ETRAN = 30,
     GCA_IACK = 32,
     GCA_ROLLBACK = 34,
+    GCA_CREPROC = 36,
+    GCA_DRPPROC = 37,
+    GCA_INVPROC = 38,
+    GCA_RETPROC = 39,
     GCA_EVENT = 40,
     GCA_XA_SECURE = 44,
+    GCA1_INVPROC = 45,
     GCA_PROMPT = 46,
     GCA_PRREPLY = 47,
 };
@@ -105,6 +110,8 @@ public:
     explicit Reader(ByteSpan bytes) : bytes_(bytes) {}
     bool i32(int32_t &value);
     bool value(DataValue &value);
+    // A 4-byte count, then that many bytes.
+    bool counted(ByteSpan &bytes);
     size_t remaining() const { return bytes_.size() - at_; }
 
 private:

@@ -430,6 +430,43 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
     return true;
 }
 
+bool Database::query_values(const Statement &statement, bool own,
+                            std::vector<std::vector<BoundValue>> &rows, ErrorElement &error)
+{
+    refusal_.clear();
+    rows.clear();
+    Prepared local;
+    sqlite3_stmt *raw = nullptr;
+    own_statements_ = own;
+    bool ok = ready(statement, nullptr, local, raw, error);
+    const int columns = ok ? sqlite3_column_count(raw) : 0;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<BoundValue> row;
+        for (int i = 0; i < columns; ++i) {
+            Cell cell = cell_of(raw, i);
+            BoundValue value;
+            value.kind = cell.kind == Cell::Kind::null      ? BoundValue::Kind::null
+                         : cell.kind == Cell::Kind::integer ? BoundValue::Kind::integer
+                         : cell.kind == Cell::Kind::real    ? BoundValue::Kind::real
+                                                            : BoundValue::Kind::text;
+            value.integer = cell.integer;
+            value.real = cell.real;
+            value.text = std::move(cell.bytes);
+            row.push_back(std::move(value));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (ok && rc != SQLITE_DONE) {
+        error = failure();
+        ok = false;
+    }
+    own_statements_ = false;
+    if (!ok)
+        explain_refusal(error);
+    return ok;
+}
+
 int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
 {
     Result result(sources_of(handle_, statement));

@@ -106,6 +106,13 @@ public:
     bool drop_event(const std::string &name, ErrorElement &error);
     bool find_event(const std::string &name, std::string &owner, ErrorElement &error);
 
+    // Steps the statement to its end outside the session's transaction
+    // control and gives the rows it returns as values (blobs as text): a
+    // client's expression under the authorizer, or with `own` a statement
+    // of the server's (its procedure catalog). False with the error.
+    bool query_values(const Statement &statement, bool own,
+                      std::vector<std::vector<BoundValue>> &rows, ErrorElement &error);
+
 private:
     // Runs one of the server's own event statements with `name` (and
     // `owner`) bound; the owner of the row it reads, if any, into `found`.

@@ -172,6 +172,7 @@ bool Session::associate()
         admitted += " database=";
         append_quoted(admitted, admission.database_name);
         connection_.note(admitted);
+        user_ = admission.user;
         database_ = std::move(admission.database);
         database_name_ = admission.database_name;
         user_ = admission.user;
@@ -225,6 +226,16 @@ void Session::serve()
             break;
         case GCA_Q_BTRAN:
             begin_transaction();
+            break;
+        case GCA_CREPROC:
+            create_procedure();
+            break;
+        case GCA_DRPPROC:
+            drop_procedure();
+            break;
+        case GCA_INVPROC:
+        case GCA1_INVPROC:
+            invoke_procedure(type == GCA1_INVPROC);
             break;
         case GCA_COMMIT:
         case GCA_Q_ETRAN: {

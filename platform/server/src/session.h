@@ -57,6 +57,14 @@ private:
     bool send_description(const std::vector<ColumnDescription> &columns, bool names);
     void define();
     void invoke();
+    // Database procedures (procedure_messages.cpp): GCA_CREPROC and
+    // GCA_DRPPROC, and GCA_INVPROC or GCA1_INVPROC (`owner` sent).
+    void create_procedure();
+    void drop_procedure();
+    void invoke_procedure(bool owner);
+    // The text of a CREATE or DROP PROCEDURE message; false when it was
+    // answered already.
+    bool procedure_text(int32_t type, Statement &text);
     void begin_transaction();
     void modify_association();
     // Whether the body of a message of `type` decoded; if not, the peer is
@@ -94,6 +102,7 @@ private:
     const std::atomic<bool> &stopping_;
     Slots &slots_;
     bool has_slot_ = false;
+    std::string user_;   // the admitted user
     std::unique_ptr<Database> database_;
     std::unique_ptr<Transactions> transactions_;
     RepeatQueries repeat_queries_;

@@ -99,6 +99,26 @@
  *   execute immediate TEXT
  *     runs TEXT, which must not return rows. */
 
+/* Database procedures, kept in the database file (table zr_procedures) under
+ * the user that created them, with id numbers that change when one is
+ * created again:
+ *   GCA_CREPROC: create procedure NAME [(PARAM TYPE [not null], ...)] as
+ *     begin STATEMENT; ... end
+ *     the types are column types; the body holds SQL statements using
+ *     :PARAM, assignments ":PARAM = expression", "return [expression]" and
+ *     at most one SELECT, whose rows the procedure returns. Each statement
+ *     is prepared with its parameters bound; a text that does not parse, an
+ *     unknown parameter or a second SELECT is DBS_ERR_SYNTAX.
+ *   GCA_DRPPROC: drop procedure NAME
+ *   GCA_INVPROC, GCA1_INVPROC (with the owner): found by the id's numbers,
+ *     else by name and owner (none: the user); parameters not given are
+ *     NULL. The answer: GCA_RETPROC (id, return status), then the values of
+ *     by-reference parameters (mask 1) as one row, or the SELECT's rows,
+ *     then the response. By-reference parameters of a procedure with a
+ *     SELECT, and global temporary table parameters (mask 2), are
+ *     DBS_ERR_NOT_SUPPORTED; an unknown procedure or parameter is
+ *     DBS_ERR_UNKNOWN_OBJECT, without GCA_RETPROC. */
+
 /* Test hooks (only with --test-hooks; without it every statement whose
  * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):
  *   zr_test trace 'text' [, 'text' ...]
