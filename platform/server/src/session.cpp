@@ -175,7 +175,6 @@ bool Session::associate()
         user_ = admission.user;
         database_ = std::move(admission.database);
         database_name_ = admission.database_name;
-        user_ = admission.user;
         EventRegistry::shared().join(connection_.association(), database_name_);
         joined_ = true;
         transactions_ = std::make_unique<Transactions>(*database_, settings_.lock_timeout_ms);

@@ -113,7 +113,6 @@ private:
     std::string link_failure_;
     bool ended_ = false;
     std::string database_name_;   // once admitted
-    std::string user_;
     bool joined_ = false;         // to the event registry
 };
 
