@@ -31,6 +31,9 @@ enum MessageType : int32_t {
     GCA_QUERY = 13,
     GCA_DEFINE = 14,
     GCA_INVOKE = 15,
+    GCA_FETCH = 16,
+    GCA_DELETE = 17,
+    GCA_CLOSE = 18,
     GCA_ATTENTION = 19,
     GCA_QC_ID = 20,
     GCA_TDESCR = 21,
@@ -41,6 +44,7 @@ enum MessageType : int32_t {
     GCA_Q_ETRAN = 30,
     GCA_IACK = 32,
     GCA_ROLLBACK = 34,
+    GCA1_DELETE = 43,
     GCA_XA_SECURE = 44,
 };
 

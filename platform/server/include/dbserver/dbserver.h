@@ -22,6 +22,9 @@
                                            statement's markers */
 #define DBS_ERR_ROWS_NOT_ALLOWED 2603   /* "07005" a SELECT where no rows may come (EXECUTE,
                                            EXECUTE IMMEDIATE) */
+#define DBS_ERR_CURSOR_STATE     2604   /* "24000" an unknown or closed cursor, or a positioned
+                                           change without a current row of an updatable
+                                           cursor of that table */
 #define DBS_ERR_UNKNOWN_OBJECT   2753   /* "42500" unknown table or column */
 #define DBS_ERR_VALUE            4400   /* "22000" a value or type error, also a value that
                                            does not fit its column when stored or sent */
@@ -80,6 +83,11 @@
                                                refused (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_PREPARED         256        /* statements one association keeps prepared; more
                                                are refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_CURSORS          256        /* cursors one association keeps open; more are
+                                               refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_FETCH_ROWS       150000     /* rows one GCA_FETCH may ask for */
+#define DBS_MAX_CURSOR_BYTES     0x4000000  /* bytes of the rows one cursor keeps; a larger
+                                               result fails its OPEN (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_STATEMENT_NAME   32         /* characters of a prepared statement's name:
                                                letters, digits or underscores from a letter */
 
