@@ -107,6 +107,26 @@
  *   execute immediate TEXT
  *     runs TEXT, which must not return rows. */
 
+/* Cursors, each kept per association under an id of the server's (the
+ * client's name cut to 32 characters, blank-padded to 64) until it is
+ * closed, the transaction ends or the association ends; while one is open
+ * the transaction stays open, under autocommit too:
+ *   open ~Q cursor for SELECT [for readonly | for update [of COLUMN, ...]]
+ *   open ~Q cursor for NAME [using ~V [, ~V ...]]   (a prepared SELECT)
+ *     GCA_QC_ID, GCA_TDESCR (modifier 0x4 with "for readonly"), GCA_RESPONSE.
+ *     The SELECT runs at once and its rows are kept (at most
+ *     DBS_MAX_CURSOR_BYTES); "for update" needs one table, whose rowids
+ *     are kept with the rows.
+ *   define query open cursor ~Q for SELECT ...   kept as a repeat query;
+ *     its GCA_INVOKE opens the cursor.
+ *   GCA_FETCH of the id: one row, or the count written in the name's
+ *     second half (1 to DBS_MAX_FETCH_ROWS); status 0x10 when the cursor is
+ *     exhausted and more than one row was asked or none came.
+ *   update ... where current of ~Q, GCA_DELETE and GCA1_DELETE change the
+ *     row fetched last of a "for update" cursor (DBS_ERR_CURSOR_STATE
+ *     otherwise); GCA_CLOSE ends the cursor, committing under autocommit
+ *     when it was the last. */
+
 /* Test hooks (only with --test-hooks; without it every statement whose
  * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):
  *   zr_test trace 'text' [, 'text' ...]
