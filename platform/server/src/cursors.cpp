@@ -88,9 +88,23 @@ size_t last_top_level(std::string_view lowered, std::string_view word)
     return found;
 }
 
+void take_last_clause(std::string &select, bool &readonly, bool &for_update);
+
 }  // namespace
 
 void take_cursor_clauses(std::string &select, bool &readonly, bool &for_update)
+{
+    // Each clause from the end: an OPEN FOR READONLY of a cursor declared
+    // FOR UPDATE has both.
+    for (size_t before = select.size() + 1; select.size() < before;) {
+        before = select.size();
+        take_last_clause(select, readonly, for_update);
+    }
+}
+
+namespace {
+
+void take_last_clause(std::string &select, bool &readonly, bool &for_update)
 {
     const std::string lowered = lower(select);
     const size_t at = last_top_level(lowered, "for");
@@ -117,6 +131,8 @@ void take_cursor_clauses(std::string &select, bool &readonly, bool &for_update)
     for_update = true;
     select.resize(at);
 }
+
+}  // namespace
 
 bool read_cursor_opening(const QueryData &query, CursorOpening &opening, bool &is_open,
                          ErrorElement &error)
