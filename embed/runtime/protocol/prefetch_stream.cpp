@@ -262,13 +262,10 @@ int32_t ZRcga5_get_data(ZR_CGC_CONN *conn, int32_t type, int32_t size, char *des
     if (trace)
         std::printf("PRTCSR* - Get from %s: %s %d bytes\n", stream.cs_cursor,
                     destination != nullptr ? "requesting" : "skipping", size);
-    const int32_t mode = size < 3 ? 0 : variable_mode;
-    const int32_t null_byte = mode < 0 ? 1 : 0;
-    bool counted = mode == 0;
-    int32_t wanted = counted ? size : 2;
+    ValueWant want(size, variable_mode);
     int32_t got = 0;
     bool errors = false;
-    while (got < wanted) {
+    while (got < want.wanted) {
         ZR_CGA_MESSAGE *node = stream.cs_messages;
         if (node == nullptr)
             break;
@@ -288,19 +285,23 @@ int32_t ZRcga5_get_data(ZR_CGC_CONN *conn, int32_t type, int32_t size, char *des
             errors = true;
             continue;
         }
-        const int32_t take = std::min(node->cm_length - node->cm_consumed, wanted - got);
+        const int32_t take = std::min(node->cm_length - node->cm_consumed, want.wanted - got);
         if (destination != nullptr)
             std::memcpy(destination + got, node->bytes() + node->cm_consumed,
                         static_cast<std::size_t>(take));
         node->cm_consumed += take;
         got += take;
-        if (!counted && got == 2) {
+        if (!want.counted && got == 2) {
             if (destination == nullptr)
                 break;   // a skipped varying value has no count to read
-            const auto count = static_cast<uint16_t>(
-                embed::wire::get_i2(reinterpret_cast<const embed::wire::Byte *>(destination)));
-            wanted = std::min(2 + count + null_byte, size);
-            counted = true;
+            want.count_read(static_cast<uint16_t>(
+                embed::wire::get_i2(reinterpret_cast<const embed::wire::Byte *>(destination))));
+            if (want.wanted > size) {
+                const NumberText count(want.wanted - 2 - want.null_byte), length(size);
+                const TypeName name(type);
+                fault(*conn, E_LC0026_COUNT_TOO_LONG, {count.get(), length.get(), name.get()});
+                return got;
+            }
         }
     }
     if (ZR_CGA_MESSAGE *node = stream.cs_messages;
@@ -310,18 +311,18 @@ int32_t ZRcga5_get_data(ZR_CGC_CONN *conn, int32_t type, int32_t size, char *des
                         node->cm_consumed);
         free_first(stream);
     }
-    const bool whole = counted && got == wanted;
-    if (whole && null_byte != 0 && destination != nullptr)
-        destination[size - 1] = destination[wanted - 1];
+    const bool whole = want.counted && got == want.wanted;
+    if (whole && want.null_byte != 0 && destination != nullptr)
+        destination[size - 1] = destination[want.wanted - 1];
     if (errors)
         raise(*conn, ZR_CB_ERROR, nullptr);
     if (whole)
-        return mode != 0 ? size : got;
+        return want.mode != 0 ? size : got;
     if (errors)
         return -1;
-    const NumberText want(size), read(got);
+    const NumberText wanted(size), read(got);
     const TypeName name(type);
-    fault(*conn, E_LC002B_STREAM_SHORT, {want.get(), read.get(), name.get()});
+    fault(*conn, E_LC002B_STREAM_SHORT, {wanted.get(), read.get(), name.get()});
     return got;
 }
 

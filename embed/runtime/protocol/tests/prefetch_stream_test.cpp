@@ -183,6 +183,23 @@ TEST_F(PrefetchStream, FaultsOfALoadFailTheFetch)
     }
 }
 
+TEST_F(PrefetchStream, AReadPastTheSavedRowsIsAFault)
+{
+    testpeer::Bytes short_rows = rows({1, 2});
+    short_rows.resize(short_rows.size() + 2, 0);   // half a third row
+    open(peer_session::PeerSession::joined(
+        {opened(), {Step::expect(GCA_FETCH), Step::send(GCA_TUPLES, short_rows), answer(0, 2)}}));
+    open_cursor(3);
+    EXPECT_EQ(fetch(), 1);
+    EXPECT_EQ(fetch(), 2);
+    fetch();
+    // The short column reports the stream's fault with its own.
+    EXPECT_EQ(ZRlbqcb->lq_error.err_other, 0x970040);
+    const char *text = ZRlbqcb->lq_error.err_text;
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text).find("E_LC002B"), std::string::npos) << text;
+}
+
 TEST_F(PrefetchStream, ARowLengthOfZeroFetchesRowByRow)
 {
     open(peer_session::PeerSession::joined(
