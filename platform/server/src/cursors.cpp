@@ -27,16 +27,7 @@ std::string lower(std::string_view text)
     return out;
 }
 
-bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-size_t skip_blanks(std::string_view text, size_t at)
-{
-    while (at < text.size() && blank(text[at]))
-        ++at;
-    return at;
-}
 
 // Whether `word` (lower case) stands at `at` after blanks, as a whole word
 // (a marker needs no word end); `at` moves past it.

@@ -19,18 +19,6 @@ constexpr std::string_view query_id_marker = "~Q";
 // The values a query id's marker stands for.
 constexpr size_t query_id_values = 3;
 
-bool blank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-size_t skip_blanks(std::string_view text, size_t at)
-{
-    while (at < text.size() && blank(text[at]))
-        ++at;
-    return at;
-}
-
 // Whether `word` (any case) stands after the blanks at `at`, followed by a
 // blank or the end; `at` moves past it.
 bool take(std::string_view text, size_t &at, std::string_view word)
