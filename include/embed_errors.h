@@ -147,8 +147,18 @@
 #define E_LQ00BE_NO_SESSION_ID     0x9700BE   /* no session has the id */
 #define E_LQ00E5_NOT_IN_HANDLER    0x9700E5   /* the statement; only inside a data handler */
 
+/* Cursors and their pre-fetch streams (facility 0x97). */
+#define E_LQ0055_NO_CURSOR_ID      0x970055   /* the cursor name; OPEN got no cursor id */
+#define E_LQ0056_NO_CURSOR_DESC    0x970056   /* the cursor name; OPEN got no row description */
+#define E_LQ0057_NO_CURSOR_MEMORY  0x970057   /* the cursor name; no memory for its entry */
+#define E_LQ0058_CURSOR_NOT_OPEN   0x970058   /* the cursor name and the statement word */
+#define E_LQ0059_FETCH_NO_ROWS     0x970059   /* the statement word and the cursor name; neither
+                                                 rows nor the end came */
+#define E_LQ005B_TOO_MANY_TARGETS  0x97005B   /* the statement word and the cursor name */
+#define E_LQ005C_BAD_READONLY      0x97005C   /* a FOR READONLY text that is not one */
+#define E_LQ005D_LOAD_FAILED       0x97005D   /* the rows per load and the cursor name */
+
 /* Dynamic SQL and the descriptor area (facility 0x97). */
-#define E_LQ0058_NO_CURSOR_ROW     0x970058   /* no fetched cursor row to read a column of */
 #define E_LQ006B_NO_INDICATOR      0x97006B   /* the entry number; nullable without sqlind */
 #define E_LQ006C_NO_DATA           0x97006C   /* the entry number; no sqldata */
 #define E_LQ006D_NO_DESCRIPTION    0x97006D   /* no row description to describe */
@@ -182,6 +192,10 @@
 #define E_LC0024_NOT_EXPECTED      0x980024   /* type name */
 #define E_LC0025_RECEIVE_LOST      0x980025   /* the status text */
 #define E_LC0026_COUNT_TOO_LONG    0x980026   /* the count, the value's length, type name */
+#define E_LC0028_STREAM_NO_MEMORY  0x980028   /* type name, size; no memory for a saved message */
+#define E_LC0029_STREAM_TOO_MANY   0x980029   /* type name, rows per load, rows that came */
+#define E_LC002A_STREAM_UNEXPECTED 0x98002A   /* the types expected, the type received */
+#define E_LC002B_STREAM_SHORT      0x98002B   /* size wanted, bytes got, type name */
 #define E_LC0030_SEND_FAILED       0x980030   /* the service name, type name, the status text */
 #define E_LC0031_SEND_LOST         0x980031   /* the status text */
 #define E_LC0035_RETRIES_NUMBER    0x980035   /* the ZR_CONNECT_RETRIES value */

@@ -118,6 +118,18 @@ typedef struct ZR_CGA_STREAM {
 
 struct ZR_CGC_CONN;
 
+/* Opens a stream for rows of `row_length` bytes (`trace`: printcsr lines):
+ * its rows per load from `rows_asked` (0 or less: about 8 KB of rows) and
+ * the connection's data-area size, within 150000 bytes of rows. 0, or 1
+ * without a connection, memory or a row length above 0 (*stream null). */
+int32_t ZRcga1_open_stream(struct ZR_CGC_CONN *conn, int32_t trace, const char *cursor,
+                           int32_t row_length, int32_t rows_asked, ZR_CGA_STREAM **stream);
+/* Frees the stream's messages and the stream (nothing for null). */
+void ZRcga2_close_stream(struct ZR_CGC_CONN *conn, ZR_CGA_STREAM *stream);
+/* Saves the rest of the current answer's rows and errors in the stream, up
+ * to its response: 0, or 1 after a fault (the stream reset). */
+int32_t ZRcga3_load_stream(struct ZR_CGC_CONN *conn, ZR_CGA_STREAM *stream);
+
 /* The stream's side of the reader, called only while a stream is
  * attached: an error element queued during a load (0, or 1 when the caller
  * must raise it itself), a value read from a stream being read (as

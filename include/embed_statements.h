@@ -75,6 +75,18 @@ int ZRsqXATPC(const void *xa_id, int number1, int number2);
 int ZRresync(void);
 int ZRsqSessionDis(void);
 
+/* Cursors as front-end code asks about them, named as in ZRcsOpen (both
+ * ids 0: by the name): the column count (1 found, else 0 with the count 0);
+ * the length and name of column `column` (from 0; the name is NUL-ended,
+ * so it needs 33 bytes) when the description has names (1, else 0 with
+ * both 0); whether the cursor is open (1 or 0). SkipGet skips the next
+ * column of the current cursor's row. */
+int ZRLQcgdCursorGetDesc(const char *name, int id1, int id2, int *count);
+int ZRLQcgnCursorGetName(const char *name, int id1, int id2, int column, int *length,
+                         char *column_name);
+int ZRLQcikCursorIsKnown(const char *name, int id1, int id2);
+int ZRLQcsgCursorSkipGet(void);
+
 /* Trace handlers: each receives (user data, one line of trace text, 0).
  * add 1 registers a handler (up to three per trace; 1 when refused, else
  * 0), add 0 removes it (0). The protocol trace's handlers get its lines,

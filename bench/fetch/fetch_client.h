@@ -2,8 +2,10 @@
  * statements' texts, the command line and the figures each prints. A client
  * is run as "PROGRAM WHAT COUNT": "load" creates t with COUNT rows, "loop"
  * reads every row of t in one retrieve loop, "singleton" runs COUNT
- * singleton SELECTs by key and "connect" only connects and disconnects (the
- * base for counting system calls). The measured part runs between two
+ * singleton SELECTs by key, "cursor" reads every row of t through a cursor
+ * (read-only) COUNT rows per request (0: this system's default, which the
+ * other client takes as FETCH_DEFAULT_ROWS) and "connect" only connects and
+ * disconnects (the base for counting system calls). The measured part runs between two
  * CALLGRIND_TOGGLE_COLLECT requests, so that callgrind started with
  * --collect-atstart=no counts it alone; the client then prints
  * "rows R seconds S checksum X" on standard output. */
@@ -20,25 +22,30 @@
 #define FETCH_SELECT "select a, b, c from t"
 #define FETCH_BY_KEY "select a, b, c from t where a = "
 
-enum fetch_what { FETCH_LOAD, FETCH_LOOP, FETCH_SINGLETON, FETCH_CONNECT };
+/* The rows this system's run time loads ahead by default for a row of t:
+ * 8192 bytes of 46-byte rows (integer 4, varchar(30) with its count and null
+ * byte 33, nullable float 9). */
+#define FETCH_DEFAULT_ROWS (8192 / 46)
+
+enum fetch_what { FETCH_LOAD, FETCH_LOOP, FETCH_SINGLETON, FETCH_CONNECT, FETCH_CURSOR };
 
 /* Reads the command line into `what` and `count`: 0, or 2 after printing
  * how to call the program. */
 static int fetch_arguments(int argc, char **argv, enum fetch_what *what, long *count)
 {
-    static const char *const names[] = {"load", "loop", "singleton", "connect"};
+    static const char *const names[] = {"load", "loop", "singleton", "connect", "cursor"};
     char *end = NULL;
     int i;
     if (argc == 3) {
         *count = strtol(argv[2], &end, 10);
-        for (i = 0; i < 4 && *end == '\0' && *count >= 0; ++i) {
+        for (i = 0; i < 5 && *end == '\0' && *count >= 0; ++i) {
             if (strcmp(argv[1], names[i]) == 0) {
                 *what = (enum fetch_what)i;
                 return 0;
             }
         }
     }
-    fprintf(stderr, "usage: %s load|loop|singleton|connect COUNT\n", argv[0]);
+    fprintf(stderr, "usage: %s load|loop|singleton|connect|cursor COUNT\n", argv[0]);
     return 2;
 }
 

@@ -101,6 +101,27 @@ int main(int argc, char **argv)
             PQclear(result);
         }
         break;
+    case FETCH_CURSOR:
+        /* DECLARE ... CURSOR in a transaction, FETCH FORWARD k until none. */
+        execute(conn, "begin");
+        execute(conn, "declare c1 no scroll cursor for " FETCH_SELECT);
+        snprintf(text, sizeof text, "fetch forward %ld from c1",
+                 count > 0 ? count : (long)FETCH_DEFAULT_ROWS);
+        for (;;) {
+            result = PQexec(conn, text);
+            check(conn, result, PGRES_TUPLES_OK, text);
+            if (PQntuples(result) == 0) {
+                PQclear(result);
+                break;
+            }
+            for (row = 0; row < PQntuples(result); ++row)
+                take_row(result, row, &checksum);
+            rows += PQntuples(result);
+            PQclear(result);
+        }
+        execute(conn, "close c1");
+        execute(conn, "commit");
+        break;
     case FETCH_CONNECT:
         break;
     }

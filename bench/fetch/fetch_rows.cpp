@@ -7,8 +7,9 @@
 // calls translated code makes and fetch_pq through libpq; each run's figures
 // are the child's own (its loop's wall time, printed) and, measured once,
 // its instructions in the loop under callgrind and its system calls under
-// strace. The retrieve loop reads every row; the singleton case runs up to
-// 2,000 singleton SELECTs by key. Counters give each client's figures and
+// strace. The retrieve loop reads every row, and so do the two cursor cases
+// (a read-only cursor loading rows ahead, a libpq cursor FETCHing FORWARD as
+// many); the singleton case runs up to 2,000 singleton SELECTs by key. Counters give each client's figures and
 // the ratio of this system's over libpq's.
 #include <benchmark/benchmark.h>
 
@@ -363,7 +364,15 @@ void BM_SingletonSelect(benchmark::State &state)
     run_both(state, "singleton", setting->singletons(), "statement");
 }
 
+// A read-only cursor with this system's default rows per load against
+// FETCH FORWARD of the same count, then prefetchrows 1000 against FETCH
+// FORWARD 1000.
+void BM_CursorDefaultRows(benchmark::State &state) { run_both(state, "cursor", 0, "row"); }
+void BM_Cursor1000Rows(benchmark::State &state) { run_both(state, "cursor", 1000, "row"); }
+
 BENCHMARK(BM_RetrieveLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorDefaultRows)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cursor1000Rows)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingletonSelect)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

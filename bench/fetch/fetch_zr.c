@@ -90,6 +90,39 @@ static long select_one(double *checksum)
     return rows;
 }
 
+/* EXEC SQL DECLARE c1 CURSOR FOR SELECT a, b, c FROM t;
+ * EXEC SQL OPEN c1 FOR READONLY;
+ * EXEC SQL FETCH c1 INTO :a, :b:b_null, :c:c_null; until NOT FOUND
+ * EXEC SQL CLOSE c1; */
+static long cursor_loop(double *checksum)
+{
+    long rows = 0;
+    ZRsqInit(&sqlca);
+    ZRcsOpen("c1", 1, 2);
+    ZRwritio(0, (short *)0, 1, 32, 0, FETCH_SELECT);
+    ZRwritio(0, (short *)0, 1, 32, 0, " for readonly ");
+    ZRcsQuery("c1", 1, 2);
+    check("open");
+    for (;;) {
+        ZRsqInit(&sqlca);
+        if (ZRcsRetrieve("c1", 1, 2) != 0) {
+            ZRcsGetio((short *)0, 1, 30, 4, &a);
+            ZRcsGetio(&b_null, 1, 32, 30, b);
+            ZRcsGetio(&c_null, 1, 31, 8, &c);
+            ZRcsERetrieve();
+        }
+        if (sqlca.sqlcode != 0)
+            break;
+        *checksum += fetch_sum(a, b, b_null, c, c_null);
+        ++rows;
+    }
+    check("fetch");
+    ZRsqInit(&sqlca);
+    ZRcsClose("c1", 1, 2);
+    check("close");
+    return rows;
+}
+
 int main(int argc, char **argv)
 {
     enum fetch_what what;
@@ -99,6 +132,11 @@ int main(int argc, char **argv)
     const char *database = getenv("ZR_BENCH_DATABASE");
     if (fetch_arguments(argc, argv, &what, &count) != 0)
         return 2;
+    if (what == FETCH_CURSOR && count > 0) {
+        /* SET_SQL (prefetchrows = COUNT), as the session starts. */
+        snprintf(load, sizeof load, "prefetchrows %ld", count);
+        setenv("ZR_EMBED_SET", load, 1);
+    }
 
     ZRsqInit(&sqlca);
     ZRsqConnect(0, database != NULL ? database : "bench", NO_CONNECT_FLAGS);
@@ -124,6 +162,9 @@ int main(int argc, char **argv)
             key = fetch_key(i, count);
             rows += select_one(&checksum);
         }
+        break;
+    case FETCH_CURSOR:
+        rows = cursor_loop(&checksum);
         break;
     case FETCH_CONNECT:
         break;

@@ -1,7 +1,7 @@
 // Link placeholders: routines of later parts of the run time that the
 // session calls and the protocol client already reach. They sit on every
 // session path or behind a slot nothing fills yet, so each acts as the run
-// time needs while no cursor, repeat-query id or stream can exist,
+// time needs while the work it stands for is missing,
 // instead of reporting an internal error. Each group is replaced by the
 // work named in its comment.
 #include "embed_protocol.h"
@@ -69,24 +69,5 @@ void ZRLQlcc_LoCbClear(void)
     block->lq_lo_short = 0;
     block->lq_lo_byte = 0;
 }
-
-// Cursors; replaced by the cursor and pre-fetch stream work. No cursor
-// exists, so no fetched row has a column to read: the statement fails
-// (30120 with E_LQ0058).
-void ZRcsAllFree(void) {}
-int ZRcsGetio(short *, int, int, int, void *)
-{
-    ZRlocerr(ZR_GE_CURSOR_STATE, E_LQ0058_NO_CURSOR_ROW, 0, 0);
-    ZRlbqcb->lq_qflags |= ZR_QF_FAILED;
-    return 0;
-}
-
-// The pre-fetch streams of cursors; replaced by the cursor and pre-fetch
-// stream work. The reader calls them only while a stream is attached, and
-// nothing attaches one yet: an error is raised by the reader itself, a
-// stream read gives nothing, a reset does nothing.
-int32_t ZRcga4_load_error(ZR_CGC_CONN *, ZR_CGC_CBREC *) { return 1; }
-int32_t ZRcga5_get_data(ZR_CGC_CONN *, int32_t, int32_t, char *, int32_t) { return 0; }
-void ZRcga6_reset_stream(ZR_CGC_CONN *) {}
 
 }  // extern "C"

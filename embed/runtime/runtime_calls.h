@@ -73,6 +73,13 @@ int ZRsqdSetSqlvar(int fixed_char, struct SQLDA *sqlda, int keep_pointers, const
 int32_t ZRparret_convert(const char *format, void **addresses, ZR_PARAM_CONVERT convert);
 int32_t ZRparset_convert(const char *format, void **addresses, ZR_PARAM_CONVERT convert);
 
+/* ZRcsParGet with the program's conversion routine (null: none): each
+ * column goes into a work area and the routine moves it into the target,
+ * (30, 2, indicator, indicator target) first for an item with an
+ * indicator, then (host type, length, work area, target) unless null. 1,
+ * or 0 when the statement had failed or fails here. */
+int32_t ZRcsParGet_convert(const char *format, void **arguments, ZR_PARAM_CONVERT convert);
+
 /* ---- Retrieve loops and repeat queries --------------------------------- */
 
 /* An entry of a session's repeat-query or procedure id list, taken from a

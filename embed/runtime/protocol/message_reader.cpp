@@ -311,7 +311,10 @@ int32_t ZRcgc_more_data(ZR_CGC_CONN *conn, int32_t type)
         if (receive(*conn, -1, GCA_CHANNEL_NORMAL) == Receipt::failed)
             break;
         if (conn->cg_recv_type == GCA_ERROR) {
-            errors = true;
+            // Errors a loading stream keeps are raised when it is read.
+            errors = errors || conn->cg_stream == nullptr ||
+                     (conn->cg_stream->cs_flags & ZR_CS_LOADING) == 0 ||
+                     (conn->cg_stream->cs_flags & ZR_CS_ERRORS) == 0;
             continue;
         }
         if (conn->cg_recv_type != type) {

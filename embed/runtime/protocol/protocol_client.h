@@ -76,6 +76,28 @@ private:
     std::array<char, 24> text_{};
 };
 
+// What a value read wants: `size` bytes as they stand, or for a
+// compressed varying value (variable mode 1, -1 when nullable; a value too
+// short for a count and a null byte is read as it stands) its 2-byte count
+// first, after which the count decides the bytes (count_read).
+struct ValueWant {
+    ValueWant(int32_t size, int32_t variable_mode)
+        : mode(size < 3 ? 0 : variable_mode), null_byte(mode < 0 ? 1 : 0), counted(mode == 0),
+          wanted(counted ? size : 2)
+    {
+    }
+    // The count, the characters and the null byte, once the count is read.
+    void count_read(uint16_t count)
+    {
+        wanted = 2 + count + null_byte;
+        counted = true;
+    }
+    int32_t mode;
+    int32_t null_byte;
+    bool counted;
+    int32_t wanted;
+};
+
 // A message type's name, kept apart from the one buffer that names of
 // unnamed types share, so that two names can go into one message.
 class TypeName {

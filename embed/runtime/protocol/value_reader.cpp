@@ -56,11 +56,11 @@ int32_t ZRcc1_read_bytes(ZR_CGC_CONN *conn, int32_t type, int32_t variable_mode,
             return size;
         }
     }
-    // A value too short for a count and a null byte is read as it stands.
-    const int32_t mode = size < 3 ? 0 : variable_mode;
-    const int32_t null_byte = mode < 0 ? 1 : 0;
-    bool counted = mode == 0;
-    int32_t wanted = counted ? size : 2;
+    ValueWant want(size, variable_mode);
+    const int32_t mode = want.mode;
+    const int32_t null_byte = want.null_byte;
+    bool &counted = want.counted;
+    int32_t &wanted = want.wanted;
     int32_t got = 0;
     bool errors = false;
     while (got < wanted) {
@@ -104,8 +104,7 @@ int32_t ZRcc1_read_bytes(ZR_CGC_CONN *conn, int32_t type, int32_t variable_mode,
             // characters and, for a nullable value, the null byte.
             const auto count = static_cast<uint16_t>(
                 embed::wire::get_i2(reinterpret_cast<const embed::wire::Byte *>(destination)));
-            wanted = 2 + count + null_byte;
-            counted = true;
+            want.count_read(count);
             if (wanted > size) {
                 const NumberText count_text(count), length(size);
                 const TypeName name(type);

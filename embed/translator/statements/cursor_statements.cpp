@@ -111,7 +111,21 @@ void cur_declare_start(const char *name)
     ecs_query(nullptr, 0);
 }
 
-void cur_declare_dynamic() { ecs_setflags(nullptr, ECS_DYNAMIC); }
+void cur_declare_dynamic(const char *statement)
+{
+    ecs_setflags(nullptr, ECS_DYNAMIC);
+    // OPEN names the prepared statement to the server as its query text.
+    gr->gr_flag |= GR_F_QUERY;
+    if (statement != nullptr) {
+        db_key(statement);
+        return;
+    }
+    if (gr_unresolved())
+        return;
+    if (!gr_character())
+        er_write(E_EQ0067_NOT_CHARACTER, EQ_ERROR, 1, gr->gr_id);
+    db_var(DB_VAR_TEXT, gr->gr_id, gr->gr_sym, nullptr, nullptr, nullptr);
+}
 
 void cur_select_start(const char *repeat_word, const char *word)
 {

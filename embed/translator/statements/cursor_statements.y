@@ -11,8 +11,8 @@ cursor_name:
   ;
 
 cursor_source:
-    NAME                           { cur_declare_dynamic(); }
-  | host_variable                  { cur_declare_dynamic(); }
+    NAME                           { cur_declare_dynamic($1.s); }
+  | host_variable                  { cur_declare_dynamic(nullptr); }
   | cursor_select cursor_update    { cur_select_end(); }
   ;
 

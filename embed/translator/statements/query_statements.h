@@ -180,12 +180,13 @@ const char *cur_name_host();
 int32_t cur_name_isvar();
 
 /* DECLARE name CURSOR FOR: the declaration's start, a prepared statement
- * or variable after FOR, its SELECT's start, FOR UPDATE with its mode word
+ * (its name, or null for the host variable just read, whose value names
+ * it) after FOR, which becomes the cursor's query text, its SELECT's start, FOR UPDATE with its mode word
  * and OF columns (OF ALL: E_EQ0411_UPDATE_ALL), and the ends of the SELECT
  * and of the statement. cur_recover ends a declaration broken by a syntax
  * error. */
 void cur_declare_start(const char *name);
-void cur_declare_dynamic();
+void cur_declare_dynamic(const char *statement);
 void cur_select_start(const char *repeat_word, const char *word);
 void cur_for_update(const char *for_word, const char *mode, const char *update_word);
 void cur_update_column(const char *table, const char *column);

@@ -29,6 +29,7 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_NO_STATEMENT, "07000"},
     {DBS_ERR_VALUE_COUNT, "07001"},
     {DBS_ERR_ROWS_NOT_ALLOWED, "07005"},
+    {DBS_ERR_CURSOR_STATE, "24000"},
     {DBS_ERR_UNKNOWN_OBJECT, "42500"},
     {DBS_ERR_NOT_ALLOWED, "42501"},
     {DBS_ERR_VALUE, "22000"},

@@ -6,6 +6,7 @@
 #ifndef DBSERVER_QUERY_H
 #define DBSERVER_QUERY_H
 
+#include <cctype>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,6 +55,16 @@ std::string drop_parameter_names(std::string_view text);
 // with the error for a value the server does not take.
 bool bind_values(std::span<const DataValue *const> values, std::vector<BoundValue> &bound,
                  ErrorElement &error, size_t first_rank = 1);
+
+inline bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The position of the first character at or after `at` that is no blank.
+inline size_t skip_blanks(std::string_view text, size_t at)
+{
+    while (at < text.size() && blank(text[at]))
+        ++at;
+    return at;
+}
 
 // Statements the server handles without SQLite.
 enum class StatementKind {

@@ -19,18 +19,6 @@ constexpr std::string_view query_id_marker = "~Q";
 // The values a query id's marker stands for.
 constexpr size_t query_id_values = 3;
 
-bool blank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-size_t skip_blanks(std::string_view text, size_t at)
-{
-    while (at < text.size() && blank(text[at]))
-        ++at;
-    return at;
-}
-
 // Whether `word` (any case) stands after the blanks at `at`, followed by a
 // blank or the end; `at` moves past it.
 bool take(std::string_view text, size_t &at, std::string_view word)
@@ -56,7 +44,8 @@ bool integer_word(const DataValue &value, int32_t &word)
     return reader.i32(word);
 }
 
-// The client's query id from the marker's three values.
+}  // namespace
+
 bool read_query_id(std::span<const DataValue *const> values, QueryId &id)
 {
     std::string_view name;
@@ -68,7 +57,6 @@ bool read_query_id(std::span<const DataValue *const> values, QueryId &id)
     return true;
 }
 
-}  // namespace
 
 bool read_definition(const QueryData &define, QueryId &client_id, Definition &definition,
                      Statement &sample, ErrorElement &error)
@@ -85,16 +73,14 @@ bool read_definition(const QueryData &define, QueryId &client_id, Definition &de
     size_t at = 0;
     if (!take(text, at, "define") || !take(text, at, "query"))
         return malformed("does not begin with \"define query\"");
-    if (size_t cursor = at; take(text, cursor, "open")) {
-        error = make_error(DBS_ERR_NOT_SUPPORTED, "repeat cursor definitions are not supported");
-        return false;
-    }
+    definition.cursor = take(text, at, "open") && take(text, at, "cursor");
     at = skip_blanks(text, at);
     if (!std::string_view(text).substr(at).starts_with(query_id_marker))
         return malformed("has no query id after \"define query\"");
     at += query_id_marker.size();
-    if (!take(text, at, "is"))
-        return malformed("has no \"is\" after its query id");
+    if (!take(text, at, definition.cursor ? "for" : "is"))
+        return malformed(definition.cursor ? "has no \"for\" after its query id"
+                                           : "has no \"is\" after its query id");
     if (values.size() < query_id_values ||
         !read_query_id(std::span(values).first(query_id_values), client_id))
         return malformed("has no query id of two integers and a name of at most 64 characters");

@@ -7,6 +7,7 @@
 #define DBSERVER_REPEAT_QUERIES_H
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,20 @@ struct Definition {
     size_t value_count = 0;   // the values an invocation must bring
     int32_t modifier = 0;     // the GCA_DEFINE's query modifier (singleton 0x2)
     Prepared prepared;        // none until prepared, or when it cannot be kept
+    bool cursor = false;      // "define query open cursor ~Q for SELECT": invoked as OPEN
+    bool readonly = false;    // the cursor's clauses, taken off its SELECT
+    bool for_update = false;
+    std::string cursor_name;  // the client's name of the cursor
 };
 
+// The client's query id from a query id marker's three values (two
+// integers and a name of at most 64 characters); false when they are not.
+bool read_query_id(std::span<const DataValue *const> values, QueryId &id);
+
 // Reads a GCA_DEFINE: the client's id, the definition, and the statement
-// with the sample values bound (for checking it). False with the error:
-// DBS_ERR_NOT_SUPPORTED for a cursor definition, DBS_ERR_MALFORMED for any
+// with the sample values bound (for checking it); "define query open
+// cursor ~Q for SELECT" keeps a cursor's SELECT, whose clauses the OPEN
+// reads when it is invoked. False with the error DBS_ERR_MALFORMED for any
 // other text or values that do not fit the form.
 bool read_definition(const QueryData &define, QueryId &client_id, Definition &definition,
                      Statement &sample, ErrorElement &error);

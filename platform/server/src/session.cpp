@@ -223,6 +223,16 @@ void Session::serve()
         case GCA_INVOKE:
             invoke();
             break;
+        case GCA_FETCH:
+            fetch();
+            break;
+        case GCA_CLOSE:
+            close_cursor();
+            break;
+        case GCA_DELETE:
+        case GCA1_DELETE:
+            delete_current(type);
+            break;
         case GCA_Q_BTRAN:
             begin_transaction();
             break;
@@ -240,6 +250,7 @@ void Session::serve()
         case GCA_Q_ETRAN: {
             connection_.note("< " + message_name(type));
             std::vector<ErrorElement> errors;
+            cursors_.clear();
             transactions_->commit(errors);
             answer(errors);
             break;
@@ -247,6 +258,7 @@ void Session::serve()
         case GCA_ROLLBACK:
         case GCA_ABORT:
             connection_.note("< " + message_name(type));
+            cursors_.clear();
             transactions_->rollback();
             answer({});
             break;
@@ -277,7 +289,7 @@ void Session::query()
     if (!decoded_well(decoded, GCA_QUERY, why))
         return;
     connection_.note("< GCA_QUERY " + describe_query(data));
-    if (!in_sql(data))
+    if (!in_sql(data) || open_cursor(data) || update_current(data, data.modifier))
         return;
     Statement statement;
     ErrorElement error;
@@ -310,8 +322,18 @@ void Session::define()
     Definition definition;
     Statement sample;
     ErrorElement error;
-    if (!read_definition(data, client_id, definition, sample, error) ||
-        !database_->check(sample, error, &definition.prepared) ||
+    if (!read_definition(data, client_id, definition, sample, error)) {
+        answer({error});
+        return;
+    }
+    if (definition.cursor) {
+        // The cursor's clauses are the server's: its SELECT goes to SQLite.
+        take_cursor_clauses(definition.text, definition.readonly, definition.for_update);
+        sample.text = definition.text;
+        definition.cursor_name = client_id.name;
+    }
+    Prepared *kept = definition.cursor ? nullptr : &definition.prepared;
+    if (!database_->check(sample, error, kept) ||
         !repeat_queries_.add(client_id, std::move(definition), server_id, error)) {
         answer({error});
         return;
@@ -352,6 +374,11 @@ void Session::invoke()
     ErrorElement error;
     if (!bind_values(values, statement.values, error)) {
         answer({error});
+        return;
+    }
+    if (definition->cursor) {
+        start_cursor(definition->cursor_name, statement, definition->readonly,
+                     definition->for_update);
         return;
     }
     if (!definition->prepared)
@@ -409,9 +436,11 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
     int32_t status = 0;
     switch (classify(statement.text)) {
     case StatementKind::commit:
+        cursors_.clear();
         transactions_->commit(errors);
         break;
     case StatementKind::rollback:
+        cursors_.clear();
         transactions_->rollback();
         break;
     case StatementKind::autocommit_on:

@@ -13,6 +13,7 @@
 
 #include "association.h"
 #include "connection.h"
+#include "cursors.h"
 #include "prepared_statements.h"
 #include "repeat_queries.h"
 #include "slots.h"
@@ -55,6 +56,21 @@ private:
     // Sends a row description (column names only with `names`); false
     // when the peer is gone.
     bool send_description(const std::vector<ColumnDescription> &columns, bool names);
+    // Cursors (session_cursors.cpp). OPEN: false when the query is none.
+    bool open_cursor(const QueryData &data);
+    // Runs the SELECT of a new cursor and answers with its id and rows'
+    // description.
+    void start_cursor(const std::string &client_name, Statement select, bool readonly,
+                      bool for_update);
+    void fetch();
+    void close_cursor();
+    // GCA_DELETE or GCA1_DELETE of the current row.
+    void delete_current(int32_t type);
+    // "... where current of ~Q": false when the query is not positioned.
+    bool update_current(const QueryData &data, int32_t modifier);
+    // Whether `cursor` has a current row of `table` to change; if not,
+    // the error.
+    bool current_row(const Cursor *cursor, const std::string &table, ErrorElement &error);
     void define();
     void invoke();
     // Database procedures (procedure_messages.cpp): GCA_CREPROC and
@@ -107,6 +123,7 @@ private:
     std::unique_ptr<Transactions> transactions_;
     RepeatQueries repeat_queries_;
     PreparedStatements prepared_;
+    Cursors cursors_;
     int32_t descriptions_sent_ = 0;   // numbers the row descriptions
     bool attention_pending_ = false;
     bool link_failed_ = false;

@@ -334,7 +334,8 @@ TEST_F(QueryTest, OnlyTheSqlLanguageIsTaken)
 
 TEST_F(QueryTest, OtherClientMessagesAreNotSupportedButKeepTheSession)
 {
-    const raw::Answer fetch = message(raw::FETCH, std::string(72, '\0'));
+    constexpr int32_t fetch_with_count = 48;   // GCA1_FETCH: above the agreed level
+    const raw::Answer fetch = message(fetch_with_count, std::string(76, '\0'));
     EXPECT_EQ(fetch.types, (std::vector<int32_t>{raw::ERROR, raw::RESPONSE}));
     ASSERT_EQ(fetch.errors.size(), 1u);
     EXPECT_EQ(fetch.errors[0].local, DBS_ERR_NOT_SUPPORTED);

@@ -171,15 +171,29 @@ TEST_F(RepeatQueryTest, ADefinitionThatFailsKeepsNothing)
     // Nothing was kept: the first id the server gives would have been 1.
     expect_unknown(invoke(raw::Bytes().i4(1).i4(0).raw(padded("bad")).str()));
 
-    // A repeat cursor is not supported.
+}
+
+TEST_F(RepeatQueryTest, ARepeatCursorIsKeptAndItsInvocationOpensTheCursor)
+{
     const std::string cursor = raw::query_body(
-        {raw::integer_value(3), raw::integer_value(4), raw::char_value(padded("cursor")),
-         raw::query_text("define query open cursor  ~Q  for select id from t")});
+        {raw::integer_value(3), raw::integer_value(4), raw::char_value(padded("rc")),
+         raw::query_text("define query open cursor  ~Q  for select id from t order by id "
+                         "for readonly ")});
     ASSERT_EQ(client_.send(raw::DEFINE, cursor), 0);
-    const raw::Answer refused = client_.read_answer();
-    ASSERT_EQ(refused.errors.size(), 1u);
-    EXPECT_EQ(refused.errors[0].local, DBS_ERR_NOT_SUPPORTED);
-    EXPECT_EQ(refused.errors[0].sqlstate, "0A000");
+    const raw::Answer kept = client_.read_answer();
+    ASSERT_EQ(kept.types, (std::vector<int32_t>{raw::QC_ID, raw::RESPONSE}))
+        << (kept.errors.empty() ? "" : kept.errors[0].text);
+    const raw::Answer opened = invoke(kept.query_id);
+    EXPECT_EQ(opened.types, (std::vector<int32_t>{raw::QC_ID, raw::TDESCR, raw::RESPONSE}));
+    ASSERT_EQ(opened.query_id.size(), 72u);
+    EXPECT_EQ(opened.query_id.substr(8, 2), "rc");
+    ASSERT_GE(opened.description.size(), 8u);
+    EXPECT_EQ(opened.description[4] & 0x4, 0x4);   // for readonly: rows may be fetched ahead
+    ASSERT_EQ(client_.send(raw::FETCH, opened.query_id), 0);
+    const raw::Answer fetched = client_.read_answer();
+    ASSERT_TRUE(fetched.response);
+    EXPECT_EQ(fetched.response->row_count, 1);
+    EXPECT_EQ(fetched.rows, raw::Bytes().i4(1).str());
 }
 
 TEST_F(RepeatQueryTest, AnInvocationRunsLikeItsStatementWithTheDefinitionsModifier)

@@ -269,7 +269,7 @@ TEST_F(PeerDynamic, OutsideExecuteImmediateTheRowsAreTheCursorsAndANullAreaIsRef
     select("select a from t");
     ASSERT_EQ(ZRnextget(), 1);
     ZRcsDaGet(0, out.get());   // no cursor has fetched a row
-    EXPECT_EQ(session_->lq_error.err_other, static_cast<int32_t>(E_LQ0058_NO_CURSOR_ROW));
+    EXPECT_EQ(session_->lq_error.err_other, static_cast<int32_t>(E_LQ0058_CURSOR_NOT_OPEN));
     EXPECT_EQ(session_->lq_error.err_number, 30120);
     ZRflush(nullptr, 0);
     ZRsqInit(&sqlca_);

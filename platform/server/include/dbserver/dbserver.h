@@ -22,6 +22,9 @@
                                            statement's markers */
 #define DBS_ERR_ROWS_NOT_ALLOWED 2603   /* "07005" a SELECT where no rows may come (EXECUTE,
                                            EXECUTE IMMEDIATE) */
+#define DBS_ERR_CURSOR_STATE     2604   /* "24000" an unknown or closed cursor, or a positioned
+                                           change without a current row of an updatable
+                                           cursor of that table */
 #define DBS_ERR_UNKNOWN_OBJECT   2753   /* "42500" unknown table or column */
 #define DBS_ERR_VALUE            4400   /* "22000" a value or type error, also a value that
                                            does not fit its column when stored or sent */
@@ -80,6 +83,11 @@
                                                refused (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_PREPARED         256        /* statements one association keeps prepared; more
                                                are refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_CURSORS          256        /* cursors one association keeps open; more are
+                                               refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_MAX_FETCH_ROWS       150000     /* rows one GCA_FETCH may ask for */
+#define DBS_MAX_CURSOR_BYTES     0x4000000  /* bytes of the rows one cursor keeps; a larger
+                                               result fails its OPEN (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_STATEMENT_NAME   32         /* characters of a prepared statement's name:
                                                letters, digits or underscores from a letter */
 
@@ -118,6 +126,26 @@
  *     SELECT, and global temporary table parameters (mask 2), are
  *     DBS_ERR_NOT_SUPPORTED; an unknown procedure or parameter is
  *     DBS_ERR_UNKNOWN_OBJECT, without GCA_RETPROC. */
+
+/* Cursors, each kept per association under an id of the server's (the
+ * client's name cut to 32 characters, blank-padded to 64) until it is
+ * closed, the transaction ends or the association ends; while one is open
+ * the transaction stays open, under autocommit too:
+ *   open ~Q cursor for SELECT [for readonly | for update [of COLUMN, ...]]
+ *   open ~Q cursor for NAME [using ~V [, ~V ...]]   (a prepared SELECT)
+ *     GCA_QC_ID, GCA_TDESCR (modifier 0x4 with "for readonly"), GCA_RESPONSE.
+ *     The SELECT runs at once and its rows are kept (at most
+ *     DBS_MAX_CURSOR_BYTES); "for update" needs one table, whose rowids
+ *     are kept with the rows.
+ *   define query open cursor ~Q for SELECT ...   kept as a repeat query;
+ *     its GCA_INVOKE opens the cursor.
+ *   GCA_FETCH of the id: one row, or the count written in the name's
+ *     second half (1 to DBS_MAX_FETCH_ROWS); status 0x10 when the cursor is
+ *     exhausted and more than one row was asked or none came.
+ *   update ... where current of ~Q, GCA_DELETE and GCA1_DELETE change the
+ *     row fetched last of a "for update" cursor (DBS_ERR_CURSOR_STATE
+ *     otherwise); GCA_CLOSE ends the cursor, committing under autocommit
+ *     when it was the last. */
 
 /* Test hooks (only with --test-hooks; without it every statement whose
  * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):

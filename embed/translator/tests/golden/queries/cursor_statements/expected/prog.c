@@ -1,6 +1,7 @@
 # include "<files>/eqdef.h"
-/* Cursors: the declaration writes nothing, each OPEN replays its SELECT;
- * FETCH, CLOSE and the positioned changes write the cursor calls. */
+/* Cursors: the declaration writes nothing, each OPEN replays its SELECT
+ * (or the name of the prepared statement a cursor is declared for); FETCH,
+ * CLOSE and the positioned changes write the cursor calls. */
 # include "<files>/eqsqlca.h"
     extern ZRSQLCA sqlca;   /* SQL Communications Area */
 
@@ -9,7 +10,7 @@
 
 int main(void)
 {
-  /* # line 14 "prog.sc" */	/* open */
+  /* # line 15 "prog.sc" */	/* open */
   {
     ZRsqInit(&sqlca);
     ZRcsOpen("c1",1,20480);
@@ -18,7 +19,7 @@ int main(void)
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 15 "prog.sc" */	/* fetch */
+  /* # line 16 "prog.sc" */	/* fetch */
   {
     ZRsqInit(&sqlca);
     if (ZRcsRetrieve("c1",1,20480) != 0) {
@@ -28,7 +29,7 @@ int main(void)
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 16 "prog.sc" */	/* update */
+  /* # line 17 "prog.sc" */	/* update */
   {
     ZRsqInit(&sqlca);
     ZRwritio(0,(short *)0,1,32,0,"update t set a=");
@@ -37,21 +38,21 @@ int main(void)
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 17 "prog.sc" */	/* delete */
+  /* # line 18 "prog.sc" */	/* delete */
   {
     ZRsqInit(&sqlca);
     ZRcsDelete("t","c1",1,20480);
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 18 "prog.sc" */	/* close */
+  /* # line 19 "prog.sc" */	/* close */
   {
     ZRsqInit(&sqlca);
     ZRcsClose("c1",1,20480);
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 19 "prog.sc" */	/* open */
+  /* # line 20 "prog.sc" */	/* open */
   {
     ZRsqInit(&sqlca);
     ZRcsOpen("c1",1,20480);
@@ -61,14 +62,14 @@ int main(void)
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 20 "prog.sc" */	/* close */
+  /* # line 21 "prog.sc" */	/* close */
   {
     ZRsqInit(&sqlca);
     ZRcsClose("c1",1,20480);
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 22 "prog.sc" */	/* open */
+  /* # line 23 "prog.sc" */	/* open */
   {
     ZRsexec();
     while (ZRnexec() == 0) {
@@ -91,13 +92,32 @@ int main(void)
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 23 "prog.sc" */	/* close */
+  /* # line 24 "prog.sc" */	/* close */
   {
     ZRsqInit(&sqlca);
     ZRcsClose("c2",2,11263);
     if (sqlca.sqlcode < 0) 
       ZRsqStop(&sqlca);
   }
-  /* # line 24 "prog.sc" */	/* host code */
+  /* # line 26 "prog.sc" */	/* open */
+  {
+    ZRsqInit(&sqlca);
+    ZRcsOpen("c3",3,10238);
+    ZRwritio(0,(short *)0,1,32,0,"s");
+    ZRwritio(0,(short *)0,1,32,0," for readonly ");
+    ZRsqExStmt((char *)0,1);
+    ZRputdomio((short *)0,1,30,4,&v);
+    ZRcsQuery("c3",3,10238);
+    if (sqlca.sqlcode < 0) 
+      ZRsqStop(&sqlca);
+  }
+  /* # line 27 "prog.sc" */	/* close */
+  {
+    ZRsqInit(&sqlca);
+    ZRcsClose("c3",3,10238);
+    if (sqlca.sqlcode < 0) 
+      ZRsqStop(&sqlca);
+  }
+  /* # line 28 "prog.sc" */	/* host code */
     return 0;
 }

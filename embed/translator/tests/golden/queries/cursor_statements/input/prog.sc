@@ -1,5 +1,6 @@
-/* Cursors: the declaration writes nothing, each OPEN replays its SELECT;
- * FETCH, CLOSE and the positioned changes write the cursor calls. */
+/* Cursors: the declaration writes nothing, each OPEN replays its SELECT
+ * (or the name of the prepared statement a cursor is declared for); FETCH,
+ * CLOSE and the positioned changes write the cursor calls. */
 EXEC SQL INCLUDE SQLCA;
 
 EXEC SQL BEGIN DECLARE SECTION;
@@ -21,5 +22,8 @@ int main(void)
     EXEC SQL DECLARE c2 CURSOR FOR REPEATED SELECT a FROM t WHERE a = :v;
     EXEC SQL OPEN c2;
     EXEC SQL CLOSE c2;
+    EXEC SQL DECLARE c3 CURSOR FOR s;
+    EXEC SQL OPEN c3 FOR READONLY USING :v;
+    EXEC SQL CLOSE c3;
     return 0;
 }
