@@ -480,203 +480,8 @@ private:
     bool end_ = false;
 };
 
-}  // namespace
-
-extern "C" {
-
-DB_STATUS adu_0lo_setup_workspace(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *work)
-{
-    if (service() == nullptr)
-        return internal_error(cb);
-    return setup(cb, dv->db_datatype, *work, 0);
-}
-
-DB_STATUS adu_lo_filter(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *result,
-                        ADU_SEGMENT_FUNC routine, ADU_LONG_WORK *w, int32_t flags,
-                        ADU_PERIPH_REQUEST *request)
-{
-    if (!is_peripheral(result->db_datatype) || result->db_datatype != source->db_datatype ||
-        !holds_coupon(*result) || !holds_coupon(*source))
-        return internal_error(cb);
-    ADU_PERIPH_REQUEST own_get = w->adw_request;
-    ADU_PERIPH_REQUEST &get = request != nullptr ? *request : own_get;
-    get.pop_coupon = source;
-    get.pop_segment = &w->adw_seg_in;
-    get.pop_continuation = ADP_C_BEGIN_MASK;
-    ADU_PERIPH_REQUEST put = w->adw_request;
-    put.pop_coupon = result;
-    put.pop_segment = &w->adw_seg_out;
-    put.pop_continuation = flags & ADP_C_BEGIN_MASK;
-    put.pop_mode = 1;
-    put_le32(result->db_data, ADP_P_COUPON);
-    if ((flags & ADP_C_BEGIN_MASK) != 0) {
-        w->adw_acc_high = 0;
-        w->adw_acc_low = 0;
-    }
-    w->adw_state = ADW_FIRST;
-    w->adw_end = 0;
-    for (;;) {
-        if (w->adw_state != ADW_OUTPUT_FULL) {
-            bool end = false;
-            w->adw_seg_in.db_length = w->adw_under.db_length;
-            if (const DB_STATUS st = call(cb, ADP_GET, get, &end); st != E_DB_OK)
-                return st;
-            w->adw_end = end ? 1 : 0;
-        }
-        w->adw_seg_out.db_length = w->adw_under.db_length;
-        if (const DB_STATUS st = routine(cb, &w->adw_seg_in, &w->adw_seg_out, w); st != E_DB_OK)
-            return st;
-        const int32_t state = w->adw_state;
-        const bool done = state == ADW_LAST_DONE || state == ADW_FINISHED ||
-                          (w->adw_end != 0 && state != ADW_OUTPUT_FULL);
-        if (state == ADW_SEGMENT_DONE || state == ADW_OUTPUT_FULL || state == ADW_LAST_DONE) {
-            int32_t count = 0;
-            if (!segment_count(w->adw_seg_out, &count))
-                return internal_error(cb);
-            if (done && (flags & ADP_C_END_MASK) != 0)
-                put.pop_continuation |= ADP_C_END_MASK;
-            if (const DB_STATUS st = call(cb, ADP_PUT, put); st != E_DB_OK)
-                return st;
-            const uint64_t total = (uint64_t{w->adw_acc_high} << 32 | w->adw_acc_low) +
-                                   static_cast<uint64_t>(count);
-            w->adw_acc_high = static_cast<uint32_t>(total >> 32);
-            w->adw_acc_low = static_cast<uint32_t>(total);
-        } else if (done && (flags & ADP_C_END_MASK) != 0) {
-            // The value ends without a segment of its own: close it empty.
-            set_count(w->adw_seg_out, 0);
-            put.pop_continuation |= ADP_C_END_MASK;
-            if (const DB_STATUS st = call(cb, ADP_PUT, put); st != E_DB_OK)
-                return st;
-        }
-        if (done)
-            return E_DB_OK;
-    }
-}
-
-DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *work,
-                          DB_DATA_VALUE *result)
-{
-    return case_function(cb, src, work, result, upper_segment);
-}
-
-DB_STATUS adu_5lvch_lower(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *work,
-                          DB_DATA_VALUE *result)
-{
-    return case_function(cb, src, work, result, lower_segment);
-}
-
-DB_STATUS adu_7lvch_left(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *count,
-                         DB_DATA_VALUE *work, DB_DATA_VALUE *result)
-{
-    return cut_function(cb, src, count, work, result, true);
-}
-
-DB_STATUS adu_9lvch_right(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *count,
-                          DB_DATA_VALUE *work, DB_DATA_VALUE *result)
-{
-    return cut_function(cb, src, count, work, result, false);
-}
-
-DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
-                            DB_DATA_VALUE *work, DB_DATA_VALUE *result)
-{
-    if (!holds_coupon(*second) || second->db_datatype != first->db_datatype)
-        return internal_error(cb);
-    ADU_LONG_WORK *w = nullptr;
-    if (const DB_STATUS st = start_function(cb, first, work, result, &w); st != E_DB_OK)
-        return st;
-    if (empty(*first) || empty(*second)) {
-        copy_coupon(empty(*first) ? *second : *first, *result);
-        return E_DB_OK;
-    }
-    DB_STATUS st = adu_lo_filter(cb, first, result, copy_segment, w, ADP_C_BEGIN_MASK, nullptr);
-    if (st == E_DB_OK)
-        st = adu_lo_filter(cb, second, result, copy_segment, w, ADP_C_END_MASK, nullptr);
-    if (st == E_DB_OK)
-        set_length(*result, w->adw_acc_high, w->adw_acc_low);
-    return st;
-}
-
-DB_STATUS adu_lo_delete(ADF_CB *cb, DB_DATA_VALUE *dv)
-{
-    if (service() == nullptr || !holds_coupon(*dv))
-        return internal_error(cb);
-    ADU_PERIPH_REQUEST r{};
-    init_request(r, dv, nullptr, nullptr, 0);
-    return call(cb, ADP_DELETE, r);
-}
-
-DB_STATUS adu_free_objects(int32_t first, int32_t second)
-{
-    const ADP_PERIPH_FUNC svc = service();
-    if (svc == nullptr)
-        return E_DB_ERROR;
-    ADU_PERIPH_REQUEST r{};
-    init_request(r, nullptr, nullptr, nullptr, 0);
-    r.pop_free_first = first;
-    r.pop_free_second = second;
-    return svc(ADP_FREE, &r);
-}
-
-DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
-{
-    if (service() == nullptr)
-        return internal_error(cb);
-    const bool long_in = is_peripheral(dv->db_datatype);
-    const bool long_out = is_peripheral(result->db_datatype);
-    if (long_in && long_out) {
-        if (!holds_coupon(*dv) || !holds_coupon(*result))
-            return internal_error(cb);
-        const ADP_COUPON c = read_coupon(dv->db_data);
-        write_head(result->db_data, ADP_P_COUPON, c.cpn_length_high, c.cpn_length_low);
-        ADU_PERIPH_REQUEST r{};
-        init_request(r, result, dv, nullptr, 0);
-        return call(cb, ADP_COPY, r);
-    }
-    if (long_out)
-        return short_to_long(cb, dv, result);
-    if (long_in && holds_coupon(*dv))
-        return long_to_short(cb, dv, result);
-    return internal_error(cb);
-}
-
-DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result)
-{
-    if (!is_peripheral(a->db_datatype) || !is_peripheral(b->db_datatype) || service() == nullptr ||
-        !holds_coupon(*a) || !holds_coupon(*b))
-        return internal_error(cb);
-    Cursor x, y;
-    if (const DB_STATUS st = x.open(cb, a); st != E_DB_OK)
-        return st;
-    if (const DB_STATUS st = y.open(cb, b); st != E_DB_OK)
-        return st;
-    int32_t outcome = 0;
-    for (;;) {
-        bool has_x = false, has_y = false;
-        if (const DB_STATUS st = x.ready(cb, &has_x); st != E_DB_OK)
-            return st;
-        if (const DB_STATUS st = y.ready(cb, &has_y); st != E_DB_OK)
-            return st;
-        if (!has_x && !has_y)
-            break;
-        // A value that has ended reads as blanks, as blank padding does.
-        const unsigned char cx = has_x ? x.take() : ' ';
-        const unsigned char cy = has_y ? y.take() : ' ';
-        if (cx != cy) {
-            outcome = cx < cy ? -1 : 1;
-            break;
-        }
-    }
-    DB_STATUS st = x.close(cb);
-    if (const DB_STATUS sy = y.close(cb); st == E_DB_OK)
-        st = sy;
-    if (st == E_DB_OK)
-        *result = outcome;
-    return st;
-}
-
 // Writes one of the dump's texts into the varchar result, as far as it holds.
-static DB_STATUS dump_text(DB_DATA_VALUE *result, const char *text, int32_t length)
+DB_STATUS dump_text(DB_DATA_VALUE *result, const char *text, int32_t length)
 {
     const int32_t n = std::clamp(length, 0, std::max(result->db_length - kCountBytes, 0));
     std::memcpy(bytes_of(*result) + kCountBytes, text, static_cast<std::size_t>(n));
@@ -684,31 +489,15 @@ static DB_STATUS dump_text(DB_DATA_VALUE *result, const char *text, int32_t leng
     return E_DB_OK;
 }
 
-DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
+// The bytes a work area has moved, and the length its stream declares.
+uint64_t accumulated(const ADU_LONG_WORK &w) { return uint64_t{w.adw_acc_high} << 32 | w.adw_acc_low; }
+uint64_t declared_length(const ADU_LONG_WORK &w)
 {
-    if (result->db_data == nullptr || result->db_length < kCountBytes)
-        return adf::bad_length(cb);
-    auto say = [result](const char *text) {
-        return dump_text(result, text, static_cast<int32_t>(std::strlen(text)));
-    };
-    if (!is_peripheral(dv->db_datatype))
-        return say("<Not a peripheral>");
-    if (!holds_coupon(*dv))
-        return say("<Too short to be a coupon>");
-    if (result->db_length < 100)
-        return say("<Result too short>");
-    const ADP_COUPON c = read_coupon(dv->db_data);
-    char text[128];
-    const int32_t n = TRformat(text, sizeof text, "Tag: %d., Length: %8x%8x, Cpn: <%#.#{%8x %}>",
-                               static_cast<int>(c.cpn_tag), c.cpn_length_high, c.cpn_length_low,
-                               5, 4, bytes_of(*dv) + 12);
-    return dump_text(result, text, n);
+    return uint64_t{w.adw_length_high} << 32 | w.adw_length_low;
 }
 
 // Redeeming: the coupon's value into the stream form, as much per call as the
 // result buffer holds. The work area keeps the place between calls.
-namespace {
-
 class Redeem {
 public:
     Redeem(ADF_CB *cb, ADU_LONG_WORK &w, DB_DATA_VALUE &result)
@@ -723,8 +512,8 @@ public:
 
 private:
     int32_t room() const { return w_.adw_out_len - w_.adw_out_pos; }
-    uint64_t produced() const { return uint64_t{w_.adw_acc_high} << 32 | w_.adw_acc_low; }
-    uint64_t declared() const { return uint64_t{w_.adw_length_high} << 32 | w_.adw_length_low; }
+    uint64_t produced() const { return accumulated(w_); }
+    uint64_t declared() const { return declared_length(w_); }
     DB_STATUS fetch();
     DB_STATUS full()
     {
@@ -809,79 +598,8 @@ DB_STATUS Redeem::finish()
 // A result buffer refused once as too short for the head.
 constexpr int32_t kShortResultSeen = -1;
 
-}  // namespace
-
-DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *result, DB_DATA_VALUE *coupon,
-                     DB_DATA_VALUE *work, int32_t continuation)
-{
-    if (coupon->db_datatype != result->db_datatype)
-        return internal_error(cb);
-    if (!has_underlying(coupon->db_datatype))
-        return adf::unknown_datatype(cb);
-    ADU_LONG_WORK *w = work_of(*work);
-    if (w == nullptr || result->db_data == nullptr || result->db_length < 0 ||
-        !holds_coupon(*coupon))
-        return internal_error(cb);
-    const bool head_pending = continuation == 0 || w->adw_phase == kPhaseHead;
-    if (head_pending) {
-        const bool refused_before = continuation != 0 && w->adw_indicator_left == kShortResultSeen;
-        if (const DB_STATUS st = setup(cb, coupon->db_datatype, *work, E_AD7000_ADP_BAD_INFO);
-            st != E_DB_OK)
-            return st;
-        w->adw_phase = kPhaseHead;
-        w->adw_request.pop_coupon = coupon;
-        w->adw_out_tag = ADP_P_DATA;
-        if (result->db_length < kEmptyStream + w->adw_nullbyte) {
-            if (refused_before)
-                return internal_error(cb);
-            w->adw_indicator_left = kShortResultSeen;
-            result->db_length = 0;
-            return incomplete(cb);
-        }
-        const bool null = adf_is_null(coupon) != 0;
-        const ADP_COUPON c = read_coupon(coupon->db_data);
-        w->adw_length_high = null ? 0 : c.cpn_length_high;
-        w->adw_length_low = null ? 0 : c.cpn_length_low;
-        if (adf::trace_flag(ADF_011_SHORT_STREAM) && length_of(c) > kTraceLimit) {
-            w->adw_trace_limited = 1;
-            w->adw_trace_limit = kTraceLimit;
-            w->adw_length_high = 0;
-            w->adw_length_low = kTraceLimit;
-        }
-        write_head(result->db_data, ADP_P_DATA, w->adw_length_high, w->adw_length_low);
-        if (w->adw_length_high == 0 && w->adw_length_low == 0) {
-            put_le32(bytes_of(*result) + kHeadBytes, 0);
-            if (w->adw_nullbyte != 0)
-                bytes_of(*result)[kEmptyStream] = null ? ADF_NVL_BIT : 0;
-            result->db_length = kEmptyStream + w->adw_nullbyte;
-            w->adw_phase = 0;
-            return E_DB_OK;
-        }
-        w->adw_phase = kPhaseSegments;
-        w->adw_in_flags = ADW_COUNTED;
-        w->adw_out_flags = ADW_COUNTED;
-        w->adw_out_pos = kHeadBytes;
-    } else if (w->adw_phase == kPhaseSegments || w->adw_phase == kPhaseFinish) {
-        if (w->adw_phase == kPhaseSegments && service() == nullptr)
-            return internal_error(cb);
-        w->adw_out_pos = 0;
-        w->adw_request.pop_coupon = coupon;
-    } else {
-        return internal_error(cb);
-    }
-    w->adw_out_data = static_cast<char *>(result->db_data);
-    w->adw_out_len = result->db_length;
-    Redeem redeem(cb, *w, *result);
-    if (w->adw_phase == kPhaseSegments)
-        if (const DB_STATUS st = redeem.segments(); st != E_DB_OK)
-            return st;
-    return redeem.finish();
-}
-
 // Couponifying: the stream form, one input piece per call, into a coupon
 // whose value the service builds from the puts.
-namespace {
-
 class Couponify {
 public:
     Couponify(ADF_CB *cb, ADU_LONG_WORK &w, DB_DATA_VALUE &coupon)
@@ -895,8 +613,8 @@ public:
 
 private:
     int32_t input_left() const { return w_.adw_in_len - w_.adw_in_pos; }
-    uint64_t moved() const { return uint64_t{w_.adw_acc_high} << 32 | w_.adw_acc_low; }
-    uint64_t declared() const { return uint64_t{w_.adw_length_high} << 32 | w_.adw_length_low; }
+    uint64_t moved() const { return accumulated(w_); }
+    uint64_t declared() const { return declared_length(w_); }
     // Takes up to `want` bytes of the head from the input; false while more
     // are needed. The head's collected length lives in adw_out_pos.
     bool collect(int32_t want);
@@ -1059,6 +777,286 @@ DB_STATUS Couponify::finish()
 }
 
 }  // namespace
+
+extern "C" {
+
+DB_STATUS adu_0lo_setup_workspace(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *work)
+{
+    if (service() == nullptr)
+        return internal_error(cb);
+    return setup(cb, dv->db_datatype, *work, 0);
+}
+
+DB_STATUS adu_lo_filter(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *result,
+                        ADU_SEGMENT_FUNC routine, ADU_LONG_WORK *w, int32_t flags,
+                        ADU_PERIPH_REQUEST *request)
+{
+    if (!is_peripheral(result->db_datatype) || result->db_datatype != source->db_datatype ||
+        !holds_coupon(*result) || !holds_coupon(*source))
+        return internal_error(cb);
+    ADU_PERIPH_REQUEST own_get = w->adw_request;
+    ADU_PERIPH_REQUEST &get = request != nullptr ? *request : own_get;
+    get.pop_coupon = source;
+    get.pop_segment = &w->adw_seg_in;
+    get.pop_continuation = ADP_C_BEGIN_MASK;
+    ADU_PERIPH_REQUEST put = w->adw_request;
+    put.pop_coupon = result;
+    put.pop_segment = &w->adw_seg_out;
+    put.pop_continuation = flags & ADP_C_BEGIN_MASK;
+    put.pop_mode = 1;
+    put_le32(result->db_data, ADP_P_COUPON);
+    if ((flags & ADP_C_BEGIN_MASK) != 0) {
+        w->adw_acc_high = 0;
+        w->adw_acc_low = 0;
+    }
+    w->adw_state = ADW_FIRST;
+    w->adw_end = 0;
+    for (;;) {
+        if (w->adw_state != ADW_OUTPUT_FULL) {
+            bool end = false;
+            w->adw_seg_in.db_length = w->adw_under.db_length;
+            if (const DB_STATUS st = call(cb, ADP_GET, get, &end); st != E_DB_OK)
+                return st;
+            w->adw_end = end ? 1 : 0;
+        }
+        w->adw_seg_out.db_length = w->adw_under.db_length;
+        if (const DB_STATUS st = routine(cb, &w->adw_seg_in, &w->adw_seg_out, w); st != E_DB_OK)
+            return st;
+        const int32_t state = w->adw_state;
+        const bool done = state == ADW_LAST_DONE || state == ADW_FINISHED ||
+                          (w->adw_end != 0 && state != ADW_OUTPUT_FULL);
+        if (state == ADW_SEGMENT_DONE || state == ADW_OUTPUT_FULL || state == ADW_LAST_DONE) {
+            int32_t count = 0;
+            if (!segment_count(w->adw_seg_out, &count))
+                return internal_error(cb);
+            if (done && (flags & ADP_C_END_MASK) != 0)
+                put.pop_continuation |= ADP_C_END_MASK;
+            if (const DB_STATUS st = call(cb, ADP_PUT, put); st != E_DB_OK)
+                return st;
+            const uint64_t total = accumulated(*w) + static_cast<uint64_t>(count);
+            w->adw_acc_high = static_cast<uint32_t>(total >> 32);
+            w->adw_acc_low = static_cast<uint32_t>(total);
+        } else if (done && (flags & ADP_C_END_MASK) != 0) {
+            // The value ends without a segment of its own: close it empty.
+            set_count(w->adw_seg_out, 0);
+            put.pop_continuation |= ADP_C_END_MASK;
+            if (const DB_STATUS st = call(cb, ADP_PUT, put); st != E_DB_OK)
+                return st;
+        }
+        if (done)
+            return E_DB_OK;
+    }
+}
+
+DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *work,
+                          DB_DATA_VALUE *result)
+{
+    return case_function(cb, src, work, result, upper_segment);
+}
+
+DB_STATUS adu_5lvch_lower(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *work,
+                          DB_DATA_VALUE *result)
+{
+    return case_function(cb, src, work, result, lower_segment);
+}
+
+DB_STATUS adu_7lvch_left(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *count,
+                         DB_DATA_VALUE *work, DB_DATA_VALUE *result)
+{
+    return cut_function(cb, src, count, work, result, true);
+}
+
+DB_STATUS adu_9lvch_right(ADF_CB *cb, DB_DATA_VALUE *src, DB_DATA_VALUE *count,
+                          DB_DATA_VALUE *work, DB_DATA_VALUE *result)
+{
+    return cut_function(cb, src, count, work, result, false);
+}
+
+DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
+                            DB_DATA_VALUE *work, DB_DATA_VALUE *result)
+{
+    if (!holds_coupon(*second) || second->db_datatype != first->db_datatype)
+        return internal_error(cb);
+    ADU_LONG_WORK *w = nullptr;
+    if (const DB_STATUS st = start_function(cb, first, work, result, &w); st != E_DB_OK)
+        return st;
+    if (empty(*first) || empty(*second)) {
+        copy_coupon(empty(*first) ? *second : *first, *result);
+        return E_DB_OK;
+    }
+    DB_STATUS st = adu_lo_filter(cb, first, result, copy_segment, w, ADP_C_BEGIN_MASK, nullptr);
+    if (st == E_DB_OK)
+        st = adu_lo_filter(cb, second, result, copy_segment, w, ADP_C_END_MASK, nullptr);
+    if (st == E_DB_OK)
+        set_length(*result, w->adw_acc_high, w->adw_acc_low);
+    return st;
+}
+
+DB_STATUS adu_lo_delete(ADF_CB *cb, DB_DATA_VALUE *dv)
+{
+    if (service() == nullptr || !holds_coupon(*dv))
+        return internal_error(cb);
+    ADU_PERIPH_REQUEST r{};
+    init_request(r, dv, nullptr, nullptr, 0);
+    return call(cb, ADP_DELETE, r);
+}
+
+DB_STATUS adu_free_objects(int32_t first, int32_t second)
+{
+    const ADP_PERIPH_FUNC svc = service();
+    if (svc == nullptr)
+        return E_DB_ERROR;
+    ADU_PERIPH_REQUEST r{};
+    init_request(r, nullptr, nullptr, nullptr, 0);
+    r.pop_free_first = first;
+    r.pop_free_second = second;
+    return svc(ADP_FREE, &r);
+}
+
+DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
+{
+    if (service() == nullptr)
+        return internal_error(cb);
+    const bool long_in = is_peripheral(dv->db_datatype);
+    const bool long_out = is_peripheral(result->db_datatype);
+    if (long_in && long_out) {
+        if (!holds_coupon(*dv) || !holds_coupon(*result))
+            return internal_error(cb);
+        const ADP_COUPON c = read_coupon(dv->db_data);
+        write_head(result->db_data, ADP_P_COUPON, c.cpn_length_high, c.cpn_length_low);
+        ADU_PERIPH_REQUEST r{};
+        init_request(r, result, dv, nullptr, 0);
+        return call(cb, ADP_COPY, r);
+    }
+    if (long_out)
+        return short_to_long(cb, dv, result);
+    if (long_in && holds_coupon(*dv))
+        return long_to_short(cb, dv, result);
+    return internal_error(cb);
+}
+
+DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result)
+{
+    if (!is_peripheral(a->db_datatype) || !is_peripheral(b->db_datatype) || service() == nullptr ||
+        !holds_coupon(*a) || !holds_coupon(*b))
+        return internal_error(cb);
+    Cursor x, y;
+    if (const DB_STATUS st = x.open(cb, a); st != E_DB_OK)
+        return st;
+    if (const DB_STATUS st = y.open(cb, b); st != E_DB_OK)
+        return st;
+    int32_t outcome = 0;
+    for (;;) {
+        bool has_x = false, has_y = false;
+        if (const DB_STATUS st = x.ready(cb, &has_x); st != E_DB_OK)
+            return st;
+        if (const DB_STATUS st = y.ready(cb, &has_y); st != E_DB_OK)
+            return st;
+        if (!has_x && !has_y)
+            break;
+        // A value that has ended reads as blanks, as blank padding does.
+        const unsigned char cx = has_x ? x.take() : ' ';
+        const unsigned char cy = has_y ? y.take() : ' ';
+        if (cx != cy) {
+            outcome = cx < cy ? -1 : 1;
+            break;
+        }
+    }
+    DB_STATUS st = x.close(cb);
+    if (const DB_STATUS sy = y.close(cb); st == E_DB_OK)
+        st = sy;
+    if (st == E_DB_OK)
+        *result = outcome;
+    return st;
+}
+
+DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
+{
+    if (result->db_data == nullptr || result->db_length < kCountBytes)
+        return adf::bad_length(cb);
+    auto say = [result](const char *text) {
+        return dump_text(result, text, static_cast<int32_t>(std::strlen(text)));
+    };
+    if (!is_peripheral(dv->db_datatype))
+        return say("<Not a peripheral>");
+    if (!holds_coupon(*dv))
+        return say("<Too short to be a coupon>");
+    if (result->db_length < 100)
+        return say("<Result too short>");
+    const ADP_COUPON c = read_coupon(dv->db_data);
+    char text[128];
+    const int32_t n = TRformat(text, sizeof text, "Tag: %d., Length: %8x%8x, Cpn: <%#.#{%8x %}>",
+                               static_cast<int>(c.cpn_tag), c.cpn_length_high, c.cpn_length_low,
+                               5, 4, bytes_of(*dv) + 12);
+    return dump_text(result, text, n);
+}
+
+DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *result, DB_DATA_VALUE *coupon,
+                     DB_DATA_VALUE *work, int32_t continuation)
+{
+    if (coupon->db_datatype != result->db_datatype)
+        return internal_error(cb);
+    if (!has_underlying(coupon->db_datatype))
+        return adf::unknown_datatype(cb);
+    ADU_LONG_WORK *w = work_of(*work);
+    if (w == nullptr || result->db_data == nullptr || result->db_length < 0 ||
+        !holds_coupon(*coupon))
+        return internal_error(cb);
+    const bool head_pending = continuation == 0 || w->adw_phase == kPhaseHead;
+    if (head_pending) {
+        const bool refused_before = continuation != 0 && w->adw_indicator_left == kShortResultSeen;
+        if (const DB_STATUS st = setup(cb, coupon->db_datatype, *work, E_AD7000_ADP_BAD_INFO);
+            st != E_DB_OK)
+            return st;
+        w->adw_phase = kPhaseHead;
+        w->adw_request.pop_coupon = coupon;
+        w->adw_out_tag = ADP_P_DATA;
+        if (result->db_length < kEmptyStream + w->adw_nullbyte) {
+            if (refused_before)
+                return internal_error(cb);
+            w->adw_indicator_left = kShortResultSeen;
+            result->db_length = 0;
+            return incomplete(cb);
+        }
+        const bool null = adf_is_null(coupon) != 0;
+        const ADP_COUPON c = read_coupon(coupon->db_data);
+        w->adw_length_high = null ? 0 : c.cpn_length_high;
+        w->adw_length_low = null ? 0 : c.cpn_length_low;
+        if (adf::trace_flag(ADF_011_SHORT_STREAM) && length_of(c) > kTraceLimit) {
+            w->adw_trace_limited = 1;
+            w->adw_trace_limit = kTraceLimit;
+            w->adw_length_high = 0;
+            w->adw_length_low = kTraceLimit;
+        }
+        write_head(result->db_data, ADP_P_DATA, w->adw_length_high, w->adw_length_low);
+        if (w->adw_length_high == 0 && w->adw_length_low == 0) {
+            put_le32(bytes_of(*result) + kHeadBytes, 0);
+            if (w->adw_nullbyte != 0)
+                bytes_of(*result)[kEmptyStream] = null ? ADF_NVL_BIT : 0;
+            result->db_length = kEmptyStream + w->adw_nullbyte;
+            w->adw_phase = 0;
+            return E_DB_OK;
+        }
+        w->adw_phase = kPhaseSegments;
+        w->adw_in_flags = ADW_COUNTED;
+        w->adw_out_flags = ADW_COUNTED;
+        w->adw_out_pos = kHeadBytes;
+    } else if (w->adw_phase == kPhaseSegments || w->adw_phase == kPhaseFinish) {
+        if (w->adw_phase == kPhaseSegments && service() == nullptr)
+            return internal_error(cb);
+        w->adw_out_pos = 0;
+        w->adw_request.pop_coupon = coupon;
+    } else {
+        return internal_error(cb);
+    }
+    w->adw_out_data = static_cast<char *>(result->db_data);
+    w->adw_out_len = result->db_length;
+    Redeem redeem(cb, *w, *result);
+    if (w->adw_phase == kPhaseSegments)
+        if (const DB_STATUS st = redeem.segments(); st != E_DB_OK)
+            return st;
+    return redeem.finish();
+}
 
 DB_STATUS adu_couponify(ADF_CB *cb, int32_t continuation, DB_DATA_VALUE *input,
                         DB_DATA_VALUE *work, DB_DATA_VALUE *coupon)
