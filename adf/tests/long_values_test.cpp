@@ -409,4 +409,61 @@ TEST_F(LongValues, LongVarcharComparisonPadsTheShorterWithBlanks)
     EXPECT_EQ(code(), E_AD9999_INTERNAL_ERROR);
 }
 
+TEST_F(LongValues, RequestsCarryTheirModesAndFlags)
+{
+    ASSERT_EQ(svc.install(cb()), E_DB_OK);
+    svc.segment = 4;
+    Value vch = varying(DB_VCH_TYPE, "0123456789");
+    Value lvc = empty_coupon(DB_LVCH_TYPE);
+    ASSERT_EQ(adu_lvch_move(cb(), &vch.dv, &lvc.dv), E_DB_OK);
+    std::vector<int32_t> put_flags;
+    for (const LongValueService::Call &c : svc.calls)
+        if (c.operation == ADP_PUT) {
+            put_flags.push_back(c.continuation);
+            EXPECT_EQ(c.mode, 1);
+        }
+    // Segments of the segment length less the count: 4 + 4 + 2 bytes.
+    EXPECT_EQ(put_flags, (std::vector<int32_t>{ADP_C_BEGIN_MASK, 0, ADP_C_END_MASK}));
+
+    auto get_modes = [this] {
+        std::vector<int32_t> modes;
+        for (const LongValueService::Call &c : svc.calls)
+            if (c.operation == ADP_GET)
+                modes.push_back(c.mode);
+        svc.calls.clear();
+        return modes;
+    };
+    svc.calls.clear();
+    Value back = varying(DB_VCH_TYPE, "", 12);
+    ASSERT_EQ(adu_lvch_move(cb(), &lvc.dv, &back.dv), E_DB_OK);
+    EXPECT_EQ(get_modes(), std::vector<int32_t>(3, 0));
+    int32_t order = 0;
+    Value same = coupon_value(DB_LVCH_TYPE, "0123456789");
+    ASSERT_EQ(adu_lvarcharcmp(cb(), &lvc.dv, &same.dv, &order), E_DB_OK);
+    EXPECT_EQ(order, 0);
+    EXPECT_EQ(get_modes(), std::vector<int32_t>(6, 1));
+    // Head, one stream segment (indicator, count, ten bytes), end indicator.
+    EXPECT_EQ(redeem(lvc, 64).size(), 12u + 4 + 2 + 10 + 4);
+    EXPECT_EQ(get_modes(), std::vector<int32_t>(3, 0));
+}
+
+TEST_F(LongValues, TheWorkAreaMustHoldTwoSegments)
+{
+    ASSERT_EQ(svc.install(cb()), E_DB_OK);
+    Value src = coupon_value(DB_LVCH_TYPE, "abc");
+    Value out = empty_coupon(DB_LVCH_TYPE);
+    const int32_t half = (kWorkSize - static_cast<int32_t>(sizeof(ADU_LONG_WORK))) / 2;
+    for (const int32_t seg : {half - 2, half - 1}) {
+        svc.segment = seg;   // a segment length of seg + 2
+        WorkArea work;
+        const DB_STATUS st = adu_3lvch_upper(cb(), &src.dv, &work.dv, &out.dv);
+        EXPECT_EQ(st, seg + 2 <= half ? E_DB_OK : E_DB_SEVERE) << seg;
+    }
+    svc.segment = 10;
+    WorkArea small;
+    small.dv.db_length = static_cast<int32_t>(sizeof(ADU_LONG_WORK));
+    EXPECT_EQ(adu_0lo_setup_workspace(cb(), &src.dv, &small.dv), E_DB_SEVERE);
+    EXPECT_EQ(code(), E_AD9999_INTERNAL_ERROR);
+}
+
 }  // namespace
