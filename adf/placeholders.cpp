@@ -84,29 +84,6 @@ DB_STATUS adu_E0o_minmax_sec(ADF_CB *cb, struct ADF_AG_WORK *,
 DB_STATUS adu_N5o_min_sec(ADF_CB *cb, DB_DATA_VALUE *,
                           struct ADF_AG_WORK *) { return not_built(cb); }
 
-// The move into and out of long strings.
-// Replaced by the long-object work.
-DB_STATUS adu_lvch_move(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-
-// Long varchar comparison.
-// Replaced by the long-object routines.
-DB_STATUS adu_lvarcharcmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          int32_t *) { return not_built(cb); }
-
-// Long varchar and long byte functions.
-// Replaced by the long-object routines.
-DB_STATUS adu_3lvch_upper(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_5lvch_lower(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_7lvch_left(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                         DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_9lvch_right(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                          DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                            DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-
 // Security labels and short security labels.
 // Replaced by the security-label routines.
 DB_STATUS adu_1seclbl_cmp(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
@@ -141,9 +118,6 @@ DB_STATUS adu_13seclbl_disjoint(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
                                 DB_DATA_VALUE *) { return not_built(cb); }
 
 // The executor's direct calls into later work.
-// Replaced by key building, bit strings, long objects and coupons.
-DB_STATUS adu_redeem(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                     int32_t) { return not_built(cb); }
 // Replaced by security labels, short security labels and security-object requests.
 DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t, DB_DATA_VALUE *, DB_DATA_VALUE *,
                               int32_t *) { return not_built(cb); }

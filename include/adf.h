@@ -521,7 +521,33 @@ typedef struct ADU_PERIPH_REQUEST {
 } ADU_PERIPH_REQUEST;
 
 #define ADP_POP_TYPE     0x2001   /* pop_type of a peripheral request */
-#define ADP_INFORMATION  0x201    /* operation: the segment length of the underlying type */
+/* Operations of the long-value service. */
+#define ADP_INFORMATION  0x201    /* the segment length of the underlying type */
+#define ADP_GET          0x202    /* the next segment; 0x27001 with the last one */
+#define ADP_PUT          0x203    /* append a segment to the value being built */
+#define ADP_DELETE       0x204    /* delete the coupon's value */
+#define ADP_COPY         0x205    /* copy the value of pop_segment's coupon into pop_coupon's */
+#define ADP_FREE         0x206    /* free the objects the two free arguments name */
+#define ADP_CLOSE        0x208    /* end a get sequence before its end */
+
+/* pop_continuation flags. */
+#define ADP_C_BEGIN_MASK 0x1      /* the first call of a sequence */
+#define ADP_C_END_MASK   0x2      /* the last segment of a put sequence */
+
+/* The data of a long varchar or long byte value (a nullable value has its
+ * null byte after it). It leaves the process, so it is read and written field
+ * by field, little-endian, at these offsets: tag 0, length high word 4,
+ * length low word 8, coupon words 12. */
+typedef struct ADP_COUPON {
+    uint32_t cpn_tag;             /* ADP_P_COUPON: held by the service */
+    uint32_t cpn_length_high;
+    uint32_t cpn_length_low;      /* the value's length in bytes */
+    uint32_t cpn_words[5];        /* the service's identification of the value */
+} ADP_COUPON;
+
+#define ADP_COUPON_SIZE 32
+#define ADP_P_COUPON    1         /* tag: the value is held by the service */
+#define ADP_P_DATA      2         /* tag: the value's segments follow (stream form) */
 
 /* The long-value service a server installs in callback slot 1: performs one
  * operation on the request and returns a status word. */

@@ -133,7 +133,11 @@
 #define E_AD6000_BAD_EXCEPTION     0x26000  /* exception 0x11301 caught */
 #define E_AD6001_BAD_MATHEX_MODE   0x26001  /* unknown math-exception mode */
 #define E_AD7000_ADP_BAD_INFO      0x27000  /* the long-value service gave no underlying type */
+#define E_AD7001_ADP_NONEXT       0x27001  /* a get sequence of the long-value service has ended */
+#define E_AD7003_ADP_BAD_XFORM     0x27003  /* the transform failed while streaming a long value */
 #define E_AD7004_BAD_LONG_STREAM   0x27004  /* a long value's stream does not match its data */
+#define E_AD700F_LENGTH_MISMATCH   0x2700f  /* a stream's length words differ at its last segment */
+#define E_AD7011_STREAM_TOO_LONG   0x27011  /* a stream carries more data than it declared */
 #define E_AD7012_WORKSPACE_TOO_BIG 0x27012  /* a coercion's work area above 4096 bytes */
 
 /* Codes of augmentation, given in its error word. */

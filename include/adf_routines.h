@@ -388,6 +388,25 @@ DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *sec
                             DB_DATA_VALUE *third, DB_DATA_VALUE *result);
 DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
+/* Long values through the long-value service of callback slot 1. Without a
+ * service each fails with 0x29999 (adu_free_objects returns 5). */
+typedef DB_STATUS (*ADU_SEGMENT_FUNC)(ADF_CB *cb, DB_DATA_VALUE *segment_in,
+                                      DB_DATA_VALUE *segment_out, struct ADU_LONG_WORK *work);
+/* Prepares the work area (its data the area, its length the size) for the
+ * long value's type: request block, underlying type, two segment buffers. */
+DB_STATUS adu_0lo_setup_workspace(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *work);
+/* Streams the source through the segment routine into the result; flags
+ * 0x1 starts the result, 0x2 ends it. request: the get request, or null. */
+DB_STATUS adu_lo_filter(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *result,
+                        ADU_SEGMENT_FUNC routine, struct ADU_LONG_WORK *work, int32_t flags,
+                        struct ADU_PERIPH_REQUEST *request);
+DB_STATUS adu_lo_delete(ADF_CB *cb, DB_DATA_VALUE *dv);
+DB_STATUS adu_free_objects(int32_t first, int32_t second);
+/* Builds a coupon from the stream form, one input piece per call; status 2
+ * (0x20002) asks for the next piece (continuation nonzero). */
+DB_STATUS adu_couponify(ADF_CB *cb, int32_t continuation, DB_DATA_VALUE *input,
+                        DB_DATA_VALUE *work, DB_DATA_VALUE *coupon);
+
 /* Security labels and short security labels. */
 DB_STATUS adu_1seclbl_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
 DB_STATUS adu_1secid_cmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);

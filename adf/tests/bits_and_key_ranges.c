@@ -1,12 +1,14 @@
 /* A C program linked against libadflib alone that converts digit text into
  * a bit string and back and builds the key range of a LIKE pattern, the
- * way callers do: through adc_cvinto and adc_keybld. CTest checks the lines
- * it prints. */
+ * way callers do: through adc_cvinto and adc_keybld, then redeems a long
+ * varchar without a long-value service. CTest checks the lines it prints. */
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "adf.h"
+#include "adf_routines.h"
 #include "adf_tables.h"
 #include "c_session.h"
 
@@ -54,6 +56,16 @@ int main(void)
     printf(" high ");
     print_hex(high, 5);
     printf("\n");
+
+    /* A long varchar redeemed without a long-value service. */
+    unsigned char coupon[32] = {0};
+    unsigned char stream[64];
+    uint64_t work_area[4016 / 8];
+    DB_DATA_VALUE coupon_value = {coupon, sizeof coupon, DB_LVCH_TYPE, 0};
+    DB_DATA_VALUE stream_value = {stream, sizeof stream, DB_LVCH_TYPE, 0};
+    DB_DATA_VALUE work = {work_area, sizeof work_area, DB_LVCH_TYPE, 0};
+    status = adu_redeem(&cb, &stream_value, &coupon_value, &work, 0);
+    printf("redeem %d 0x%x\n", (int)status, (unsigned)cb.adf_errcb.ad_errcode);
 
     adg_shutdown();
     free(block);

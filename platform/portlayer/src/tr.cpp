@@ -21,6 +21,10 @@ namespace {
 // wider, and it bounds what one directive allocates.
 constexpr int32_t kMaxField = 65535;
 
+// The brackets of the array directive.
+constexpr char kArrayOpen[] = "#.#{";
+constexpr char kArrayClose[] = "%}";
+
 // Where formatted text goes: a growing text or a fixed buffer that keeps
 // what fits.
 class Sink {
@@ -118,6 +122,8 @@ private:
     const char *directive(const char *percent)
     {
         const char *at = percent + 1;
+        if (std::strncmp(at, kArrayOpen, sizeof kArrayOpen - 1) == 0)
+            return array(at + sizeof kArrayOpen - 1);
         Directive d;
         if (*at == '<') {
             d.reuse = true;
@@ -163,6 +169,64 @@ private:
             return end;
         }
         return at + 1;
+    }
+
+    // %#.#{inner%}: three arguments, an element count, an element size (1, 2,
+    // 4 or 8 bytes) and the address of the elements; the inner format once per
+    // element, each of its integer directives taking the element (unsigned).
+    const char *array(const char *inner)
+    {
+        const int count = std::clamp(va_arg(*args_, int), 0, kMaxField);
+        const int size = va_arg(*args_, int);
+        const auto *base = va_arg(*args_, const unsigned char *);
+        const char *close = std::strstr(inner, kArrayClose);
+        const std::string_view format(inner, close != nullptr ? static_cast<size_t>(close - inner)
+                                                              : std::strlen(inner));
+        const bool sized = size == 1 || size == 2 || size == 4 || size == 8;
+        for (int i = 0; base != nullptr && sized && i < count; ++i) {
+            unsigned long long value = 0;
+            for (int b = size - 1; b >= 0; --b)   // the elements are little-endian
+                value = value << 8 | base[static_cast<size_t>(i) * static_cast<size_t>(size) +
+                                          static_cast<size_t>(b)];
+            element(format, value);
+        }
+        return format.data() + format.size() + (close != nullptr ? sizeof kArrayClose - 1 : 0);
+    }
+
+    // One element under the inner format of an array directive.
+    void element(std::string_view format, unsigned long long value)
+    {
+        size_t at = 0;
+        while (at < format.size()) {
+            const size_t percent = format.find('%', at);
+            sink_.put(format.substr(at, percent == std::string_view::npos ? std::string_view::npos
+                                                                          : percent - at));
+            if (percent == std::string_view::npos)
+                return;
+            Directive d;
+            size_t i = percent + 1;
+            for (; i < format.size() && std::strchr("-+ #0", format[i]) != nullptr; ++i)
+                d.flags.push_back(format[i]);
+            auto digits = [&format, &i]() {
+                int32_t v = -1;
+                for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
+                    v = std::min(std::max(v, 0) * 10 + (format[i] - '0'), kMaxField);
+                return v;
+            };
+            d.width = digits();
+            if (i < format.size() && format[i] == '.') {
+                ++i;
+                d.precision = std::max(digits(), 0);
+            }
+            d.conversion = i < format.size() ? format[i] : '\0';
+            if (d.conversion == '%')
+                sink_.put("%");
+            else if (d.conversion != '\0' && std::strchr("diuxXo", d.conversion) != nullptr)
+                printf_value(d, "ll", value);
+            else
+                sink_.put(format.substr(percent, i + 1 - percent));
+            at = i + 1;
+        }
     }
 
     // A width or precision: digits, or '*' taking an int argument (which

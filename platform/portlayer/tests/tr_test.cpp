@@ -125,4 +125,16 @@ TEST(TraceDisplay, WritesToStandardOutput)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "           =       1   COMPARISON \n");
 }
 
+TEST(TraceFormat, ArrayDirectiveFormatsEachElement)
+{
+    const unsigned char words[] = {0x01, 0, 0, 0, 0xbc, 0x0a, 0, 0, 0xff, 0xff, 0xff, 0xff};
+    const unsigned char halves[] = {0x34, 0x12, 0x02, 0x00};
+    EXPECT_EQ(format("<%#.#{%4x,%}>", 3, 4, words), "<   1, abc,ffffffff,>");
+    EXPECT_EQ(format("[%#.#{%d %%%}] after %d", 2, 2, halves, 9), "[4660 %2 %] after 9");
+    // No elements, a size that is not 1, 2, 4 or 8, and a missing close.
+    EXPECT_EQ(format("<%#.#{%x%}>%d", 0, 4, words, 5), "<>5");
+    EXPECT_EQ(format("<%#.#{%x%}>", 2, 3, words), "<>");
+    EXPECT_EQ(format("<%#.#{%x", 1, 1, words), "<1");
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
  *        (the empty word when the index is out of range);
  *   %<   the previous argument again, under the directive's own conversion
  *        (as in "%d %<x", also spelled "%d %<%x"); not with %t or %w;
- *   %Ns  (a width and no precision) at most N bytes of the text, padded to N.
+ *   %Ns  (a width and no precision) at most N bytes of the text, padded to N;
+ *   %#.#{...%}  three arguments, an element count, an element size (1, 2, 4
+ *        or 8) and the address of little-endian elements: the inner format once
+ *        per element, its integer directives taking the element.
  * A directive the layer does not know is written as it stands. */
 #ifndef PORTLAYER_TR_H
 #define PORTLAYER_TR_H
