@@ -27,16 +27,11 @@ extern "C" {
 void ZRLQefEvFree(void) {}
 void ZRLQedEvDisplay(ZR_EVENT *) {}
 
-// Copy maps outside a COPY statement, database events and server prompts,
-// which the session callback hands on; replaced by the COPY client,
-// database-event and server-prompt work. Until then each is refused as a
-// message the statement did not expect (37000 with E_LC0024 and the
-// message type's name) and the statement's results are complete.
-int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
-{
-    refuse_message(type);
-    return 1;
-}
+// Database events and server prompts, which the session callback hands
+// on; replaced by the database-event and server-prompt work. Until then
+// each is refused as a message the statement did not expect (37000 with
+// E_LC0024 and the message type's name) and the statement's results are
+// complete.
 void ZRLQeaEvAdd(void) { refuse_message(GCA_EVENT); }
 void ZRLQdbprompt(void) { refuse_message(GCA_PROMPT); }
 

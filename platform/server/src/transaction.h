@@ -45,6 +45,7 @@ public:
     // Switches autocommit; switching it on commits an open transaction.
     void set_autocommit(bool on, std::vector<ErrorElement> &errors);
 
+    bool autocommit() const { return autocommit_; }
     // The response status for the state now.
     int32_t status() const;
 
