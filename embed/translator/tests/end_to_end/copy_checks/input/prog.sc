@@ -1,0 +1,90 @@
+/* COPY FROM under its error limit: the first bad row stops the copy and no
+ * row is kept, or with rollback disabled the good rows before it are kept;
+ * a log that received no row is removed while a file that was there before
+ * stays; a file that cannot be opened is reported with its name; and the
+ * debug dump of each copy is appended to the file ZR_COPY_DBG_DUMP names. */
+#include <stdio.h>
+#include <string.h>
+
+EXEC SQL INCLUDE SQLCA;
+
+EXEC SQL BEGIN DECLARE SECTION;
+int rows;
+EXEC SQL END DECLARE SECTION;
+
+static void write_file(const char *path, const char *text)
+{
+    FILE *file = fopen(path, "w");
+    fputs(text, file);
+    fclose(file);
+}
+
+static int exists(const char *path)
+{
+    FILE *file = fopen(path, "r");
+    if (file == NULL)
+        return 0;
+    fclose(file);
+    return 1;
+}
+
+/* The copy's outcome, then the rows the table holds. */
+static void outcome(const char *step)
+{
+    char text[80];
+    int code = sqlca.sqlcode;
+    sprintf(text, "%.*s", (int)sqlca.sqlerrml, sqlca.sqlerrmc);
+    EXEC SQL SELECT count(*) INTO :rows FROM t;
+    printf("%s: sqlcode %d, %s; rows in t %d\n", step, code, text, rows);
+}
+
+int main(void)
+{
+    FILE *dump;
+    char line[200];
+    int dashes = 0;
+    EXEC SQL CONNECT copydb;
+    EXEC SQL CREATE TABLE t (a integer not null, b varchar(10));
+    EXEC SQL COMMIT;
+    write_file("rows.txt", "1\tone\n2\ttwo\nx\tbad\n4\tfour\n");
+
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'rows.txt';
+    outcome("error limit");
+
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'rows.txt' WITH rollback = disabled;
+    outcome("rollback disabled");
+    EXEC SQL DELETE FROM t;
+
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'rows.txt'
+        WITH on_error = continue, log = 'new.log';
+    outcome("continue");
+    printf("new.log kept: %d\n", exists("new.log"));
+    EXEC SQL DELETE FROM t;
+
+    write_file("good.txt", "5\tfive\n");
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'good.txt' WITH log = 'unused.log';
+    outcome("no bad row");
+    printf("unused.log left: %d\n", exists("unused.log"));
+    write_file("old.log", "was here\n");
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'good.txt' WITH log = 'old.log';
+    printf("old.log left: %d\n", exists("old.log"));
+    EXEC SQL DELETE FROM t;
+
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'missing.txt' WITH log = 'missing.log';
+    outcome("missing file");
+    printf("missing.log left: %d\n", exists("missing.log"));
+
+    dump = fopen("copy.dump", "r");
+    while (dump != NULL && fgets(line, sizeof line, dump) != NULL) {
+        if (strncmp(line, "ZR_CP", 5) == 0 || strncmp(line, "  ZR_CP_MAP", 11) == 0 ||
+            strncmp(line, "copy table", 10) == 0)
+            fputs(line, stdout);
+        if (strncmp(line, "---", 3) == 0)
+            ++dashes;
+    }
+    if (dump != NULL)
+        fclose(dump);
+    printf("dumps: %d\n", dashes);
+    EXEC SQL DISCONNECT;
+    return 0;
+}
