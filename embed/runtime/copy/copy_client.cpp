@@ -559,6 +559,32 @@ bool exists(const char *path)
     return ::lstat(path, &facts) == 0;
 }
 
+// A file of the copy opened (its name converted to a location first): 0,
+// or 1 after `message` with the name.
+int32_t open_stream(ZR_CP_STRUCT &cb, const char *name, const char *mode, int32_t type, int32_t record,
+                    FILE *&stream, int32_t message)
+{
+    LOCATION location{};
+    if (LOfroms(LO_PATH_FILE, name, &location) != OK ||
+        SIfopen(&location, mode, type, record, &stream) != OK) {
+        stream = nullptr;
+        report(cb, ZR_GE_CONNECTION, message, 1, name);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t close_stream(ZR_CP_STRUCT &cb, FILE *&stream, const char *name, int32_t message)
+{
+    const int32_t status = SIclose(stream);
+    stream = nullptr;
+    if (status != OK) {
+        report(cb, ZR_GE_CONNECTION, message, 1, name);
+        return 1;
+    }
+    return 0;
+}
+
 // The one copy running, for the exception handler.
 ZR_CP_STRUCT *running() { return ZR_copy_struct; }
 
@@ -892,32 +918,18 @@ void ZRcpcleanup(ZR_CP_STRUCT *cb)
 
 int32_t ZRcpfopen(ZR_CP_STRUCT *cb)
 {
-    LOCATION location{};
     const bool into = cb->cp_direction == ZR_CP_INTO;
-    if (LOfroms(LO_PATH_FILE, cb->cp_filename, &location) != OK ||
-        SIfopen(&location, into ? "w" : "r", into ? cb->cp_filetype : ZR_CP_BIN_FILE, cb->cp_row_length,
-                &cb->cp_file) != OK) {
-        cb->cp_file = nullptr;
-        report(*cb, ZR_GE_CONNECTION, into ? E_CO0006_INTO_OPEN : E_CO0005_FROM_OPEN, 1, cb->cp_filename);
-        return 1;
-    }
-    return 0;
+    return open_stream(*cb, cb->cp_filename, into ? "w" : "r", into ? cb->cp_filetype : ZR_CP_BIN_FILE,
+                       cb->cp_row_length, cb->cp_file, into ? E_CO0006_INTO_OPEN : E_CO0005_FROM_OPEN);
 }
 
 int32_t ZRcpfclose(ZR_CP_STRUCT *cb)
 {
-    const int32_t status = SIclose(cb->cp_file);
-    cb->cp_file = nullptr;
-    if (status != OK) {
-        report(*cb, ZR_GE_CONNECTION, E_CO0031_FILE_CLOSE, 1, cb->cp_filename);
-        return 1;
-    }
-    return 0;
+    return close_stream(*cb, cb->cp_file, cb->cp_filename, E_CO0031_FILE_CLOSE);
 }
 
 int32_t ZRcplgopen(ZR_CP_STRUCT *cb)
 {
-    LOCATION location{};
     int32_t type = ZR_CP_BIN_FILE;
     int32_t record = cb->cp_tup_length;
     if (cb->cp_direction == ZR_CP_FROM) {
@@ -925,13 +937,7 @@ int32_t ZRcplgopen(ZR_CP_STRUCT *cb)
         record = cb->cp_row_length == 0 ? ZR_CP_PROGRAM_ROW : cb->cp_row_length;
     }
     cb->cp_log_created = exists(cb->cp_logname) ? 0 : 1;
-    if (LOfroms(LO_PATH_FILE, cb->cp_logname, &location) != OK ||
-        SIfopen(&location, "w", type, record, &cb->cp_logfile) != OK) {
-        cb->cp_logfile = nullptr;
-        report(*cb, ZR_GE_CONNECTION, E_CO0036_LOG_OPEN, 1, cb->cp_logname);
-        return 1;
-    }
-    return 0;
+    return open_stream(*cb, cb->cp_logname, "w", type, record, cb->cp_logfile, E_CO0036_LOG_OPEN);
 }
 
 int32_t ZRcplgrow(ZR_CP_STRUCT *cb, const char *row)
@@ -950,12 +956,8 @@ int32_t ZRcplgrow(ZR_CP_STRUCT *cb, const char *row)
 
 int32_t ZRcplgclose(ZR_CP_STRUCT *cb)
 {
-    const int32_t status = SIclose(cb->cp_logfile);
-    cb->cp_logfile = nullptr;
-    if (status != OK) {
-        report(*cb, ZR_GE_CONNECTION, E_CO0030_LOG_CLOSE, 1, cb->cp_logname);
+    if (close_stream(*cb, cb->cp_logfile, cb->cp_logname, E_CO0030_LOG_CLOSE) != 0)
         return 1;
-    }
     // An empty log this copy made is not left behind; a file that was
     // there before is never removed.
     if (cb->cp_logged == 0 && cb->cp_log_created != 0) {

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,26 +34,6 @@ std::string response_body(int32_t status, int32_t rows)
     return word(0) + word(status) + word(rows) + std::string(44, '\0');
 }
 
-// The rows of `sql` in the database file, columns joined by '|'.
-std::vector<std::string> rows_of(const std::filesystem::path &file, const std::string &sql)
-{
-    sqlite3 *db = nullptr;
-    std::vector<std::string> rows;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void *out, int columns, char **values, char **) {
-                std::string row;
-                for (int i = 0; i < columns; ++i)
-                    row += (i > 0 ? "|" : "") + std::string(values[i] != nullptr ? values[i] : "NULL");
-                static_cast<std::vector<std::string> *>(out)->push_back(row);
-                return 0;
-            },
-            &rows, nullptr);
-    sqlite3_close(db);
-    return rows;
-}
-
 class CopyTest : public ServerTest {
 protected:
     void SetUp() override
@@ -67,7 +45,7 @@ protected:
                                  "insert into t values (7, 'ab')", "insert into t values (8, null)"})
             ASSERT_TRUE(client_.query(text).response) << text;
     }
-    std::vector<std::string> rows(const std::string &sql) { return rows_of(server().database_file("db"), sql); }
+    std::vector<std::string> rows(const std::string &sql) { return raw::rows_of(server().database_file("db"), sql); }
 
     raw::Client client_;
 };
