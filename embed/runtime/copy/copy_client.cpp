@@ -460,6 +460,7 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     }
     std::free(cb.cp_buffer);
     cb.cp_buffer = nullptr;
+    ZRlbqcb->lq_adf->adf_warncb.ad_noprint_cnt = 0;
     if (from) {
         cb.cp_rbuf_size = cb.cp_row_length + (cb.cp_varrows != 0 ? 4096 : 0) + 2;
         cb.cp_rowbuf = static_cast<char *>(allocate(static_cast<std::size_t>(cb.cp_rbuf_size)));

@@ -334,6 +334,10 @@ int32_t ZRcptupformat(ZR_CP_STRUCT *cb, char *row, char *tuple)
                     report(*cb, ZR_GE_STATE, E_CO0039_FROM_CONVERSION, 2, row_number.get(), column.cp_name);
                     return 1;
                 }
+                if (adf->adf_warncb.ad_noprint_cnt != 0) {
+                    ++cb->cp_blanked;
+                    adf->adf_warncb.ad_noprint_cnt = 0;
+                }
                 // A converted value needs no check, but a date from a date does.
                 check = base_type(column.cp_rowtype) == DB_DTE_TYPE &&
                         base_type(column.cp_tuptype) == DB_DTE_TYPE;
