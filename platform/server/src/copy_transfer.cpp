@@ -462,7 +462,9 @@ bool Session::refuse_copy_row(const ErrorElement &error, int32_t kept)
 {
     // The client learns of it at its next poll: an interrupt on the
     // expedited channel, answered by its GCA_IACK, then the error and a
-    // response that stops its copy. Data still in flight is passed over.
+    // response that stops its copy. Data still in flight is passed over; a
+    // client that ended its data before it saw the interrupt gets the same
+    // answer to its response.
     if (!connection_.send(GCA_NP_INTERRUPT, encode_word(0), "0")) {
         ended_ = true;
         return false;
@@ -479,14 +481,15 @@ bool Session::refuse_copy_row(const ErrorElement &error, int32_t kept)
             return false;
         }
         const int32_t type = connection_.type();
-        if (type == GCA_IACK)
+        if (type == GCA_IACK || type == GCA_RESPONSE) {
+            connection_.note("< " + message_name(type));
             break;
+        }
         if (type != GCA_CDATA) {
             drop(message_name(type) + " where GCA_IACK was expected");
             return false;
         }
     }
-    connection_.note("< GCA_IACK");
     const int32_t level = connection_.level();
     const std::span<const ErrorElement> one(&error, 1);
     Response response;

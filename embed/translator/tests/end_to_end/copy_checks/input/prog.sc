@@ -1,7 +1,9 @@
 /* COPY FROM under its error limit: the first bad row stops the copy and no
  * row is kept, or with rollback disabled the good rows before it are kept;
  * a log that received no row is removed while a file that was there before
- * stays; a file that cannot be opened is reported with its name; and the
+ * stays; a file that cannot be opened is reported with its name; rows come
+ * from a copy handler, which fails a row it overruns; a duplicate key stops
+ * the copy, or with on_error continue the server's count stands; and the
  * debug dump of each copy is appended to the file ZR_COPY_DBG_DUMP names. */
 #include <stdio.h>
 #include <string.h>
@@ -11,6 +13,24 @@ EXEC SQL INCLUDE SQLCA;
 EXEC SQL BEGIN DECLARE SECTION;
 int rows;
 EXEC SQL END DECLARE SECTION;
+
+static int given = 0;
+
+/* Two rows, then the end; with `overlong` set the second row claims more
+ * bytes than it was given room for. */
+static int overlong = 0;
+static int give_row(int *length, char *row, int *count)
+{
+    static const char *rows[] = {"21\ttwenty-one\n", "22\ttwenty-two\n"};
+    if (given == 2) {
+        *count = 0;
+        return 0;
+    }
+    strcpy(row, rows[given]);
+    *count = given == 1 && overlong ? *length + 1 : (int)strlen(rows[given]);
+    ++given;
+    return 0;
+}
 
 static void write_file(const char *path, const char *text)
 {
@@ -73,6 +93,26 @@ int main(void)
     EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM 'missing.txt' WITH log = 'missing.log';
     outcome("missing file");
     printf("missing.log left: %d\n", exists("missing.log"));
+
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM PROGRAM WITH copyhandler = give_row;
+    outcome("from program");
+    given = 0;
+    overlong = 1;
+    EXEC SQL COPY TABLE t (a = c0tab, b = c0nl) FROM PROGRAM WITH copyhandler = give_row;
+    outcome("handler overruns");
+    EXEC SQL DELETE FROM t;
+
+    EXEC SQL CREATE TABLE k (a integer not null, b varchar(10), primary key (a));
+    EXEC SQL COMMIT;
+    write_file("keys.txt", "1\tone\n1\tagain\n2\ttwo\n");
+    EXEC SQL COPY TABLE k (a = c0tab, b = c0nl) FROM 'keys.txt' WITH on_error = continue;
+    printf("duplicate, continue: sqlcode %d, rows %d, %.*s\n", sqlca.sqlcode, sqlca.sqlerrd[2],
+           (int)sqlca.sqlerrml, sqlca.sqlerrmc);
+    EXEC SQL DELETE FROM k;
+    EXEC SQL COPY TABLE k (a = c0tab, b = c0nl) FROM 'keys.txt';
+    printf("duplicate: sqlcode %d, %.*s\n", sqlca.sqlcode, (int)sqlca.sqlerrml, sqlca.sqlerrmc);
+    EXEC SQL SELECT count(*) INTO :rows FROM k;
+    printf("  rows in k %d\n", rows);
 
     dump = fopen("copy.dump", "r");
     while (dump != NULL && fgets(line, sizeof line, dump) != NULL) {
