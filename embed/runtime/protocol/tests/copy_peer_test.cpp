@@ -1,7 +1,8 @@
 // The COPY client against a scripted peer: a copy map is taken only for the
 // program's own COPY statement, only with the file, log and direction that
 // statement names, and only when every count and length of it holds; any
-// other map fails before a file is created, opened or removed.
+// other map fails before a file is created, opened or removed; and the
+// server's interrupt is looked for every 32 rows of a COPY FROM.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ Bytes map_body(const Map &m)
     return g.bytes();
 }
 
-class CopyGuard : public PeerSession {
+class CopyPeer : public PeerSession {
 protected:
     void SetUp() override
     {
@@ -128,7 +129,7 @@ protected:
     std::string log_;
 };
 
-TEST_F(CopyGuard, AMapThatDiffersFromTheStatementFailsBeforeAnyFileIsTouched)
+TEST_F(CopyPeer, AMapThatDiffersFromTheStatementFailsBeforeAnyFileIsTouched)
 {
     const std::string victim = (directory_ / "victim").string();
     {
@@ -169,7 +170,7 @@ TEST_F(CopyGuard, AMapThatDiffersFromTheStatementFailsBeforeAnyFileIsTouched)
     }
 }
 
-TEST_F(CopyGuard, AMapInAnswerToAnotherStatementIsAProtocolFault)
+TEST_F(CopyPeer, AMapInAnswerToAnotherStatementIsAProtocolFault)
 {
     open({Step::expect(GCA_QUERY), framed(GCA_C_INTO, map_body(map()))});
     session_->lq_dml = ZR_DML_SQL;
@@ -178,7 +179,7 @@ TEST_F(CopyGuard, AMapInAnswerToAnotherStatementIsAProtocolFault)
     EXPECT_FALSE(fs::exists(file_));
 }
 
-TEST_F(CopyGuard, MalformedMapsFailBeforeAFileIsOpened)
+TEST_F(CopyPeer, MalformedMapsFailBeforeAFileIsOpened)
 {
     struct Case {
         const char *what;
@@ -205,6 +206,39 @@ TEST_F(CopyGuard, MalformedMapsFailBeforeAFileIsOpened)
         EXPECT_EQ(ZRlbqcb->lq_error.err_other, kBadMap);
         EXPECT_FALSE(fs::exists(file_));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyPeer, AnInterruptQueuedBeforeCopyFromIsNoticedAtRow32)
+{
+    // Tuples of 400 bytes: two fill a data message of the fixture's
+    // buffers, so sixteen messages go out before the poll after row 32
+    // finds the interrupt.
+    constexpr int32_t kTuple = 400;
+    {
+        std::ofstream(file_, std::ios::binary) << std::string(40 * kTuple, 'r');
+    }
+    Map m = map();
+    m.direction = 1;
+    m.tuple_size = kTuple;
+    m.table = {{kTuple, DB_CHA_TYPE, "a", 0}};
+    m.columns = {{"a", DB_CHA_TYPE, kTuple, 0, 0, 0, -1, kTuple}};
+    testpeer::Script script{Step::expect(GCA_QUERY), framed(GCA_C_FROM, map_body(m)),
+                            Step::send(GCA_NP_INTERRUPT, Golden().i4(0).bytes()).expedited(),
+                            Step::expect(GCA_ACK)};
+    for (int i = 0; i < 16; ++i)
+        script.push_back(Step::expect(GCA_CDATA));
+    script.push_back(Step::expect(GCA_IACK));
+    script.push_back(Step::send(GCA_RESPONSE, golden::response(0, 0)));
+    open(std::move(script));
+    session_->lq_dml = ZR_DML_SQL;
+    sql(statement("copy table t() from 'F'").c_str());
+    EXPECT_EQ(received(GCA_CDATA).size(), 16u);
+    EXPECT_EQ(received(GCA_IACK).size(), 1u);
+    EXPECT_TRUE(received(GCA_RESPONSE).empty());   // the server stopped it
 }
 
 }  // namespace
