@@ -61,6 +61,8 @@ static void outcome(const char *step)
 int main(void)
 {
     FILE *dump;
+    FILE *many;
+    int i;
     char line[200];
     int dashes = 0;
     EXEC SQL CONNECT copydb;
@@ -113,6 +115,12 @@ int main(void)
     printf("duplicate: sqlcode %d, %.*s\n", sqlca.sqlcode, (int)sqlca.sqlerrml, sqlca.sqlerrmc);
     EXEC SQL SELECT count(*) INTO :rows FROM k;
     printf("  rows in k %d\n", rows);
+    many = fopen("many.txt", "w");
+    for (i = 100; i < 140; ++i)
+        fprintf(many, "%d\tmany\n", i);
+    fclose(many);
+    EXEC SQL COPY TABLE k (a = c0tab, b = c0nl) FROM 'many.txt';
+    printf("40 rows after it: sqlcode %d, rows %d\n", sqlca.sqlcode, sqlca.sqlerrd[2]);
 
     dump = fopen("copy.dump", "r");
     while (dump != NULL && fgets(line, sizeof line, dump) != NULL) {
