@@ -403,7 +403,6 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
             ++row_length;
         if (variable)
             cb.cp_varrows = 1;
-        const int32_t table_base = base_type(column.cp_tuptype);
         if (dummy || column.cp_tuptype == DB_INT_TYPE || long_type(column.cp_tuptype))
             column.cp_valchk = 0;
         else if (!character_like(base_type(column.cp_rowtype)))
@@ -413,7 +412,6 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
                                        column.cp_tuptype == DB_DTE_TYPE
                                    ? 0
                                    : 1;
-        (void)table_base;
         if (column.cp_valchk != 0 && from)
             needs_check = true;
         if (dummy || column.cp_cvid != -1 || column.cp_isdelim != 0 || column.cp_attrmap != i)
@@ -621,11 +619,13 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler)
         return 1;
     }
     conn->cg_flags |= ZR_CG_COPY;
+    // The query trace shows the COPY statement before its transfer runs.
+    if ((ZRglbcb->lg_options & ZR_OPT_PRINTQRY) != 0)
+        ZRdbg_dump();
     ZR_CP_STRUCT block{};
     ZR_copy_struct = &block;
     ZR_CP_DATA data{};
     int32_t result = 1;
-    bool started = false;
     const int32_t unwound = EXguard(ZRcp_handler, [&] {
         const int32_t status = ZRcpinit(&block, &data, type);
         if (status == 0 && block.cp_direction != (into_map ? ZR_CP_INTO : ZR_CP_FROM)) {
@@ -651,7 +651,6 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler)
             ZRcpabort(&block);
             return;
         }
-        started = true;
         ZRcgcp1_write_ack(conn, 0);
         if (block.cp_direction == ZR_CP_INTO)
             copy_into(block, data, handler);
@@ -665,7 +664,6 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler)
         ZRcpabort(&block);
         result = 1;
     }
-    (void)started;
     ZR_copy_struct = nullptr;
     return result;
 }
