@@ -1,7 +1,8 @@
 /* COPY row formats, one file per case: counted fields, a backslash in a
  * delimited c field, overlong fields (one past what the datatypes convert), a NULL in a fixed varchar field
  * without a null text, the null text for a column that is not nullable, a
- * tab in a c value, and text lines ended by CR LF or holding a lone CR. */
+ * tab in a c value, a number too big for its column (that row fails, the
+ * next is stored), and text lines ended by CR LF or holding a lone CR. */
 #include <stdio.h>
 #include <string.h>
 
@@ -91,6 +92,12 @@ int main(void)
     printf("tab in c: sqlcode %d, %.*s\n", sqlca.sqlcode, (int)sqlca.sqlerrml, sqlca.sqlerrmc);
     EXEC SQL SELECT v INTO :value FROM cc;
     printf("  [%s]\n", value);
+
+    EXEC SQL CREATE TABLE n (v smallint);
+    write_file("big.txt", "99999\n7\n", 8);
+    EXEC SQL COPY TABLE n (v = c0nl) FROM 'big.txt' WITH on_error = continue;
+    printf("too big: sqlcode %d, rows %d, %.*s\n", sqlca.sqlcode, sqlca.sqlerrd[2], (int)sqlca.sqlerrml,
+           sqlca.sqlerrmc);
 
     write_file("lines.txt", "one\r\ntw\ro\r\n", 11);
     EXEC SQL COPY TABLE r (v = c0nl) FROM 'lines.txt';
