@@ -421,6 +421,14 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     }
     cb.cp_row_length = static_cast<int32_t>(row_length);
     cb.cp_convert = convert ? 1 : 0;
+    if (!convert) {
+        // The file row is the tuple itself: varying columns keep their
+        // count in its 2 bytes, so the row is exactly the tuple's length
+        // (else rows would be read and written past the tuple).
+        for (int32_t i = 0; i < cb.cp_num_domains; ++i)
+            cb.cp_copy_map[i].cp_fieldlen = cb.cp_copy_map[i].cp_rowlen;
+        cb.cp_row_length = cb.cp_tup_length;
+    }
     cb.cp_format = convert || needs_check ? 1 : 0;
     cb.cp_continue = (cb.cp_status & ZR_CPS_CONTINUE) != 0 ? 1 : 0;
     cb.cp_rowlog = cb.cp_logname != nullptr ? 1 : 0;
@@ -584,6 +592,35 @@ int32_t close_stream(ZR_CP_STRUCT &cb, FILE *&stream, const char *name, int32_t 
     return 0;
 }
 
+// Takes `count` bytes of copy data into `to`, reading on into the next
+// data messages: 0; ZR_CP_END_OF_INPUT when the server's response came
+// before the first byte of a tuple (`tuple_start`); 1 when the link was
+// lost or the data ended within a tuple.
+int32_t take_copy_data(ZR_CP_DATA &data, char *to, int32_t count, bool tuple_start)
+{
+    int32_t taken = 0;
+    while (taken < count) {
+        const int32_t left = data.dp_size - data.dp_offset;
+        if (left > 0) {
+            const int32_t take = std::min(left, count - taken);
+            std::memcpy(to + taken, data.dp_buffer + data.dp_offset, static_cast<std::size_t>(take));
+            taken += take;
+            data.dp_offset += take;
+            continue;
+        }
+        DB_DATA_VALUE area{};
+        if (ZRcgcp5_read_data(ZRlbqcb->lq_cgc, &area) != GCA_CDATA) {
+            if ((ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 || !tuple_start || taken != 0)
+                return 1;
+            return ZR_CP_END_OF_INPUT;
+        }
+        data.dp_buffer = static_cast<char *>(area.db_data);
+        data.dp_size = area.db_length;
+        data.dp_offset = 0;
+    }
+    return 0;
+}
+
 // The one copy running, for the exception handler.
 ZR_CP_STRUCT *running() { return ZR_copy_struct; }
 
@@ -693,36 +730,52 @@ int32_t ZRcp_handler(EX_ARGS *args)
 
 int32_t ZRcpdbread(ZR_CP_STRUCT *cb, ZR_CP_DATA *data, char **tuple)
 {
-    ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc;
+    const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
     const int32_t length = cb->cp_tup_length;
-    int32_t gathered = 0;
-    for (;;) {
-        const int32_t left = data->dp_size - data->dp_offset;
-        if (gathered == 0 && left >= length) {
+    if ((description.rd_flags & ZR_RD_COMPRESSED) == 0) {
+        // A tuple wholly in the message is used where it lies.
+        if (data->dp_size - data->dp_offset >= length) {
             *tuple = data->dp_buffer + data->dp_offset;
             data->dp_offset += length;
             return 0;
         }
-        if (left > 0) {
-            const int32_t take = std::min(left, length - gathered);
-            std::memcpy(cb->cp_tupbuf + gathered, data->dp_buffer + data->dp_offset, static_cast<std::size_t>(take));
-            gathered += take;
-            data->dp_offset += take;
-            if (gathered == length) {
-                *tuple = cb->cp_tupbuf;
-                return 0;
-            }
-        }
-        DB_DATA_VALUE area{};
-        if (ZRcgcp5_read_data(conn, &area) != GCA_CDATA) {
-            if ((ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 || gathered != 0)
-                return 1;
-            return ZR_CP_END_OF_INPUT;
-        }
-        data->dp_buffer = static_cast<char *>(area.db_data);
-        data->dp_size = area.db_length;
-        data->dp_offset = 0;
+        *tuple = cb->cp_tupbuf;
+        return take_copy_data(*data, cb->cp_tupbuf, length, true);
     }
+    // Varying values come as their count and bytes (and the null byte of a
+    // nullable one): each is widened to its column's full width.
+    *tuple = cb->cp_tupbuf;
+    const ZR_TUPLE_COLUMN *columns = embed::tuple_columns(description.rd_tuple);
+    char *at = cb->cp_tupbuf;
+    for (int32_t i = 0; i < description.rd_count; ++i) {
+        const DB_DATA_VALUE &column = columns[i].tc_value;
+        const int32_t base = base_type(column.db_datatype);
+        const bool nullable = column.db_datatype < 0;
+        const bool first = i == 0;
+        if (base != DB_VCH_TYPE && base != DB_VBYTE_TYPE && base != DB_TXT_TYPE && base != DB_LTXT_TYPE) {
+            if (const int32_t status = take_copy_data(*data, at, column.db_length, first); status != 0)
+                return status;
+            at += column.db_length;
+            continue;
+        }
+        if (const int32_t status = take_copy_data(*data, at, 2, first); status != 0)
+            return status;
+        uint16_t count = 0;
+        std::memcpy(&count, at, 2);
+        const int32_t room = column.db_length - 2 - (nullable ? 1 : 0);
+        if (count > room) {
+            ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 0, 0);
+            return 1;
+        }
+        std::memset(at + 2, 0, static_cast<std::size_t>(column.db_length - 2));
+        if (const int32_t status = take_copy_data(*data, at + 2, count, false); status != 0)
+            return status;
+        if (nullable)
+            if (const int32_t status = take_copy_data(*data, at + column.db_length - 1, 1, false); status != 0)
+                return status;
+        at += column.db_length;
+    }
+    return 0;
 }
 
 void ZRcpinto_init(ZR_CP_STRUCT *cb, char *tuple, char **row)

@@ -42,6 +42,7 @@ struct Map {
     std::vector<Column> table{{4, DB_INT_TYPE, "a", 0}};
     std::vector<MapColumn> columns{{"a"}};
     int32_t column_count = -1;   // -1: columns.size()
+    int32_t modifier = kNamesFollow;   // of the row description
 };
 
 void name(Golden &g, const std::string &text, bool nul, int32_t length)
@@ -59,7 +60,7 @@ Bytes map_body(const Map &m)
     g.i4(m.status).i4(m.direction).i4(1);
     name(g, m.file, m.file_nul, m.fname_length);
     name(g, m.log, true, -1);
-    Bytes description = descriptor(m.table);
+    Bytes description = descriptor(m.table, m.modifier);
     // The row size word is the tuple size the test asks for.
     Golden size;
     size.i4(m.tuple_size);
@@ -226,9 +227,11 @@ TEST_F(CopyPeer, AnInterruptQueuedBeforeCopyFromIsNoticedAtRow32)
     m.tuple_size = kTuple;
     m.table = {{kTuple, DB_CHA_TYPE, "a", 0}};
     m.columns = {{"a", DB_CHA_TYPE, kTuple, 0, 0, 0, -1, kTuple}};
-    testpeer::Script script{Step::expect(GCA_QUERY), framed(GCA_C_FROM, map_body(m)),
+    // The interrupt goes ahead of the map, so that it is surely queued at
+    // the client before the copy starts.
+    testpeer::Script script{Step::expect(GCA_QUERY),
                             Step::send(GCA_NP_INTERRUPT, Golden().i4(0).bytes()).expedited(),
-                            Step::expect(GCA_ACK)};
+                            framed(GCA_C_FROM, map_body(m)), Step::expect(GCA_ACK)};
     for (int i = 0; i < 16; ++i)
         script.push_back(Step::expect(GCA_CDATA));
     script.push_back(Step::expect(GCA_IACK));
@@ -239,6 +242,31 @@ TEST_F(CopyPeer, AnInterruptQueuedBeforeCopyFromIsNoticedAtRow32)
     EXPECT_EQ(received(GCA_CDATA).size(), 16u);
     EXPECT_EQ(received(GCA_IACK).size(), 1u);
     EXPECT_TRUE(received(GCA_RESPONSE).empty());   // the server stopped it
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyPeer, CompressedVaryingValuesAreWidenedToTheirColumns)
+{
+    Map m = map();
+    m.tuple_size = 8;
+    m.modifier = kNamesFollow | ZR_RD_COMPRESSED;
+    m.table = {{8, -DB_VCH_TYPE, "b", 0}};
+    m.columns = {{"b", -DB_VCH_TYPE, 8, 0, 0, 0, -1, 8}};
+    // "ab" and a NULL, each as its count, its bytes and the null byte; the
+    // second tuple goes on in the next message.
+    open({Step::expect(GCA_QUERY), framed(GCA_C_INTO, map_body(m)), Step::expect(GCA_ACK),
+          Step::send(GCA_CDATA, Bytes{2, 0, 'a', 'b', 0, 0}), Step::send(GCA_CDATA, Bytes{0, 1}),
+          Step::send(GCA_RESPONSE, golden::response(0, 2))});
+    session_->lq_dml = ZR_DML_SQL;
+    sql(statement("copy table t() into 'F'").c_str());
+    EXPECT_EQ(sqlca_.sqlcode, 0);
+    EXPECT_EQ(sqlca_.sqlerrd[2], 2);
+    std::ifstream in(file_, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, std::string("\x02\0ab\0\0\0\0" "\0\0\0\0\0\0\0\x01", 16));
 }
 
 }  // namespace
