@@ -390,8 +390,10 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
         if (variable) {
             if (!from) {
                 const int32_t base = base_type(column.cp_rowtype);
+                // A counted field's five-digit count outgrows its value's
+                // 2-byte count by 3 (varbyte as well as varchar and byte).
                 row_length += std::max(column.cp_cvlen, column.cp_nullen) +
-                              (base == DB_VCH_TYPE || base == DB_BYTE_TYPE ? 3 : 0);
+                              (base == DB_VCH_TYPE || base == DB_BYTE_TYPE || base == DB_VBYTE_TYPE ? 3 : 0);
             }
         } else if (dummy) {
             const int32_t text = std::max<int32_t>(1, static_cast<int32_t>(std::strlen(column.cp_name)));
