@@ -212,7 +212,26 @@ typedef struct ZR_CGC_CONN {
     int32_t  cg_rd_procreturn_got; /* and of the procedure return */
     unsigned char cg_rd_response[GCA_RE_DATA_SIZE];     /* their bytes as they came */
     unsigned char cg_rd_procreturn[GCA_RP_DATA_SIZE];
+    /* The statement kept for COPY: the text of the last query message with
+     * its values written in as literals, kept only when it begins with
+     * "copy" (ZR_CGS_ state). */
+    int32_t  cg_copy_state;
+    int32_t  cg_copy_length;
+    char    *cg_copy_text;         /* ZR_CGC_COPY_TEXT_MAX + 1 bytes, owned, or null */
 } ZR_CGC_CONN;
+
+/* States of the statement kept for COPY (cg_copy_state). */
+#define ZR_CGS_NONE     0   /* no query message, or one that is no COPY */
+#define ZR_CGS_DECIDING 1   /* a query message is written; its first word is not known yet */
+#define ZR_CGS_COPY     2   /* a COPY statement: its copy map may come, once */
+#define ZR_CGS_USED     3   /* the COPY statement's map came */
+#define ZR_CGC_COPY_TEXT_MAX 65536
+
+/* The text of the COPY statement whose map may be read now (state
+ * ZR_CGS_COPY), NUL-terminated, and marks the map as come; null when no
+ * map is expected. ZRcgc_copy_text gives the text kept, or "". */
+const char *ZRcgc_take_copy_statement(ZR_CGC_CONN *conn);
+const char *ZRcgc_copy_text(const ZR_CGC_CONN *conn);
 
 /* Allocates a zero-filled record (memory of no tag, released with MEfree)
  * with the callback, its row count -99 and its text capacity: 0, or 1 after

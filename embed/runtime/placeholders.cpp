@@ -8,29 +8,7 @@
 #include "eqdefc.h"
 #include "runtime_calls.h"
 
-namespace {
-
-// A message that no part of the run time takes yet, as a protocol fault.
-void refuse_message(int32_t type)
-{
-    ZRlocerr(ZR_GE_PROTOCOL, E_LC0024_NOT_EXPECTED, 0, 1, ZRcc2_util_type_name(type));
-    if (ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc; conn != nullptr)
-        conn->cg_msg_flags |= ZR_CGM_COMPLETE;
-}
-
-}  // namespace
-
 extern "C" {
-
-// Copy maps outside a COPY statement, which the session callback hands on;
-// replaced by the COPY client. Until then each is refused as a message the
-// statement did not expect (37000 with E_LC0024 and the message type's
-// name) and the statement's results are complete.
-int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER)
-{
-    refuse_message(type);
-    return 1;
-}
 
 // Long values; replaced by the long-value work. A value the statement
 // would send as a long value fails the statement (40204 with E_LQ0017);

@@ -28,6 +28,8 @@ void free_connection(ZR_CGC_CONN *&conn)
         MEfree(conn->cg_client_text);
     if (conn->cg_trace.ct_hold != nullptr)
         MEfree(conn->cg_trace.ct_hold);
+    if (conn->cg_copy_text != nullptr)
+        MEfree(conn->cg_copy_text);
     MEfree(conn);
     conn = nullptr;
 }

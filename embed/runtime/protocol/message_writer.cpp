@@ -213,6 +213,7 @@ void ZRcgc_init_msg(ZR_CGC_CONN *conn, int32_t type, int32_t language, int32_t m
     conn->cg_msg_flags = 0;
     conn->cg_send_used = 0;
     conn->cg_send_type = type;
+    copy_statement_open(*conn, type);
     if (query_text_message(type)) {
         conn->cg_msg_flags |= ZR_CGM_QUERY_TEXT;
         conn->cg_text_length = 0;
@@ -253,6 +254,7 @@ void ZRcgc_put_msg(ZR_CGC_CONN *conn, int32_t marker, int32_t kind, DB_DATA_VALU
     const bool query_text = (conn->cg_msg_flags & ZR_CGM_QUERY_TEXT) != 0;
     switch (kind) {
     case ZR_PUT_TEXT:
+        copy_statement_add(*conn, *value, false);
         ZRcc1_put_qry(conn, value);
         if (traced(*conn))
             conn->cg_qry_hook(ZR_QT_ADD, value);
@@ -262,6 +264,8 @@ void ZRcgc_put_msg(ZR_CGC_CONN *conn, int32_t marker, int32_t kind, DB_DATA_VALU
             put_query_id(*conn, marker != 0, *static_cast<const GCA_ID *>(value->db_data));
         break;
     case ZR_PUT_VALUE:
+        if (query_text)
+            copy_statement_add(*conn, *value, true);
         if (query_text && marker != 0)
             append_text(*conn, " ~V ");
         ZRcc2_put_gcv(conn, described_message(conn->cg_send_type) ? 1 : 0, value);

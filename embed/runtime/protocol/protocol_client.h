@@ -28,6 +28,13 @@ inline bool is_copy_map(int32_t type)
     return type == GCA_C_INTO || type == GCA_C_FROM || type == GCA1_C_INTO || type == GCA1_C_FROM;
 }
 
+// The statement kept for COPY (copy_statement.cpp): a message of `type`
+// opens (a query message starts a new text, any other but the COPY's own
+// messages ends what was kept), and a part of a query message is added,
+// text as it is and a value as a literal.
+void copy_statement_open(ZR_CGC_CONN &conn, int32_t type);
+void copy_statement_add(ZR_CGC_CONN &conn, const DB_DATA_VALUE &value, bool literal);
+
 // Calls the connection's callback, when it has one.
 void raise(ZR_CGC_CONN &conn, int32_t operation, ZR_CGC_CBREC *record);
 

@@ -27,7 +27,8 @@ int32_t service_send(GCA_SEND_BLOCK &block)
         (block.data == nullptr && block.data_length > 0))
         return report(block.head, {GC_BAD_BLOCK, 0});
     uint32_t flags = block.end_of_message != 0 ? GCA_FRAME_END_OF_MESSAGE : 0;
-    if (block.message_type == GCA_FRAME_EXPEDITED_TYPE)
+    if (block.message_type == GCA_FRAME_EXPEDITED_TYPE ||
+        block.message_type == GCA_FRAME_EXPEDITED_SERVER_TYPE)
         flags |= GCA_FRAME_EXPEDITED;
     const std::span data(static_cast<const std::byte *>(block.data),
                          static_cast<size_t>(block.data_length));

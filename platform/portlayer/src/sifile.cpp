@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +28,39 @@ extern "C" int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream)
 extern "C" int32_t SIfopen(const LOCATION *loc, const char *mode, int32_t, int32_t,
                            FILE **stream)
 {
+    // Every type is a byte stream here: text is not translated on this system.
+    *stream = nullptr;
+    const std::string_view kind = mode != nullptr ? mode : "";
+    if (kind != "r" && kind != "w" && kind != "a")
+        return SI_CANT_OPEN_FILE;
     return SIopen(loc, mode, stream);
+}
+
+extern "C" int32_t SIread(FILE *stream, int32_t count, int32_t *actual, char *buffer)
+{
+    *actual = 0;
+    if (stream == nullptr || count < 0)
+        return SI_END_OF_FILE;
+    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), stream);
+    *actual = static_cast<int32_t>(got);
+    return got == 0 && count > 0 ? SI_END_OF_FILE : OK;
+}
+
+extern "C" int32_t SIwrite(int32_t count, const char *buffer, int32_t *written, FILE *stream)
+{
+    *written = 0;
+    if (stream == nullptr || count < 0)
+        return SI_CANT_WRITE;
+    const std::size_t put = std::fwrite(buffer, 1, static_cast<std::size_t>(count), stream);
+    *written = static_cast<int32_t>(put);
+    return put == static_cast<std::size_t>(count) ? OK : SI_CANT_WRITE;
+}
+
+extern "C" int32_t SIgetc(FILE *stream) { return stream != nullptr ? std::getc(stream) : EOF; }
+
+extern "C" int32_t SIungetc(int32_t byte, FILE *stream)
+{
+    return stream != nullptr && byte != EOF ? std::ungetc(byte, stream) : EOF;
 }
 
 extern "C" int32_t SIcat(const LOCATION *source, FILE *target)

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "copy_statement.h"
 #include "errors.h"
 #include "events.h"
 #include "query.h"
@@ -268,6 +269,9 @@ void Session::serve()
         case GCA_RELEASE:
             connection_.note("< GCA_RELEASE");
             return;
+        case GCA_CDATA:
+            drop("GCA_CDATA outside a COPY");
+            return;
         default:
             if (!client_message(type)) {
                 drop(message_name(type) + " is not allowed in a session");
@@ -303,6 +307,10 @@ void Session::query()
     }
     if (database_event(statement))
         return;
+    if (is_copy(statement.text)) {
+        copy(statement);
+        return;
+    }
     if (dynamic(statement, data.modifier))
         return;
     run_statement(statement, data.modifier);
@@ -481,6 +489,8 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
 
 bool Session::describe(const std::vector<ColumnDescription> &columns)
 {
+    if (copying_)
+        return true;   // the copy map described them
     return send_description(columns, true);
 }
 
@@ -498,7 +508,7 @@ bool Session::send(Bytes &area, bool last)
 {
     while (area.size() >= rows_per_message || (last && !area.empty())) {
         const size_t length = std::min(area.size(), rows_per_message);
-        if (!connection_.send(GCA_TUPLES, ByteSpan(area).first(length),
+        if (!connection_.send(copying_ ? GCA_CDATA : GCA_TUPLES, ByteSpan(area).first(length),
                               "bytes=" + std::to_string(length))) {
             ended_ = true;
             return false;

@@ -21,6 +21,8 @@
 
 namespace dbserver {
 
+struct CopyStatement;
+
 class Session : private ResultSink {
 public:
     Session(int association, PeerInfo peer, const Settings &settings, const Log &log,
@@ -81,6 +83,18 @@ private:
     // The text of a CREATE or DROP PROCEDURE message; false when it was
     // answered already.
     bool procedure_text(int32_t type, Statement &text);
+    // COPY TABLE (copy_transfer.cpp): the copy map, the client's GCA_ACK
+    // (false when it did not come, the session answered or dropped), the
+    // table's tuples sent, or the client's stored; a stored row refused
+    // stops the client (false when the session ended); the copy's rows
+    // kept or undone.
+    void copy(const Statement &statement);
+    bool await_copy_ack();
+    void copy_into(const std::string &table);
+    void copy_from(const std::string &table, const std::vector<ColumnDescription> &columns,
+                   const CopyStatement &copy);
+    bool refuse_copy_row(const ErrorElement &error, int32_t kept);
+    void finish_copy(bool keep);
     void begin_transaction();
     void modify_association();
     // Whether the body of a message of `type` decoded; if not, the peer is
@@ -131,6 +145,8 @@ private:
     bool ended_ = false;
     std::string database_name_;   // once admitted
     bool joined_ = false;         // to the event registry
+    bool copying_ = false;      // rows go out as GCA_CDATA, described by the copy map
+    bool copy_opened_ = false;  // the COPY FROM opened the transaction it stores in
 };
 
 }  // namespace dbserver

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -26,27 +24,6 @@ using dbserver_testing::ServerTest;
 constexpr int32_t no_transaction = 0x80;
 constexpr int32_t no_rows = 0x10;
 
-// The rows of `sql` in the database file, each row's columns joined by '|'.
-std::vector<std::string> rows_of(const std::filesystem::path &file, const std::string &sql)
-{
-    sqlite3 *db = nullptr;
-    std::vector<std::string> rows;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void *out, int columns, char **values, char **) {
-                std::string row;
-                for (int i = 0; i < columns; ++i)
-                    row += (i > 0 ? "|" : "") + std::string(values[i] != nullptr ? values[i] : "NULL");
-                static_cast<std::vector<std::string> *>(out)->push_back(row);
-                return 0;
-            },
-            &rows, nullptr);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
 // A session on database "db" of the fixture's server.
 class QueryTest : public ServerTest {
 protected:
@@ -55,7 +32,7 @@ protected:
         ServerTest::SetUp();
         ASSERT_EQ(client_.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
     }
-    std::vector<std::string> rows(const std::string &sql) { return rows_of(server().database_file("db"), sql); }
+    std::vector<std::string> rows(const std::string &sql) { return raw::rows_of(server().database_file("db"), sql); }
     // A statement that must succeed; its response.
     raw::Response ok(std::string_view text, const std::vector<std::string> &values = {})
     {

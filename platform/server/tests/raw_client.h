@@ -6,6 +6,7 @@
 #define DBSERVER_TESTS_RAW_CLIENT_H
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -186,6 +187,10 @@ std::string peer_info(int32_t level = 61, std::string_view user = "tester");
 
 // Starts the communication library once per process.
 void initiate();
+
+// The rows of `sql` in the database file (read with SQLite), each row's
+// columns joined by '|'.
+std::vector<std::string> rows_of(const std::filesystem::path &file, const std::string &sql);
 
 }  // namespace raw
 

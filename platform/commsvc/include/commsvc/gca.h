@@ -76,8 +76,10 @@ extern "C" {
 #define GCA_FRAME_EXPEDITED      0x2u     /* sent ahead of normal frames: channel 1 */
 #define GCA_FRAME_MAX_DATA  0x1000000     /* the longest frame data the library takes */
 
-/* Message type sent expedited (the protocol's interrupt, GCA_ATTENTION). */
+/* Message types sent expedited: the protocol's interrupt (GCA_ATTENTION),
+ * and the server's interrupt of a client's copy (GCA_NP_INTERRUPT). */
 #define GCA_FRAME_EXPEDITED_TYPE 19
+#define GCA_FRAME_EXPEDITED_SERVER_TYPE 33
 
 /* Message types of the library's own association exchange, outside the
  * protocol's numbers. The client's peer-info frame carries u32 level, u32

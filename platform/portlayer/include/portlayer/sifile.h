@@ -18,10 +18,31 @@ extern "C" {
 /* Opens the file with an fopen mode ("r", "w", "a"): 0 or SI_CANT_OPEN_FILE. */
 int32_t SIopen(const LOCATION *loc, const char *mode, FILE **stream);
 
-/* SIopen with the file's type and record length, which streams of this
- * layer do not need: 0 or SI_CANT_OPEN_FILE. */
+/* File types of SIfopen. */
+#define SI_BIN 3   /* bytes as they are */
+#define SI_TXT 4   /* lines of text */
+#define SI_VAR 5   /* records of varying length */
+
+/* Opens the file for reading ("r"), writing ("w", truncated or created) or
+ * appending ("a") as a file of the type; the record length is what the
+ * caller's records hold at most. Every type is a byte stream here, so the
+ * type and the length change nothing. 0, or SI_CANT_OPEN_FILE (also for
+ * another mode). */
 int32_t SIfopen(const LOCATION *loc, const char *mode, int32_t type, int32_t record_length,
                 FILE **stream);
+
+/* Reads up to `count` bytes: 0 with *actual the bytes read (fewer only at
+ * the end of the file), or SI_END_OF_FILE when none were left. */
+#define SI_END_OF_FILE 0x10B04
+int32_t SIread(FILE *stream, int32_t count, int32_t *actual, char *buffer);
+
+/* Writes `count` bytes: 0 with *written = count, or SI_CANT_WRITE. */
+int32_t SIwrite(int32_t count, const char *buffer, int32_t *written, FILE *stream);
+
+/* One byte of the stream (EOF at its end), and one byte put back to be
+ * read again: the byte, or EOF when it cannot be. */
+int32_t SIgetc(FILE *stream);
+int32_t SIungetc(int32_t byte, FILE *stream);
 
 /* Writes the whole contents of the file at `source` onto `target`: 0,
  * SI_CANT_OPEN_FILE when it cannot be opened or read, SI_CANT_WRITE when

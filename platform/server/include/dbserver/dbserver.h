@@ -147,6 +147,28 @@
  *     otherwise); GCA_CLOSE ends the cursor, committing under autocommit
  *     when it was the last. */
 
+/* COPY between a table and the client's file (or program):
+ *   copy table [OWNER.]TABLE ( [FIELD, ...] ) into|from 'FILE'|~V|program
+ *        [with OPTION, ...]
+ *   FIELD: COLUMN = FORMAT [with null [( 'TEXT' | INTEGER )]], or a dummy
+ *     TEXT = d N [DELIM] (TEXT a delimiter name standing for its character,
+ *     any other name for itself). FORMAT: TYPE, a length and a delimiter,
+ *     as c0tab, char(20), varchar(0)nl or a quoted string; TYPE is c, char,
+ *     varchar, text, byte, varbyte, integer1, smallint, integer, float4 or
+ *     float (binary numbers take no length); length 0 is variable; DELIM is
+ *     nl, tab, sp, comma, colon, dash, nul (null) or one character.
+ *   An empty list copies the table in its own row layout. OPTION:
+ *     on_error = continue|terminate, error_count = N (default 1),
+ *     log = 'FILE', rollback = disabled|enabled, copyhandler = NAME.
+ *   The server sends the copy map and never opens a file. COPY INTO sends
+ *   GCA_CDATA tuples after the client's GCA_ACK, then the response; COPY
+ *   FROM stores each tuple of the client's GCA_CDATA until its
+ *   GCA_RESPONSE. Errors: DBS_ERR_SYNTAX for a statement of another form,
+ *   DBS_ERR_UNKNOWN_OBJECT for an unknown table or column. */
+#define DBS_COPY_ACK_MS          30000      /* wait for the client's GCA_ACK after the map */
+#define DBS_COPY_MAX_WIDTH       32767      /* bytes of a fixed field or a null value */
+#define DBS_COPY_MAX_COLUMNS     1200       /* file columns of one copy */
+
 /* Test hooks (only with --test-hooks; without it every statement whose
  * first word is "zr_test" is refused with DBS_ERR_NOT_SUPPORTED):
  *   zr_test trace 'text' [, 'text' ...]
