@@ -301,3 +301,78 @@ TEST_F(Utilities, ExportTypes)
 }
 
 }  // namespace
+
+namespace {
+
+// Every instance of the utilities, called through adf_func, gives what the
+// direct call of its routine gives.
+TEST_F(Utilities, InstancesGiveTheDirectCallsResult)
+{
+    struct Case {
+        int16_t id;
+        Unary unary;
+        Binary binary;
+        Value a;
+        Value b;
+        Value result;
+    };
+    const Value none(DB_INT_TYPE, 0);
+    const Value chars = text_value(DB_CHA_TYPE, " a  b ");
+    const Value cs = text_value(DB_CHR_TYPE, " a  b ");
+    const Value txt = varying(DB_TXT_TYPE, " a  b ");
+    const Value vch = varying(DB_VCH_TYPE, " a  b ");
+    const Case cases[] = {
+        {398, adu_typename, nullptr, integer(30), none, Value(DB_CHA_TYPE, 32)},
+        {654, adu_dvdsc, nullptr, integer(1, 2), none, Value(DB_VCH_TYPE, 34)},
+        {456, adu_dvdsc, nullptr, Value(DB_DTE_TYPE, 12), none, Value(DB_VCH_TYPE, 34)},
+        {459, adu_dvdsc, nullptr, integer(1), none, Value(DB_VCH_TYPE, 34)},
+        {463, adu_dvdsc, nullptr, vch, none, Value(DB_VCH_TYPE, 34)},
+        {504, nullptr, adu_exttype, integer(23), integer(10), integer(0)},
+        {505, nullptr, adu_extlength, integer(24), integer(12), integer(0)},
+        {400, nullptr, adu_userlen, integer(21), integer(22 * 65536), integer(0)},
+        {443, nullptr, adu_tb2di, integer(257), integer(0), Value(DB_CHA_TYPE, 8)},
+        {444, adu_di2tb, nullptr, text_value(DB_CHA_TYPE, "aaaaabab"), none, integer(0)},
+        {368, adu_hex, nullptr, integer(258), none, Value(DB_VCH_TYPE, 10)},
+        {369, adu_hex, nullptr, chars, none, Value(DB_VCH_TYPE, 14)},
+        {370, adu_hex, nullptr, txt, none, Value(DB_VCH_TYPE, 14)},
+        {371, adu_hex, nullptr, vch, none, Value(DB_VCH_TYPE, 14)},
+        {438, adu_hxnum, nullptr, varying(DB_TXT_TYPE, "ff"), none, integer(0)},
+        {439, adu_hxnum, nullptr, varying(DB_VCH_TYPE, "ff"), none, integer(0)},
+        {376, nullptr, adu_ifnull, integer(3), integer(5), integer(0)},
+        {373, nullptr, adu_ifnull, chars, chars, Value(DB_CHA_TYPE, 6)},
+        {604, nullptr, adu_iftrue, integer(1), integer(5), integer(0).nullable()},
+        {789, nullptr, adu_perm_type, integer(1), integer(0), Value(DB_CHA_TYPE, 64)},
+        {446, adu_pad, nullptr, cs, none, Value(DB_TXT_TYPE, 10)},
+        {447, adu_pad, nullptr, chars, none, Value(DB_VCH_TYPE, 10)},
+        {174, adu_pad, nullptr, txt, none, Value(DB_TXT_TYPE, 10)},
+        {308, adu_pad, nullptr, vch, none, Value(DB_VCH_TYPE, 10)},
+        {445, adu_squeezewhite, nullptr, cs, none, Value(DB_TXT_TYPE, 10)},
+        {315, adu_squeezewhite, nullptr, chars, none, Value(DB_VCH_TYPE, 10)},
+        {183, adu_squeezewhite, nullptr, txt, none, Value(DB_TXT_TYPE, 10)},
+        {316, adu_squeezewhite, nullptr, vch, none, Value(DB_VCH_TYPE, 10)},
+        {190, adu_trim, nullptr, cs, none, Value(DB_TXT_TYPE, 10)},
+        {319, adu_trim, nullptr, chars, none, Value(DB_VCH_TYPE, 10)},
+        {191, adu_trim, nullptr, txt, none, Value(DB_TXT_TYPE, 10)},
+        {320, adu_trim, nullptr, vch, none, Value(DB_VCH_TYPE, 10)},
+        {750, adu_lolk, nullptr, integer(1), none, Value(DB_TABKEY_TYPE, 8)},
+    };
+    for (const Case &c : cases) {
+        Value a = c.a;
+        Value b = c.b;
+        Value through = c.result;
+        Value direct = c.result;
+        ADF_FN_BLOCK fn{};
+        fn.adf_fi_id = c.id;
+        fn.adf_1_dv = a.dv;
+        fn.adf_2_dv = b.dv;
+        fn.adf_r_dv = through.dv;
+        const DB_STATUS via_lookup = adf_func(cb(), &fn);
+        const DB_STATUS called = c.unary != nullptr ? c.unary(cb(), &a.dv, &direct.dv)
+                                                    : c.binary(cb(), &a.dv, &b.dv, &direct.dv);
+        EXPECT_EQ(via_lookup, E_DB_OK) << c.id << std::hex << " " << code();
+        EXPECT_EQ(via_lookup, called) << c.id;
+        EXPECT_EQ(through.bytes, direct.bytes) << c.id;
+    }
+}
+
+}  // namespace
