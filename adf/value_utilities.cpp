@@ -79,30 +79,33 @@ bool blank_type(DB_DT_ID type)
            type == DB_VCH_TYPE || type == DB_LTXT_TYPE;
 }
 
-// The text of a blank-handling source, or the room of its result; 0x25001
-// for a type blank handling does not take, 0x21014 beyond the longest string.
-DB_STATUS blank_text(ADF_CB *cb, DB_DATA_VALUE *dv, const char **text, int32_t *count)
+// The text of a blank-handling source and the room of its result; 0x25001
+// for a type blank handling does not take, 0x21014 for a text or a room
+// beyond the longest string.
+struct BlankOperands {
+    const char *text;
+    int32_t count;
+    int32_t room;
+};
+
+DB_STATUS blank_operands(ADF_CB *cb, DB_DATA_VALUE *dv, const DB_DATA_VALUE &result,
+                         BlankOperands *operands)
 {
-    if (!blank_type(dv->db_datatype))
+    const char **text = &operands->text;
+    int32_t *count = &operands->count;
+    int32_t *room = &operands->room;
+    if (!blank_type(dv->db_datatype) || !blank_type(result.db_datatype))
         return adf::strings::not_a_string(cb);
+    *room = layout_of(result.db_datatype) == Layout::Fixed ? result.db_length
+                                                          : result.db_length - 2;
+    if (*room < 0)
+        return adf::internal_error(cb);
     char *address = nullptr;
     if (DB_STATUS status = adu_lenaddr(cb, dv, count, &address); status != E_DB_OK)
         return status;
-    if (*count > kMostText)
+    if (*count > kMostText || *room > kMostText)
         return adu_error(cb, E_AD1014_BAD_VALUE, 0);
     *text = address;
-    return E_DB_OK;
-}
-
-DB_STATUS blank_room(ADF_CB *cb, const DB_DATA_VALUE &result, int32_t *room)
-{
-    if (!blank_type(result.db_datatype))
-        return adf::strings::not_a_string(cb);
-    *room = layout_of(result.db_datatype) == Layout::Fixed ? result.db_length : result.db_length - 2;
-    if (*room < 0)
-        return adf::internal_error(cb);
-    if (*room > kMostText)
-        return adu_error(cb, E_AD1014_BAD_VALUE, 0);
     return E_DB_OK;
 }
 
@@ -400,13 +403,10 @@ DB_STATUS adu_perm_type(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
 
 DB_STATUS adu_pad(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    const char *text = nullptr;
-    int32_t count = 0;
-    int32_t room = 0;
-    if (DB_STATUS status = blank_text(cb, dv, &text, &count); status != E_DB_OK)
+    BlankOperands operands{};
+    if (DB_STATUS status = blank_operands(cb, dv, *result, &operands); status != E_DB_OK)
         return status;
-    if (DB_STATUS status = blank_room(cb, *result, &room); status != E_DB_OK)
-        return status;
+    auto [text, count, room] = operands;
     const DB_DT_ID from = dv->db_datatype;
     const DB_DT_ID into = result->db_datatype;
     if ((into == DB_CHR_TYPE && from != DB_CHR_TYPE) ||
@@ -426,13 +426,10 @@ DB_STATUS adu_pad(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    const char *text = nullptr;
-    int32_t count = 0;
-    int32_t room = 0;
-    if (DB_STATUS status = blank_text(cb, dv, &text, &count); status != E_DB_OK)
+    BlankOperands operands{};
+    if (DB_STATUS status = blank_operands(cb, dv, *result, &operands); status != E_DB_OK)
         return status;
-    if (DB_STATUS status = blank_room(cb, *result, &room); status != E_DB_OK)
-        return status;
+    auto [text, count, room] = operands;
     char work[kWorkBytes];
     int32_t n = 0;
     int32_t i = 0;
@@ -454,13 +451,10 @@ DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    const char *text = nullptr;
-    int32_t count = 0;
-    int32_t room = 0;
-    if (DB_STATUS status = blank_text(cb, dv, &text, &count); status != E_DB_OK)
+    BlankOperands operands{};
+    if (DB_STATUS status = blank_operands(cb, dv, *result, &operands); status != E_DB_OK)
         return status;
-    if (DB_STATUS status = blank_room(cb, *result, &room); status != E_DB_OK)
-        return status;
+    auto [text, count, room] = operands;
     while (count > 0 && text[count - 1] == ' ')
         --count;
     return adu_movestring(cb, text, count, result);

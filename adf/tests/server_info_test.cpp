@@ -296,52 +296,28 @@ namespace {
 // called through adf_func, give what the direct call gives.
 TEST_F(ServerInfo, InstancesGiveTheDirectCallsResult)
 {
-    using Unary = DB_STATUS (*)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *);
-    using Binary = DB_STATUS (*)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *);
     struct Case {
-        int16_t id;
-        Unary unary;
-        Binary binary;
-        Value a;
-        Value b;
-        Value result;
+        InstanceCall call;
         DB_STATUS status;
     };
     Answers::current = "16";
     Answers::statistics = "Y";
     const Value none(DB_INT_TYPE, 0);
     const Case cases[] = {
-        {397, adu_dbmsinfo, nullptr, varying(DB_VCH_TYPE, "_bintim"), none,
-         Value(DB_VCH_TYPE, 34), E_DB_OK},
-        {954, adu_sesspriv, nullptr, text_value(DB_CHA_TYPE, "trace"), none,
-         Value(DB_CHA_TYPE, 32), E_DB_OK},
-        {955, adu_zrtblstat, nullptr, integer(3), none, integer(0), E_DB_OK},
-        {605, nullptr, adu_restab, varying(DB_TXT_TYPE, "me"), varying(DB_TXT_TYPE, "t"),
-         Value(DB_VCH_TYPE, 66), E_DB_ERROR},
-        {606, nullptr, adu_restab, varying(DB_VCH_TYPE, "me"), varying(DB_VCH_TYPE, "t"),
-         Value(DB_VCH_TYPE, 66), E_DB_ERROR},
-        {652, nullptr, adu_allocated_pages, integer(1), integer(2), integer(0), E_DB_ERROR},
-        {653, nullptr, adu_overflow_pages, integer(1), integer(2), integer(0), E_DB_ERROR},
+        {{397, adu_dbmsinfo, nullptr, varying(DB_VCH_TYPE, "_bintim"), none,
+         Value(DB_VCH_TYPE, 34)}, E_DB_OK},
+        {{954, adu_sesspriv, nullptr, text_value(DB_CHA_TYPE, "trace"), none,
+         Value(DB_CHA_TYPE, 32)}, E_DB_OK},
+        {{955, adu_zrtblstat, nullptr, integer(3), none, integer(0)}, E_DB_OK},
+        {{605, nullptr, adu_restab, varying(DB_TXT_TYPE, "me"), varying(DB_TXT_TYPE, "t"),
+         Value(DB_VCH_TYPE, 66)}, E_DB_ERROR},
+        {{606, nullptr, adu_restab, varying(DB_VCH_TYPE, "me"), varying(DB_VCH_TYPE, "t"),
+         Value(DB_VCH_TYPE, 66)}, E_DB_ERROR},
+        {{652, nullptr, adu_allocated_pages, integer(1), integer(2), integer(0)}, E_DB_ERROR},
+        {{653, nullptr, adu_overflow_pages, integer(1), integer(2), integer(0)}, E_DB_ERROR},
     };
-    for (const Case &c : cases) {
-        Value a = c.a;
-        Value b = c.b;
-        Value through = c.result;
-        Value direct = c.result;
-        ADF_FN_BLOCK fn{};
-        fn.adf_fi_id = c.id;
-        fn.adf_1_dv = a.dv;
-        fn.adf_2_dv = b.dv;
-        fn.adf_r_dv = through.dv;
-        const DB_STATUS via_lookup = adf_func(cb(), &fn);
-        const int32_t via_code = code();
-        const DB_STATUS called = c.unary != nullptr ? c.unary(cb(), &a.dv, &direct.dv)
-                                                    : c.binary(cb(), &a.dv, &b.dv, &direct.dv);
-        EXPECT_EQ(via_lookup, c.status) << c.id << std::hex << " " << via_code;
-        EXPECT_EQ(via_lookup, called) << c.id;
-        EXPECT_EQ(via_code, code()) << c.id;
-        EXPECT_EQ(through.bytes, direct.bytes) << c.id;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(expect_lookup_matches_routine(s, c.call), c.status) << c.call.id;
 }
 
 }  // namespace

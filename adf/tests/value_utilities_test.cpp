@@ -308,20 +308,12 @@ namespace {
 // direct call of its routine gives.
 TEST_F(Utilities, InstancesGiveTheDirectCallsResult)
 {
-    struct Case {
-        int16_t id;
-        Unary unary;
-        Binary binary;
-        Value a;
-        Value b;
-        Value result;
-    };
     const Value none(DB_INT_TYPE, 0);
     const Value chars = text_value(DB_CHA_TYPE, " a  b ");
     const Value cs = text_value(DB_CHR_TYPE, " a  b ");
     const Value txt = varying(DB_TXT_TYPE, " a  b ");
     const Value vch = varying(DB_VCH_TYPE, " a  b ");
-    const Case cases[] = {
+    const InstanceCall cases[] = {
         {398, adu_typename, nullptr, integer(30), none, Value(DB_CHA_TYPE, 32)},
         {654, adu_dvdsc, nullptr, integer(1, 2), none, Value(DB_VCH_TYPE, 34)},
         {456, adu_dvdsc, nullptr, Value(DB_DTE_TYPE, 12), none, Value(DB_VCH_TYPE, 34)},
@@ -356,23 +348,8 @@ TEST_F(Utilities, InstancesGiveTheDirectCallsResult)
         {320, adu_trim, nullptr, vch, none, Value(DB_VCH_TYPE, 10)},
         {750, adu_lolk, nullptr, integer(1), none, Value(DB_TABKEY_TYPE, 8)},
     };
-    for (const Case &c : cases) {
-        Value a = c.a;
-        Value b = c.b;
-        Value through = c.result;
-        Value direct = c.result;
-        ADF_FN_BLOCK fn{};
-        fn.adf_fi_id = c.id;
-        fn.adf_1_dv = a.dv;
-        fn.adf_2_dv = b.dv;
-        fn.adf_r_dv = through.dv;
-        const DB_STATUS via_lookup = adf_func(cb(), &fn);
-        const DB_STATUS called = c.unary != nullptr ? c.unary(cb(), &a.dv, &direct.dv)
-                                                    : c.binary(cb(), &a.dv, &b.dv, &direct.dv);
-        EXPECT_EQ(via_lookup, E_DB_OK) << c.id << std::hex << " " << code();
-        EXPECT_EQ(via_lookup, called) << c.id;
-        EXPECT_EQ(through.bytes, direct.bytes) << c.id;
-    }
+    for (const InstanceCall &c : cases)
+        EXPECT_EQ(expect_lookup_matches_routine(s, c), E_DB_OK) << c.id << std::hex << " " << code();
 }
 
 }  // namespace
