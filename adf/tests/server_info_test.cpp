@@ -104,6 +104,8 @@ protected:
         Value req = varying(DB_VCH_TYPE, name);
         Value out(DB_VCH_TYPE, 36, 0xEE);
         const DB_STATUS st = adu_dbmsinfo(cb(), &req.dv, &out.dv);
+        if (st != E_DB_OK)
+            return {st, std::string()};
         uint16_t n = 0;
         std::memcpy(&n, out.bytes.data(), 2);
         return {st, std::string(reinterpret_cast<char *>(out.bytes.data()) + 2, n)};
