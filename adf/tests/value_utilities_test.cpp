@@ -6,6 +6,7 @@
 #include <string>
 
 #include "adf_routines.h"
+#include "portlayer/compat.h"
 #include "started_facility.h"
 
 namespace {
@@ -291,6 +292,7 @@ TEST_F(Utilities, ExportTypes)
     Value dec(DB_DEC_TYPE, 3, 0, 5 * 256);
     EXPECT_EQ(adc_dbtoev(cb(), &dec.dv, &ev), E_DB_ERROR);
     EXPECT_EQ(code(), E_AD101A_NO_DECIMAL_PROTO);
+    EXPECT_NE(s.text().find(std::string(SystemProductName, 4)), std::string::npos) << s.text();
     s.cb.adf_proto_level = AD_DECIMAL_PROTO;
     ASSERT_EQ(adc_dbtoev(cb(), &dec.dv, &ev), E_DB_OK);
     EXPECT_EQ(ev.db_prec, 5 * 256);
