@@ -219,11 +219,15 @@ DB_STATUS adf_func(ADF_CB *cb, ADF_FN_BLOCK *fn)
             return E_DB_OK;
         }
     }
-    if (nullable(fn->adf_r_dv) && fi.adi_fitype != ADI_COMPARISON)
+    // A function that handles nulls itself (ifnull, zr_iftrue, zr_dv_desc)
+    // sees every descriptor as given, null bytes included.
+    const bool as_given = fi.adi_npre_instr == ADE_0CXI_IGNORE && fi.adi_fitype != ADI_COMPARISON;
+    if (nullable(fn->adf_r_dv) && fi.adi_fitype != ADI_COMPARISON && !as_given)
         adf::null_byte(fn->adf_r_dv) = 0;
-    DB_DATA_VALUE result = fi.adi_fitype == ADI_COMPARISON ? fn->adf_r_dv : plain(fn->adf_r_dv);
-    DB_DATA_VALUE first = plain(fn->adf_1_dv);
-    DB_DATA_VALUE second = plain(fn->adf_2_dv);
+    DB_DATA_VALUE result =
+        fi.adi_fitype == ADI_COMPARISON || as_given ? fn->adf_r_dv : plain(fn->adf_r_dv);
+    DB_DATA_VALUE first = as_given ? fn->adf_1_dv : plain(fn->adf_1_dv);
+    DB_DATA_VALUE second = as_given ? fn->adf_2_dv : plain(fn->adf_2_dv);
     if (entry->adi_func.dv1 == nullptr)
         return run_compiled(cb, fi, &result, &first, &second,
                             escape_applies ? &fn->adf_escape : nullptr);

@@ -28,51 +28,12 @@ DB_STATUS adc_1hmax_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return n
 DB_STATUS adc_2dhmin_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 DB_STATUS adc_1dhmax_qmx(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
-// Export types and protocol descriptions.
-// Replaced by the export-type and protocol-description services.
-DB_STATUS adc_1dbtoev_tamris(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
+// Protocol descriptions.
+// Replaced by the protocol-description services.
 DB_STATUS adc_1tpls_qmx(ADF_CB *cb, DB_DT_ID, struct ADC_TYPE_TEMPLATE *,
                         int32_t *) { return not_built(cb); }
 DB_STATUS adc_1decompose_qmx(ADF_CB *cb, struct ADC_TYPE_DESC *, ADC_ALLOCATOR,
                              void **) { return not_built(cb); }
-
-// Server information, session privileges and server callbacks.
-// Replaced by the server-information functions.
-DB_STATUS adu_dbmsinfo(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_sesspriv(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_zrtblstat(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_restab(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                     DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_allocated_pages(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                              DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_overflow_pages(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                             DB_DATA_VALUE *) { return not_built(cb); }
-
-// Type descriptions, codes and value utilities.
-// Replaced by the type-description and value-utility functions.
-DB_STATUS adu_typename(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_dvdsc(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_exttype(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                      DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_extlength(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_userlen(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                      DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_tb2di(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                    DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_di2tb(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_hex(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_hxnum(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_ifnull(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                     DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_iftrue(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                     DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_perm_type(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *,
-                        DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_pad(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_squeezewhite(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_trim(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
-DB_STATUS adu_lolk(ADF_CB *cb, DB_DATA_VALUE *, DB_DATA_VALUE *) { return not_built(cb); }
 
 // Aggregate steps of security labels.
 // Replaced by the security-label work.

@@ -688,6 +688,12 @@ DB_STATUS adc_compr(ADF_CB *cb, DB_DATA_VALUE *dv, void *first, void *second, vo
  * through; a nullable target's null byte is cleared only on success. */
 DB_STATUS adc_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
 
+/* The type, length and precision in which a front end receives the value,
+ * into result. Returns 4 with result a copy of dv when the datatype has no
+ * export type; 0 when it is converted or kept; 0x2101a for decimal to a
+ * front end that cannot take it. A nullable result keeps its data pointer. */
+DB_STATUS adc_dbtoev(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
+
 /* *is_null = 1 for a null value, else 0; an unknown id fails with
  * 0x22004. */
 DB_STATUS adc_isnull(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *is_null);

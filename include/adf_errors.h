@@ -45,6 +45,7 @@
 #define E_AD1017_ESCAPE_AT_END     0x21017  /* a LIKE pattern ending in its escape character */
 #define E_AD1018_BAD_ESCAPE        0x21018  /* the escape before a byte that takes none */
 #define E_AD1019_BAD_CALLBACK      0x21019  /* a null server callback or a slot outside 0..5 */
+#define E_AD101A_NO_DECIMAL_PROTO  0x2101a  /* decimal to a front end that cannot take it */
 #define E_AD1020_ERLOOKUP_FAILED   0x21020  /* the message of a report could not be found */
 #define E_AD1021_BAD_ERROR_PARAMS  0x21021  /* a report with a bad parameter count */
 #define E_AD1025_UNKNOWN_ERROR     0x21025  /* a report of an unknown code */
@@ -52,6 +53,8 @@
 #define E_AD1050_NULL_HISTOGRAM    0x21050  /* a null value has no histogram element */
 #define E_AD1060_RESULT_TOO_SHORT  0x21060  /* the result cannot hold the display text */
 #define E_AD1090_BAD_DEFAULT       0x21090  /* a default value that does not fit its column */
+#define E_AD1096_PRIV_REQUEST      0x21096  /* a privilege or statistics request failed or gave no number */
+#define E_AD1097_PRIV_NAME_TYPE    0x21097  /* a privilege name that is not a string */
 #define E_AD1098_BAD_SECLABEL_LEN  0x21098  /* a security label of a wrong internal length */
 #define E_AD1070_BIT_RESULT_SHORT  0x21070  /* a text result too short for a bit string's digits */
 #define E_AD1071_NOT_BIT_TEXT      0x21071  /* text with a character other than 0, 1, white space */
@@ -93,8 +96,15 @@
 #define E_AD2072_EMBED_AND_PARAMS  0x22072  /* a length suffix and parameters together */
 #define E_AD2073_BAD_DEC_PRECISION 0x22073  /* a decimal precision outside 1 to 31 */
 #define E_AD2074_BAD_DEC_SCALE     0x22074  /* a decimal scale outside 0 to the precision */
+#define E_AD2080_CONDITION_TYPE    0x22080  /* a condition that is not an integer */
 #define E_AD2085_LOCATE_ARGS       0x22085  /* locate of a type other than c, text, char, varchar */
 #define E_AD2090_NO_TEXT_FORM      0x22090  /* a value that has no conversion to text */
+#define E_AD2100_NO_RESTAB         0x22100  /* no table-resolution callback installed */
+#define E_AD2101_RESTAB_FAILED     0x22101  /* the table-resolution callback failed */
+#define E_AD2102_NO_ALLOC_PAGES    0x22102  /* no allocated-pages callback installed */
+#define E_AD2103_ALLOC_PAGES_FAILED 0x22103 /* the allocated-pages callback failed, or a bad width */
+#define E_AD2104_NO_OVFL_PAGES     0x22104  /* no overflow-pages callback installed */
+#define E_AD2105_OVFL_PAGES_FAILED 0x22105  /* the overflow-pages callback failed, or a bad width */
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
 #define E_AD3002_BAD_KEYOP         0x23002  /* an operator no key can be built for */
 #define E_AD3010_BAD_HASHPREP_LEN  0x23010  /* a hash result shorter than its value */
@@ -107,6 +117,7 @@
 #define E_AD5002_NOT_A_NUMBER      0x25002  /* a copy into text of a value that is no number */
 #define E_AD5003_BAD_NUMBER_TEXT   0x25003  /* text that is not a number */
 #define E_AD5004_TEXT_TOO_LONG     0x25004  /* number text longer than 2,008 bytes */
+#define E_AD5005_BAD_TABLE_ID_TEXT 0x25005  /* text that is not eight table-id code letters */
 #define E_AD5020_BAD_MONEY_TEXT    0x25020  /* money text: misplaced digit or currency sign */
 #define E_AD5021_BAD_MONEY_SIGN    0x25021  /* money text: a second or misplaced sign */
 #define E_AD5022_BAD_MONEY_DECIMAL 0x25022  /* money text: a second decimal character */

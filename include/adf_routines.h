@@ -78,6 +78,9 @@ DB_STATUS adu_allocated_pages(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *s
                               DB_DATA_VALUE *result);
 DB_STATUS adu_overflow_pages(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                              DB_DATA_VALUE *result);
+/* The long-value service of the current server block, given both arguments
+ * unchanged; 5 without reporting when none is installed. */
+DB_STATUS adu_peripheral(int32_t operation, ADU_PERIPH_REQUEST *request);
 
 /* Type descriptions, codes and value utilities. */
 DB_STATUS adu_typename(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);

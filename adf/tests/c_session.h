@@ -18,14 +18,14 @@ static void open_session(ADF_CB *cb, char *buffer, int32_t size)
     cb->adf_slang = 1;
 }
 
-/* Starts a server block for the session and sets the session up with the
- * defaults; null when either fails. The caller frees the block after
- * adg_shutdown. */
-static ADF_GLOBS *start_facility(ADF_CB *cb)
+/* Starts a server block with the request list (may be null) for the
+ * session and sets the session up with the defaults; null when either
+ * fails. The caller frees the block after adg_shutdown. */
+static ADF_GLOBS *start_facility_with(ADF_CB *cb, ADF_DBMSINFO_LIST *requests)
 {
     const int32_t size = adg_srv_size();
     ADF_GLOBS *block = (ADF_GLOBS *)malloc((size_t)size);
-    if (block == NULL || adg_startup(block, size, NULL) != E_DB_OK) {
+    if (block == NULL || adg_startup(block, size, requests) != E_DB_OK) {
         free(block);
         return NULL;
     }
@@ -43,6 +43,9 @@ static ADF_GLOBS *start_facility(ADF_CB *cb)
     }
     return block;
 }
+
+/* The same without a request list. */
+static inline ADF_GLOBS *start_facility(ADF_CB *cb) { return start_facility_with(cb, NULL); }
 
 /* An execution block in `area` (ADE_SZ_EXCB(bases) bytes) for MAIN runs of
  * `cx` without an output area; base 0 is the CX, the caller sets the rest. */

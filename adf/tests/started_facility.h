@@ -148,4 +148,41 @@ private:
     std::vector<ADI_FI_LKUP_ENTRY> lookup_;
 };
 
+// One instance call, checked against the direct call of its routine (the
+// unary or the binary one).
+using UnaryRoutine = DB_STATUS (*)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *);
+using BinaryRoutine = DB_STATUS (*)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *, DB_DATA_VALUE *);
+struct InstanceCall {
+    int16_t id;
+    UnaryRoutine unary;
+    BinaryRoutine binary;
+    Value a;
+    Value b;
+    Value result;
+};
+
+// Calls the instance through adf_func and its routine directly, on copies
+// of the same values: the statuses, error codes and result bytes must be
+// equal. Returns the status through adf_func.
+inline DB_STATUS expect_lookup_matches_routine(TestSession &s, const InstanceCall &c)
+{
+    Value a = c.a;
+    Value b = c.b;
+    Value through = c.result;
+    Value direct = c.result;
+    ADF_FN_BLOCK fn{};
+    fn.adf_fi_id = c.id;
+    fn.adf_1_dv = a.dv;
+    fn.adf_2_dv = b.dv;
+    fn.adf_r_dv = through.dv;
+    const DB_STATUS via_lookup = adf_func(&s.cb, &fn);
+    const int32_t via_code = s.err().ad_errcode;
+    const DB_STATUS called = c.unary != nullptr ? c.unary(&s.cb, &a.dv, &direct.dv)
+                                                : c.binary(&s.cb, &a.dv, &b.dv, &direct.dv);
+    EXPECT_EQ(via_lookup, called) << c.id;
+    EXPECT_EQ(via_code, s.err().ad_errcode) << c.id;
+    EXPECT_EQ(through.bytes, direct.bytes) << c.id;
+    return via_lookup;
+}
+
 #endif
