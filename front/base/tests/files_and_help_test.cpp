@@ -155,7 +155,7 @@ TEST(QueryLanguages, NamesAndCodes)
         int32_t language;
     };
     const Case cases[] = {
-        {"sql", 2}, {"Dral", 1}, {"SQL", 2}, {"SQLSQLSQLSQLSQLSQLSQ", 0}, {"quel", 0}, {"", 0}, {nullptr, 0},
+        {"sql", 2}, {"Dral", 1}, {"SQL", 2}, {"SQLSQLSQLSQLSQLSQLSQ", 0}, {"query", 0}, {"", 0}, {nullptr, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ZRUGstrDml(c.text), c.language) << (c.text != nullptr ? c.text : "null");
