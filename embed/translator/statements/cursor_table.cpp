@@ -200,6 +200,22 @@ void check_variable(const ECS_CURSOR &cursor, int32_t isvar)
         er_write(E_EQ0428_NAME_FORM, EQ_ERROR, 1, cursor.name);
 }
 
+// The statement's cursor when it can be used: known, without a declaration
+// error (the statement is marked failed otherwise) and named in its
+// declaration's form; null when it cannot.
+ECS_CURSOR *usable_cursor(const char *name, int32_t isvar)
+{
+    ECS_CURSOR *cursor = statement_cursor(name);
+    if (cursor == nullptr)
+        return nullptr;
+    if ((cursor->Flags & ECS_ERROR) != 0) {
+        ecs.stmt_error = true;
+        return nullptr;
+    }
+    check_variable(*cursor, isvar);
+    return cursor;
+}
+
 // The identification arguments of the current cursor: its variable or its
 // Name, then the two ids; a null string and 0, 0 without a cursor.
 void push_id()
@@ -602,14 +618,9 @@ void ecs_openend(const char *name)
 
 void ecs_fetch(const char *name, int32_t isvar)
 {
-    ECS_CURSOR *cursor = statement_cursor(name);
+    ECS_CURSOR *cursor = usable_cursor(name, isvar);
     if (cursor == nullptr)
         return;
-    if ((cursor->Flags & ECS_ERROR) != 0) {
-        ecs.stmt_error = true;
-        return;
-    }
-    check_variable(*cursor, isvar);
     cursor->NumFetched = 0;
     if (cursor->NumVals == 0 && cursor->temptypes != nullptr)
         fix_types(*cursor);
@@ -666,14 +677,9 @@ void ecs_close(const char *name, int32_t isvar)
 
 void ecs_delete(const char *name, const char *table, int32_t isvar)
 {
-    ECS_CURSOR *cursor = statement_cursor(name);
+    ECS_CURSOR *cursor = usable_cursor(name, isvar);
     if (cursor == nullptr)
         return;
-    if ((cursor->Flags & ECS_ERROR) != 0) {
-        ecs.stmt_error = true;
-        return;
-    }
-    check_variable(*cursor, isvar);
     const char *statement = "DELETE";
     if ((cursor->Flags & ECS_RDONLY) != 0)
         er_write(E_EQ0400_READONLY, EQ_ERROR, 2, statement, cursor->name);
