@@ -24,9 +24,6 @@ struct Frame {
 thread_local Frame *newest_frame = nullptr;
 thread_local Frame *search_top = nullptr;
 
-// Initial-exec: EXmath runs twice in every expression run.
-[[gnu::tls_model("initial-exec")]] thread_local int32_t math_depth = 0;
-
 // Thrown to unwind to `target`, whose guard returns `number`.
 struct Unwind {
     const Frame *target;
@@ -120,10 +117,6 @@ extern "C" void EXsignal(int32_t number, int32_t count, ...)
     unhandled(number);
 }
 
-extern "C" void EXmath(int32_t on)
-{
-    if (on != 0)
-        ++math_depth;
-    else if (math_depth > 0)
-        --math_depth;
-}
+// The computing routines test their own results and signal, so a stretch
+// of floating-point work needs nothing of this layer.
+extern "C" void EXmath(int32_t) {}
