@@ -166,6 +166,18 @@ DB_STATUS text_into(ADF_CB &session, std::string_view text, int32_t datatype, in
     return convert(session, from, datatype, precision, out);
 }
 
+// The characters a c value keeps of a text: the facility's coercion from
+// char, which blanks what c cannot hold. The text keeps its length.
+DB_STATUS c_characters(ADF_CB &session, std::string_view text, std::string &out)
+{
+    out.assign(text);
+    if (text.empty())
+        return E_DB_OK;
+    DB_DATA_VALUE from = char_value(text);
+    DB_DATA_VALUE into{out.data(), static_cast<int32_t>(out.size()), DB_CHR_TYPE, 0};
+    return adc_cvinto(&session, &from, &into);
+}
+
 // Whether a stored value has its datatype's length and passes its check.
 bool sound(ADF_CB &session, const StoredValue &value)
 {
@@ -292,12 +304,15 @@ void store_function(sqlite3_context *context, int, sqlite3_value **arguments)
     type.precision = sqlite3_value_int(arguments[1]);
     type.length = sqlite3_value_int(arguments[2]);
     ErrorElement error;
-    if (!stored_datatype(type.datatype) ||
-        stored_length(type.datatype, type.precision) != static_cast<size_t>(type.length)) {
+    const bool characters = type.datatype == DT_C;
+    if (characters ? type.length < 1 || type.length > DBS_MAX_COLUMN_LENGTH
+                   : !stored_datatype(type.datatype) ||
+                         stored_length(type.datatype, type.precision) != static_cast<size_t>(type.length)) {
         fail(context, types, make_error(DBS_ERR_VALUE, "dbserver_store has no column type to store into"));
         return;
     }
-    if (sqlite3_value_type(arguments[3]) == SQLITE_BLOB) {
+    // A c column takes the bytes of any value as its characters.
+    if (!characters && sqlite3_value_type(arguments[3]) == SQLITE_BLOB) {
         report(types.session(), E_AD2009_NOT_COERCIBLE);
         fail(context, types, types.facility_error());
         return;
@@ -634,6 +649,13 @@ bool Datatypes::store(const ColumnType &type, std::string_view text, std::string
                       ErrorElement &error)
 {
     session_.adf_errcb.ad_errcode = 0;
+    if (type.datatype == DT_C) {
+        if (DB_FAILURE_MACRO(c_characters(session_, text, stored))) {
+            error = facility_error();
+            return false;
+        }
+        return true;
+    }
     StoredValue value;
     DB_STATUS status = E_DB_OK;
     if (read_stored(text, value)) {

@@ -1,9 +1,12 @@
 // Value checks of a table as SQLite triggers: the values of its date, money
 // and decimal columns put in stored form by dbserver_store (which refuses
-// what is no value of the column's type with the facility's error), then
-// one condition per other typed column, each raising an abort whose text
-// begins with the prefix that errors.cpp turns into DBS_ERR_VALUE. The triggers are found by their name's prefix
-// and the table they belong to; a renamed table is found by its root page.
+// what is no value of the column's type with the facility's error) and
+// those of its c columns blanked of what c cannot hold, in the row found by
+// its rowid or, without one, by its primary key; then one condition per
+// other typed column, each raising an abort whose text begins with the
+// prefix that errors.cpp turns into DBS_ERR_VALUE. The triggers are found by
+// their name's prefix and the table they belong to; a renamed table is
+// found by its root page.
 #include "table_checks.h"
 
 #include <dbserver/dbserver.h>
@@ -164,12 +167,17 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
             return true;   // dropped
         table = names.front();
     }
+    std::vector<std::string> without_rowid;
+    if (!texts(handle, "SELECT wr FROM pragma_table_list(?1) WHERE schema = ?2", {table, schema},
+               without_rowid, error))
+        return false;
     Prepared columns;
-    if (!prepare(handle, "SELECT name, type FROM pragma_table_info(?1, ?2)", {table, schema},
+    if (!prepare(handle, "SELECT name, type, pk FROM pragma_table_info(?1, ?2)", {table, schema},
                  columns, error))
         return false;
     std::string body;
-    std::string stored;   // the SET list of the stored-form columns
+    std::string stored;   // the SET list of the columns dbserver_store converts
+    std::string key;      // the row of the trigger in a table without rowid
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
         const auto *name_text = sqlite3_column_text(columns.get(), 0);
@@ -177,6 +185,8 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
         const std::string name = name_text != nullptr ? reinterpret_cast<const char *>(name_text) : "";
         const std::string declared =
             type_text != nullptr ? reinterpret_cast<const char *>(type_text) : "";
+        if (sqlite3_column_int(columns.get(), 2) > 0)
+            key += (key.empty() ? "" : " AND ") + identifier(name) + " = NEW." + identifier(name);
         ColumnType type;
         switch (read_declared_type(declared, type)) {
         case Declared::none:
@@ -188,12 +198,12 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
         case Declared::type:
             break;
         }
-        if (type.stored_form()) {
+        if (type.stored_form() || type.datatype == DT_C)
             stored += (stored.empty() ? "" : ", ") + identifier(name) + " = dbserver_store(" +
                       std::to_string(type.datatype) + ", " + std::to_string(type.precision) + ", " +
                       std::to_string(type.length) + ", " + identifier(name) + ")";
+        if (type.stored_form())
             continue;
-        }
         const std::string text = std::string(value_refusal_prefix) + name + " does not fit " + type.text;
         body += "SELECT RAISE(ABORT, " + literal(text) + ") WHERE " +
                 refusal(type, "NEW." + identifier(name)) + ";\n";
@@ -202,8 +212,11 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
         error = sqlite_error(handle);
         return false;
     }
-    if (!stored.empty())
-        body = "UPDATE " + identifier(table) + " SET " + stored + " WHERE rowid = NEW.rowid;\n" + body;
+    if (!stored.empty()) {
+        const bool by_key = !without_rowid.empty() && without_rowid.front() == "1";
+        body = "UPDATE " + identifier(table) + " SET " + stored + " WHERE " +
+               (by_key ? key : "rowid = NEW.rowid") + ";\n" + body;
+    }
     if (body.empty())
         return true;   // no typed column, or the table is gone
 

@@ -84,6 +84,54 @@ TEST_F(DatatypesTest, CIgnoresBlanksAndTextKeepsThem)
     EXPECT_EQ(ok("select t from v").rows.substr(0, 6), raw::hex("0400 78792020"));
 }
 
+TEST_F(DatatypesTest, CKeepsPrintingCharactersOnly)
+{
+    // Non-printing characters become blanks, from a host value and from a
+    // literal, on INSERT and UPDATE; the length stays the text's own.
+    ok("insert into v (m, c) values (1, ~V )", {raw::char_value("a\tb\nc\x7f")});
+    ok("insert into v (m, c) values (2, 'x' || char(7) || 'y')");
+    EXPECT_EQ(ok("select c from v order by m").rows,
+              raw::hex("6120622063202020202000 78207920202020202020 00"));
+    EXPECT_EQ(ok("select length(c) from v order by m").rows, raw::Bytes().i4(6).i4(3).str());
+    ok("update v set c = ~V where m = 2", {raw::char_value(std::string("\x1bz\0", 3))});
+    EXPECT_EQ(ok("select c from v where m = 2").rows, raw::hex("207a2020202020202020 00"));
+    EXPECT_EQ(fails("insert into v (m, c) values (3, ~V )", {raw::char_value(std::string(11, '\t'))}).sqlstate,
+              "22000");   // too long, blanks or not
+    EXPECT_EQ(count(client_, ""), 2);
+
+    // A value longer than the facility's longest string.
+    ok("create table wide (c c(5000))");
+    std::string text(4500, 'a');
+    text[4400] = '\t';
+    ok("insert into wide values ( ~V )", {raw::char_value(text)});
+    text[4400] = ' ';
+    EXPECT_EQ(ok("select c from wide").rows, text + std::string(500, ' ') + std::string(1, '\0'));
+}
+
+TEST_F(DatatypesTest, TablesWithoutRowidTakeTheTypes)
+{
+    // Rows found by their primary key, a single one or one of two columns,
+    // and a primary key that is itself a date.
+    ok("create table k (n integer primary key, d date, m money, x decimal(5,2), c c(4), t text(4)) "
+       "without rowid");
+    ok("create table kk (a integer, b c(3), d date, primary key (a, b)) without rowid");
+    ok("create table kd (d date primary key, m money) without rowid");
+    ok("insert into k values (1, '05-jan-1998', '$1.50', 1.5, 'a' || char(9) || 'b', 'xy  ')");
+    ok("insert into kk values (1, 'p', '01-feb-1998'), (1, 'q', '02-feb-1998')");
+    ok("insert into kd values ('31-dec-1997', 1), ('01-jan-1998', 2)");
+    ok("update k set m = 2.25 where n = 1");
+    ok("update kk set d = '03-feb-1998' where b = 'q'");
+    ok("update kd set m = 3 where d = '01-jan-1998'");
+
+    EXPECT_EQ(ok("select m, x, c, t from k").rows,
+              raw::hex("0000000000206c40 00 00150c 00 61206220 00 0400 78792020 00"));
+    EXPECT_EQ(ok("select count(*) from k where d = '05-jan-1998'").rows, raw::Bytes().i4(1).str());
+    EXPECT_EQ(ok("select count(*) from kk where d > '02-feb-1998' and b = 'q'").rows, raw::Bytes().i4(1).str());
+    EXPECT_EQ(ok("select m from kd order by d").rows, raw::hex("0000000000005940 00 0000000000c07240 00"));
+    EXPECT_EQ(fails("insert into kd values ('tomorrow', 4)").sqlstate.substr(0, 2), "22");
+    EXPECT_EQ(ok("select count(*) from kd").rows, raw::Bytes().i4(2).str());
+}
+
 TEST_F(DatatypesTest, ADateReadsBackByteIdenticalAndBadValuesAreRefused)
 {
     ok("insert into v (d, m) values ('05-jan-1998 10:20:30', 1)");
