@@ -312,6 +312,12 @@ void ZRcc3_discon_service(ZR_CGC_CONN *conn);
  * database name holds ',', '=', '(' or ')', which the text cannot carry. */
 int32_t ZRcgc_save(ZR_CGC_CONN *conn, const char *database, char *name);
 
+/* In the parent, once the child has ended: takes back a hand-over the
+ * child never restored (it did not start, or ended first), so its file is
+ * deleted and the association is closed on exec again. 0 when there was one
+ * to take back, 1 when there was none. */
+int32_t ZRcgc_take_back(const char *name);
+
 /* In the child: restores the saved association and reads its text into the
  * record (level 61 and the library's size + 1024 as buffer size unless the
  * text says otherwise) and the database name into `target`

@@ -14,6 +14,7 @@
 #include <portlayer/utexe.h>
 
 #include "embed_connect.h"
+#include "embed_protocol.h"
 #include "eqdefc.h"
 #include "runtime_calls.h"
 
@@ -39,6 +40,7 @@ struct CallState {
     size_t count = 0;
     int parameters = 0;       // parameters taken (CALL system counts only its first)
     std::string command;      // the command line of CALL system
+    std::string handed_over;  // the saved name of the connection handed to the child
 };
 
 CallState &call_state()
@@ -112,8 +114,10 @@ void add_parameter(CallState &state, const char *name, const char *value)
         state.format.size() + 1 + kInherited.size() + 3 > kFormatMax)
         return;
     char saved[ZR_SAVED_NAME_SIZE] = "";
-    if (ZRx_flag(state.values[state.count - 1].c_str(), saved) == 0)
+    if (ZRx_flag(state.values[state.count - 1].c_str(), saved) == 0) {
+        state.handed_over = saved;
         append_argument(state, kInherited, saved);
+    }
 }
 
 // The forms system's end hook, when the forms system is active.
@@ -140,6 +144,9 @@ bool run(const CallState &state)
                            static_cast<int32_t>(state.count), v[0].c_str(), v[1].c_str(),
                            v[2].c_str(), v[3].c_str(), v[4].c_str(), v[5].c_str(), v[6].c_str(),
                            v[7].c_str(), v[8].c_str(), v[9].c_str()) == UT_RAN;
+    // A child that never took the connection over leaves it to the caller.
+    if (!state.handed_over.empty())
+        ZRcgc_take_back(state.handed_over.c_str());
     // The child used the session's association: bring it back in step.
     // The interrupt ends a statement, which leaves the DRAL language; the
     // CALL's own report still goes the way of the program's statement.

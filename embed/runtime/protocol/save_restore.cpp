@@ -168,6 +168,16 @@ int32_t ZRcgc_save(ZR_CGC_CONN *conn, const char *database, char *name)
     return 0;
 }
 
+int32_t ZRcgc_take_back(const char *name)
+{
+    // Restored in the process that saved it, the association is the one it
+    // already holds.
+    GCA_RESTORE_BLOCK block{};
+    const int32_t status = ZRgca_restore(&block, name != nullptr ? name : "");
+    std::free(block.text);
+    return status == 0 ? 0 : 1;
+}
+
 int32_t ZRcc2_connect_restore(ZR_CGC_CONN *conn, const char *saved_name, int32_t library_size,
                               char *target)
 {

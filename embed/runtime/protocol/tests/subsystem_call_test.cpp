@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "embed_errors.h"
 #include "embed_statements.h"
 
@@ -117,6 +119,25 @@ TEST_F(SubsystemCall, ParametersBecomeArgumentsWithTheConnectionAfterTheDatabase
                     {"e", "5"}, {"f", "6"}, {"g", "7"}, {"h", "8"}, {"i", "9"}, {"k", "11"}});
     EXPECT_NE(message_text().find("E_LC0012"), std::string::npos) << message_text();
     EXPECT_EQ(recorded(), "database=d,b\na=x; $(id)\nb=\nc=3\nd=4\ne=5\nf=6\ng=7\nh=8\ni=9\n");
+}
+
+TEST_F(SubsystemCall, AConnectionNoChildTookOverIsTakenBack)
+{
+    const fs::path temporary = scratch() / "tmp";
+    fs::create_directories(temporary);
+    environment_.set("TMPDIR", temporary.c_str());
+    const fs::path saved = temporary / ("commsvc-" + std::to_string(::geteuid()));
+    connect("db");
+    // A program that is not found, and one that runs without restoring.
+    call("nosuchprog", {{"database", "db"}});
+    expect_call_failed("nosuchprog");
+    call("record", {{"database", "db"}});
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
+    EXPECT_NE(recorded().find("edral="), std::string::npos) << recorded();
+    ASSERT_TRUE(fs::is_directory(saved));
+    EXPECT_TRUE(fs::is_empty(saved));
+    sql("select 1");
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
 }
 
 TEST_F(SubsystemCall, CallSystemRunsItsCommandLine)
