@@ -284,7 +284,9 @@ typedef struct GCA_SAVE_BLOCK {
 
 /* RESTORE: checks that the hand-over file is a regular file of this user,
  * reads and deletes it, and takes the association over (close-on-exec again;
- * a child that hands it on SAVEs it anew). */
+ * a child that hands it on SAVEs it anew). In the process that saved it, it
+ * gives back the association that process holds, so a parent takes back a
+ * hand-over its child never used. */
 typedef struct GCA_RESTORE_BLOCK {
     GCA_HEAD    head;
     const char *name;         /* in: the saved name */
