@@ -121,19 +121,17 @@ int32_t kind_word(int32_t kind, int32_t buffer_length, char *buffer)
     return MOstrout(kKindTooLong, area, buffer_length, buffer);
 }
 
-int32_t operation_kind(int32_t, int32_t, void *object, int32_t buffer_length, char *buffer)
+// The kind getter of a table's entries: the kind word of the entry's kind.
+template <class Entry, auto Kind>
+int32_t kind_getter(int32_t, int32_t, void *object, int32_t buffer_length, char *buffer)
 {
     if (object == nullptr)
         return MO_NO_INSTANCE;
-    return kind_word(static_cast<const ADI_OP_ENTRY *>(object)->adi_optype, buffer_length, buffer);
+    return kind_word(static_cast<const Entry *>(object)->*Kind, buffer_length, buffer);
 }
 
-int32_t instance_kind(int32_t, int32_t, void *object, int32_t buffer_length, char *buffer)
-{
-    if (object == nullptr)
-        return MO_NO_INSTANCE;
-    return kind_word(static_cast<const ADI_FI_ENTRY *>(object)->adi_fitype, buffer_length, buffer);
-}
+constexpr MO_GET_METHOD operation_kind = kind_getter<ADI_OP_ENTRY, &ADI_OP_ENTRY::adi_optype>;
+constexpr MO_GET_METHOD instance_kind = kind_getter<ADI_FI_ENTRY, &ADI_FI_ENTRY::adi_fitype>;
 
 constexpr MO_CLASS_DEF attribute(const char *id, int32_t size, const char *index, size_t offset,
                                  MO_GET_METHOD get, MO_INDEX_METHOD idx)

@@ -223,20 +223,37 @@ const unsigned char *at(const void *record, int16_t offset)
     return static_cast<const unsigned char *>(record) + offset;
 }
 
-// Walks `count` attributes, each found with its place in the two records by
-// `next`, until one differs.
-template <class Next>
-DB_STATUS walk(ADF_CB *cb, int32_t count, Labels labels, int32_t *result, Next next)
+// Where an attribute lies in a record: at its row or at its key offset.
+enum class Place { row, key };
+
+const unsigned char *at(const void *record, const ADT_ATTRIBUTE &att, Place place)
+{
+    return at(record, place == Place::row ? att.att_offset : att.att_key_offset);
+}
+
+// The two records a walk compares and where their attributes lie.
+struct Records {
+    const void *first;
+    Place first_place;
+    const void *second;
+    Place second_place;
+};
+
+// Walks `count` attributes, the i-th given by `attribute_at(i)`, until one
+// differs.
+template <class AttributeAt>
+DB_STATUS walk(ADF_CB *cb, int32_t count, AttributeAt attribute_at, const Records &r, Labels labels,
+               int32_t *result)
 {
     for (int32_t i = 0; i < count; ++i) {
-        const unsigned char *a = nullptr, *b = nullptr;
-        const ADT_ATTRIBUTE &att = next(i, a, b);
-        int32_t r = 0;
-        if (const DB_STATUS status = attribute(cb, field_of(att), a, b, labels, &r);
+        const ADT_ATTRIBUTE &att = attribute_at(i);
+        int32_t order = 0;
+        if (const DB_STATUS status = attribute(cb, field_of(att), at(r.first, att, r.first_place),
+                                               at(r.second, att, r.second_place), labels, &order);
             status != E_DB_OK)
             return status;
-        if (r != 0) {
-            *result = r;
+        if (order != 0) {
+            *result = order;
             return E_DB_OK;
         }
     }
@@ -253,49 +270,29 @@ extern "C" {
 DB_STATUS adt_tupcmp(ADF_CB *cb, int32_t count, ADT_ATTRIBUTE *attributes, void *row1,
                      void *row2, int32_t *result)
 {
-    return walk(cb, count, Labels::general, result,
-                [&](int32_t i, const unsigned char *&a, const unsigned char *&b) -> ADT_ATTRIBUTE & {
-                    ADT_ATTRIBUTE &att = attributes[i + 1];
-                    a = at(row1, att.att_offset);
-                    b = at(row2, att.att_offset);
-                    return att;
-                });
+    return walk(cb, count, [&](int32_t i) -> const ADT_ATTRIBUTE & { return attributes[i + 1]; },
+                {row1, Place::row, row2, Place::row}, Labels::general, result);
 }
 
 DB_STATUS adt_ktktcmp(ADF_CB *cb, int32_t count, ADT_ATTRIBUTE **keys, void *row1, void *row2,
                       int32_t *result)
 {
-    return walk(cb, count, Labels::general, result,
-                [&](int32_t i, const unsigned char *&a, const unsigned char *&b) -> ADT_ATTRIBUTE & {
-                    ADT_ATTRIBUTE &att = *keys[i];
-                    a = at(row1, att.att_offset);
-                    b = at(row2, att.att_offset);
-                    return att;
-                });
+    return walk(cb, count, [&](int32_t i) -> const ADT_ATTRIBUTE & { return *keys[i]; },
+                {row1, Place::row, row2, Place::row}, Labels::general, result);
 }
 
 DB_STATUS adt_kkcmp(ADF_CB *cb, int32_t count, ADT_ATTRIBUTE **keys, void *key1, void *key2,
                     int32_t *result)
 {
-    return walk(cb, count, Labels::direct, result,
-                [&](int32_t i, const unsigned char *&a, const unsigned char *&b) -> ADT_ATTRIBUTE & {
-                    ADT_ATTRIBUTE &att = *keys[i];
-                    a = at(key1, att.att_key_offset);
-                    b = at(key2, att.att_key_offset);
-                    return att;
-                });
+    return walk(cb, count, [&](int32_t i) -> const ADT_ATTRIBUTE & { return *keys[i]; },
+                {key1, Place::key, key2, Place::key}, Labels::direct, result);
 }
 
 DB_STATUS adt_keytupcmp(ADF_CB *cb, int32_t count, void *key, ADT_ATTRIBUTE **keys, void *row,
                         int32_t *result)
 {
-    return walk(cb, count, Labels::direct, result,
-                [&](int32_t i, const unsigned char *&a, const unsigned char *&b) -> ADT_ATTRIBUTE & {
-                    ADT_ATTRIBUTE &att = *keys[i];
-                    a = at(key, att.att_key_offset);
-                    b = at(row, att.att_offset);
-                    return att;
-                });
+    return walk(cb, count, [&](int32_t i) -> const ADT_ATTRIBUTE & { return *keys[i]; },
+                {key, Place::key, row, Place::row}, Labels::direct, result);
 }
 
 int32_t adt_sortcmp(ADF_CB *cb, ADT_SORT_KEY *keys, int32_t count, void *row1, void *row2,

@@ -325,6 +325,17 @@ void value_text(Sink &sink, const DB_DATA_VALUE *dv)
 
 void trace_text(const char *text) { TRdisplay("%s", text); }
 
+// The word before a varying value's count in a descriptor's print.
+const char *counted_name(DB_DT_ID type)
+{
+    switch (adf_base_id(type)) {
+    case DB_VCH_TYPE: return "varchar";
+    case DB_VBYTE_TYPE: return "varbyte";
+    case DB_TXT_TYPE: return "text";
+    default: return "longtext";
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -381,17 +392,8 @@ void adu_prdv(DB_DATA_VALUE *dv)
     case DB_FLT_TYPE: case DB_CHR_TYPE:
         TRdisplay("value: ");
         break;
-    case DB_VCH_TYPE:
-        TRdisplay("varchar count: %d\n", count);
-        break;
-    case DB_VBYTE_TYPE:
-        TRdisplay("varbyte count: %d\n", count);
-        break;
-    case DB_TXT_TYPE:
-        TRdisplay("text count: %d\n", count);
-        break;
-    case DB_LTXT_TYPE:
-        TRdisplay("longtext count: %d\n", count);
+    case DB_VCH_TYPE: case DB_VBYTE_TYPE: case DB_TXT_TYPE: case DB_LTXT_TYPE:
+        TRdisplay("%s count: %d\n", counted_name(dv->db_datatype), count);
         break;
     default:
         break;

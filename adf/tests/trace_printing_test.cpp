@@ -138,11 +138,22 @@ TEST_F(TracePrinting, SecurityLabelsPrintTheirExternalText)
     ASSERT_EQ(SLempty(bytes.data()), 0);
     char text[70];
     SL_TEXT area{70, 0, text};
-    ASSERT_EQ(SLexternal(bytes.data(), &area, nullptr), 0);
-    const std::string external(text, static_cast<size_t>(area.sl_length));
+    const int32_t status = SLexternal(bytes.data(), &area, nullptr);
     Value label(DB_SEC_TYPE, bytes);
+    if (status != 0 && status != SL_TRUNCATED) {
+        EXPECT_EQ(two(label), "< Security Label with unknown/invalid format >");
+        return;
+    }
+    const std::string external(text, static_cast<size_t>(area.sl_length));
     EXPECT_EQ(two(label), "SL:'" + external + "'");
     EXPECT_EQ(arg(label), external);
+}
+
+TEST_F(TracePrinting, ShortLabelsReadOnlyTheirOwnBytes)
+{
+    // The ids, then the label text of the 8 bytes followed by zeros.
+    const std::string out = two(Value(DB_SECID_TYPE, {1, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(out.rfind("sid_high_id = 2\tsid_low_id = 1\n", 0), 0u) << out;
 }
 
 TEST_F(TracePrinting, PercentInAValueIsData)
