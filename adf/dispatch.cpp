@@ -67,6 +67,8 @@ extern "C" DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char
 
 extern "C" DB_STATUS adc_helem(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
+    if (adf::find_datatype(hist->db_datatype) == nullptr)
+        return adf::unknown_datatype(cb);
     adf::Slot<ADI_SLOT_HELEM>::Routine routine = nullptr;
     const DB_STATUS status = adf::find_routine<ADI_SLOT_HELEM>(cb, *dv, &routine);
     if (status != E_DB_OK)

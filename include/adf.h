@@ -660,6 +660,81 @@ DB_STATUS adc_hmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
 DB_STATUS adc_dhmin(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
 DB_STATUS adc_dhmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
 
+/* The histogram datatype, length and precision of a column into hist; the
+ * length hist holds on entry is the length asked (0 or less: none). A
+ * datatype that is not a visible storage type or has no histogram fails
+ * with 0x23011. */
+DB_STATUS adc_hg_dtln(ADF_CB *cb, DB_DATA_VALUE *column, DB_DATA_VALUE *hist);
+
+/* The predecessor of a histogram value (bit, char, byte, integer, float)
+ * into result, of the same datatype: 0x23001 for two datatypes, 0x23011
+ * for any other datatype (a nullable id included), 0x22005 for a length the
+ * value cannot have. */
+DB_STATUS adc_hdec(ADF_CB *cb, DB_DATA_VALUE *value, DB_DATA_VALUE *result);
+
+/* ------------------------------------------------------------------ */
+/* Protocol descriptions. The template table and object descriptions  */
+/* are protocol data, little-endian at fixed offsets.                  */
+
+/* A type template (8 bytes): type id (negative: nullable), precision and
+ * length (the null byte included; 0 for a varying length). */
+typedef struct ADC_TYPE_TEMPLATE {
+    DB_DT_ID tpl_type;
+    int16_t  tpl_prec;
+    int32_t  tpl_length;
+} ADC_TYPE_TEMPLATE;
+
+/* A type to decompose (8 bytes): type id, precision (not read), length
+ * (the null byte included). */
+typedef struct ADC_TYPE_DESC {
+    DB_DT_ID desc_type;
+    int16_t  desc_prec;
+    int32_t  desc_length;
+} ADC_TYPE_DESC;
+
+/* The caller's allocator: (0, size, 1, &status) returns the block; a
+ * nonzero status is a failure. The caller frees the block. */
+typedef void *(*ADC_ALLOCATOR)(int32_t zero, int32_t size, int32_t one, int32_t *status);
+
+/* Object description: the type name (zero-terminated in 32 bytes), flags
+ * (i32), element count (i32), then the 16-byte elements: type id, length,
+ * a zero word, repeat count (i32 each). */
+#define ADC_DESC_NAME      0
+#define ADC_DESC_FLAGS     32
+#define ADC_DESC_COUNT     36
+#define ADC_DESC_ELEMENTS  40
+#define ADC_DESC_ELEMENT   16
+#define ADC_DESC_ATOMIC    0x1   /* flags of every description */
+#define ADC_DESC_STRING    0x3   /* flags of the string types */
+#define ADC_ELEM_UNSIGNED  2030  /* an unsigned integer of the element's length */
+#define ADC_ELEM_VARY_END  2051  /* the last element of the varying strings */
+
+/* Template table: a 16-bit count, 2 bytes not written, then the 8-byte
+ * templates of every datatype in table-index order. */
+#define ADC_TPLS_COUNT     0
+#define ADC_TPLS_FIRST     4
+#define ADC_TPLS_SIZE      8
+
+#define ADC_GCA_TEMPLATES  0x1   /* adc_gca_decompose: build the template table */
+
+/* Copies the templates of a datatype (the id as given: a negative one is
+ * unknown, 0x2200d) into out; *capacity is the room in templates and is not
+ * changed; too little room fails with 0x22041 and nothing is written. */
+DB_STATUS adc_tpls(ADF_CB *cb, DB_DT_ID datatype, ADC_TYPE_TEMPLATE *out, int32_t *capacity);
+
+/* Builds the object description of a composite type in a block from the
+ * allocator and returns it through description: 0x22043 for an atomic type,
+ * 0x22004 for an unknown one, 0x29999 for a length the type cannot have,
+ * 0x22042 (the allocator's status as argument) when allocation fails. Every
+ * check runs before the allocator is called. */
+DB_STATUS adc_decompose(ADF_CB *cb, ADC_TYPE_DESC *type, ADC_ALLOCATOR allocator,
+                        void **description);
+
+/* With flags ADC_GCA_TEMPLATES builds the template table of all datatypes
+ * and returns it through table; otherwise adc_decompose. */
+DB_STATUS adc_gca_decompose(ADF_CB *cb, ADC_TYPE_DESC *type, int32_t flags,
+                            ADC_ALLOCATOR allocator, void **description, void **table);
+
 /* Runs the transform routine of the long type held in the work area; status
  * 2 (0x20002) asks to be called again. A type that is unknown or has no
  * transform routine fails with 0x22004; a malformed stream with 0x27004. */

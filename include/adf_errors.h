@@ -82,10 +82,15 @@
 #define E_AD200A_NOCOPYCOERCION    0x2200a  /* neither copy coercion nor coercion */
 #define E_AD200B_BAD_DEC_PRECISION 0x2200b  /* decimal precision, or a length not matching it */
 #define E_AD200C_BAD_DEC_SCALE     0x2200c  /* decimal scale outside 0 to the precision */
+#define E_AD200D_BAD_TPLS_DTID     0x2200d  /* adc_tpls: a datatype id without an entry */
 #define E_AD2010_BAD_FI_ID         0x22010  /* a function-instance id without an instance */
 #define E_AD2020_BAD_LENSPEC       0x22020  /* unknown length rule, or no instance for it */
 #define E_AD2021_BAD_DT_FOR_PRINT  0x22021  /* a number's length rule on another type */
 #define E_AD2022_UNKNOWN_LEN       0x22022  /* a result length that cannot be computed */
+#define E_AD2040_TPLS_COUNT        0x22040  /* a template count that differs from the element count */
+#define E_AD2041_TPLS_ROOM         0x22041  /* not enough room for a datatype's templates */
+#define E_AD2042_NO_MEMORY         0x22042  /* the caller's allocator failed */
+#define E_AD2043_ATOMIC_TYPE       0x22043  /* an atomic datatype given to decompose */
 #define E_AD2050_NO_ROUTINE        0x22050  /* the datatype has no routine for the service */
 #define E_AD2060_BAD_DT_COUNT      0x22060  /* more than two arguments to resolve */
 #define E_AD2061_BAD_OP_COUNT      0x22061  /* no instance takes that many arguments */
@@ -108,6 +113,7 @@
 #define E_AD3001_DTS_NOT_SAME      0x23001  /* values to compare of different datatypes */
 #define E_AD3002_BAD_KEYOP         0x23002  /* an operator no key can be built for */
 #define E_AD3010_BAD_HASHPREP_LEN  0x23010  /* a hash result shorter than its value */
+#define E_AD3011_NO_HISTOGRAM      0x23011  /* a datatype without histogram or predecessor */
 #define E_AD3050_BAD_CHAR_ESCAPE   0x23050  /* a bad backslash escape in a character value */
 #define E_AD4001_FUNC_IS_AGGREGATE 0x24001  /* an aggregate instance given to a single-function call */
 #define E_AD4002_NOT_AGGREGATE     0x24002  /* an aggregate call for an instance that is no aggregate */

@@ -18,11 +18,6 @@ extern "C" {
 struct ADC_KEY_BLOCK;       /* a key-build request */
 struct ADU_LONG_WORK;       /* the work area of long-value streaming */
 struct ADF_AG_WORK;         /* the work block of one running aggregate */
-struct ADC_TYPE_TEMPLATE;   /* a protocol type template */
-struct ADC_TYPE_DESC;       /* a type description to decompose */
-
-/* The caller's allocator of protocol descriptions: (0, size, 1, &status). */
-typedef void *(*ADC_ALLOCATOR)(int32_t zero, int32_t size, int32_t one, int32_t *status);
 
 /* ------------------------------------------------------------------ */
 /* Routines.                                                           */

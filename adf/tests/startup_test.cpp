@@ -333,10 +333,9 @@ TEST(Startup, SlotsAndInstancesCanBeCalledAndFailCleanly)
     const ADI_DT_ENTRY &integer = *block->adf_dt_ptrs[DB_INT_TYPE];
     int32_t hist_value = 0;
     DB_DATA_VALUE hist{&hist_value, 4, DB_INT_TYPE, 0};
-    EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_HELEM].dv2(&s.cb, &dv, &hist), E_DB_SEVERE);
-    EXPECT_EQ(s.err().ad_errcode, E_AD9999_INTERNAL_ERROR);
+    EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_HELEM].dv2(&s.cb, &dv, &hist), E_DB_OK);
+    EXPECT_EQ(hist_value, 7);
 
-    s.cb.adf_errcb.ad_errcode = 0;
     char text[20] = {};
     DB_DATA_VALUE result{text, sizeof text, DB_CHA_TYPE, 0};
     // "seclabel_internal" (security_label), whose routine is not built yet.
