@@ -21,6 +21,7 @@ constexpr int kTailOffset = kSetOffset + kSetBytes;
 
 std::atomic<int32_t> has_labels_answer{0};
 std::atomic<int32_t> call_count{0};
+std::atomic<int32_t> forced_compare_status{0};
 
 struct Label {
     int level;
@@ -150,6 +151,11 @@ int32_t SLhaslabels(void) { return has_labels_answer.load(std::memory_order_rela
 
 void SLsetHasLabelsForTest(int32_t value) { has_labels_answer.store(value, std::memory_order_relaxed); }
 
+void SLforceCompareStatusForTest(int32_t status)
+{
+    forced_compare_status.store(status, std::memory_order_relaxed);
+}
+
 int32_t SLcallCountForTest(void) { return call_count.load(std::memory_order_relaxed); }
 
 int32_t SLempty(void *label)
@@ -171,6 +177,8 @@ int32_t SLisvalid(const void *label)
 int32_t SLcollate(const void *first, const void *second)
 {
     count_call();
+    if (const int32_t forced = forced_compare_status.load(std::memory_order_relaxed); forced != 0)
+        return forced;
     const std::optional<Label> a = decode(first), b = decode(second);
     if (!a || !b)
         return SL_BAD_LABEL;
@@ -186,6 +194,8 @@ int32_t SLcollate(const void *first, const void *second)
 int32_t SLcompare(const void *first, const void *second)
 {
     count_call();
+    if (const int32_t forced = forced_compare_status.load(std::memory_order_relaxed); forced != 0)
+        return forced;
     const std::optional<Label> a = decode(first), b = decode(second);
     if (!a || !b)
         return SL_BAD_LABEL;

@@ -201,6 +201,15 @@ TEST(SecurityLabels, InternalTextParses)
     EXPECT_EQ(SLinternal(&negative, out.data(), nullptr), SL_BAD_LABEL);
 }
 
+TEST(SecurityLabels, AForcedStatusAnswersEveryCompareAndCollate)
+{
+    SLforceCompareStatusForTest(0x12999);
+    EXPECT_EQ(SLcompare(label(2).data(), label(3).data()), 0x12999);
+    EXPECT_EQ(SLcollate(label(2).data(), label(3).data()), 0x12999);
+    SLforceCompareStatusForTest(0);
+    EXPECT_EQ(SLcompare(label(2).data(), label(3).data()), SL_DOMINATED);
+}
+
 TEST(SecurityLabels, EveryLabelOperationIsCounted)
 {
     const int32_t before = SLcallCountForTest();

@@ -75,6 +75,10 @@ int32_t SLlub(const void *first, const void *second, void *result);
  * from now on (0 restores labels in force). */
 void SLsetHasLabelsForTest(int32_t value);
 
+/* While `status` is nonzero, SLcompare and SLcollate answer it for every
+ * pair of labels, so that a test can give statuses the model never gives. */
+void SLforceCompareStatusForTest(int32_t status);
+
 /* How many label operations (SLisvalid, SLcollate, SLcompare, SLexternal,
  * SLinternal, SLextlen, SLlub) have been called in this process. */
 int32_t SLcallCountForTest(void);
