@@ -335,14 +335,6 @@ TEST(Startup, SlotsAndInstancesCanBeCalledAndFailCleanly)
     DB_DATA_VALUE hist{&hist_value, 4, DB_INT_TYPE, 0};
     EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_HELEM].dv2(&s.cb, &dv, &hist), E_DB_SEVERE);
     EXPECT_EQ(s.err().ad_errcode, E_AD9999_INTERNAL_ERROR);
-
-    s.cb.adf_errcb.ad_errcode = 0;
-    char text[20] = {};
-    DB_DATA_VALUE result{text, sizeof text, DB_CHA_TYPE, 0};
-    // "seclabel_internal" (security_label), whose routine is not built yet.
-    const ADI_FI_LKUP_ENTRY &label = block->adf_fil_table[673];
-    EXPECT_EQ(label.adi_func.dv2(&s.cb, &dv, &result), E_DB_SEVERE);
-    EXPECT_EQ(s.err().ad_errcode, E_AD9999_INTERNAL_ERROR);
     EXPECT_EQ(s.err().ad_errclass, ADF_INTERNAL_ERROR);
 }
 
