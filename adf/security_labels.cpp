@@ -75,6 +75,15 @@ DB_DATA_VALUE label_value(LabelBytes &label)
     return {label.data(), kLabel, DB_SEC_TYPE, 0};
 }
 
+// A result that takes a label: datatype 60 (else 0x29004) of a label's
+// length (else 0x21098).
+DB_STATUS check_label_result(ADF_CB *cb, const DB_DATA_VALUE &result)
+{
+    if (result.db_datatype != DB_SEC_TYPE)
+        return misuse(cb);
+    return result.db_length == kLabel ? E_DB_OK : wrong_length(cb);
+}
+
 // The label of an id, from the security-object service.
 DB_STATUS label_of_id(ADF_CB *cb, DB_DATA_VALUE *id, LabelBytes &label)
 {
@@ -510,10 +519,8 @@ DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_4strtoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (result->db_datatype != DB_SEC_TYPE)
-        return misuse(cb);
-    if (result->db_length != kLabel)
-        return wrong_length(cb);
+    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
+        return status;
     LabelBytes label{};
     if (const DB_STATUS status = text_to_label(cb, dv, label); status != E_DB_OK)
         return status;
@@ -574,10 +581,8 @@ DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_12byte_seclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (result->db_datatype != DB_SEC_TYPE)
-        return misuse(cb);
-    if (result->db_length != kLabel)
-        return wrong_length(cb);
+    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
+        return status;
     LabelBytes label{};
     if (const DB_STATUS status = bytes_to_label(cb, dv, label); status != E_DB_OK)
         return status;
@@ -667,10 +672,8 @@ DB_STATUS adu_7secid_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result
 DB_STATUS adu_8seclbl_lub(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                           DB_DATA_VALUE *result)
 {
-    if (result->db_datatype != DB_SEC_TYPE)
-        return misuse(cb);
-    if (result->db_length != kLabel)
-        return wrong_length(cb);
+    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
+        return status;
     LabelBytes a{}, b{}, bound{};
     if (const DB_STATUS status = lub_argument(cb, first, a); status != E_DB_OK)
         return status;
@@ -698,10 +701,8 @@ DB_STATUS adu_8secid_lub(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second
 // exactly a label's bytes, else 0x21065 with nothing written.
 DB_STATUS adu_9seclbl_sess(ADF_CB *cb, DB_DATA_VALUE *result)
 {
-    if (result->db_datatype != DB_SEC_TYPE)
-        return misuse(cb);
-    if (result->db_length != kLabel)
-        return wrong_length(cb);
+    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
+        return status;
     static constexpr char kRequest[] = "security_label";
     constexpr uint16_t kRequestCount = sizeof kRequest - 1;
     unsigned char name[kCountBytes + kRequestCount + 2] = {};

@@ -14,16 +14,6 @@ enum { LABEL = 24, TEXT_ROOM = 2002, ROW_BASE = 2, BASES = 3 };
 
 static ADF_CB cb;
 
-/* A varchar value in `buffer` of `length` bytes holding `text`. */
-static DB_DATA_VALUE varchar_value(unsigned char *buffer, int32_t length, const char *text)
-{
-    const uint16_t count = (uint16_t)strlen(text);
-    memcpy(buffer, &count, 2);
-    memcpy(buffer + 2, text, count);
-    DB_DATA_VALUE dv = {buffer, length, DB_VCH_TYPE, 0};
-    return dv;
-}
-
 static DB_DATA_VALUE label_value(unsigned char *label)
 {
     DB_DATA_VALUE dv = {label, LABEL, DB_SEC_TYPE, 0};
