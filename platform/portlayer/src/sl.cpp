@@ -88,6 +88,21 @@ void encode(const Label &label, void *out)
     std::memcpy(out, bytes, SL_LABEL_SIZE);
 }
 
+// The start of SLcollate and SLcompare: counts the call and decodes both
+// labels. 0, or the status to answer instead: a forced one, or SL_BAD_LABEL.
+int32_t compared_pair(const void *first, const void *second, Label *a, Label *b)
+{
+    count_call();
+    if (const int32_t forced = forced_compare_status.load(std::memory_order_relaxed); forced != 0)
+        return forced;
+    const std::optional<Label> da = decode(first), db = decode(second);
+    if (!da || !db)
+        return SL_BAD_LABEL;
+    *a = *da;
+    *b = *db;
+    return 0;
+}
+
 std::string external_text(const Label &label)
 {
     std::string text = "L" + std::to_string(label.level);
@@ -176,31 +191,25 @@ int32_t SLisvalid(const void *label)
 
 int32_t SLcollate(const void *first, const void *second)
 {
-    count_call();
-    if (const int32_t forced = forced_compare_status.load(std::memory_order_relaxed); forced != 0)
-        return forced;
-    const std::optional<Label> a = decode(first), b = decode(second);
-    if (!a || !b)
-        return SL_BAD_LABEL;
-    if (a->level != b->level)
-        return a->level > b->level ? SL_AFTER : SL_BEFORE;
-    if (a->high != b->high)
-        return a->high > b->high ? SL_AFTER : SL_BEFORE;
-    if (a->low != b->low)
-        return a->low > b->low ? SL_AFTER : SL_BEFORE;
+    Label a{}, b{};
+    if (const int32_t status = compared_pair(first, second, &a, &b); status != 0)
+        return status;
+    if (a.level != b.level)
+        return a.level > b.level ? SL_AFTER : SL_BEFORE;
+    if (a.high != b.high)
+        return a.high > b.high ? SL_AFTER : SL_BEFORE;
+    if (a.low != b.low)
+        return a.low > b.low ? SL_AFTER : SL_BEFORE;
     return SL_EQUAL;
 }
 
 int32_t SLcompare(const void *first, const void *second)
 {
-    count_call();
-    if (const int32_t forced = forced_compare_status.load(std::memory_order_relaxed); forced != 0)
-        return forced;
-    const std::optional<Label> a = decode(first), b = decode(second);
-    if (!a || !b)
-        return SL_BAD_LABEL;
-    const bool a_over_b = a->level >= b->level && a->contains(*b);
-    const bool b_over_a = b->level >= a->level && b->contains(*a);
+    Label a{}, b{};
+    if (const int32_t status = compared_pair(first, second, &a, &b); status != 0)
+        return status;
+    const bool a_over_b = a.level >= b.level && a.contains(b);
+    const bool b_over_a = b.level >= a.level && b.contains(a);
     if (a_over_b && b_over_a)
         return SL_EQUAL;
     if (a_over_b)
