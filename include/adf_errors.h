@@ -52,9 +52,20 @@
 #define E_AD1030_NUMBER_TOO_LONG   0x21030  /* a number's text longer than its result */
 #define E_AD1050_NULL_HISTOGRAM    0x21050  /* a null value has no histogram element */
 #define E_AD1060_RESULT_TOO_SHORT  0x21060  /* the result cannot hold the display text */
+#define E_AD1061_SL_INTERNAL       0x21061  /* label text the portability layer cannot read */
+#define E_AD1062_SL_LUB            0x21062  /* no least upper bound: not a label or id, or it failed */
+#define E_AD1063_SL_EXTERNAL       0x21063  /* a label the portability layer cannot write as text */
+#define E_AD1064_SL_EXTLEN         0x21064  /* the text length of a label could not be had */
+#define E_AD1065_SESSION_LABEL     0x21065  /* the session's label could not be had */
+#define E_AD1066_NO_SOP_SERVICE    0x21066  /* no security-object service is installed */
+#define E_AD1067_SOP_FIND          0x21067  /* the service could not find a label or id */
+#define E_AD1068_SOP_RAWCMP        0x21068  /* the service could not compare two labels */
+#define E_AD1069_SOP_COLLATE       0x21069  /* the service could not collate two labels */
+#define E_AD1073_SOP_MAC_READ      0x21073  /* the service could not check read access */
 #define E_AD1090_BAD_DEFAULT       0x21090  /* a default value that does not fit its column */
 #define E_AD1096_PRIV_REQUEST      0x21096  /* a privilege or statistics request failed or gave no number */
 #define E_AD1097_PRIV_NAME_TYPE    0x21097  /* a privilege name that is not a string */
+#define E_AD1095_BAD_SECLABEL      0x21095  /* bytes that are no label, or a label the layer refused */
 #define E_AD1098_BAD_SECLABEL_LEN  0x21098  /* a security label of a wrong internal length */
 #define E_AD1070_BIT_RESULT_SHORT  0x21070  /* a text result too short for a bit string's digits */
 #define E_AD1071_NOT_BIT_TEXT      0x21071  /* text with a character other than 0, 1, white space */
@@ -188,6 +199,7 @@
 #define E_AD9001_NOT_SIZED         0x29001  /* no started facility, or no size computed */
 #define E_AD9002_BLOCK_TOO_SMALL   0x29002  /* the new server block is too small */
 #define E_AD9003_AUGMENTING        0x29003  /* augmentation under way */
+#define E_AD9004_SECLABEL_INTERNAL 0x29004  /* a label routine given the wrong types, lengths or instance */
 
 #define E_AD9999_INTERNAL_ERROR    0x29999  /* an impossible case */
 

@@ -258,8 +258,10 @@ DB_STATUS constant_text(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, ConstantTe
         return E_DB_OK;
     }
     case DB_SEC_TYPE:
-    case DB_SECID_TYPE:
         return put_call(cb, t, "security_label", q, *dv, kLabelText, adu_3seclbltostr);
+    case DB_SECID_TYPE:
+        // An id's label, from the security-object service.
+        return put_call(cb, t, "security_label", q, *dv, kLabelText, adu_3secidtostr);
     default:
         return adf::unknown_datatype(cb);
     }

@@ -18,6 +18,16 @@ static void open_session(ADF_CB *cb, char *buffer, int32_t size)
     cb->adf_slang = 1;
 }
 
+/* A varchar value in `buffer` of `length` bytes holding `text`. */
+static inline DB_DATA_VALUE varchar_value(unsigned char *buffer, int32_t length, const char *text)
+{
+    const uint16_t count = (uint16_t)strlen(text);
+    memcpy(buffer, &count, 2);
+    memcpy(buffer + 2, text, count);
+    DB_DATA_VALUE dv = {buffer, length, DB_VCH_TYPE, 0};
+    return dv;
+}
+
 /* Starts a server block with the request list (may be null) for the
  * session and sets the session up with the defaults; null when either
  * fails. The caller frees the block after adg_shutdown. */

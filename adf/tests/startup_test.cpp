@@ -336,13 +336,13 @@ TEST(Startup, SlotsAndInstancesCanBeCalledAndFailCleanly)
     EXPECT_EQ(integer.adi_dt_func[ADI_SLOT_HELEM].dv2(&s.cb, &dv, &hist), E_DB_OK);
     EXPECT_EQ(hist_value, 7);
 
+    // "seclabel_internal" (security_label) given an integer: refused by its
+    // length check, through the session block.
     char text[20] = {};
     DB_DATA_VALUE result{text, sizeof text, DB_CHA_TYPE, 0};
-    // "seclabel_internal" (security_label), whose routine is not built yet.
     const ADI_FI_LKUP_ENTRY &label = block->adf_fil_table[673];
-    EXPECT_EQ(label.adi_func.dv2(&s.cb, &dv, &result), E_DB_SEVERE);
-    EXPECT_EQ(s.err().ad_errcode, E_AD9999_INTERNAL_ERROR);
-    EXPECT_EQ(s.err().ad_errclass, ADF_INTERNAL_ERROR);
+    EXPECT_EQ(label.adi_func.dv2(&s.cb, &dv, &result), E_DB_ERROR);
+    EXPECT_EQ(s.err().ad_errcode, E_AD1098_BAD_SECLABEL_LEN);
 }
 
 TEST(Shutdown, EndsTheBlockForLaterSessions)

@@ -20,16 +20,6 @@ static DB_STATUS fixed_clock(ADF_DBMSINFO *request, DB_DATA_VALUE *input, DB_DAT
     return E_DB_OK;
 }
 
-/* A varchar value in `buffer` of `length` bytes holding `text`. */
-static DB_DATA_VALUE varchar_value(unsigned char *buffer, int32_t length, const char *text)
-{
-    const uint16_t count = (uint16_t)strlen(text);
-    memcpy(buffer, &count, 2);
-    memcpy(buffer + 2, text, count);
-    DB_DATA_VALUE dv = {buffer, length, DB_VCH_TYPE, 0};
-    return dv;
-}
-
 static void print_text(ADF_CB *cb, const char *what, DB_STATUS st, const unsigned char *result)
 {
     uint16_t count = 0;

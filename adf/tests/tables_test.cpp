@@ -809,8 +809,7 @@ TEST(BuiltinTables, OperatorsWithoutOrWithFewInstances)
 }
 
 // The instances that the expression executor computes itself have no routine;
-// every other instance has one (a routine of its own, or a placeholder until
-// the routine is built).
+// every other instance has a routine of its own.
 TEST(BuiltinTables, OnlyTheExecutorsInstancesLackARoutine)
 {
     std::set<int> computed = {

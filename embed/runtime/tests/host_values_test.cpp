@@ -265,7 +265,7 @@ TEST_F(HostValues, HostValuesThatCannotGoAreRefusedWithTheirCodes)
     EXPECT_EQ(result.db_length, 3);
 }
 
-TEST_F(HostValues, AConversionNeedingARoutineNotBuiltKeepsTheInternalError)
+TEST_F(HostValues, TextConvertsIntoALabelAndAMissingCoercionKeepsItsError)
 {
     // Money converts: '12.50' is 1,250 cents.
     char text[] = "12.50";
@@ -274,17 +274,25 @@ TEST_F(HostValues, AConversionNeedingARoutineNotBuiltKeepsTheInternalError)
     DB_DATA_VALUE money{&cents, 8, DB_MNY_TYPE, 0};
     ASSERT_EQ(adh_evcvtdb(&cb_, &amount, &money), E_DB_OK);
     EXPECT_EQ(cents, 1250.0);
-    // Security labels have no conversions yet: their refusal stays the
-    // facility's internal error, which statements report as such.
-    std::array<char, 8> label{};
-    DB_DATA_VALUE into_label{label.data(), 8, DB_SEC_TYPE, 0};
+    // A label's text converts into the label: level 3, compartments 1 and 5.
+    char label_text[] = "L3:1,5";
+    const ZR_HOST_VALUE label_host{32, 0, label_text, nullptr};
+    std::array<unsigned char, 24> label{};
+    DB_DATA_VALUE into_label{label.data(), 24, DB_SEC_TYPE, 0};
+    ASSERT_EQ(adh_evcvtdb(&cb_, &label_host, &into_label), E_DB_OK);
+    std::array<unsigned char, 24> expected{};
+    expected[0] = 3;
+    expected[16] = (1 << 1) | (1 << 5);
+    EXPECT_EQ(label, expected);
+    // Text that is no label is refused by the label conversion.
     EXPECT_NE(adh_evcvtdb(&cb_, &amount, &into_label), E_DB_OK);
-    EXPECT_EQ(code(), E_AD9999_INTERNAL_ERROR);
+    EXPECT_EQ(code(), E_AD1061_SL_INTERNAL);
     // A conversion the facility has no coercion for keeps its own error.
     int32_t word = 1;
     const ZR_HOST_VALUE number{30, 4, &word, nullptr};
     EXPECT_NE(adh_evcvtdb(&cb_, &number, &into_label), E_DB_OK);
     EXPECT_NE(code(), E_AD9999_INTERNAL_ERROR);
+    EXPECT_NE(code(), E_AD1061_SL_INTERNAL);
 }
 
 // ---- Fetching ---------------------------------------------------------------

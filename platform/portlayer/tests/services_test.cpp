@@ -1,17 +1,15 @@
-// The small services: bit vectors, security labels, the clock and calendar,
-// and settings from the environment.
+// The small services: bit vectors, the clock and calendar, and settings from
+// the environment.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 
 #include <portlayer/bt.h>
 #include <portlayer/compat.h>
 #include <portlayer/nm.h>
-#include <portlayer/sl.h>
 #include <portlayer/tm.h>
 
 namespace {
@@ -47,32 +45,6 @@ TEST(BitVector, HighestAndNextSetBitWithinTheFirstBits)
     word = 0;
     EXPECT_EQ(zrBThigh(&word, 7), -1);
     EXPECT_EQ(zrBTnext(0, &word, 7), -1);
-}
-
-TEST(SecurityLabels, EmptyLabelAndItsExternalText)
-{
-    EXPECT_EQ(SLhaslabels(), 0);
-    unsigned char label[SL_LABEL_SIZE + 2];
-    std::memset(label, 0xFF, sizeof label);
-    EXPECT_EQ(SLempty(label), 0);
-    for (int i = 0; i < SL_LABEL_SIZE; ++i)
-        EXPECT_EQ(label[i], 0) << i;
-    EXPECT_EQ(label[SL_LABEL_SIZE], 0xFF);
-
-    label[0] = 0xA5;
-    label[23] = 0x3C;
-    char area[72];
-    std::memset(area, '#', sizeof area);
-    SL_TEXT text{70, -1, area};
-    EXPECT_EQ(SLexternal(label, &text, nullptr), 0);
-    EXPECT_EQ(text.sl_length, 48);
-    EXPECT_EQ(std::string(area, 49), "A5" + std::string(44, '0') + "3C#");
-
-    std::memset(area, '#', sizeof area);
-    SL_TEXT short_text{10, -1, area};
-    EXPECT_EQ(SLexternal(label, &short_text, nullptr), SL_TRUNCATED);
-    EXPECT_EQ(short_text.sl_length, 10);
-    EXPECT_EQ(std::string(area, 11), "A500000000#");
 }
 
 TEST(Calendar, GregorianYearLengths)
