@@ -62,6 +62,12 @@ bool printcsr() { return (ZRglbcb->lg_options & ZR_OPT_PRINTCSR) != 0; }
 
 void fail(ZR_LBQ_SESSION &block) { block.lq_qflags |= ZR_QF_FAILED; }
 
+// What the statement recorded is at most a warning, which a row survives.
+bool warning_only(const ZR_LBQ_SESSION &block)
+{
+    return block.lq_error.err_number == 0 || (block.lq_qflags & ZR_QF_DATA_WARN) != 0;
+}
+
 // A name as an id holds it: at most GCA_NAME_SIZE characters, blank-padded.
 void padded_name(const char *name, char (&to)[GCA_NAME_SIZE])
 {
@@ -418,22 +424,31 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
         char count[kServerNamePart + 1];
         std::snprintf(count, sizeof count, "%-32d", rows);
         std::memcpy(id.gca_name + kServerNamePart, count, kServerNamePart);
-        trace_line("PRTCSR  - Fetch: encode row count (%d)\n", nullptr, rows);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: encode row count (%d)\n", rows);
     }
     ZRqid_send(&id);
     if (count_word) {
         int32_t word_value = rows;
         DB_DATA_VALUE value{&word_value, sizeof word_value, DB_INT_TYPE, 0};
         ZRcgc_put_msg(conn, 0, ZR_PUT_RAW, &value);
-        trace_line("PRTCSR  - Fetch: sending row count (%d)\n", nullptr, rows);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: sending row count (%d)\n", rows);
     }
     ZRqry_send();
     if (failed(block))
         return end_without_row(block, *cursor);
     if (conn != nullptr)
         conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
-    if (ZRqry_read(GCA_TUPLES) == 0 && block.lq_error.err_number == 0)
+    const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
+    if (tuples && block.lq_error.err_number == 0)
         return 1;
+    // A warning that came ahead of the rows leaves them to be read.
+    if (tuples && warning_only(block) && ZRcgc_more_data(conn, GCA_TUPLES) > 0) {
+        if (stream != nullptr)
+            trace_line("PRTCSR  - Fetch: skip early warning\n");
+        return 1;
+    }
     return end_without_row(block, *cursor);
 }
 
