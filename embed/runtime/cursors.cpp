@@ -24,6 +24,7 @@
 #include "eqdefc.h"
 #include "fe_names.h"
 #include "runtime_calls.h"
+#include "whole_values.h"
 
 struct ZR_CURSOR {
     ZR_CURSOR     *cr_next;
@@ -117,17 +118,23 @@ bool equal_blind(const char *a, const char *b, std::size_t size)
 
 // Both ids 0: the entry of that name among those with generated ids;
 // otherwise the entry with both ids among those without.
+[[gnu::noinline]] ZR_CURSOR *find_by_name(const char *name)
+{
+    char padded[GCA_NAME_SIZE];
+    padded_name(name, padded);
+    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next)
+        if (c->cr_generated != 0 && equal_blind(c->cr_name, padded, GCA_NAME_SIZE))
+            return c;
+    return nullptr;
+}
+
 ZR_CURSOR *find(const char *name, int32_t id1, int32_t id2)
 {
-    const bool by_name = id1 == 0 && id2 == 0;
-    char padded[GCA_NAME_SIZE];
-    if (by_name)
-        padded_name(name, padded);
-    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next) {
-        if (by_name ? c->cr_generated != 0 && equal_blind(c->cr_name, padded, GCA_NAME_SIZE)
-                    : c->cr_generated == 0 && c->cr_id1 == id1 && c->cr_id2 == id2)
+    if (id1 == 0 && id2 == 0)
+        return find_by_name(name);
+    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next)
+        if (c->cr_id1 == id1 && c->cr_id2 == id2 && c->cr_generated == 0)
             return c;
-    }
     return nullptr;
 }
 
@@ -382,7 +389,7 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
     ZR_CGC_CONN *conn = block.lq_cgc;
     ZR_CGA_STREAM *stream = cursor->cr_stream;
     const char *shown = stream != nullptr ? stream->cs_cursor : "";
-    if (stream != nullptr && stream->cs_messages != nullptr) {
+    if (stream != nullptr && embed::stream_holds_rows(*stream)) {
         if (ZRqry_start(0, 0, 0, word) != 0)
             return 0;
         block.lq_cur_cursor = cursor;

@@ -11,6 +11,7 @@
 
 #include "embed_errors.h"
 #include "protocol_client.h"
+#include "whole_values.h"
 #include "wire_codec.h"
 
 using namespace embed::protocol;
@@ -55,6 +56,14 @@ void free_first(ZR_CGA_STREAM &stream)
     ZR_CGA_MESSAGE *node = stream.cs_messages;
     stream.cs_messages = node->cm_next;
     ::operator delete(node);
+}
+
+// Frees the saved messages at the head that were read to their end.
+void free_read(ZR_CGA_STREAM &stream)
+{
+    while (stream.cs_messages != nullptr &&
+           stream.cs_messages->cm_consumed >= stream.cs_messages->cm_length)
+        free_first(stream);
 }
 
 int32_t free_all(ZR_CGA_STREAM &stream)
@@ -108,6 +117,26 @@ void raise_saved_error(ZR_CGC_CONN &conn, ZR_CGA_MESSAGE &node)
 }
 
 }  // namespace
+
+// Printcsr traces every read, which ZRcga5_get_data does.
+const char *embed::take_whole_streamed(ZR_CGA_STREAM &stream, int32_t size)
+{
+    if (tracing(stream))
+        return nullptr;
+    free_read(stream);
+    ZR_CGA_MESSAGE *node = stream.cs_messages;
+    if (node == nullptr || node->cm_type != GCA_TUPLES || node->cm_length - node->cm_consumed < size)
+        return nullptr;
+    const char *whole = node->bytes() + node->cm_consumed;
+    node->cm_consumed += size;
+    return whole;
+}
+
+bool embed::stream_holds_rows(ZR_CGA_STREAM &stream)
+{
+    free_read(stream);
+    return stream.cs_messages != nullptr;
+}
 
 extern "C" {
 
