@@ -10,10 +10,40 @@
 
 namespace embed {
 
+}  // namespace embed
+
+// One saved message of a pre-fetch stream: a GCA_TUPLES message's bytes, or
+// a GCA_ERROR's callback record, its SQLSTATE and its text.
+struct ZR_CGA_MESSAGE {
+    ZR_CGA_MESSAGE *cm_next;
+    int32_t         cm_type;
+    int32_t         cm_consumed;
+    int32_t         cm_length;
+    char           *bytes() { return reinterpret_cast<char *>(this + 1); }
+};
+
+namespace embed {
+
+// take_whole_streamed once the saved messages read to their end are freed.
+const char *take_whole_after_read(ZR_CGA_STREAM &stream, int32_t size);
+
 // The next `size` bytes of the rows of a pre-fetch stream being read, when
-// its first saved message holds them whole and printcsr is off: taken, and
-// their address there (good until the stream is read again); else null.
-const char *take_whole_streamed(ZR_CGA_STREAM &stream, int32_t size);
+// its first saved message holds them whole and printcsr (which traces each
+// read ZRcga5_get_data makes) is off: taken, and their address there (good
+// until the stream is read again); else null.
+inline const char *take_whole_streamed(ZR_CGA_STREAM &stream, int32_t size)
+{
+    ZR_CGA_MESSAGE *node = stream.cs_messages;
+    if (node == nullptr || (stream.cs_flags & ZR_CS_TRACE) != 0)
+        return nullptr;
+    if (node->cm_consumed >= node->cm_length)
+        return take_whole_after_read(stream, size);
+    if (node->cm_type != GCA_TUPLES || node->cm_length - node->cm_consumed < size)
+        return nullptr;
+    const char *whole = node->bytes() + node->cm_consumed;
+    node->cm_consumed += size;
+    return whole;
+}
 
 // Whether a pre-fetch stream still holds rows: the saved messages read to
 // their end are freed first.

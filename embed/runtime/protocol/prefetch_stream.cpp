@@ -16,16 +16,6 @@
 
 using namespace embed::protocol;
 
-// One saved message: a GCA_TUPLES message's bytes, or a GCA_ERROR's
-// callback record, its SQLSTATE and its text.
-struct ZR_CGA_MESSAGE {
-    ZR_CGA_MESSAGE *cm_next;
-    int32_t         cm_type;
-    int32_t         cm_consumed;
-    int32_t         cm_length;
-    char           *bytes() { return reinterpret_cast<char *>(this + 1); }
-};
-
 namespace {
 
 constexpr int32_t kDefaultLoadBytes = 8192;
@@ -118,18 +108,10 @@ void raise_saved_error(ZR_CGC_CONN &conn, ZR_CGA_MESSAGE &node)
 
 }  // namespace
 
-// Printcsr traces every read, which ZRcga5_get_data does.
-const char *embed::take_whole_streamed(ZR_CGA_STREAM &stream, int32_t size)
+const char *embed::take_whole_after_read(ZR_CGA_STREAM &stream, int32_t size)
 {
-    if (tracing(stream))
-        return nullptr;
     free_read(stream);
-    ZR_CGA_MESSAGE *node = stream.cs_messages;
-    if (node == nullptr || node->cm_type != GCA_TUPLES || node->cm_length - node->cm_consumed < size)
-        return nullptr;
-    const char *whole = node->bytes() + node->cm_consumed;
-    node->cm_consumed += size;
-    return whole;
+    return take_whole_streamed(stream, size);
 }
 
 bool embed::stream_holds_rows(ZR_CGA_STREAM &stream)
