@@ -24,6 +24,7 @@
 #include "eqdefc.h"
 #include "fe_names.h"
 #include "runtime_calls.h"
+#include "whole_values.h"
 
 struct ZR_CURSOR {
     ZR_CURSOR     *cr_next;
@@ -61,6 +62,12 @@ bool failed(const ZR_LBQ_SESSION &block) { return (block.lq_qflags & ZR_QF_FAILE
 bool printcsr() { return (ZRglbcb->lg_options & ZR_OPT_PRINTCSR) != 0; }
 
 void fail(ZR_LBQ_SESSION &block) { block.lq_qflags |= ZR_QF_FAILED; }
+
+// What the statement recorded is at most a warning, which a row survives.
+bool warning_only(const ZR_LBQ_SESSION &block)
+{
+    return block.lq_error.err_number == 0 || (block.lq_qflags & ZR_QF_DATA_WARN) != 0;
+}
 
 // A name as an id holds it: at most GCA_NAME_SIZE characters, blank-padded.
 void padded_name(const char *name, char (&to)[GCA_NAME_SIZE])
@@ -111,17 +118,23 @@ bool equal_blind(const char *a, const char *b, std::size_t size)
 
 // Both ids 0: the entry of that name among those with generated ids;
 // otherwise the entry with both ids among those without.
+[[gnu::noinline]] ZR_CURSOR *find_by_name(const char *name)
+{
+    char padded[GCA_NAME_SIZE];
+    padded_name(name, padded);
+    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next)
+        if (c->cr_generated != 0 && equal_blind(c->cr_name, padded, GCA_NAME_SIZE))
+            return c;
+    return nullptr;
+}
+
 ZR_CURSOR *find(const char *name, int32_t id1, int32_t id2)
 {
-    const bool by_name = id1 == 0 && id2 == 0;
-    char padded[GCA_NAME_SIZE];
-    if (by_name)
-        padded_name(name, padded);
-    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next) {
-        if (by_name ? c->cr_generated != 0 && equal_blind(c->cr_name, padded, GCA_NAME_SIZE)
-                    : c->cr_generated == 0 && c->cr_id1 == id1 && c->cr_id2 == id2)
+    if (id1 == 0 && id2 == 0)
+        return find_by_name(name);
+    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next)
+        if (c->cr_id1 == id1 && c->cr_id2 == id2 && c->cr_generated == 0)
             return c;
-    }
     return nullptr;
 }
 
@@ -376,7 +389,7 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
     ZR_CGC_CONN *conn = block.lq_cgc;
     ZR_CGA_STREAM *stream = cursor->cr_stream;
     const char *shown = stream != nullptr ? stream->cs_cursor : "";
-    if (stream != nullptr && stream->cs_messages != nullptr) {
+    if (stream != nullptr && embed::stream_holds_rows(*stream)) {
         if (ZRqry_start(0, 0, 0, word) != 0)
             return 0;
         block.lq_cur_cursor = cursor;
@@ -418,22 +431,31 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
         char count[kServerNamePart + 1];
         std::snprintf(count, sizeof count, "%-32d", rows);
         std::memcpy(id.gca_name + kServerNamePart, count, kServerNamePart);
-        trace_line("PRTCSR  - Fetch: encode row count (%d)\n", nullptr, rows);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: encode row count (%d)\n", rows);
     }
     ZRqid_send(&id);
     if (count_word) {
         int32_t word_value = rows;
         DB_DATA_VALUE value{&word_value, sizeof word_value, DB_INT_TYPE, 0};
         ZRcgc_put_msg(conn, 0, ZR_PUT_RAW, &value);
-        trace_line("PRTCSR  - Fetch: sending row count (%d)\n", nullptr, rows);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: sending row count (%d)\n", rows);
     }
     ZRqry_send();
     if (failed(block))
         return end_without_row(block, *cursor);
     if (conn != nullptr)
         conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
-    if (ZRqry_read(GCA_TUPLES) == 0 && block.lq_error.err_number == 0)
+    const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
+    if (tuples && block.lq_error.err_number == 0)
         return 1;
+    // A warning that came ahead of the rows leaves them to be read.
+    if (tuples && warning_only(block) && ZRcgc_more_data(conn, GCA_TUPLES) > 0) {
+        if (stream != nullptr)
+            trace_line("PRTCSR  - Fetch: skip early warning\n");
+        return 1;
+    }
     return end_without_row(block, *cursor);
 }
 

@@ -11,19 +11,10 @@
 
 #include "embed_errors.h"
 #include "protocol_client.h"
+#include "whole_values.h"
 #include "wire_codec.h"
 
 using namespace embed::protocol;
-
-// One saved message: a GCA_TUPLES message's bytes, or a GCA_ERROR's
-// callback record, its SQLSTATE and its text.
-struct ZR_CGA_MESSAGE {
-    ZR_CGA_MESSAGE *cm_next;
-    int32_t         cm_type;
-    int32_t         cm_consumed;
-    int32_t         cm_length;
-    char           *bytes() { return reinterpret_cast<char *>(this + 1); }
-};
 
 namespace {
 
@@ -55,6 +46,14 @@ void free_first(ZR_CGA_STREAM &stream)
     ZR_CGA_MESSAGE *node = stream.cs_messages;
     stream.cs_messages = node->cm_next;
     ::operator delete(node);
+}
+
+// Frees the saved messages at the head that were read to their end.
+void free_read(ZR_CGA_STREAM &stream)
+{
+    while (stream.cs_messages != nullptr &&
+           stream.cs_messages->cm_consumed >= stream.cs_messages->cm_length)
+        free_first(stream);
 }
 
 int32_t free_all(ZR_CGA_STREAM &stream)
@@ -108,6 +107,18 @@ void raise_saved_error(ZR_CGC_CONN &conn, ZR_CGA_MESSAGE &node)
 }
 
 }  // namespace
+
+const char *embed::take_whole_after_read(ZR_CGA_STREAM &stream, int32_t size)
+{
+    free_read(stream);
+    return take_whole_streamed(stream, size);
+}
+
+bool embed::stream_holds_rows(ZR_CGA_STREAM &stream)
+{
+    free_read(stream);
+    return stream.cs_messages != nullptr;
+}
 
 extern "C" {
 

@@ -130,6 +130,7 @@ void cur_declare_dynamic(const char *statement)
 void cur_select_start(const char *repeat_word, const char *word)
 {
     qry_select_start_cursor();
+    cond_forget_values();
     if (repeat_word != nullptr) {
         flag_warn(E_EQ0505_NOT_ENTRY, "REPEATED SELECT");
         gr->gr_flag |= GR_F_REPEAT;
@@ -266,11 +267,14 @@ void cur_declare_end()
     eos_switch(SQ_EOS_OFF);
     ecs_query(nullptr, 1);
     if ((gr->gr_flag & GR_F_REPEAT) != 0) {
+        // The host values follow the execution by id, in the collected
+        // code at its level, before ZRcsQuery sends it.
+        gen_indent(1);
+        cond_repeat_values();
+        gen_indent(-1);
         rep_close(ZRCSQUERY, ecs_curid(), 0);
-        ecs_query(nullptr, 2);
-    } else {
-        ecs_query(nullptr, 2);
     }
+    ecs_query(nullptr, 2);
     gr->gr_flag &= ~(GR_F_REPEAT | GR_F_QUERY);
     esq->esq_flag |= ESQ_F_NO_CODE;
     declaration = Declaration{};
@@ -295,6 +299,7 @@ void cur_recover()
     ecs_setflags(nullptr, ECS_ERROR);
     ecs_query(nullptr, 1);
     ecs_query(nullptr, 2);
+    cond_forget_values();
     gr->gr_flag &= ~(GR_F_REPEAT | GR_F_QUERY);
     declaration = Declaration{};
 }

@@ -226,9 +226,12 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
 
 Fault Association::fill_inbox(const Deadline &deadline)
 {
+    // Waiting for ever, the receive itself waits on a blocking socket: no
+    // poll after each empty one.
+    const int flags = deadline.endless() ? 0 : MSG_DONTWAIT;
     for (;;) {
         const ssize_t got =
-            ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, MSG_DONTWAIT);
+            ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);
         if (got > 0) {
             inbox_end_ += static_cast<size_t>(got);
             return {};

@@ -46,6 +46,7 @@ public:
     // Milliseconds left for poll(): -1 for ever, 0 once expired.
     int remaining_ms() const;
     bool expired() const;
+    bool endless() const { return forever_; }
 
 private:
     bool forever_;

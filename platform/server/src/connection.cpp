@@ -210,6 +210,12 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
     return sent;
 }
 
+void Connection::hold_output(bool held)
+{
+    const int on = held ? 1 : 0;
+    ::setsockopt(association_, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+}
+
 void Connection::cut_off()
 {
     std::lock_guard lock(state_mutex_);

@@ -59,6 +59,9 @@ public:
     // Sends one message; false when the peer is gone. The log line is
     // "> <name> <description>".
     bool send(int32_t type, ByteSpan body, const std::string &description);
+    // While held, what is sent leaves together once released, so that the
+    // client reads a whole answer at once.
+    void hold_output(bool held);
 
     // The time the current send began, or 0 when none runs (for the
     // watchdog of stalled peers), in steady-clock milliseconds.

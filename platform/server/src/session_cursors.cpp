@@ -260,17 +260,22 @@ void Session::fetch()
     }
     const size_t total = cursor->row_count();
     const size_t sent = std::min(static_cast<size_t>(asked), total - cursor->next);
+    // The rows and the response leave together.
+    connection_.hold_output(true);
     if (sent > 0) {
         const auto from = cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->next * cursor->row_size);
         Bytes area(from, from + static_cast<std::ptrdiff_t>(sent * cursor->row_size));
         cursor->next += sent;
-        if (!send(area, true))
+        if (!send(area, true)) {
+            connection_.hold_output(false);
             return;
+        }
     }
     cursor->current = sent > 0;
     const bool exhausted = cursor->next >= total;
     const int32_t status = exhausted && (asked > 1 || sent == 0) ? RESPONSE_NO_ROWS : 0;
     answer({}, static_cast<int32_t>(sent), status);
+    connection_.hold_output(false);
 }
 
 void Session::close_cursor()

@@ -226,10 +226,9 @@ TEST_F(Cursors, PositionedChangesTouchExactlyTheCurrentRow)
 TEST_F(Cursors, AReadOnlyCursorFetchesAheadAndTracesIt)
 {
     sql("create table w (i integer not null, c char(96) not null)");
-    for (int i = 1; i <= 200; ++i) {
-        const std::string insert = "insert into w values (" + std::to_string(i) + ", 'x')";
-        sql(insert.c_str());
-    }
+    sql("insert into w select i, 'x' from (with recursive n(i) as (select 1 union all "
+        "select i + 1 from n where i < 1000) select i from n)");
+    ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
     ZRglbcb->lg_options |= ZR_OPT_PRINTCSR;
     CapturedStdout captured;
     open("w1", "select i, c from w order by i", true);
@@ -248,7 +247,7 @@ TEST_F(Cursors, AReadOnlyCursorFetchesAheadAndTracesIt)
         ASSERT_EQ(last, ++count);
     }
     EXPECT_EQ(sqlca_.sqlcode, 100);
-    EXPECT_EQ(count, 200);
+    EXPECT_EQ(count, 1000);
     close("w1");
     ZRglbcb->lg_options &= ~ZR_OPT_PRINTCSR;
     const std::string out = captured.text();
@@ -258,6 +257,16 @@ TEST_F(Cursors, AReadOnlyCursorFetchesAheadAndTracesIt)
     EXPECT_NE(out.find("PRTCSR  - Open w1: stream open ok\n"), std::string::npos);
     EXPECT_NE(out.find("PRTCSR  - Fetch w1: use stream\n"), std::string::npos);
     EXPECT_NE(out.find("end-of-cursor = Y"), std::string::npos);
+    // 12 loads of 81 rows and one of 28 that ends the query, each asked
+    // for with the count in the id's name.
+    const auto occurrences = [&out](const std::string &line) {
+        std::size_t count = 0;
+        for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(occurrences("PRTCSR  - Fetch w1: load stream with 81 rows\n"), 13u);
+    EXPECT_EQ(occurrences("PRTCSR  - Fetch: encode row count (81)\n"), 13u);
 }
 
 TEST_F(Cursors, ForReadonlyTextsSetTheMark)

@@ -1,14 +1,16 @@
 // Pre-fetch streams over a scripted peer: the rows per load, the GCA_FETCH
-// messages of a read-only cursor (the count in the id's name), the FETCH
-// after a load that ended the query, an error raised at its row, the
-// faults of a load, the DELETE message by protocol level and the PARAM
-// fetch with a transform routine.
+// messages of a read-only cursor (the count in the id's name, or as a word
+// at level 62), the FETCH after a load that ended the query, an error
+// raised at its row, a warning ahead of the rows, the faults of a load, the
+// DELETE message by protocol level, the DRAL positioned replace and the
+// PARAM fetch with a transform routine.
 #include <cmnutil/sqlstate.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "../../tests/captured_stdout.h"
 #include "embed_statements.h"
 #include "golden_bodies.h"
 #include "peer_session_fixture.h"
@@ -73,13 +75,17 @@ protected:
     {
         return Step::send(GCA_RESPONSE, golden::response(status, count));
     }
-    void open_cursor(int32_t prefetch)
+    // OPEN c1 in SQL, FOR READONLY through the mark with `readonly`.
+    void open_cursor(int32_t prefetch, bool readonly = false)
     {
         session_->lq_dml = ZR_DML_SQL;
         session_->lq_prefetch_rows = prefetch;
         ZRsqInit(&sqlca_);
         ZRcsOpen("c1", 1, 2);
         ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select a from t");
+        if (readonly)
+            ZRcsRdO(1, nullptr);
+        ZRcsRdO(3, nullptr);
         ZRcsQuery("c1", 1, 2);
         ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
     }
@@ -130,6 +136,55 @@ TEST_F(PrefetchStream, TwentyRowsAskedGoInTheIdsName)
     EXPECT_EQ(fetch(), -1);
     EXPECT_EQ(sqlca_.sqlcode, 100);
     EXPECT_EQ(fetch_counts(), std::vector<std::string>{"20" + std::string(30, ' ')});
+}
+
+TEST_F(PrefetchStream, AtLevel62TheCountFollowsTheIdAsAWord)
+{
+    open(peer_session::PeerSession::joined(
+             {opened(),
+              {Step::expect(GCA1_FETCH), Step::send(GCA_TUPLES, rows({1, 2})),
+               answer(GCA_RS_END_QUERY, 2)}}),
+         62);
+    conn_->cg_level = 62;   // a level this client does not agree with the server
+    open_cursor(3, true);
+    EXPECT_EQ(fetch(), 1);
+    EXPECT_EQ(fetch(), 2);
+    EXPECT_EQ(fetch(), -1);
+    EXPECT_EQ(query_texts(),
+              std::vector<std::string>{"open  ~Q  cursor for select a from t for readonly "});
+    const std::vector<testpeer::Message> sent = received(GCA1_FETCH);
+    ASSERT_EQ(sent.size(), 1u);
+    const testpeer::Bytes expected = Golden()
+                                         .append(peer_session::query_id(5, 0, "c1"))
+                                         .i4(3)
+                                         .bytes();
+    EXPECT_EQ(sent[0].data, expected);
+    EXPECT_TRUE(received(GCA_FETCH).empty());
+}
+
+TEST_F(PrefetchStream, AWarningAheadOfTheRowsLeavesThemToBeRead)
+{
+    const golden::Element warning{ss_encode("01000"), 0, 4401, {"early"}};
+    for (const int32_t prefetch : {3, 1}) {
+        SCOPED_TRACE(prefetch);
+        open(peer_session::PeerSession::joined(
+            {opened(),
+             {Step::expect(GCA_FETCH), Step::send(GCA_ERROR, golden::errors({warning})),
+              Step::send(GCA_TUPLES, prefetch == 1 ? rows({1}) : rows({1, 2})),
+              answer(0, prefetch == 1 ? 1 : 2)}}));
+        ZRglbcb->lg_options |= ZR_OPT_PRINTCSR;
+        CapturedStdout captured;
+        open_cursor(prefetch);
+        const int32_t first = fetch();
+        ZRglbcb->lg_options &= ~ZR_OPT_PRINTCSR;
+        const std::string out = captured.text();
+        EXPECT_EQ(first, 1);
+        const bool traced = out.find("PRTCSR  - Fetch: skip early warning\n") != std::string::npos;
+        EXPECT_EQ(traced, prefetch > 1) << out;
+        if (prefetch > 1) {
+            EXPECT_EQ(fetch(), 2);   // the rest went into the stream
+        }
+    }
 }
 
 TEST_F(PrefetchStream, AnErrorBetweenRowsIsRaisedAtItsRow)
@@ -233,6 +288,39 @@ TEST_F(PrefetchStream, ThePositionedDeleteNamesTheOwnerFromLevel60)
                                              : Golden().i4(7).text("owner.t").bytes();
         EXPECT_EQ(body, std::string(expected.begin(), expected.end()));
     }
+}
+
+TEST_F(PrefetchStream, ADralReplaceNamesTheCursorAndSendsItsAssignments)
+{
+    open(peer_session::PeerSession::joined(
+        {opened(peer_session::kNamesFollow),
+         {Step::expect(GCA_FETCH), Step::send(GCA_TUPLES, rows({1})), answer(0, 1),
+          Step::expect(GCA_QUERY), answer(0, 1)}}));
+    ZRcsOpen("c1", 1, 2);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "t.a");
+    ZRcsQuery("c1", 1, 2);
+    ASSERT_EQ(ZRcsRetrieve("c1", 1, 2), 1);
+    int32_t a = 0;
+    ZRcsGetio(nullptr, 1, ZR_HT_INTEGER, 4, &a);
+    ZRcsERetrieve();
+    EXPECT_EQ(a, 1);
+    ZRcsReplace("c1", 1, 2);
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "(a = 5)");
+    ZRcsERplace("c1", 1, 2);
+    EXPECT_EQ(ZRlbqcb->lq_error.err_number, 0);
+    EXPECT_EQ(ZRlbqcb->lq_rowcount, 1);
+    const std::vector<testpeer::Message> queries = received(GCA_QUERY);
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(message_bodies::parse(queries[0].data).text, "open cursor  ~Q  for t.a");
+    const message_bodies::Message replace = message_bodies::parse(queries[1].data);
+    EXPECT_EQ(replace.language, ZR_DML_DRAL);
+    EXPECT_EQ(replace.text, "replace cursor ~Q (a = 5)");
+    // The server's cursor id stands for ~Q: its two numbers and its name.
+    ASSERT_EQ(replace.values.size(), 3u);
+    testpeer::Bytes id;
+    for (const peer_session::Value &value : replace.values)
+        id.insert(id.end(), value.data.begin(), value.data.end());
+    EXPECT_EQ(id, peer_session::query_id(5, 0, "c1"));
 }
 
 // A transform routine that records its calls and moves the value.

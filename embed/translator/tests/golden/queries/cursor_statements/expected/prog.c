@@ -75,6 +75,7 @@ int main(void)
     while (ZRnexec() == 0) {
       ZRsqInit(&sqlca);
       ZRexExec(2,"c2",2,11263);
+      ZRputdomio((short *)0,1,30,4,&v);
       ZRcsQuery("c2",2,11263);
       if (ZRnexec() == 0) {
         ZRsqInit(&sqlca);
