@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <portlayer/cv.h>
 #include <portlayer/ex.h>
@@ -326,6 +327,11 @@ private:
     Flow routine_status(DB_STATUS st);
     Flow end_run() { current_ = -1; return Flow::kNext; }
 
+    // Operands from descriptors belong to the second engine, whose
+    // instructions are stepped through by size.
+    template <class Operands>
+    static constexpr bool by_size = std::is_same_v<Operands, DescriptorOperands>;
+
     // The instruction a jump names: its label operand's offset (base 4 is
     // 0); stepping by size, the 4-byte integer its operand's descriptor
     // holds, which must be an instruction of the segment when it is not
@@ -333,29 +339,36 @@ private:
     template <class Operands>
     int32_t label_target(const Operands &ops)
     {
-        if (!by_size_)
+        if constexpr (!by_size<Operands>) {
             return operand_at(cx_, this_ + ADE_INSTR_HEAD).opr_offset;
-        const Op op = ops[0];
-        if (op.len < 4) {
-            malformed_ = true;
-            return -1;
+        } else {
+            const Op op = ops[0];
+            if (op.len < 4) {
+                malformed_ = true;
+                return -1;
+            }
+            const int32_t target = rd32(op.addr);
+            return target > last_ ? target : instruction_at(target);
         }
-        const int32_t target = rd32(op.addr);
-        return target > last_ ? target : instruction_at(target);
     }
     int32_t instruction_at(int32_t target);
     // The instruction after the one at `at`: along its link, or stepping by
     // size; -1 after the last, and after a malformed step.
+    template <class Operands>
     int32_t next_of(int32_t at)
     {
-        if (!by_size_)
+        if constexpr (!by_size<Operands>) {
             return rd32(cx_ + at);
-        const int32_t next = step_by_size(cx_, at, last_);
-        malformed_ = malformed_ || next == kMalformedStep;
-        return next == kMalformedStep ? -1 : next;
+        } else {
+            const int32_t next = step_by_size(cx_, at, last_);
+            malformed_ = malformed_ || next == kMalformedStep;
+            return next == kMalformedStep ? -1 : next;
+        }
     }
-    int16_t code_at(int32_t at) const { return rd16(cx_ + at + (by_size_ ? 0 : 4)); }
-    void skip_next() { if (current_ != -1) current_ = next_of(current_); }
+    template <class Operands>
+    int16_t code_at(int32_t at) const { return rd16(cx_ + at + (by_size<Operands> ? 0 : 4)); }
+    template <class Operands>
+    void skip_next() { if (current_ != -1) current_ = next_of<Operands>(current_); }
     void set_truth(bool b) { truth_ = b ? 1 : 0; }
     void apply_or_note()
     {
@@ -385,9 +398,10 @@ private:
     int32_t out_len_ = 0;
     bool op0_in_output_ = false;
     DB_STATUS status_ = E_DB_OK;
-    bool by_size_ = false;
-    bool malformed_ = false;   // a step or a jump target off the instructions
-    int32_t first_ = -1;       // stepping by size: the segment's first
+    // Stepping by size only, and set when such a run starts: a step or a
+    // jump target off the instructions, and the segment's first.
+    bool malformed_;
+    int32_t first_;
 };
 
 const ADI_FI_LKUP_ENTRY *Run::entry_of(int16_t id) const
@@ -411,7 +425,7 @@ void Run::finish(bool resume_here)
 // The start of a run: the first instruction and the segment's last, and
 // the fields a run clears; false, with the status set, for a segment that
 // is not 1 to 4.
-bool Run::start(int32_t &first)
+[[gnu::always_inline]] inline bool Run::start(int32_t &first)
 {
     x_->excb_value = 0;
     x_->excb_nullskip = 0;
@@ -641,8 +655,8 @@ Run::Flow Run::special(int16_t code, int32_t count, const Operands &ops)
         if (truth_ != 1)
             return Flow::kNext;
         while (current_ != -1) {
-            const int16_t c = code_at(current_);
-            current_ = next_of(current_);
+            const int16_t c = code_at<Operands>(current_);
+            current_ = next_of<Operands>(current_);
             if (c == ADE_AND)
                 break;
         }
@@ -740,7 +754,7 @@ Run::Flow Run::null_class(int16_t code, int32_t count, const Operands &ops)
             ops[0].addr[ops[0].len - 1] = 1;
             if (code == ADE_4CXI_CMP_SET_SKIP)
                 truth_ = -1;
-            skip_next();
+            skip_next<Operands>();
             return Flow::kNext;
         }
         if (n > 0 && ops[0].dt < 0 && ops[0].len > 0)
@@ -754,7 +768,7 @@ Run::Flow Run::null_class(int16_t code, int32_t count, const Operands &ops)
             truth_ = -1;
         else
             x_->excb_nullskip = 1;
-        skip_next();
+        skip_next<Operands>();
         return Flow::kNext;
     }
     return Flow::kNext;
@@ -958,7 +972,7 @@ Run::Flow Run::redeem(const Operands &ops)
     remaining_ = noted_remaining_ - out.db_length;
     // Stepping by size there is no output base: the output-bytes field
     // tells the bytes put into the area operand 0 describes.
-    if (by_size_)
+    if constexpr (by_size<Operands>)
         x_->excb_size = out.db_length;
     if (st == E_DB_OK) {
         out_len_ = out.db_length;
@@ -1288,7 +1302,7 @@ Run::Flow Run::instance(int16_t code, int32_t count, const Operands &ops)
 // first; else -1, with the block marked malformed.
 int32_t Run::instruction_at(int32_t target)
 {
-    for (int32_t at = first_; at != -1 && at <= target; at = next_of(at))
+    for (int32_t at = first_; at != -1 && at <= target; at = next_of<DescriptorOperands>(at))
         if (at == target)
             return target;
     malformed_ = true;
@@ -1297,7 +1311,7 @@ int32_t Run::instruction_at(int32_t target)
 
 DB_STATUS Run::execute_by_size()
 {
-    by_size_ = true;
+    malformed_ = false;
     int32_t first;
     if (!start(first))
         return status_;
@@ -1312,7 +1326,7 @@ DB_STATUS Run::execute_by_size()
     current_ = malformed_ ? -1 : first == first_ ? first : instruction_at(first);
     while (current_ != -1) {
         this_ = current_;
-        current_ = next_of(this_);
+        current_ = next_of<DescriptorOperands>(this_);
         if (malformed_)
             break;
         const Flow flow = by_size_instruction(cx_ + this_, descriptors);
