@@ -68,12 +68,8 @@ void check_special(ADF_CB *cb, const char *cx, int16_t code, int32_t segment, in
         count_is(count, 2, check);
         return;
     case ADE_ESC_CHAR:
-        if (!count_is(count, 1, check))
-            return;
-        if (ops[0].opr_dt != DB_CHA_TYPE)
-            check.error = E_AD5510_BAD_DTID_FOR_ESCAPE;
-        else if (ops[0].opr_len != 1)
-            check.error = E_AD5511_BAD_DTLEN_FOR_ESCAPE;
+        if (count_is(count, 1, check))
+            check_escape(ops[0], check);
         return;
     case ADE_PMENCODE:
         if (count_is(count, 1, check))

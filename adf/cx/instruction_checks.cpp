@@ -88,6 +88,14 @@ bool count_is(int32_t count, int32_t wanted, Check &check)
     return false;
 }
 
+void check_escape(const ADE_CX_OPERAND &op, Check &check)
+{
+    if (op.opr_dt != DB_CHA_TYPE)
+        check.error = E_AD5510_BAD_DTID_FOR_ESCAPE;
+    else if (op.opr_len != 1)
+        check.error = E_AD5511_BAD_DTLEN_FOR_ESCAPE;
+}
+
 void check_instance(ADF_CB *cb, const ADI_FI_ENTRY &fi, int32_t count, const ADE_CX_OPERAND *ops,
                     Check &check, InstanceRules rules)
 {

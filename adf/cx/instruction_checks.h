@@ -42,6 +42,9 @@ bool valid_aligned(ADF_CB *cb, const ADE_CX_OPERAND *ops, int32_t i, Check &chec
 
 bool count_is(int32_t count, int32_t wanted, Check &check);
 
+// The operand of ADE_ESC_CHAR: one char (0x25510, 0x25511).
+void check_escape(const ADE_CX_OPERAND &op, Check &check);
+
 // The rules an instance's operands are held to: the first engine's, or the
 // second engine's, which checks no alignment and holds an aggregate's
 // operand 0 to the result type like any other kind's.

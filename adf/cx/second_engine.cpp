@@ -27,10 +27,7 @@ void check_special(ADF_CB *cb, int16_t code, int32_t count, const ADE_CX_OPERAND
         valid(cb, ops[0], check);
         return;
     case ADE_ESC_CHAR:
-        if (ops[0].opr_dt != DB_CHA_TYPE)
-            check.error = E_AD5510_BAD_DTID_FOR_ESCAPE;
-        else if (ops[0].opr_len != 1)
-            check.error = E_AD5511_BAD_DTLEN_FOR_ESCAPE;
+        check_escape(ops[0], check);
         return;
     case ADE_TMCVT:
         valid(cb, ops[1], check);

@@ -12,10 +12,9 @@
 
 #include "ade.h"
 #include "adf_routines.h"
+#include "cx_fixture.h"
 #include "golden_text.h"
 #include "tests/long_value_service.h"
-#include "tests/signal_capture.h"
-#include "tests/started_facility.h"
 
 namespace {
 
@@ -37,15 +36,9 @@ std::vector<unsigned char> bytes_of(const T &v)
 
 std::vector<unsigned char> text(const std::string &s) { return {s.begin(), s.end()}; }
 
-class SecondEngineTest : public StartedFacility {
+// The CX fixture's block compiled and run by the second engine.
+class SecondEngineTest : public CxTest {
 protected:
-    void SetUp() override
-    {
-        StartedFacility::SetUp();
-        excb_area.assign(ADE_SZ_EXCB(AFC_DVBASE), 0);
-        excb = reinterpret_cast<ADE_EXCB *>(excb_area.data());
-        reset();
-    }
     // A fresh CX being compiled.
     void reset()
     {
@@ -53,33 +46,20 @@ protected:
         ASSERT_EQ(afc_bgn_comp(cb(), cx.data(), static_cast<int32_t>(cx.size())), E_DB_OK);
     }
 
-    DB_STATUS gen(int16_t code, int32_t segment, std::vector<ADE_CX_OPERAND> ops = {})
+    DB_STATUS gen_second(int16_t code, int32_t segment, std::vector<ADE_CX_OPERAND> ops = {})
     {
         return afc_instr_gen(cb(), cx.data(), code, segment, static_cast<int32_t>(ops.size()),
                              ops.data(), nullptr);
     }
     void accept(int16_t code, int32_t segment, std::vector<ADE_CX_OPERAND> ops = {})
     {
-        ASSERT_EQ(gen(code, segment, std::move(ops)), E_DB_OK)
+        ASSERT_EQ(gen_second(code, segment, std::move(ops)), E_DB_OK)
             << "code " << code << " error 0x" << std::hex << code_of();
     }
     void finish()
     {
         int32_t used = 0;
         ASSERT_EQ(afc_end_comp(cb(), cx.data(), &used), E_DB_OK);
-    }
-    int32_t code_of() const { return s.err().ad_errcode; }
-    int32_t at32(int32_t offset) const
-    {
-        int32_t v;
-        std::memcpy(&v, cx.data() + offset, 4);
-        return v;
-    }
-    int16_t at16(int32_t offset) const
-    {
-        int16_t v;
-        std::memcpy(&v, cx.data() + offset, 2);
-        return v;
     }
     void put16(int32_t offset, int16_t v) { std::memcpy(cx.data() + offset, &v, 2); }
 
@@ -102,22 +82,19 @@ protected:
         return capture_signal([&] { return afc_execute_cx(cb(), excb); }).status;
     }
 
-    std::vector<unsigned char> cx;
-    std::vector<unsigned char> excb_area;
-    ADE_EXCB *excb = nullptr;
     std::vector<DB_DATA_VALUE> descriptors;
 };
 
 TEST_F(SecondEngineTest, InstructionsTakeFourBytesAndTwoPerOperand)
 {
     accept(ADE_AND, ADE_SMAIN);
-    EXPECT_EQ(at32(ADE_HDR_USED), 68);
+    EXPECT_EQ(at(ADE_HDR_USED), 68);
     accept(ADE_MECOPY, ADE_SMAIN, {slot(0, DB_INT_TYPE, 4), slot(1, DB_INT_TYPE, 4)});
-    EXPECT_EQ(at32(ADE_HDR_USED), 76);
+    EXPECT_EQ(at(ADE_HDR_USED), 76);
     // A nullable result and one nullable argument: the null-handling
     // instruction holds the two indexes, 8 bytes, then the instance's 10.
     accept(50, ADE_SMAIN, {slot(2, -DB_INT_TYPE, 5), slot(3, -DB_INT_TYPE, 5), slot(4, DB_INT_TYPE, 4)});
-    EXPECT_EQ(at32(ADE_HDR_USED), 94);
+    EXPECT_EQ(at(ADE_HDR_USED), 94);
     EXPECT_EQ(at16(76), ADE_1CXI_SET_SKIP);
     EXPECT_EQ(at16(78), 2);
     EXPECT_EQ(at16(80), 2);
@@ -125,8 +102,8 @@ TEST_F(SecondEngineTest, InstructionsTakeFourBytesAndTwoPerOperand)
     EXPECT_EQ(at16(84), 50);
     EXPECT_EQ(at16(86), 3);
     EXPECT_EQ(at16(92), 4);
-    EXPECT_EQ(at32(ADE_HDR_MAIN_FIRST), 64);
-    EXPECT_EQ(at32(ADE_HDR_MAIN_LAST), 84);
+    EXPECT_EQ(at(ADE_HDR_MAIN_FIRST), 64);
+    EXPECT_EQ(at(ADE_HDR_MAIN_LAST), 84);
     EXPECT_EQ(at16(ADE_HDR_MAIN_COUNT), 4);
     EXPECT_EQ(at16(ADE_HDR_HIGH_BASE), 4);
     int32_t halves[3] = {};
@@ -155,7 +132,7 @@ TEST_F(SecondEngineTest, EndingKeepsATrailingAnd)
     EXPECT_EQ(used, 76);
     EXPECT_EQ(at16(ADE_HDR_VERSION), ADE_CXVERSION);
     EXPECT_EQ(at16(ADE_HDR_MAIN_COUNT), 2);
-    EXPECT_EQ(at16(at32(ADE_HDR_MAIN_LAST)), ADE_AND);
+    EXPECT_EQ(at16(at(ADE_HDR_MAIN_LAST)), ADE_AND);
 }
 
 // Every special code: what compiling it gives (with its operand count,
@@ -183,16 +160,16 @@ TEST_F(SecondEngineTest, SpecialCodesCompileAndRunByTheirRules)
         std::vector<ADE_CX_OPERAND> ops;
         for (int16_t i = 0; i < (row.operands < 0 ? 2 : row.operands); ++i)
             ops.push_back(slot(i, DB_CHA_TYPE, i == 0 && row.code == ADE_REDEEM ? ADE_LEN_LONG : 1));
-        const DB_STATUS st = gen(row.code, ADE_SMAIN, ops);
+        const DB_STATUS st = gen_second(row.code, ADE_SMAIN, ops);
         if (row.operands < 0) {
             EXPECT_EQ(st, E_DB_ERROR);
             EXPECT_EQ(code_of(), E_AD2010_BAD_FI_ID);
-            EXPECT_EQ(at32(ADE_HDR_USED), ADE_HEADER_SIZE);
+            EXPECT_EQ(at(ADE_HDR_USED), ADE_HEADER_SIZE);
         } else {
             EXPECT_EQ(st, E_DB_OK) << std::hex << code_of();
-            EXPECT_EQ(at32(ADE_HDR_USED), ADE_HEADER_SIZE + AFC_INSTR_SIZE(row.operands));
+            EXPECT_EQ(at(ADE_HDR_USED), ADE_HEADER_SIZE + AFC_INSTR_SIZE(row.operands));
             ops.push_back(slot(5, DB_CHA_TYPE, 1));
-            EXPECT_EQ(gen(row.code, ADE_SMAIN, ops), E_DB_ERROR);
+            EXPECT_EQ(gen_second(row.code, ADE_SMAIN, ops), E_DB_ERROR);
             EXPECT_EQ(code_of(), E_AD5502_WRONG_NUM_OPRS);
         }
         if (row.runs)
@@ -234,7 +211,7 @@ TEST_F(SecondEngineTest, FurtherChecksOfSpecialCodes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         std::vector<ADE_CX_OPERAND> ops = c.ops;
-        EXPECT_EQ(gen(c.code, ADE_SMAIN, ops), E_DB_ERROR);
+        EXPECT_EQ(gen_second(c.code, ADE_SMAIN, ops), E_DB_ERROR);
         EXPECT_EQ(code_of(), c.error);
         EXPECT_EQ(cx, before);
     }
@@ -249,7 +226,7 @@ TEST_F(SecondEngineTest, ASegmentsInstructionsLieTogether)
     accept(ADE_NOT, ADE_SMAIN);
     accept(ADE_NOT, ADE_SINIT);
     const std::vector<unsigned char> before = cx;
-    EXPECT_EQ(gen(ADE_NOT, ADE_SMAIN), E_DB_ERROR);
+    EXPECT_EQ(gen_second(ADE_NOT, ADE_SMAIN), E_DB_ERROR);
     EXPECT_EQ(code_of(), E_AD5501_SEG_DOES_NOT_MATCH);
     EXPECT_EQ(cx, before);
     accept(ADE_NOT, ADE_SINIT);
@@ -322,7 +299,8 @@ TEST_F(SecondEngineTest, ANullArgumentSetsTheResultNullAndSkipsTheInstance)
 
 // The same instructions compiled for both engines over the same values: in
 // the first engine each value lies in the row (base 2) at 32 bytes per
-// value; in the second, descriptor k describes the row's k-th place.
+// value; in the second, descriptor k describes the row's k-th place (the
+// descriptor array takes base slot 2).
 class EnginesAgreeTest : public StartedFacility {};
 
 struct Place {
@@ -355,7 +333,8 @@ struct Outcome {
     std::vector<unsigned char> row;
 };
 
-Outcome run_first(ADF_CB *cb, const Case &c)
+// Compiles a case for one engine and runs it over a fresh row.
+Outcome run_case(ADF_CB *cb, const Case &c, bool second)
 {
     std::vector<char> cx(2048);
     EXPECT_EQ(ade_bgn_comp(cb, cx.data(), static_cast<int32_t>(cx.size())), E_DB_OK);
@@ -363,47 +342,18 @@ Outcome run_first(ADF_CB *cb, const Case &c)
         std::vector<ADE_CX_OPERAND> ops;
         for (int16_t p : in.places) {
             const Place &place = c.places[static_cast<std::size_t>(p)];
-            ops.push_back({place.length, place.type, 2, 32 * p, place.prec, 0});
+            ops.push_back(second ? slot(p, place.type, place.length, place.prec)
+                                 : ADE_CX_OPERAND{place.length, place.type, kRow, 32 * p, place.prec, 0});
         }
+        const int32_t count = static_cast<int32_t>(ops.size());
         int32_t bad = -1;
-        EXPECT_EQ(ade_instr_gen(cb, cx.data(), in.code, ADE_SMAIN, static_cast<int32_t>(ops.size()),
-                                ops.data(), nullptr, &bad),
+        EXPECT_EQ(second ? afc_instr_gen(cb, cx.data(), in.code, ADE_SMAIN, count, ops.data(), nullptr)
+                         : ade_instr_gen(cb, cx.data(), in.code, ADE_SMAIN, count, ops.data(), nullptr, &bad),
                   E_DB_OK)
             << in.code;
     }
     int32_t used = 0;
-    ade_end_comp(cb, cx.data(), &used);
-    std::vector<unsigned char> row(32 * c.places.size());
-    for (std::size_t i = 0; i < c.places.size(); ++i)
-        std::copy(c.places[i].value.begin(), c.places[i].value.end(), row.begin() + 32 * i);
-    std::vector<char> area(ADE_SZ_EXCB(2));
-    auto *excb = reinterpret_cast<ADE_EXCB *>(area.data());
-    excb->excb_cx = cx.data();
-    excb->excb_seg = ADE_SMAIN;
-    excb->excb_limited_base = -1;
-    excb->excb_bases[0] = cx.data();
-    excb->excb_bases[2] = reinterpret_cast<char *>(row.data());
-    const DB_STATUS st = capture_signal([&] { return ade_execute_cx(cb, excb); }).status;
-    return {st, excb->excb_value, row};
-}
-
-Outcome run_second(ADF_CB *cb, const Case &c)
-{
-    std::vector<char> cx(2048);
-    EXPECT_EQ(afc_bgn_comp(cb, cx.data(), static_cast<int32_t>(cx.size())), E_DB_OK);
-    for (const Instruction &in : c.instructions) {
-        std::vector<ADE_CX_OPERAND> ops;
-        for (int16_t p : in.places) {
-            const Place &place = c.places[static_cast<std::size_t>(p)];
-            ops.push_back(slot(p, place.type, place.length, place.prec));
-        }
-        EXPECT_EQ(afc_instr_gen(cb, cx.data(), in.code, ADE_SMAIN, static_cast<int32_t>(ops.size()),
-                                ops.data(), nullptr),
-                  E_DB_OK)
-            << in.code;
-    }
-    int32_t used = 0;
-    afc_end_comp(cb, cx.data(), &used);
+    (second ? afc_end_comp : ade_end_comp)(cb, cx.data(), &used);
     std::vector<unsigned char> row(32 * c.places.size());
     std::vector<DB_DATA_VALUE> dvs;
     for (std::size_t i = 0; i < c.places.size(); ++i) {
@@ -411,14 +361,15 @@ Outcome run_second(ADF_CB *cb, const Case &c)
         std::copy(p.value.begin(), p.value.end(), row.begin() + 32 * i);
         dvs.push_back({row.data() + 32 * i, p.length, p.type, p.prec});
     }
-    std::vector<char> area(ADE_SZ_EXCB(2));
+    std::vector<char> area(ADE_SZ_EXCB(kRow));
     auto *excb = reinterpret_cast<ADE_EXCB *>(area.data());
     excb->excb_cx = cx.data();
     excb->excb_seg = ADE_SMAIN;
     excb->excb_limited_base = -1;
     excb->excb_bases[0] = cx.data();
-    excb->excb_bases[AFC_DVBASE] = reinterpret_cast<char *>(dvs.data());
-    const DB_STATUS st = capture_signal([&] { return afc_execute_cx(cb, excb); }).status;
+    excb->excb_bases[kRow] = second ? reinterpret_cast<char *>(dvs.data()) : reinterpret_cast<char *>(row.data());
+    const DB_STATUS st =
+        capture_signal([&] { return (second ? afc_execute_cx : ade_execute_cx)(cb, excb); }).status;
     return {st, excb->excb_value, row};
 }
 
@@ -460,8 +411,8 @@ TEST_F(EnginesAgreeTest, SameResultsAsTheFirstEngine)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome first = run_first(cb(), c);
-        const Outcome second = run_second(cb(), c);
+        const Outcome first = run_case(cb(), c, false);
+        const Outcome second = run_case(cb(), c, true);
         EXPECT_EQ(first.status, E_DB_OK);
         EXPECT_EQ(first.truth, c.truth);
         EXPECT_EQ(second.status, first.status);
@@ -554,8 +505,8 @@ TEST_F(SecondEngineTest, HeaderFromATemplate)
 {
     accept(50, ADE_SMAIN, {slot(3, DB_INT_TYPE, 4), slot(0, DB_INT_TYPE, 4), slot(1, DB_INT_TYPE, 4)});
     accept(30, ADE_SMAIN, {slot(3, DB_INT_TYPE, 4), slot(2, DB_INT_TYPE, 4)});
-    const int32_t first = at32(ADE_HDR_MAIN_FIRST);
-    const int32_t last = at32(ADE_HDR_MAIN_LAST);
+    const int32_t first = at(ADE_HDR_MAIN_FIRST);
+    const int32_t last = at(ADE_HDR_MAIN_LAST);
     std::fill(cx.begin(), cx.begin() + ADE_HDR_VIRGIN_COUNT, 0x55);
     const int16_t virgin_count = 7;
     std::memcpy(cx.data() + ADE_HDR_VIRGIN_COUNT, &virgin_count, 2);
@@ -564,12 +515,12 @@ TEST_F(SecondEngineTest, HeaderFromATemplate)
     const int32_t offsets[6] = {-1, -1, first, last, -1, -1};
     ASSERT_EQ(afc_cxhead_init(cb(), cx.data(), &header, offsets), E_DB_OK);
     EXPECT_EQ(at16(ADE_HDR_VERSION), ADE_CXVERSION);
-    EXPECT_EQ(at32(ADE_HDR_USED), 0);
-    EXPECT_EQ(at32(ADE_HDR_LAST_CONST), 0);
+    EXPECT_EQ(at(ADE_HDR_USED), 0);
+    EXPECT_EQ(at(ADE_HDR_LAST_CONST), 0);
     EXPECT_EQ(at16(ADE_HDR_MAIN_COUNT), 0);
     EXPECT_EQ(at16(ADE_HDR_ALIGNMENT), ADE_ALIGNMENT);
     EXPECT_EQ(at16(ADE_HDR_VIRGIN_COUNT), 7);
-    EXPECT_EQ(at32(ADE_HDR_VIRGIN_FIRST), -1);
+    EXPECT_EQ(at(ADE_HDR_VIRGIN_FIRST), -1);
 
     std::vector<Value> v{Value(DB_INT_TYPE, bytes_of(int32_t{7})), Value(DB_INT_TYPE, bytes_of(int32_t{1})),
                          Value(DB_INT_TYPE, bytes_of(int32_t{5})), Value(DB_INT_TYPE, 4)};
