@@ -204,17 +204,27 @@ TEST_F(DumpTest, NamesOfCodesWithoutAnOperator)
         EXPECT_NE(text.find(name), std::string::npos) << name << "\nin\n" << text;
 }
 
-// The brief line of a CX holding one constant.
+// The brief line of a CX holding one constant, dumped from a copy of the
+// block that ends right behind the value, so that the sanitizers see any
+// read past it.
 class ValueTextTest : public DumpTest {
 protected:
-    std::string constant_line(Value v)
+    std::string constant_line(Value v, int32_t count = -1)
     {
         pieces.clear();
         cx.assign(cx.size(), 0);
         EXPECT_EQ(ade_bgn_comp(cb(), cx.data(), static_cast<int32_t>(cx.size())), E_DB_OK);
-        constant(std::move(v));
+        constant(v);
         finish();
-        const std::string text = brief();
+        constexpr int32_t kValueAt = ADE_HEADER_SIZE + ADE_CONST_HEAD;
+        if (count >= 0)
+            std::memcpy(cx.data() + kValueAt, &count, 2);
+        const int32_t end = kValueAt + v.dv.db_length;
+        std::vector<unsigned char> exact(cx.begin(), cx.begin() + end);
+        std::memcpy(exact.data() + ADE_HDR_USED, &end, 4);
+        install_display();
+        ade_cxbrief_print(cb(), exact.data(), nullptr);
+        const std::string text = joined(pieces);
         const std::size_t at = text.find("0[80]{");
         return at == std::string::npos ? text : text.substr(at, text.find('\n', at) + 1 - at);
     }
@@ -248,18 +258,7 @@ TEST_F(ValueTextTest, ValuesByType)
 
 TEST_F(ValueTextTest, AVarcharCountBeyondTheValueShowsOnlyTheValue)
 {
-    constant(Value(DB_VCH_TYPE, counted(3, "abc")));
-    finish();
-    const uint16_t count = 300;
-    std::memcpy(cx.data() + ADE_HEADER_SIZE + ADE_CONST_HEAD, &count, 2);
-    // The block is cut right behind the value, so that the sanitizers see
-    // a read past it.
-    std::vector<unsigned char> exact(cx.begin(), cx.begin() + ADE_HEADER_SIZE + ADE_CONST_HEAD + 8);
-    const int32_t used = static_cast<int32_t>(exact.size());
-    std::memcpy(exact.data() + ADE_HDR_USED, &used, 4);
-    install_display();
-    ade_cxbrief_print(cb(), exact.data(), nullptr);
-    EXPECT_NE(joined(pieces).find("0[80]{DB_VCH_TYPE(5)} 'abc'\n"), std::string::npos) << joined(pieces);
+    EXPECT_EQ(constant_line(Value(DB_VCH_TYPE, counted(3, "abc")), 300), "0[80]{DB_VCH_TYPE(5)} 'abc'\n");
 }
 
 TEST_F(ValueTextTest, SecurityLabelThroughItsExternalForm)

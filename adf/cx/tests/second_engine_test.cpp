@@ -533,6 +533,15 @@ TEST_F(SecondEngineTest, HeaderFromATemplate)
     EXPECT_NE(dump.find("40: +(2["), std::string::npos) << dump;
     EXPECT_NE(dump.find("4a: >(2["), std::string::npos) << dump;
 
+    // Each operand's offset is the whole distance from the array to the
+    // descriptor's data, wherever the two lie.
+    const auto distance = [&](int i) {
+        return std::to_string(reinterpret_cast<intptr_t>(v[static_cast<std::size_t>(i)].dv.db_data) -
+                              reinterpret_cast<intptr_t>(descriptors.data()));
+    };
+    EXPECT_NE(dump.find("40: +(2[" + distance(3) + "]{DB_INT_TYPE(4)} , 2[" + distance(0) + "]"),
+              std::string::npos)
+        << dump;
     const int32_t misplaced[6] = {-1, -1, first, last - 2, -1, -1};
     ASSERT_EQ(afc_cxhead_init(cb(), cx.data(), &header, misplaced), E_DB_OK);
     EXPECT_EQ(run(v), E_DB_ERROR);
