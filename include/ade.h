@@ -201,6 +201,92 @@ DB_STATUS ade_countstar_loc(ADF_CB *cb, ADE_EXCB *excb, void **address, int32_t 
  * arithmetic exceptions are signalled, not caught. */
 DB_STATUS ade_execute_cx(ADF_CB *cb, ADE_EXCB *excb);
 
+/* The dump. Each piece of text is offered to the server block's
+ * message-display routine (slot 2 of ADF_FEXI_TABLE, installed as an
+ * ADE_DISPLAY_FUNC), which returns 0 when it took the piece; otherwise the
+ * piece is written with TRdisplay behind a line saying so. */
+typedef int32_t (*ADE_DISPLAY_FUNC)(char *line);
+
+/* Prints the whole CX: header, constants with their values, and every
+ * instruction of VIRGIN, INIT, MAIN and FINIT with its operands. */
+void ade_cx_print(ADF_CB *cb, ADE_CX *cx);
+
+/* Prints the CX one line per constant and per instruction, under `title`
+ * when it is not null. */
+void ade_cxbrief_print(ADF_CB *cb, ADE_CX *cx, const char *title);
+
+/* ------------------------------------------------------------------ */
+/* The second engine: the same header and instruction codes, but each
+ * operand of an instruction is an index into an array of DB_DATA_VALUE
+ * descriptors that the caller puts in base slot AFC_DVBASE of the
+ * execution block when it runs the CX. An instruction is its code (16
+ * bits), its operand count (16) and one 16-bit index per operand; the
+ * instructions of a segment lie one after another, from its first to its
+ * last offset, with no link. A CX runs only in the engine that built it. */
+#define AFC_INSTR_HEAD 4
+#define AFC_INSTR_SIZE(operands) (AFC_INSTR_HEAD + 2 * (operands))
+#define AFC_DVBASE     2
+
+/* The header words afc_cxhead_init copies. */
+typedef struct AFC_CX_TEMPLATE {
+    int16_t afc_version;
+    int16_t afc_minor;
+    int16_t afc_alignment;
+} AFC_CX_TEMPLATE;
+
+/* 64 + 7 x instructions + 2 x operands + 19 x constants + constant bytes
+ * into *size. Status 0. */
+DB_STATUS afc_cx_space(ADF_CB *cb, int32_t instructions, int32_t operands, int32_t constants,
+                       int32_t constant_bytes, int32_t *size);
+
+/* As ade_bgn_comp. */
+DB_STATUS afc_bgn_comp(ADF_CB *cb, ADE_CX *cx, int32_t size);
+
+/* Adds one instruction to a segment, with the null-handling instruction
+ * its instance's class asks for. Only each operand's base index is kept,
+ * as the operand's descriptor index; an operand of base 4 gets in its
+ * offset the CX offset of the slot that holds its index. Refused: the
+ * special codes the engine cannot run and every aggregate but count(*)
+ * (0x22010), an instruction for a segment other instructions were placed
+ * behind (0x25501), and the first engine's errors less alignment. A
+ * failing call leaves the CX as it was. */
+DB_STATUS afc_instr_gen(ADF_CB *cb, ADE_CX *cx, int16_t code, int32_t segment, int32_t count,
+                        ADE_CX_OPERAND *operands, int32_t *mask);
+
+/* Ends compiling; *used receives the bytes used. Status 0. */
+DB_STATUS afc_end_comp(ADF_CB *cb, ADE_CX *cx, int32_t *used);
+
+/* As ade_inform_space. */
+DB_STATUS afc_inform_space(ADF_CB *cb, ADE_CX *cx, int32_t size);
+
+/* As ade_cxinfo, but item 12 sums this engine's instruction sizes. */
+DB_STATUS afc_cxinfo(ADF_CB *cb, ADE_CX *cx, int32_t item, void *value);
+
+/* Runs one segment over the descriptor array in base slot AFC_DVBASE,
+ * with the first engine's semantics; arithmetic trapping is left as the
+ * caller set it. The run has no output base (0x29999 otherwise);
+ * a code the engine cannot run or a malformed step or jump target ends it
+ * with 0x22010. */
+DB_STATUS afc_execute_cx(ADF_CB *cb, ADE_EXCB *excb);
+
+/* The data address of the descriptor that MAIN's first count instance
+ * names as its operand 0 into *address and, for count(*), the MAIN
+ * instruction count into *count. Status 0. */
+DB_STATUS afc_countstar_loc(ADF_CB *cb, ADE_EXCB *excb, void **address, int32_t *count);
+
+/* Writes a finished header over instructions already in the block: the
+ * template's version, minor version and alignment, and in `offsets` the
+ * first and last offsets of INIT, MAIN and FINIT; sizes, counts, constants
+ * and the highest base become 0, VIRGIN stays. Status 0. */
+DB_STATUS afc_cxhead_init(ADF_CB *cb, ADE_CX *cx, const AFC_CX_TEMPLATE *header,
+                          const int32_t offsets[6]);
+
+/* The dumps of a second-engine CX onto standard output; `bases` is the
+ * execution block's base slots, whose slot AFC_DVBASE holds the
+ * descriptors the operands are printed from. */
+void afc_cx_print(char **bases, ADE_CX *cx);
+void afc_cxbrief_print(char **bases, ADE_CX *cx, const char *title);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include <portlayer/compat.h>
-
 #include "ade.h"
 #include "adf_errors.h"
+#include "cx/instruction_checks.h"
 #include "cx/layout.h"
-#include "server_block.h"
 
 namespace {
 
@@ -22,93 +20,12 @@ using namespace adf::cx;
 // resolved to the used offset and no instruction has been placed there yet.
 constexpr int16_t kLabelPending = 1;
 
-DB_STATUS not_compiling(ADF_CB *cb)
-{
-    return adu_error(cb, E_AD550C_COMP_NOT_IN_PROG, 2, 4, SystemProductName);
-}
-
-bool compiling(const char *cx) { return rd16(cx + ADE_HDR_VERSION) == ADE_CXCOMPILING; }
-
-// The outcome of the checks of one instruction: a status from a routine
-// called, or an error number the caller raises.
-struct Check {
-    DB_STATUS status = E_DB_OK;
-    int32_t error = 0;
-    int32_t bad_operand = -1;
-    bool failed() const { return status != E_DB_OK || error != 0; }
-};
-
-// Operand validity: a known datatype and a length the datatype can have.
-bool valid(ADF_CB *cb, const ADE_CX_OPERAND &op, Check &check)
-{
-    const ADF_GLOBS *globs = cb->adf_srv_cb;
-    if (globs == nullptr || adf::datatype_entry(*globs, op.opr_dt) == nullptr) {
-        check.error = E_AD2004_BAD_DTID;
-        return false;
-    }
-    if (op.opr_len == ADE_LEN_FROM_VALUE || op.opr_len == ADE_LEN_LONG)
-        return true;
-    DB_DATA_VALUE dv{nullptr, op.opr_len, op.opr_dt, op.opr_prec};
-    check.status = adc_lenchk(cb, 0, &dv, nullptr);
-    return check.status == E_DB_OK;
-}
-
-bool aligned(const ADE_CX_OPERAND &op, bool word_aligned)
-{
-    const int32_t offset = op.opr_offset;
-    if (word_aligned)
-        return offset % 4 == 0;
-    const int32_t type = adf_base_id(op.opr_dt);
-    switch (type) {
-    case DB_DEC_TYPE:
-    case DB_CHA_TYPE:
-    case DB_BYTE_TYPE:
-    case DB_CHR_TYPE:
-        return true;
-    case DB_VCH_TYPE:
-    case DB_VBYTE_TYPE:
-    case DB_TXT_TYPE:
-    case DB_LTXT_TYPE:
-        return offset % 2 == 0;
-    case DB_INT_TYPE:
-    case DB_FLT_TYPE: {
-        const int32_t length = op.opr_len - (op.opr_dt < 0 ? 1 : 0);
-        const int32_t unit = length >= 4 ? 4 : length > 0 ? length : 1;
-        return offset % unit == 0;
-    }
-    default:
-        return offset % 4 == 0;
-    }
-}
-
-// Validity then alignment of operand i; false when either fails.
-bool valid_aligned(ADF_CB *cb, const ADE_CX_OPERAND *ops, int32_t i, Check &check,
-                   bool word_aligned = false)
-{
-    if (!valid(cb, ops[i], check))
-        return false;
-    if (!aligned(ops[i], word_aligned)) {
-        check.error = E_AD5505_UNALIGNED;
-        check.bad_operand = i;
-        return false;
-    }
-    return true;
-}
-
 bool word_check(const ADE_CX_OPERAND *ops, int32_t i, Check &check)
 {
     if (aligned(ops[i], true))
         return true;
     check.error = E_AD5505_UNALIGNED;
     check.bad_operand = i;
-    return false;
-}
-
-bool count_is(int32_t count, int32_t wanted, Check &check)
-{
-    if (count == wanted)
-        return true;
-    check.error = E_AD5502_WRONG_NUM_OPRS;
     return false;
 }
 
@@ -151,12 +68,8 @@ void check_special(ADF_CB *cb, const char *cx, int16_t code, int32_t segment, in
         count_is(count, 2, check);
         return;
     case ADE_ESC_CHAR:
-        if (!count_is(count, 1, check))
-            return;
-        if (ops[0].opr_dt != DB_CHA_TYPE)
-            check.error = E_AD5510_BAD_DTID_FOR_ESCAPE;
-        else if (ops[0].opr_len != 1)
-            check.error = E_AD5511_BAD_DTLEN_FOR_ESCAPE;
+        if (count_is(count, 1, check))
+            check_escape(ops[0], check);
         return;
     case ADE_PMENCODE:
         if (count_is(count, 1, check))
@@ -244,94 +157,6 @@ void check_special(ADF_CB *cb, const char *cx, int16_t code, int32_t segment, in
         check.error = E_AD9999_INTERNAL_ERROR;
         return;
     }
-}
-
-bool type_matches(DB_DT_ID declared, DB_DT_ID given)
-{
-    return declared == DB_ALL_TYPE || adf_base_id(declared) == adf_base_id(given);
-}
-
-void check_instance(ADF_CB *cb, const ADI_FI_ENTRY &fi, int32_t count, const ADE_CX_OPERAND *ops,
-                    Check &check)
-{
-    const bool comparison = fi.adi_fitype == ADI_COMPARISON;
-    const bool aggregate = fi.adi_fitype == ADI_AGG_FUNC;
-    const bool workspace = (fi.adi_fiflags & ADI_F4_WORKSPACE) != 0;
-    const int32_t expected = fi.adi_numargs + (comparison ? 0 : 1) + (workspace ? 1 : 0);
-    if (!count_is(count, expected, check))
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        if ((aggregate && i == 0) || (workspace && i == count - 1))
-            continue;
-        if (!valid_aligned(cb, ops, i, check))
-            return;
-    }
-    bool ok = true;
-    if (comparison) {
-        ok = (count < 1 || type_matches(fi.adi_dt[0], ops[0].opr_dt)) &&
-             (count < 2 || type_matches(fi.adi_dt[1], ops[1].opr_dt));
-    } else if (aggregate) {
-        ok = (count < 2 || fi.adi_numargs < 1 || type_matches(fi.adi_dt[0], ops[1].opr_dt)) &&
-             (count < 3 || fi.adi_numargs < 2 || type_matches(fi.adi_dt[1], ops[2].opr_dt));
-    } else {
-        ok = type_matches(fi.adi_dtresult, ops[0].opr_dt) &&
-             (fi.adi_numargs < 1 || type_matches(fi.adi_dt[0], ops[1].opr_dt)) &&
-             (fi.adi_numargs < 2 || type_matches(fi.adi_dt[1], ops[2].opr_dt));
-    }
-    if (!ok)
-        check.error = E_AD5503_BAD_DTID_FOR_FIID;
-}
-
-// The query-constant bits an instance contributes.
-void add_mask(int16_t code, int32_t *mask)
-{
-    switch (code) {
-    case 125: case 126: case 215: case 216: case 280: case 281: case 336: case 348: case 363:
-    case 194: case 442:
-        *mask |= 0x1;
-        return;
-    case 197: *mask |= 0x2; return;
-    case 198: *mask |= 0x4; return;
-    case 199: *mask |= 0x8; return;
-    case 200: *mask |= 0x10; return;
-    case 201: *mask |= 0x20; return;
-    case 397: *mask = -1; return;
-    default: return;
-    }
-}
-
-// The null-handling instruction in front of an instance: its code and the
-// operands it copies.
-struct NullInstruction {
-    int16_t code = ADE_0CXI_IGNORE;
-    int32_t count = 0;
-    std::array<ADE_CX_OPERAND, 8> ops{};
-    int32_t size() const { return code == ADE_0CXI_IGNORE ? 0 : round4(ADE_INSTR_SIZE(count)); }
-};
-
-NullInstruction null_instruction(const ADI_FI_ENTRY &fi, int32_t count, const ADE_CX_OPERAND *ops)
-{
-    NullInstruction ni;
-    if (fi.adi_npre_instr == ADE_0CXI_IGNORE)
-        return ni;
-    const bool comparison = fi.adi_fitype == ADI_COMPARISON;
-    const bool aggregate = fi.adi_fitype == ADI_AGG_FUNC;
-    const bool result_copy = !comparison && !aggregate;
-    int32_t nullable = 0;
-    for (int32_t i = comparison ? 0 : 1; i < count; ++i)
-        nullable += ops[i].opr_dt < 0;
-    if (nullable == 0 && !(result_copy && ops[0].opr_dt < 0))
-        return ni;
-    ni.code = fi.adi_npre_instr;
-    const bool with_result =
-        ni.code == ADE_1CXI_SET_SKIP || ni.code == ADE_4CXI_CMP_SET_SKIP;
-    if (with_result)
-        ni.ops[ni.count++] = ops[0];
-    const int32_t from = ni.code == ADE_3CXI_CMP_SET_SKIP ? 0 : 1;
-    for (int32_t i = from; i < count && ni.count < static_cast<int32_t>(ni.ops.size()); ++i)
-        if (ops[i].opr_dt < 0)
-            ni.ops[ni.count++] = ops[i];
-    return ni;
 }
 
 // Writes an instruction at `offset` and links it at the end of its segment.
@@ -456,7 +281,7 @@ DB_STATUS ade_instr_gen(ADF_CB *cb, ADE_CX *cx_area, int16_t code, int32_t segme
         const DB_STATUS status = adi_fidesc(cb, code, &fi);
         if (status != E_DB_OK)
             return status;
-        check_instance(cb, *fi, count, ops, check);
+        check_instance(cb, *fi, count, ops, check, InstanceRules::kFirstEngine);
         if (!check.failed())
             ni = null_instruction(*fi, count, ops);
     }
@@ -702,18 +527,13 @@ DB_STATUS ade_countstar_loc(ADF_CB *, ADE_EXCB *excb, void **address, int32_t *c
     int32_t n = main_count;
     for (int32_t at = rd32(cx + ADE_HDR_MAIN_FIRST); at != -1 && n-- > 0; at = rd32(cx + at)) {
         const int16_t code = rd16(cx + at + 4);
-        switch (code) {
-        case 396: case 90: case 91: case 92: case 93: case 94: case 95: case 260: case 261:
-        case 480: case 499: case 534: case 583: case 921: {
-            const ADE_CX_OPERAND op = operand_at(cx, at + ADE_INSTR_HEAD);
-            *address = excb->excb_bases[op.opr_base] + op.opr_offset;
-            if (code == 396)
-                *count = main_count;
-            return E_DB_OK;
-        }
-        default:
-            break;
-        }
+        if (!is_count_instance(code))
+            continue;
+        const ADE_CX_OPERAND op = operand_at(cx, at + ADE_INSTR_HEAD);
+        *address = excb->excb_bases[op.opr_base] + op.opr_offset;
+        if (code == kCountStar)
+            *count = main_count;
+        return E_DB_OK;
     }
     return E_DB_OK;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <portlayer/cv.h>
 #include <portlayer/ex.h>
@@ -18,7 +19,9 @@
 #include "ade.h"
 #include "adf_errors.h"
 #include "adf_routines.h"
+#include "cx/instruction_checks.h"
 #include "cx/layout.h"
+#include "cx/second_engine.h"
 #include "instance_lookup.h"
 
 namespace {
@@ -254,15 +257,44 @@ struct PreparedOperands {
     const Op &operator[](int32_t i) const { return ops[i]; }
 };
 
+// The second engine's operands: operand i is the descriptor whose index the
+// instruction holds in slot i, at the descriptor's own data address; an
+// instance that handles nulls through its class sees nullable descriptors
+// in their non-nullable form.
+class DescriptorOperands {
+public:
+    DescriptorOperands(const char *indexes, const DB_DATA_VALUE *descriptors, bool base_views)
+        : indexes_(indexes), descriptors_(descriptors), base_views_(base_views) {}
+    Op operator[](int32_t i) const
+    {
+        const DB_DATA_VALUE &dv = descriptors_[static_cast<uint16_t>(rd16(indexes_ + 2 * i))];
+        const Op op{static_cast<char *>(dv.db_data), dv.db_length, dv.db_datatype, AFC_DVBASE,
+                    dv.db_prec};
+        return base_views_ ? base_view(op) : op;
+    }
+
+private:
+    const char *indexes_;
+    const DB_DATA_VALUE *descriptors_;
+    bool base_views_;
+};
+
 // The state of one run.
 class Run {
 public:
     Run(ADF_CB *cb, ADE_EXCB *excb) : cb_(cb), x_(excb), cx_(static_cast<char *>(excb->excb_cx)) {}
 
     DB_STATUS execute();
+    // The same over a second-engine CX: instructions stepped by size,
+    // operands from the descriptor array of base slot AFC_DVBASE.
+    DB_STATUS execute_by_size();
 
 private:
     enum class Flow { kNext, kStopFalse, kStopCompare, kEnd, kResume };
+
+    bool start(int32_t &first);
+    DB_STATUS stop(Flow flow);
+    Flow by_size_instruction(const char *in, const DB_DATA_VALUE *descriptors);
 
     bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
     template <class Operands>
@@ -295,9 +327,48 @@ private:
     Flow routine_status(DB_STATUS st);
     Flow end_run() { current_ = -1; return Flow::kNext; }
 
-    // The instruction a jump names: its label operand's offset (base 4 is 0).
-    int32_t label_target() const { return operand_at(cx_, this_ + ADE_INSTR_HEAD).opr_offset; }
-    void skip_next() { if (current_ != -1) current_ = rd32(cx_ + current_); }
+    // Operands from descriptors belong to the second engine, whose
+    // instructions are stepped through by size.
+    template <class Operands>
+    static constexpr bool by_size = std::is_same_v<Operands, DescriptorOperands>;
+
+    // The instruction a jump names: its label operand's offset (base 4 is
+    // 0); stepping by size, the 4-byte integer its operand's descriptor
+    // holds, which must be an instruction of the segment when it is not
+    // beyond the last.
+    template <class Operands>
+    int32_t label_target(const Operands &ops)
+    {
+        if constexpr (!by_size<Operands>) {
+            return operand_at(cx_, this_ + ADE_INSTR_HEAD).opr_offset;
+        } else {
+            const Op op = ops[0];
+            if (op.len < 4) {
+                malformed_ = true;
+                return -1;
+            }
+            const int32_t target = rd32(op.addr);
+            return target > last_ ? target : instruction_at(target);
+        }
+    }
+    int32_t instruction_at(int32_t target);
+    // The instruction after the one at `at`: along its link, or stepping by
+    // size; -1 after the last, and after a malformed step.
+    template <class Operands>
+    int32_t next_of(int32_t at)
+    {
+        if constexpr (!by_size<Operands>) {
+            return rd32(cx_ + at);
+        } else {
+            const int32_t next = step_by_size(cx_, at, last_);
+            malformed_ = malformed_ || next == kMalformedStep;
+            return next == kMalformedStep ? -1 : next;
+        }
+    }
+    template <class Operands>
+    int16_t code_at(int32_t at) const { return rd16(cx_ + at + (by_size<Operands> ? 0 : 4)); }
+    template <class Operands>
+    void skip_next() { if (current_ != -1) current_ = next_of<Operands>(current_); }
     void set_truth(bool b) { truth_ = b ? 1 : 0; }
     void apply_or_note()
     {
@@ -327,6 +398,10 @@ private:
     int32_t out_len_ = 0;
     bool op0_in_output_ = false;
     DB_STATUS status_ = E_DB_OK;
+    // Stepping by size only, and set when such a run starts: a step or a
+    // jump target off the instructions, and the segment's first.
+    bool malformed_;
+    int32_t first_;
 };
 
 const ADI_FI_LKUP_ENTRY *Run::entry_of(int16_t id) const
@@ -347,11 +422,13 @@ void Run::finish(bool resume_here)
         x_->excb_size -= remaining_;
 }
 
-DB_STATUS Run::execute()
+// The start of a run: the first instruction and the segment's last, and
+// the fields a run clears; false, with the status set, for a segment that
+// is not 1 to 4.
+[[gnu::always_inline]] inline bool Run::start(int32_t &first)
 {
     x_->excb_value = 0;
     x_->excb_nullskip = 0;
-    int32_t first;
     switch (x_->excb_seg) {
     case ADE_SMAIN:
         first = x_->excb_continuation != 0 ? x_->excb_continuation : rd32(cx_ + ADE_HDR_MAIN_FIRST);
@@ -369,8 +446,17 @@ DB_STATUS Run::execute()
         break;
     }
     default:
-        return adu_error(cb_, E_AD5500_BAD_SEG, 0);
+        status_ = adu_error(cb_, E_AD5500_BAD_SEG, 0);
+        return false;
     }
+    return true;
+}
+
+DB_STATUS Run::execute()
+{
+    int32_t first;
+    if (!start(first))
+        return status_;
     MathScope math;
     pattern_ = cb_->adf_qlang == DB_DRAL;
     remaining_ = x_->excb_size;
@@ -408,29 +494,35 @@ DB_STATUS Run::execute()
             }
             flow = instruction(code, count, PreparedOperands{ops});
         }
-        switch (flow) {
-        case Flow::kNext:
-            break;
-        case Flow::kStopFalse:
-            x_->excb_value = 0;
-            x_->excb_continuation = 0;
-            return status_;
-        case Flow::kStopCompare:
-            finish(false);
-            x_->excb_value = 0;
-            return status_;
-        case Flow::kResume:
-            finish(true);
-            return status_;
-        case Flow::kEnd:
-            finish(false);
-            return status_;
-        }
+        if (flow != Flow::kNext)
+            return stop(flow);
         if (op0_in_output_)
             pending_ += out_len_;
     }
     finish(false);
     return status_;
+}
+
+// The end of a run on a flow other than kNext, with the block's fields as
+// that way out leaves them.
+DB_STATUS Run::stop(Flow flow)
+{
+    switch (flow) {
+    case Flow::kStopFalse:
+        x_->excb_value = 0;
+        x_->excb_continuation = 0;
+        return status_;
+    case Flow::kStopCompare:
+        finish(false);
+        x_->excb_value = 0;
+        return status_;
+    case Flow::kResume:
+        finish(true);
+        return status_;
+    default:
+        finish(false);
+        return status_;
+    }
 }
 
 // The rest of an operand's preparation: a resumed run's operand 0 at its
@@ -551,7 +643,7 @@ Run::Flow Run::special(int16_t code, int32_t count, const Operands &ops)
         apply_or_note();
         if (truth_ == 1)
             return Flow::kNext;
-        const int32_t target = label_target();
+        const int32_t target = label_target(ops);
         if (target > last_)
             return Flow::kStopFalse;
         current_ = target;
@@ -563,8 +655,8 @@ Run::Flow Run::special(int16_t code, int32_t count, const Operands &ops)
         if (truth_ != 1)
             return Flow::kNext;
         while (current_ != -1) {
-            const int16_t c = rd16(cx_ + current_ + 4);
-            current_ = rd32(cx_ + current_);
+            const int16_t c = code_at<Operands>(current_);
+            current_ = next_of<Operands>(current_);
             if (c == ADE_AND)
                 break;
         }
@@ -574,7 +666,7 @@ Run::Flow Run::special(int16_t code, int32_t count, const Operands &ops)
             or_unknown_ = true;
         if (truth_ != 1)
             return Flow::kNext;
-        const int32_t target = label_target();
+        const int32_t target = label_target(ops);
         current_ = target > last_ ? -1 : target;
         return Flow::kNext;
     }
@@ -662,7 +754,7 @@ Run::Flow Run::null_class(int16_t code, int32_t count, const Operands &ops)
             ops[0].addr[ops[0].len - 1] = 1;
             if (code == ADE_4CXI_CMP_SET_SKIP)
                 truth_ = -1;
-            skip_next();
+            skip_next<Operands>();
             return Flow::kNext;
         }
         if (n > 0 && ops[0].dt < 0 && ops[0].len > 0)
@@ -676,7 +768,7 @@ Run::Flow Run::null_class(int16_t code, int32_t count, const Operands &ops)
             truth_ = -1;
         else
             x_->excb_nullskip = 1;
-        skip_next();
+        skip_next<Operands>();
         return Flow::kNext;
     }
     return Flow::kNext;
@@ -861,7 +953,8 @@ Run::Flow Run::redeem(const Operands &ops)
 {
     int32_t later = 0;
     const int32_t out_base = x_->excb_limited_base;
-    for (int32_t at = current_; at != -1; at = rd32(cx_ + at)) {
+    // Without an output base nothing later is counted (in either engine).
+    for (int32_t at = out_base == kNoOutput ? -1 : current_; at != -1; at = rd32(cx_ + at)) {
         if (rd16(cx_ + at + 6) == 0)
             continue;
         const ADE_CX_OPERAND o = operand_at(cx_, at + ADE_INSTR_HEAD);
@@ -877,6 +970,10 @@ Run::Flow Run::redeem(const Operands &ops)
         return Flow::kEnd;
     }
     remaining_ = noted_remaining_ - out.db_length;
+    // Stepping by size there is no output base: the output-bytes field
+    // tells the bytes put into the area operand 0 describes.
+    if constexpr (by_size<Operands>)
+        x_->excb_size = out.db_length;
     if (st == E_DB_OK) {
         out_len_ = out.db_length;
         x_->excb_continuation = 0;
@@ -1201,10 +1298,76 @@ Run::Flow Run::instance(int16_t code, int32_t count, const Operands &ops)
     }
 }
 
+// `target` when it is an instruction of the segment, stepping from its
+// first; else -1, with the block marked malformed.
+int32_t Run::instruction_at(int32_t target)
+{
+    for (int32_t at = first_; at != -1 && at <= target; at = next_of<DescriptorOperands>(at))
+        if (at == target)
+            return target;
+    malformed_ = true;
+    return -1;
+}
+
+DB_STATUS Run::execute_by_size()
+{
+    malformed_ = false;
+    int32_t first;
+    if (!start(first))
+        return status_;
+    first_ = rd32(cx_ + segment_fields(x_->excb_seg).first);
+    pattern_ = cb_->adf_qlang == DB_DRAL;
+    remaining_ = x_->excb_size;
+    const auto *descriptors = reinterpret_cast<const DB_DATA_VALUE *>(x_->excb_bases[AFC_DVBASE]);
+    // The segment must lie behind the header, and a resume offset must be
+    // one of MAIN's instructions.
+    if (first_ != -1 && (first_ < ADE_HEADER_SIZE || first_ > last_))
+        malformed_ = true;
+    current_ = malformed_ ? -1 : first == first_ ? first : instruction_at(first);
+    while (current_ != -1) {
+        this_ = current_;
+        current_ = next_of<DescriptorOperands>(this_);
+        if (malformed_)
+            break;
+        const Flow flow = by_size_instruction(cx_ + this_, descriptors);
+        if (flow != Flow::kNext)
+            return stop(flow);
+    }
+    if (malformed_)
+        status_ = adu_error(cb_, E_AD2010_BAD_FI_ID, 0);
+    finish(false);
+    return status_;
+}
+
+// One second-engine instruction: the codes the engine has no handler for
+// (the special codes it does not run, every aggregate but count(*)) fail;
+// the rest go to the one dispatch.
+Run::Flow Run::by_size_instruction(const char *in, const DB_DATA_VALUE *descriptors)
+{
+    const int16_t code = rd16(in);
+    const int32_t count = static_cast<uint16_t>(rd16(in + 2));
+    if (is_special(code) && !second_engine_special(code).runs)
+        return fail(E_AD2010_BAD_FI_ID);
+    bool base_views = false;
+    if (code >= 0) {
+        const ADI_FI_LKUP_ENTRY *entry = entry_of(code);
+        if (entry != nullptr && entry->adi_fi->adi_fitype == ADI_AGG_FUNC && code != kCountStar)
+            return fail(E_AD2010_BAD_FI_ID);
+        base_views = entry != nullptr && entry->adi_fi->adi_npre_instr != ADE_0CXI_IGNORE;
+    }
+    return instruction(code, count, DescriptorOperands(in + AFC_INSTR_HEAD, descriptors, base_views));
+}
+
 }  // namespace
 
 extern "C" DB_STATUS ade_execute_cx(ADF_CB *cb, ADE_EXCB *excb)
 {
     Run run(cb, excb);
     return run.execute();
+}
+
+DB_STATUS adf::cx::run_by_size(ADF_CB *cb, ADE_EXCB *excb)
+{
+    Run run(cb, excb);
+    return run.execute_by_size();
 }

@@ -1,6 +1,6 @@
-// Standard streams: printf onto a stream or the null stream, flushing, and
-// the check that the three standard streams are open before the front end
-// reports on them.
+// Standard streams: printf onto standard output, a stream or the null
+// stream, flushing, and the check that the three standard streams are open
+// before the front end reports on them.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +19,16 @@ void SIfprintf(FILE *stream, const char *format, ...)
     va_list args;
     va_start(args, format);
     std::vfprintf(stream, format, args);
+    va_end(args);
+}
+
+void SIprintf(const char *format, ...)
+{
+    if (format == nullptr)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
     va_end(args);
 }
 

@@ -47,6 +47,14 @@ TEST(Streams, PrintsOnAStreamAndDiscardsOnTheNullStream)
     EXPECT_EQ(written(file.get()), "rows=3%");
 }
 
+TEST(Streams, PrintsOnStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    SIprintf("%s %d %c %x %ld %.2f %s %s|", "one", 2, '3', 0x4a, 5L, 6.0, "seven", "eight");
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "one 2 3 4a 5 6.00 seven eight|");
+}
+
 TEST(Streams, FlushOfTheNullStreamFlushesEveryStream)
 {
     File first = temporary_file();

@@ -20,6 +20,10 @@ extern "C" {
 void SIfprintf(FILE *stream, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
+/* printf onto standard output. */
+void SIprintf(const char *format, ...)
+    __attribute__((format(printf, 1, 2)));
+
 /* Writes out what `stream` holds buffered; the null stream: every stream. */
 void SIflush(FILE *stream);
 
