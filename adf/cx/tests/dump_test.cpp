@@ -264,24 +264,18 @@ TEST_F(ValueTextTest, AVarcharCountBeyondTheValueShowsOnlyTheValue)
 TEST_F(ValueTextTest, SecurityLabelThroughItsExternalForm)
 {
     std::vector<unsigned char> label(SL_LABEL_SIZE, 0);
-    ASSERT_EQ(SLempty(label.data()), 0);
-    char text[200];
-    SL_TEXT external{sizeof text, 0, text};
-    ASSERT_EQ(SLexternal(label.data(), &external, nullptr), 0);
-    EXPECT_EQ(constant_line(Value(DB_SEC_TYPE, label)),
-              "0[80]{DB_SEC_TYPE(24)} SL:'" + std::string(text, external.sl_length) + "'\n");
+    char written[] = "L3:1,5";
+    const SL_TEXT internal{sizeof written - 1, sizeof written - 1, written};
+    ASSERT_EQ(SLinternal(&internal, label.data(), nullptr), 0);
+    EXPECT_EQ(constant_line(Value(DB_SEC_TYPE, label)), "0[80]{DB_SEC_TYPE(24)} SL:'L3:1,5'\n");
 }
 
+// The top label has no external form of its own.
 TEST_F(ValueTextTest, SecurityLabelBytesItRefuses)
 {
     const std::vector<unsigned char> label(SL_LABEL_SIZE, 0xFF);
-    char text[200];
-    SL_TEXT external{sizeof text, 0, text};
-    const std::string expected =
-        SLexternal(label.data(), &external, nullptr) != 0
-            ? std::string("< Security Label with unknown/invalid format >")
-            : "SL:'" + std::string(text, external.sl_length) + "'";
-    EXPECT_EQ(constant_line(Value(DB_SEC_TYPE, label)), "0[80]{DB_SEC_TYPE(24)} " + expected + "\n");
+    EXPECT_EQ(constant_line(Value(DB_SEC_TYPE, label)),
+              "0[80]{DB_SEC_TYPE(24)} < Security Label with unknown/invalid format >\n");
 }
 
 TEST_F(ValueTextTest, AShortSecurityLabelIsRefused)
