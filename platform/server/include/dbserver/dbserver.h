@@ -76,6 +76,8 @@
 #define DBS_BUSY_TIMEOUT_MS      2000       /* SQLite's wait for a locked database */
 #define DBS_MAX_COLUMN_LENGTH    32000      /* characters or bytes of a char, varchar, byte or
                                                byte varying column, declared or sent */
+#define DBS_MAX_LONG_VALUE       0x4000000  /* bytes of one long varchar or long byte value;
+                                               a longer one is refused (DBS_ERR_VALUE) */
 #define DBS_MAX_RESULT_HELD      0x100000   /* bytes of a result's first rows held before its
                                                description, to settle its columns' types; the
                                                rows after them are sent as they come */
