@@ -608,8 +608,11 @@ int ZRLQldh_LoDataHandler(int mode, short *indicator, ZR_HANDLER_ROUTINE handler
             if (mode == kModeRead) {
                 report(ZR_GE_BAD_STATEMENT, E_LQ00E4_READ_NOT_ENDED);
             } else {
-                ZRbreak();
+                // The statement is interrupted with the error; its later
+                // calls do nothing.
                 report(ZR_GE_BAD_STATEMENT, E_LQ00E7_WRITE_NOT_ENDED);
+                ZRbreak();
+                fail(block);
             }
         }
     }

@@ -396,7 +396,7 @@ TEST_F(LongPeer, HandlersThatStopEarlyAndDataStatementsOutsideThemFail)
     ZRLQldh_LoDataHandler(2, &indicator, handler(write_handler), &writer);
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRsyncup(nullptr, 0);
-    EXPECT_EQ(sqlca_.sqlerrd[0], kWriteNotEnded);
+    EXPECT_EQ(sqlca_.sqlerrd[0], kWriteNotEnded) << sqlca_.sqlcode << " " << message_text();
 }
 
 }  // namespace
