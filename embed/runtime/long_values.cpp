@@ -562,6 +562,8 @@ int ZRLQldh_LoDataHandler(int mode, short *indicator, ZR_HANDLER_ROUTINE handler
         report(ZR_GE_BAD_STATEMENT, E_LQ00E0_NO_HANDLER);
         return 0;
     }
+    // Each run starts a value of its own.
+    block.lq_lo_flags = 0;
     block.lq_lo_word1 = message_type(block);
     bool run = true;
     if (mode == kModeRead) {

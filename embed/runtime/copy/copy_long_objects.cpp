@@ -660,11 +660,13 @@ int32_t end_row(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     return 0;
 }
 
-// The end of the input at the start of a row.
+// The end of the input at the start of a row (a formatted file's sets the
+// long-value end-of-data flag).
 int32_t input_ended(ZR_CP_STRUCT &cb)
 {
     cb.cp_pending = 0;
-    ZRlbqcb->lq_lo_flags |= ZR_LO_ENDED;
+    if (cb.cp_convert != 0)
+        ZRlbqcb->lq_lo_flags |= ZR_LO_ENDED;
     return ZR_CP_END_OF_INPUT;
 }
 
