@@ -503,8 +503,11 @@ void Session::copy_from(const std::string &table, const std::vector<ColumnDescri
         ErrorElement row_error;
         bool refuse = false;
         while (!columns.empty()) {
-            if (!row.take(columns, pending, row_error)) {
-                refuse = row_error.local_error != 0;
+            ErrorElement framing;
+            if (!row.take(columns, pending, framing)) {
+                refuse = framing.local_error != 0;
+                if (refuse)
+                    row_error = framing;
                 break;
             }
             std::vector<DataValue> values = row.values(columns, pending);
