@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "embed_items.h"
 #include "embed_statements.h"
 #include "eqdefcc.h"
 #include "peer_session_fixture.h"
@@ -39,10 +40,17 @@ struct HandlerRun {
     std::string text;           // read, or to write
     std::vector<int> pieces;    // PUT DATA segment lengths
     bool end = true;            // the last PUT DATA ends the value
+    int column_type = 0;        // SET columntype first when nonzero
+    std::string column_name;    // INQUIRE columnname as the handler sees it
+    int inquired_type = 0;      // and INQUIRE columntype
 };
 
 int read_handler(HandlerRun *run)
 {
+    char name[33] = "";
+    ZRLQisInqSqlio(nullptr, 1, ZR_HT_CSTRING, 32, name, ZR_ITEM_COLUMNNAME);
+    ZRLQisInqSqlio(nullptr, 1, ZR_HT_INTEGER, 4, &run->inquired_type, ZR_ITEM_COLUMNTYPE);
+    run->column_name = name;
     char segment[1501];
     for (int calls = 0; run->stop_after < 0 || calls < run->stop_after; ++calls) {
         int length = -1;
@@ -59,6 +67,8 @@ int read_handler(HandlerRun *run)
 
 int write_handler(HandlerRun *run)
 {
+    if (run->column_type != 0)
+        ZRLQssSetSqlio(ZR_ITEM_COLUMNTYPE, nullptr, 1, ZR_HT_INTEGER, 4, &run->column_type);
     std::size_t at = 0;
     for (std::size_t i = 0; i < run->pieces.size(); ++i) {
         const bool last = i + 1 == run->pieces.size();
@@ -208,6 +218,8 @@ TEST_F(LongServer, DataHandlersReadAndWriteSegmentBySegment)
     EXPECT_EQ(indicator, 0);
     EXPECT_EQ(reader.segments, (std::vector<int>{1500, 1500, 1500, 500}));
     EXPECT_EQ(reader.ends, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(reader.column_name, "body");
+    EXPECT_EQ(reader.inquired_type, -DB_LVCH_TYPE);
     EXPECT_TRUE(reader.text == writer.text);
 
     // A NULL through a write handler goes as an ordinary NULL.
@@ -328,6 +340,7 @@ TEST_F(LongPeer, PutDataSendsSegmentsOfAtMost2000Bytes)
     HandlerRun writer;
     writer.text = pattern(4500);
     writer.pieces = {4500};
+    writer.column_type = DB_LBYTE_TYPE;   // the handler chooses long byte
     short indicator = 0;
     ZRsqInit(&sqlca_);
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "insert into t values (");
@@ -337,10 +350,10 @@ TEST_F(LongPeer, PutDataSendsSegmentsOfAtMost2000Bytes)
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     const std::vector<testpeer::Message> queries = received(GCA_QUERY);
     ASSERT_EQ(queries.size(), 1u);
-    // After the long value's head {22, 0, 12} and its header come the
+    // After the long value's head {25, 0, 12} and its header come the
     // segments.
     const Bytes &data = queries[0].data;
-    const Bytes head = Golden().i4(kLongVarchar).i4(0).i4(12).i4(3).i4(0).i4(0).bytes();
+    const Bytes head = Golden().i4(DB_LBYTE_TYPE).i4(0).i4(12).i4(3).i4(0).i4(0).bytes();
     const auto found = std::search(data.begin(), data.end(), head.begin(), head.end());
     ASSERT_NE(found, data.end());
     std::size_t at = static_cast<std::size_t>(found - data.begin()) + head.size();
