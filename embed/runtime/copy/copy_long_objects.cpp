@@ -244,6 +244,29 @@ bool send_from_file(ZR_CP_BLOB_CALL &call, int32_t length, int32_t segment,
     return true;
 }
 
+// Sends the segments of a long value from the file, the first of `length`
+// bytes, each next length from `read_length` (segment number, length), until
+// a length of 0: false when a read failed.
+template <class ReadLength>
+bool send_segments(ZR_CP_BLOB_CALL &call, int32_t length, ReadLength read_length)
+{
+    for (int32_t segment = 1; length > 0; ++segment) {
+        int32_t next = 0;
+        const auto read_next = [&](bool &ends) {
+            if (!read_length(segment, next)) {
+                call.bc_failed = 1;
+                return false;
+            }
+            ends = next == 0;
+            return true;
+        };
+        if (!send_from_file(call, length, segment, read_next))
+            return false;
+        length = next;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -254,24 +277,17 @@ extern "C" {
 int ZRCPbbfBulkBlobFrom(ZR_CP_BLOB_CALL *call)
 {
     ZR_CP_STRUCT &cb = *call->bc_copy;
-    uint16_t length = static_cast<uint16_t>(call->bc_first_length);
-    for (int32_t segment = 1;; ++segment) {
-        uint16_t next = 0;
-        const auto read_next = [&](bool &ends) {
-            if (read_file(call->bc_file, &next, 2) != 2) {
-                report_segment(cb, call->bc_name, E_CO0061_READ_NEXT_LENGTH, segment);
-                call->bc_failed = 1;
-                return false;
-            }
-            ends = next == 0;
-            return true;
-        };
-        if (!send_from_file(*call, length, segment, read_next))
-            return 0;
-        if (next == 0)
-            break;
-        length = next;
-    }
+    const auto read_length = [&](int32_t segment, int32_t &next) {
+        uint16_t length = 0;
+        if (read_file(call->bc_file, &length, 2) != 2) {
+            report_segment(cb, call->bc_name, E_CO0061_READ_NEXT_LENGTH, segment);
+            return false;
+        }
+        next = length;
+        return true;
+    };
+    if (!send_segments(*call, call->bc_first_length, read_length))
+        return 0;
     if (call->bc_datatype < 0) {
         unsigned char null_byte = 0;
         if (read_file(call->bc_file, &null_byte, 1) != 1) {
@@ -288,34 +304,32 @@ int ZRCPbbfBulkBlobFrom(ZR_CP_BLOB_CALL *call)
 }
 
 // Reads one formatted segment length: the number of characters taken, or
-// -1 after reporting 0xB80047 with the text of 0xB8005F (a read that
-// fails reports so only with `report_failure`).
+// -1 (after reporting 0xB80047 with the text of 0xB8005F when
+// `report_failure` is set: a look-ahead reads without it).
 int32_t ZRCPfslFmtSegLen(FILE *file, int32_t row_count, const char *column_name, int32_t *length,
                          int32_t report_failure)
 {
     char digits[kFormattedDigits + 1];
     int32_t count = 0;
-    const auto bad = [&](bool always) {
-        if (always || report_failure != 0)
+    const auto bad = [&] {
+        if (report_failure != 0)
             ZRCPwemWriteErrorMsg(E_CO0047_FORMATTED_LONG, row_count, column_name, ERget(E_CO005F_BAD_LENGTH));
         return -1;
     };
     for (;;) {
         const int c = SIgetc(file);
-        if (c == EOF)
-            return bad(false);
         if (c == ' ')
             break;
-        if (std::isdigit(c) == 0 || count == kFormattedDigits)
-            return bad(true);
+        if (c == EOF || std::isdigit(c) == 0 || count == kFormattedDigits)
+            return bad();
         digits[count++] = static_cast<char>(c);
     }
     if (count == 0)
-        return bad(true);
+        return bad();
     digits[count] = '\0';
     const long long number = std::strtoll(digits, nullptr, 10);
     if (number > kFormattedLengthMax)
-        return bad(true);
+        return bad();
     *length = static_cast<int32_t>(number);
     return count + 1;
 }
@@ -329,20 +343,11 @@ int ZRCPfbfFmtBlobFrom(ZR_CP_BLOB_CALL *call)
         call->bc_failed = 1;
         return 0;
     }
-    for (int32_t segment = 1; length > 0; ++segment) {
-        int32_t next = 0;
-        const auto read_next = [&](bool &ends) {
-            if (ZRCPfslFmtSegLen(call->bc_file, cb.cp_rowcount, call->bc_name, &next, 1) < 0) {
-                call->bc_failed = 1;
-                return false;
-            }
-            ends = next == 0;
-            return true;
-        };
-        if (!send_from_file(*call, length, segment, read_next))
-            return 0;
-        length = next;
-    }
+    const auto read_length = [&](int32_t, int32_t &next) {
+        return ZRCPfslFmtSegLen(call->bc_file, cb.cp_rowcount, call->bc_name, &next, 1) >= 0;
+    };
+    if (!send_segments(*call, length, read_length))
+        return 0;
     if ((ZRlbqcb->lq_lo_flags & ZR_LO_ENDED) == 0)
         ZRLQlpd_LoPutData(0, 0, 0, nullptr, 0, 1);
     return 0;

@@ -105,6 +105,17 @@ protected:
         ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
         ZRsyncup(nullptr, 0);
     }
+    // INSERT of id and a body written by the write handler.
+    void insert_through(int id, short indicator, HandlerRun &writer)
+    {
+        ZRsqInit(&sqlca_);
+        ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "insert into docs (id, body) values (");
+        ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 4, &id);
+        ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ",");
+        ZRLQldh_LoDataHandler(2, &indicator, handler(write_handler), &writer);
+        ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
+        ZRsyncup(nullptr, 0);
+    }
     // The first column of the rows of `text` into a char(100) variable.
     std::string select_short(const char *text, short &indicator)
     {
@@ -194,20 +205,12 @@ TEST_F(LongServer, DataHandlersReadAndWriteSegmentBySegment)
     HandlerRun writer;
     writer.text = pattern(5000);
     writer.pieces = {4500, 500};
-    short indicator = 0;
-    int id = 2;
-    ZRsqInit(&sqlca_);
-    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "insert into docs (id, body) values (");
-    ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 4, &id);
-    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ",");
-    ZRLQldh_LoDataHandler(2, &indicator, handler(write_handler), &writer);
-    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
-    ZRsyncup(nullptr, 0);
+    insert_through(2, 0, writer);
     ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_EQ(integer("select length(body) from docs where id = 2"), 5000);
 
     HandlerRun reader;
-    indicator = 1;
+    short indicator = 1;
     ZRsqInit(&sqlca_);
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select body from docs where id = 2");
     ZRretinit(nullptr, 0);
@@ -223,15 +226,7 @@ TEST_F(LongServer, DataHandlersReadAndWriteSegmentBySegment)
     EXPECT_TRUE(reader.text == writer.text);
 
     // A NULL through a write handler goes as an ordinary NULL.
-    indicator = -1;
-    id = 3;
-    ZRsqInit(&sqlca_);
-    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "insert into docs (id, body) values (");
-    ZRputdomio(nullptr, 1, ZR_HT_INTEGER, 4, &id);
-    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ",");
-    ZRLQldh_LoDataHandler(2, &indicator, handler(write_handler), &writer);
-    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
-    ZRsyncup(nullptr, 0);
+    insert_through(3, -1, writer);
     ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_EQ(integer("select count(*) from docs where id = 3 and body is null"), 1);
 }
