@@ -145,3 +145,91 @@ TEST_F(LongColumns, LongValuesThatAreNoneGetAnErrorAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t kCopyFrom = 24;
+constexpr int32_t kCopyData = 25;
+constexpr int32_t kAck = 26;
+
+std::string response_body(int32_t status, int32_t rows)
+{
+    return raw::Bytes().i4(0).i4(status).i4(rows).raw(std::string(44, '\0'));
+}
+
+class LongCopy : public LongColumns {
+protected:
+    void SetUp() override
+    {
+        LongColumns::SetUp();
+        ASSERT_TRUE(client_.query("commit").response);
+        ASSERT_TRUE(client_.query("set autocommit on").response);
+    }
+    void start()
+    {
+        ASSERT_EQ(client_.send(raw::QUERY, raw::query_body("copy table docs() from 'f.dat'")), 0);
+        ASSERT_EQ(client_.read().type, kCopyFrom);
+        ASSERT_EQ(client_.send(kAck, raw::Bytes().i4(0).str()), 0);
+    }
+    std::vector<std::string> rows(const std::string &sql)
+    {
+        return raw::rows_of(server().database_file("db"), sql);
+    }
+};
+
+TEST_F(LongCopy, LongValuesOfCopyDataMayGoOnInTheNextMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string row = raw::Bytes().i4(5).str() + long_value(-kLongVarchar, {"abc", "defg"}, 12, 0).substr(12) +
+                            long_value(kLongByte, {"xy"}).substr(12);
+    // The value's head is not part of copy data: only the header onward.
+    for (size_t at = 0; at < row.size(); at += 7)
+        ASSERT_EQ(client_.send(kCopyData, row.substr(at, 7)), 0);
+    ASSERT_EQ(client_.send(raw::RESPONSE, response_body(0, 1)), 0);
+    const raw::Answer answer = client_.read_answer();
+    ASSERT_TRUE(answer.response);
+    EXPECT_TRUE(answer.errors.empty()) << answer.errors[0].text;
+    EXPECT_EQ(rows("select id, body, length(data) from docs"), std::vector<std::string>{"5|abcdefg|2"});
+}
+
+TEST_F(LongCopy, BadOrOversizedLongValuesOfCopyDataAreRefused)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> messages;
+        int32_t local;
+    };
+    const std::string head = raw::Bytes().i4(1).i4(3).i4(0).i4(0);   // id 1, then the header
+    std::vector<std::string> oversized{head};
+    const std::string segment = raw::Bytes().i4(1).i2(32767).raw(std::string(32767, 'z'));
+    std::string message;
+    for (size_t total = 0; total <= DBS_MAX_LONG_VALUE; total += 32767) {
+        message += segment;
+        if (message.size() >= 0x800000) {
+            oversized.push_back(std::move(message));
+            message.clear();
+        }
+    }
+    oversized.push_back(message);
+    const std::vector<Case> cases = {
+        {"a negative segment length", {head + raw::Bytes().i4(1).i2(65535).raw("abc").str()}, DBS_ERR_MALFORMED},
+        {"a segment indicator of 2^31-1", {head + raw::Bytes().i4(0x7fffffff).str()}, DBS_ERR_MALFORMED},
+        {"a value of 64 MB and more", oversized, DBS_ERR_VALUE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(start());
+        for (const std::string &part : c.messages)
+            ASSERT_EQ(client_.send(kCopyData, part), 0);
+        // The server stops the copy (with an interrupt on the expedited
+        // channel, unread here); the client's response gets the error and
+        // a response.
+        ASSERT_EQ(client_.send(raw::RESPONSE, response_body(0, 1)), 0);
+        const raw::Answer answer = client_.read_answer();
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
+        EXPECT_TRUE(rows("select id from docs").empty());
+    }
+}
+
+}  // namespace
