@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/message_texts.h"
+#include "embed_errors.h"
 #include "embed_items.h"
 #include "embed_statements.h"
 #include "eqdefcc.h"
@@ -405,6 +407,21 @@ TEST_F(LongPeer, HandlersThatStopEarlyAndDataStatementsOutsideThemFail)
     ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRsyncup(nullptr, 0);
     EXPECT_EQ(sqlca_.sqlerrd[0], kWriteNotEnded) << sqlca_.sqlcode << " " << message_text();
+}
+
+TEST(LongValueMessages, EveryNumberHasItsTextInEachLanguage)
+{
+    constexpr MessageText messages[] = {
+        {E_LQ00E0_NO_HANDLER, 0},        {E_LQ00E1_NOT_LONG_COLUMN, 0}, {E_LQ00E2_NOT_READING, 1},
+        {E_LQ00E3_NO_LENGTH, 0},         {E_LQ00E4_READ_NOT_ENDED, 0},  {E_LQ00E6_NO_SEGMENT_LENGTH, 0},
+        {E_LQ00E7_WRITE_NOT_ENDED, 0},   {E_LQ00E9_BAD_SEGMENT_LENGTH, 1},
+        {0xB80041, 3}, {0xB80042, 3}, {0xB80043, 4}, {0xB80045, 2}, {0xB80046, 2}, {0xB80047, 3},
+    };
+    expect_message_texts(messages);
+    std::vector<MessageText> texts;
+    for (int32_t number = 0xB80051; number <= 0xB8006A; ++number)
+        texts.push_back({number, 0});
+    expect_message_texts(texts);
 }
 
 }  // namespace
