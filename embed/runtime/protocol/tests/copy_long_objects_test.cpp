@@ -133,6 +133,11 @@ TEST_F(CopyLongObjects, ABinaryFileReadsBackAndIsWrittenInSegmentsOf4096)
     put_i2(expected, 0);
     expected.push_back('\1');
     EXPECT_TRUE(read("out.dat") == expected);
+
+    // A long column the file does not take is passed over.
+    copy("copy table docs (id = c0nl) into 'F'", "ids.txt");
+    ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
+    EXPECT_EQ(read("ids.txt"), "          1\n          2\n");
 }
 
 TEST_F(CopyLongObjects, BadFormattedLongValuesFailTheCopy)
