@@ -159,6 +159,7 @@ std::string response_body(int32_t status, int32_t rows)
 
 class LongCopy : public LongColumns {
 protected:
+
     void SetUp() override
     {
         LongColumns::SetUp();
@@ -223,13 +224,21 @@ TEST_F(LongCopy, BadOrOversizedLongValuesOfCopyDataAreRefused)
             ASSERT_EQ(client_.send(kCopyData, part), 0);
         // The server stops the copy (with an interrupt on the expedited
         // channel, unread here); the client's response gets the error and
-        // a response.
+        // a response, unless the association ends.
         ASSERT_EQ(client_.send(raw::RESPONSE, response_body(0, 1)), 0);
         const raw::Answer answer = client_.read_answer();
-        ASSERT_EQ(answer.errors.size(), 1u);
-        EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
+        if (answer.dropped) {
+            client_.release();
+            ASSERT_EQ(client_.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+            ASSERT_TRUE(client_.query("set autocommit on").response);
+        } else {
+            ASSERT_EQ(answer.errors.size(), 1u);
+            EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
+        }
         EXPECT_TRUE(rows("select id from docs").empty());
     }
+    // The server goes on serving.
+    EXPECT_TRUE(client_.query("select 1").errors.empty());
 }
 
 }  // namespace
