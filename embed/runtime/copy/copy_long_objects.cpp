@@ -6,7 +6,6 @@
 // adds 0, or 1 for NULL); in a formatted file each segment is its decimal
 // length, a blank and its bytes, ended by "0 ".
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
