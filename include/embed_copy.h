@@ -144,8 +144,11 @@ int32_t ZRCPvcValCheck(DB_DATA_VALUE *value, ZR_CP_MAP *column, ZR_CP_STRUCT *cb
 
 int32_t ZRcpdbgdump(ZR_CP_STRUCT *cb, const char *file_name);
 
-/* Long-object copies; each fails the copy with 0xB80022 while the server
- * offers no long columns. */
+/* A copy of a table with long columns: the rest of the transfer, each long
+ * value streamed through a data handler run; COPY INTO chooses the
+ * formatted path by cp_format, COPY FROM by cp_convert. 9900 at the end of
+ * the data (at once for a program copy, which moves no long objects), 1
+ * after reporting a failure. */
 int32_t ZRCPbrBlobRead(ZR_CP_STRUCT *cb, ZR_CP_DATA *data);
 int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data);
 

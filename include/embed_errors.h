@@ -147,6 +147,18 @@
 #define E_LQ00BE_NO_SESSION_ID     0x9700BE   /* no session has the id */
 #define E_LQ00E5_NOT_IN_HANDLER    0x9700E5   /* the statement; only inside a data handler */
 
+/* Long values and data handlers (facility 0x97). */
+#define E_LQ00E0_NO_HANDLER        0x9700E0   /* a data handler without a routine */
+#define E_LQ00E1_NOT_LONG_COLUMN   0x9700E1   /* a data handler on a column of no long type */
+#define E_LQ00E2_NOT_READING       0x9700E2   /* the statement; GET DATA or ENDDATA outside a
+                                                 data handler that reads */
+#define E_LQ00E3_NO_LENGTH         0x9700E3   /* GET DATA into a variable of no length */
+#define E_LQ00E4_READ_NOT_ENDED    0x9700E4   /* the read handler returned before the end */
+#define E_LQ00E6_NO_SEGMENT_LENGTH 0x9700E6   /* PUT DATA without a segment length */
+#define E_LQ00E7_WRITE_NOT_ENDED   0x9700E7   /* the write handler returned before the end */
+#define E_LQ00E9_BAD_SEGMENT_LENGTH 0x9700E9  /* the segment length; negative or longer than
+                                                 the variable */
+
 /* Cursors and their pre-fetch streams (facility 0x97). */
 #define E_LQ0055_NO_CURSOR_ID      0x970055   /* the cursor name; OPEN got no cursor id */
 #define E_LQ0056_NO_CURSOR_DESC    0x970056   /* the cursor name; OPEN got no row description */

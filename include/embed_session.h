@@ -162,8 +162,8 @@ typedef struct ZR_EVENT {
 #define ZR_SF_EXEC_SELECT 0x200  /* SELECT through EXECUTE IMMEDIATE (modifier 3) */
 #define ZR_SF_LINK_LOST  0x400   /* the link to the server was lost */
 #define ZR_SF_MODIFIER4  0x800   /* statement modifier 4 */
-#define ZR_SF_LONG_SEND  0x1000  /* a long value is being sent */
-#define ZR_SF_COPY       0x2000  /* a COPY is running */
+#define ZR_SF_LONG_SEND  0x1000  /* a long value is being read or written: GET DATA and PUT DATA may run */
+#define ZR_SF_COPY       0x2000  /* a COPY with long objects is running: long values travel in GCA_CDATA */
 #define ZR_SF_BLANK_PAD  0x4000  /* statement modifiers 5 and 6 */
 #define ZR_SF_NUL_TERM   0x8000  /* statement modifiers 7 and 8 */
 
@@ -223,12 +223,20 @@ typedef struct ZR_LBQ_SESSION {
     int32_t            lq_logkey_flags;    /* 1 an object key arrived, 2 a table key */
     unsigned char      lq_logkey[ZR_LOGKEY_SIZE];
     int32_t           *lq_sqlcode;         /* the program's SQLCODE variable, or null */
-    int32_t            lq_lo_flags;        /* large-object state: flags, */
-    int32_t            lq_lo_word1;        /*   two words, */
-    int32_t            lq_lo_word2;
-    int16_t            lq_lo_short;        /*   a 16-bit word */
-    unsigned char      lq_lo_byte;         /*   and a byte */
+    int32_t            lq_lo_flags;        /* long-value state: ZR_LO_ flags, */
+    int32_t            lq_lo_word1;        /*   the message type values are read from, */
+    int32_t            lq_lo_word2;        /*   the long column's datatype (negative: nullable), */
+    int16_t            lq_lo_short;        /*   the length of its name, */
+    unsigned char      lq_lo_byte;         /*   the null byte read after the value */
+    char               lq_lo_name[ZR_COLUMN_NAME_MAX + 1];   /* and the name, NUL-terminated */
 } ZR_LBQ_SESSION;
+
+/* Long-value flags (lq_lo_flags). */
+#define ZR_LO_NULL           0x1   /* the value is NULL */
+#define ZR_LO_HEADER_PENDING 0x2   /* writing: the header is still to be sent */
+#define ZR_LO_ENDED          0x4   /* the value has ended (end of data reached or sent) */
+#define ZR_LO_WRITING        0x10  /* a data handler writing a value is active */
+#define ZR_LO_COLUMN_VALID   0x20  /* reading: the column's information is valid */
 
 /* ---- The process-wide block ------------------------------------------- */
 

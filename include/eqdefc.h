@@ -82,7 +82,11 @@ int ZRparset(const char *format, void *addresses);
  * a variable of unknown size: it receives the whole column and its
  * terminator, so it must hold the column's declared length plus one byte.
  * No read goes past the column's declared length, and none past
- * ZR_GET_WORK_SIZE bytes when the value needs converting. */
+ * ZR_GET_WORK_SIZE bytes when the value needs converting. A long column
+ * (long varchar, long byte) is cut to the variable: the indicator then
+ * gets the value's full length (0 when above 32767) and sqlwarn1 is set; a
+ * variable of length 0 receives the whole long value, as a variable of
+ * unknown size. */
 #define ZR_GET_WORK_SIZE 4100   /* the longest column read to be converted */
 int ZRgetdomio(short *indicator, int by_address, int host_type, int length, void *address);
 /* Sends a retrieve or SELECT and reads its row description; the rows
@@ -193,19 +197,25 @@ int ZRLQprvProcValio(const char *name, int by_reference, short *indicator, int b
 int ZRLQprsProcStatus(void);
 /* Adds a global temporary table parameter: its name and the table's. */
 int ZRLQprvProcGTTParm(const char *name, const char *table);
-/* Runs a data handler: mode 1 reads a column of the current row, mode 2
- * writes a value into the statement; the routine gets `user_data` when
- * given. */
+/* Runs a data handler: mode 1 reads a long column of the current row,
+ * mode 2 writes a long value into the statement (an indicator of -1 sends
+ * NULL without the routine); the routine gets `user_data` when given, else
+ * no argument. A routine that returns before the value's end fails the
+ * statement (31000 with E_LQ00E4; a write also interrupts the statement,
+ * E_LQ00E7). */
 int ZRLQldh_LoDataHandler(int mode, short *indicator, ZR_HANDLER_ROUTINE handler,
                           void *user_data);
-/* GET DATA: the next segment of a long value into a host variable (flag
- * bit 1: a segment target is given, bit 2: a maximum length); the
- * segment's length and whether the value ended are stored. */
+/* GET DATA, inside a read handler: the next segment of a long value into
+ * a host variable (flag bit 1: the variable's length must be known, bit 2:
+ * `max_length` applies); the segment's length and whether the value ended
+ * are stored (0 and 1 once the statement failed). Outside a handler 31000
+ * with E_LQ00E2. */
 int ZRLQlgd_LoGetData(int flags, int host_type, int length, void *address, int max_length,
                       int *segment_length, int *data_end);
-/* PUT DATA: the next segment of a long value (flag bit 1: a segment is
- * given, bit 2: its length). In this run time a long value cannot be sent
- * yet: the statement fails with 40204 and E_LQ0017. */
+/* PUT DATA, inside a write handler: the next segment of a long value
+ * (flag bit 1: a segment is given, bit 2: its length applies), sent in
+ * pieces of at most ZR_LONG_VALUE_SIZE bytes; `data_end` 1 ends the value.
+ * Outside a handler 31000 with E_LQ00E5. */
 int ZRLQlpd_LoPutData(int flags, int host_type, int length, const void *address,
                       int segment_length, int data_end);
 /* ENDDATA: skips what is left of the long value being read; the number of

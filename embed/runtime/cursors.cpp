@@ -768,4 +768,20 @@ int ZRLQcikCursorIsKnown(const char *name, int id1, int id2)
     return find(name, id1, id2) != nullptr ? 1 : 0;
 }
 
+ZR_LBQ_RDESC *ZRLQcrdCursorRowDesc(int32_t **column)
+{
+    ZR_CURSOR *cursor = ZRlbqcb->lq_cur_cursor;
+    if (cursor == nullptr)
+        return nullptr;
+    *column = &cursor->cr_column;
+    return &cursor->cr_rdesc;
+}
+
+void ZRLQcpcCursorPastColumns(void)
+{
+    ZR_LBQ_SESSION &block = *ZRlbqcb;
+    if (block.lq_cur_cursor != nullptr)
+        report_past_columns(block, *block.lq_cur_cursor);
+}
+
 }  // extern "C"

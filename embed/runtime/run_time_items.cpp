@@ -231,9 +231,9 @@ ItemValue inquired(int32_t item)
     case ZR_ITEM_DBEVENTTEXT:
         return text_value(event != nullptr ? event->ev_text : nullptr);
     case ZR_ITEM_COLUMNNAME:
-        return text_value(nullptr);   // no long column is being read or written
+        return text_value(block.lq_lo_name);
     case ZR_ITEM_COLUMNTYPE:
-        return integer_value(0);
+        return integer_value((block.lq_lo_flags & ZR_LO_COLUMN_VALID) != 0 ? block.lq_lo_word2 : 0);
     case ZR_ITEM_CONNECTION_TARGET:
         return text_value(block.lq_dbname);
     default:
@@ -475,9 +475,18 @@ int32_t set_integer_item(int32_t item, int32_t value)
             ZRdbg_toggle(0);
         }
         return 0;
-    case ZR_ITEM_COLUMNTYPE:
-        // No data handler writes a long value: the item cannot be set.
-        return report(ZR_GE_BAD_STATEMENT, E_LQ00E5_NOT_IN_HANDLER, 1, kColumnTypeStatement);
+    case ZR_ITEM_COLUMNTYPE: {
+        // Only a data handler writing a long value chooses its long type.
+        if ((block.lq_flags & ZR_SF_LONG_SEND) == 0 || (block.lq_lo_flags & ZR_LO_WRITING) == 0)
+            return report(ZR_GE_BAD_STATEMENT, E_LQ00E5_NOT_IN_HANDLER, 1, kColumnTypeStatement);
+        const int32_t base = std::abs(value);
+        if (base != DB_LBIT_TYPE && base != DB_LVCH_TYPE && base != DB_LBYTE_TYPE) {
+            embed::IdText shown(value);
+            return report(ZR_GE_BAD_STATEMENT, E_LQ00A3_ITEM_VALUE, 2, "columntype", shown.get());
+        }
+        block.lq_lo_word2 = value;
+        return 0;
+    }
     default:
         return 0;
     }

@@ -113,11 +113,19 @@ int32_t ZRrdDescribe(int32_t type, ZR_LBQ_RDESC *description);
 int32_t ZRgetdata(DB_DATA_VALUE *column, ZR_HOST_VALUE *host, int32_t column_number,
                   int32_t mode);
 
-/* Moves a long column of the current row into a host variable: 1, or 0
- * after reporting (the statement failed). */
+/* Moves a long column of the current row into a host variable, cut to
+ * fit (by_address 0: reads it into nothing): 1, or 0 after reporting (the
+ * statement failed). */
 int32_t ZRLQlvg_LoValueGet(short *indicator, int32_t by_address, int32_t host_type,
                            int32_t length, void *address, DB_DATA_VALUE *column,
                            int32_t column_number);
+
+/* The current cursor's row description and, in `column`, its next-column
+ * index; null when no cursor is current. */
+ZR_LBQ_RDESC *ZRLQcrdCursorRowDesc(int32_t **column);
+/* Reports a target past the last column of the current cursor's row
+ * (40100 with E_LQ005B) and fails the statement. */
+void ZRLQcpcCursorPastColumns(void);
 
 /* The id list of repeat queries: find an entry (kind ZR_QID_BY_NUMBERS by
  * the two numbers, kind 0 by the 64-character name, blank-padded) and give

@@ -29,7 +29,6 @@ using embed::kCountSize;
 
 constexpr int32_t kSendWorkSize = 4104;     // where a value sent is described
 constexpr int32_t kLongLevel = 60;          // the protocol level that takes long values
-constexpr int32_t kLongFlags = 0x12;        // the long-value state while one is sent
 constexpr int32_t kPutSegment = 3;          // PUT DATA: a segment and its length are given
 constexpr std::string_view kBlank = " ";
 constexpr char kNullStandIn[] = "    ";     // the data of a NULL given without an address
@@ -248,13 +247,15 @@ ADF_CB *session_adf()
     return ZRlbqcb->lq_adf;
 }
 
-// A value too long for one message value goes as a long value.
-void send_long(const ZR_HOST_VALUE &host, int32_t length)
+// A value too long for one message value goes as a long value: the host
+// variable's bytes, as many as the value described has (a C string of
+// unknown size as long as its text).
+void send_long(const ZR_HOST_VALUE &host, int32_t length, int32_t value_length)
 {
     ZR_LBQ_SESSION &block = *ZRlbqcb;
-    block.lq_lo_flags = kLongFlags;
+    block.lq_lo_flags = ZR_LO_WRITING | ZR_LO_HEADER_PENDING;
     block.lq_flags |= ZR_SF_LONG_SEND;
-    ZRLQlpd_LoPutData(kPutSegment, host.hv_type, length, host.hv_data, length, 1);
+    ZRLQlpd_LoPutData(kPutSegment, host.hv_type, length, host.hv_data, value_length, 1);
     ZRlbqcb->lq_flags &= ~ZR_SF_LONG_SEND;
     ZRLQlcc_LoCbClear();
 }
@@ -363,7 +364,7 @@ int ZRputdomio(short *indicator, int by_address, int host_type, int length, cons
         return 0;
     }
     if (!null && goes_long(value, host_type)) {
-        send_long(host, length);
+        send_long(host, length, value.db_length);
         return 0;
     }
     // A char or byte value longer than a host length is converted from

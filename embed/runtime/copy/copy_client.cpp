@@ -49,6 +49,61 @@ bool long_type(int32_t type)
     return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
 }
 
+int32_t take_copy_data(ZR_CP_DATA &data, char *to, int32_t count, bool tuple_start)
+{
+    int32_t taken = 0;
+    while (taken < count) {
+        const int32_t left = data.dp_size - data.dp_offset;
+        if (left > 0) {
+            const int32_t take = std::min(left, count - taken);
+            std::memcpy(to + taken, data.dp_buffer + data.dp_offset, static_cast<std::size_t>(take));
+            taken += take;
+            data.dp_offset += take;
+            continue;
+        }
+        DB_DATA_VALUE area{};
+        if (ZRcgcp5_read_data(ZRlbqcb->lq_cgc, &area) != GCA_CDATA) {
+            if ((ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 || !tuple_start || taken != 0)
+                return 1;
+            return ZR_CP_END_OF_INPUT;
+        }
+        data.dp_buffer = static_cast<char *>(area.db_data);
+        data.dp_size = area.db_length;
+        data.dp_offset = 0;
+    }
+    return 0;
+}
+
+
+int32_t take_table_column(ZR_CP_DATA &data, int32_t index, char *at)
+{
+    const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
+    const DB_DATA_VALUE &column = embed::tuple_columns(description.rd_tuple)[index].tc_value;
+    const int32_t base = base_type(column.db_datatype);
+    const bool first = index == 0;
+    const bool compressed = (description.rd_flags & ZR_RD_COMPRESSED) != 0 &&
+                            (base == DB_VCH_TYPE || base == DB_VBYTE_TYPE || base == DB_TXT_TYPE ||
+                             base == DB_LTXT_TYPE);
+    if (!compressed)
+        return take_copy_data(data, at, column.db_length, first);
+    const bool nullable = column.db_datatype < 0;
+    if (const int32_t status = take_copy_data(data, at, 2, first); status != 0)
+        return status;
+    uint16_t count = 0;
+    std::memcpy(&count, at, 2);
+    const int32_t room = column.db_length - 2 - (nullable ? 1 : 0);
+    if (count > room) {
+        ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 0, 0);
+        return 1;
+    }
+    std::memset(at + 2, 0, static_cast<std::size_t>(column.db_length - 2));
+    if (const int32_t status = take_copy_data(data, at + 2, count, false); status != 0)
+        return status;
+    if (nullable)
+        return take_copy_data(data, at + column.db_length - 1, 1, false);
+    return 0;
+}
+
 }  // namespace embed::copy
 
 namespace {
@@ -56,6 +111,10 @@ namespace {
 using namespace embed::copy;
 
 constexpr int32_t kPollEvery = 32;
+constexpr int32_t kLongSegmentRoom = 4096;   // a file segment of a long value beside a tuple
+
+// Whether a table column of the running copy is a long object.
+bool long_object_copy = false;
 constexpr int32_t kNothingPending = 32;
 constexpr int32_t kLevelPrecisions = 50;
 
@@ -100,6 +159,29 @@ private:
     ZR_CGC_CONN *conn_;
     int32_t type_;
 };
+
+// The null value of a long column (or of a datatype of 8192 and above)
+// comes in long-value form: its length at offset 16, its text from 18. The
+// text is kept.
+constexpr int32_t kLongNullLength = 16;
+constexpr int32_t kLongNullText = 18;
+constexpr int32_t kExtendedTypes = 8192;
+
+int32_t take_long_null_text(ZR_CP_MAP &column, int32_t table_type)
+{
+    if (column.cp_nullen == 0 || (!long_type(table_type) && base_type(table_type) < kExtendedTypes))
+        return 0;
+    if (column.cp_nullen < kLongNullText)
+        return E_CO0022_BAD_MAP;
+    int16_t length = 0;
+    std::memcpy(&length, column.cp_nuldata + kLongNullLength, sizeof length);
+    if (length < 0 || kLongNullText + length > column.cp_nullen)
+        return E_CO0022_BAD_MAP;
+    std::memmove(column.cp_nuldata, column.cp_nuldata + kLongNullText, static_cast<std::size_t>(length));
+    column.cp_nuldata[length] = '\0';
+    column.cp_nullen = length;
+    return 0;
+}
 
 #define READ(expression)                              \
     do {                                              \
@@ -307,6 +389,9 @@ int32_t read_map(ZR_CP_STRUCT &cb, int32_t type)
         READ(read_column(reader, conn->cg_level, column));
         if (column.cp_rowtype != -1 && (column.cp_attrmap < 0 || column.cp_attrmap >= table_columns))
             return E_CO0022_BAD_MAP;
+        if (column.cp_rowtype != -1)
+            READ(take_long_null_text(column, embed::tuple_columns(description.rd_tuple)[column.cp_attrmap]
+                                                 .tc_value.db_datatype));
     }
     // The tuple size must be the sum of the columns' lengths.
     int64_t sum = 0;
@@ -449,11 +534,20 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
         cb.cp_filetype = text ? ZR_CP_TXT_FILE
                               : (cb.cp_status & ZR_CPS_VARIABLE) != 0 ? ZR_CP_VAR_FILE : ZR_CP_BIN_FILE;
     }
-    if (long_objects) {
-        // Long columns have no copy path yet.
-        return E_CO0022_BAD_MAP;
+    long_object_copy = long_objects;
+    if (long_objects && (cb.cp_format != 0 || cb.cp_convert != 0)) {
+        // Long values stream in table order: so must the file's columns.
+        for (int32_t i = 1; i < cb.cp_num_domains; ++i) {
+            const ZR_CP_MAP &before = cb.cp_copy_map[i - 1];
+            const ZR_CP_MAP &column = cb.cp_copy_map[i];
+            if (column.cp_rowtype != -1 && before.cp_rowtype != -1 && column.cp_attrmap < before.cp_attrmap) {
+                ZRlocerr(ZR_GE_STATE, E_CO0044_LONG_ORDER, 0, 2, before.cp_name, column.cp_name);
+                return kReported;
+            }
+        }
     }
-    cb.cp_tupbuf = static_cast<char *>(allocate(static_cast<std::size_t>(cb.cp_tup_length)));
+    const int32_t long_room = long_objects ? kLongSegmentRoom : 0;
+    cb.cp_tupbuf = static_cast<char *>(allocate(static_cast<std::size_t>(cb.cp_tup_length + long_room)));
     if (cb.cp_tupbuf == nullptr)
         return E_CO0037_NO_MEMORY;
     if (from && cb.cp_convert != 0) {
@@ -461,6 +555,8 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
         if (cb.cp_zerotup == nullptr)
             return E_CO0037_NO_MEMORY;
         for (int32_t i = 0; i < table_columns; ++i) {
+            if (long_type(columns[i].tc_value.db_datatype))
+                continue;
             DB_DATA_VALUE empty = columns[i].tc_value;
             empty.db_data = cb.cp_zerotup + cb.cp_buffer[i];
             adc_getempty(ZRlbqcb->lq_adf, &empty);
@@ -470,7 +566,7 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     cb.cp_buffer = nullptr;
     ZRlbqcb->lq_adf->adf_warncb.ad_noprint_cnt = 0;
     if (from) {
-        cb.cp_rbuf_size = cb.cp_row_length + (cb.cp_varrows != 0 ? 4096 : 0) + 2;
+        cb.cp_rbuf_size = cb.cp_row_length + (cb.cp_varrows != 0 || long_objects ? kLongSegmentRoom : 0) + 2;
         cb.cp_rowbuf = static_cast<char *>(allocate(static_cast<std::size_t>(cb.cp_rbuf_size)));
         if (cb.cp_rowbuf == nullptr)
             return E_CO0037_NO_MEMORY;
@@ -478,6 +574,15 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
         data = ZR_CP_DATA{};
     }
     return 0;
+}
+
+// A copy with long objects: the rows in the long-object routines, which
+// take the whole rest of the transfer.
+void copy_long_objects(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+{
+    const int32_t status = cb.cp_direction == ZR_CP_INTO ? ZRCPbrBlobRead(&cb, &data) : ZRCPbwBlobWrite(&cb, &data);
+    if (status != ZR_CP_END_OF_INPUT && status != 0)
+        cb.cp_failed = 1;
 }
 
 // COPY INTO: rows from the server to the file.
@@ -594,35 +699,6 @@ int32_t close_stream(ZR_CP_STRUCT &cb, FILE *&stream, const char *name, int32_t 
     return 0;
 }
 
-// Takes `count` bytes of copy data into `to`, reading on into the next
-// data messages: 0; ZR_CP_END_OF_INPUT when the server's response came
-// before the first byte of a tuple (`tuple_start`); 1 when the link was
-// lost or the data ended within a tuple.
-int32_t take_copy_data(ZR_CP_DATA &data, char *to, int32_t count, bool tuple_start)
-{
-    int32_t taken = 0;
-    while (taken < count) {
-        const int32_t left = data.dp_size - data.dp_offset;
-        if (left > 0) {
-            const int32_t take = std::min(left, count - taken);
-            std::memcpy(to + taken, data.dp_buffer + data.dp_offset, static_cast<std::size_t>(take));
-            taken += take;
-            data.dp_offset += take;
-            continue;
-        }
-        DB_DATA_VALUE area{};
-        if (ZRcgcp5_read_data(ZRlbqcb->lq_cgc, &area) != GCA_CDATA) {
-            if ((ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 || !tuple_start || taken != 0)
-                return 1;
-            return ZR_CP_END_OF_INPUT;
-        }
-        data.dp_buffer = static_cast<char *>(area.db_data);
-        data.dp_size = area.db_length;
-        data.dp_offset = 0;
-    }
-    return 0;
-}
-
 // The one copy running, for the exception handler.
 ZR_CP_STRUCT *running() { return ZR_copy_struct; }
 
@@ -690,14 +766,25 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler)
             ZRcpabort(&block);
             return;
         }
+        if (long_object_copy)
+            ZRlbqcb->lq_flags |= ZR_SF_COPY;
         ZRcgcp1_write_ack(conn, 0);
-        if (block.cp_direction == ZR_CP_INTO)
+        if (long_object_copy)
+            copy_long_objects(block, data);
+        else if (block.cp_direction == ZR_CP_INTO)
             copy_into(block, data, handler);
         else
             copy_from(block, data, handler);
+        if (long_object_copy) {
+            ZRlbqcb->lq_flags &= ~ZR_SF_COPY;
+            if (block.cp_convert != 0)
+                ZRlbqcb->lq_lo_flags &= ~ZR_LO_ENDED;
+        }
         ZRcpendcopy(&block, &data);
         result = block.cp_failed != 0 ? 1 : 0;
     });
+    ZRlbqcb->lq_flags &= ~ZR_SF_COPY;
+    long_object_copy = false;
     if (unwound != 0) {
         ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 3, 0);
         ZRcpabort(&block);
@@ -750,32 +837,9 @@ int32_t ZRcpdbread(ZR_CP_STRUCT *cb, ZR_CP_DATA *data, char **tuple)
     const ZR_TUPLE_COLUMN *columns = embed::tuple_columns(description.rd_tuple);
     char *at = cb->cp_tupbuf;
     for (int32_t i = 0; i < description.rd_count; ++i) {
-        const DB_DATA_VALUE &column = columns[i].tc_value;
-        const int32_t base = base_type(column.db_datatype);
-        const bool nullable = column.db_datatype < 0;
-        const bool first = i == 0;
-        if (base != DB_VCH_TYPE && base != DB_VBYTE_TYPE && base != DB_TXT_TYPE && base != DB_LTXT_TYPE) {
-            if (const int32_t status = take_copy_data(*data, at, column.db_length, first); status != 0)
-                return status;
-            at += column.db_length;
-            continue;
-        }
-        if (const int32_t status = take_copy_data(*data, at, 2, first); status != 0)
+        if (const int32_t status = take_table_column(*data, i, at); status != 0)
             return status;
-        uint16_t count = 0;
-        std::memcpy(&count, at, 2);
-        const int32_t room = column.db_length - 2 - (nullable ? 1 : 0);
-        if (count > room) {
-            ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 0, 0);
-            return 1;
-        }
-        std::memset(at + 2, 0, static_cast<std::size_t>(column.db_length - 2));
-        if (const int32_t status = take_copy_data(*data, at + 2, count, false); status != 0)
-            return status;
-        if (nullable)
-            if (const int32_t status = take_copy_data(*data, at + column.db_length - 1, 1, false); status != 0)
-                return status;
-        at += column.db_length;
+        at += columns[i].tc_value.db_length;
     }
     return 0;
 }
@@ -1027,16 +1091,19 @@ int32_t ZRcplgclose(ZR_CP_STRUCT *cb)
     return 0;
 }
 
-int32_t ZRCPbrBlobRead(ZR_CP_STRUCT *, ZR_CP_DATA *)
+int32_t ZRCPbrBlobRead(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
 {
-    ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 3, 0);
-    return 1;
+    if (cb->cp_program != 0)
+        return ZR_CP_END_OF_INPUT;   // a program copy moves no long objects
+    return cb->cp_format != 0 ? formatted_blob_read(*cb, *data) : bulk_blob_read(*cb, *data);
 }
 
-int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *, ZR_CP_DATA *)
+int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
 {
-    ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 3, 0);
-    return 1;
+    if (cb->cp_program != 0)
+        return ZR_CP_END_OF_INPUT;
+    // COPY FROM chooses by the conversion, COPY INTO by the format.
+    return cb->cp_convert != 0 ? formatted_blob_write(*cb, *data) : bulk_blob_write(*cb, *data);
 }
 
 }  // extern "C"

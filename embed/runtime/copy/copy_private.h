@@ -38,7 +38,34 @@ constexpr int32_t E_CO003D_HANDLER_WRITE = 0xB8003D;
 constexpr int32_t E_CO003E_NULL_NOT_NULLABLE = 0xB8003E;
 constexpr int32_t E_CO003F_FEWER_STORED = 0xB8003F;
 constexpr int32_t E_CO0040_END_IN_ROW = 0xB80040;
+constexpr int32_t E_CO0041_LONG_WRITE = 0xB80041;
+constexpr int32_t E_CO0042_NULL_READ = 0xB80042;
+constexpr int32_t E_CO0043_SEGMENT_READ = 0xB80043;
 constexpr int32_t E_CO0044_LONG_ORDER = 0xB80044;
+constexpr int32_t E_CO0045_BAD_NULL_INDICATOR = 0xB80045;
+constexpr int32_t E_CO0046_NULL_AFTER_DATA = 0xB80046;
+constexpr int32_t E_CO0047_FORMATTED_LONG = 0xB80047;
+// Texts the long-value messages above carry, looked up by number.
+constexpr int32_t E_CO0053_NULL_NOT_NULLABLE = 0xB80053;
+constexpr int32_t E_CO0054_WRITE_NULL_BYTE = 0xB80054;
+constexpr int32_t E_CO0056_WRITE_COLUMN = 0xB80056;
+constexpr int32_t E_CO0058_WRITE_LENGTH = 0xB80058;
+constexpr int32_t E_CO0059_WRITE_SEGMENT = 0xB80059;
+constexpr int32_t E_CO005A_WRITE_END = 0xB8005A;
+constexpr int32_t E_CO005B_READ_LENGTH = 0xB8005B;
+constexpr int32_t E_CO005C_READ_NULL_INDICATOR = 0xB8005C;
+constexpr int32_t E_CO005E_READ_NULL_BYTE = 0xB8005E;
+constexpr int32_t E_CO005F_BAD_LENGTH = 0xB8005F;
+constexpr int32_t E_CO0060_READ_SEGMENT = 0xB80060;
+constexpr int32_t E_CO0061_READ_NEXT_LENGTH = 0xB80061;
+constexpr int32_t E_CO0063_NO_NULL_TEXT = 0xB80063;
+constexpr int32_t E_CO0064_READ_END = 0xB80064;
+constexpr int32_t E_CO0065_NO_END_AFTER_NULL = 0xB80065;
+constexpr int32_t E_CO0066_SEEK_BACK = 0xB80066;
+constexpr int32_t E_CO0067_SEEK_BACK_LENGTH = 0xB80067;
+constexpr int32_t E_CO0068_READ_NULL_TEXT = 0xB80068;
+constexpr int32_t E_CO0069_READ_DELIMITER = 0xB80069;
+constexpr int32_t E_CO006A_BAD_DELIMITER = 0xB8006A;
 
 constexpr int32_t kDatatypeBadCharacters = 0x21014;
 
@@ -60,6 +87,32 @@ inline int32_t base_type(int32_t type) { return type < 0 ? -type : type; }
 // c, char, varchar, varbyte and text.
 bool character_like(int32_t type);
 bool long_type(int32_t type);
+
+// One file column of a COPY INTO row formatted from the tuple at `at`,
+// which moves past it (ZRcprowformat does every column so): 0, or 1 after
+// reporting.
+int32_t format_column(ZR_CP_STRUCT &cb, char *tuple, int32_t index, char *&at);
+// One file column of a COPY FROM row at `at` converted into the tuple, `at`
+// moving past it (ZRcptupformat does every column so): 0, or 1 after
+// reporting.
+int32_t convert_column(ZR_CP_STRUCT &cb, char *tuple, int32_t index, char *&at);
+
+// Takes `count` bytes of copy data into `to`, reading on into the next data
+// messages: 0; ZR_CP_END_OF_INPUT when the server's response came before
+// the first byte of a row (`row_start`); 1 when the link was lost or the
+// data ended within a row.
+int32_t take_copy_data(ZR_CP_DATA &data, char *to, int32_t count, bool row_start);
+// Reads table column `index` of the row into `at`, its full width: a
+// varying value that arrives compressed is widened, its null byte last.
+// 0, ZR_CP_END_OF_INPUT (at the first column) or 1 after reporting.
+int32_t take_table_column(ZR_CP_DATA &data, int32_t index, char *at);
+
+// The COPY of tables with long columns (copy_long_objects.cpp): the rest of
+// the transfer; 9900 at its end, 1 on failure.
+int32_t bulk_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t formatted_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t bulk_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t formatted_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
 
 }  // namespace embed::copy
 

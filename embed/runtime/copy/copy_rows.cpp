@@ -116,96 +116,107 @@ bool conversion_failed(ZR_CP_STRUCT &cb, DB_STATUS status)
 
 }  // namespace
 
+namespace embed::copy {
+
+int32_t format_column(ZR_CP_STRUCT &copy_block, char *tuple, int32_t index, char *&at)
+{
+    ZR_CP_STRUCT *cb = &copy_block;
+    ADF_CB *adf = ZRlbqcb->lq_adf;
+    ZR_CP_MAP &column = cb->cp_copy_map[index];
+    const bool variable = column.cp_rowlen == -1;
+    if (variable)
+        column.cp_fieldlen = column.cp_cvlen;
+    if (column.cp_rowtype == -1) {
+        const std::size_t length = std::max<std::size_t>(1, std::strlen(column.cp_name));
+        for (int32_t n = 0; n < column.cp_rowlen; ++n, at += length)
+            std::memcpy(at, column.cp_name, length);
+    } else if (column.cp_cvid != -1) {
+        DB_DATA_VALUE operand{tuple + column.cp_attroffset, column.cp_tuplen, column.cp_tuptype,
+                              column.cp_tupprec};
+        if (misaligned(operand.db_data) && !plain_char(column.cp_tuptype)) {
+            std::memcpy(work().aligned, operand.db_data, static_cast<std::size_t>(column.cp_tuplen));
+            operand.db_data = work().aligned;
+        }
+        int32_t is_null = 0;
+        if (column.cp_withnull != 0 && adc_isnull(adf, &operand, &is_null) != E_DB_OK)
+            return 1;
+        if (column.cp_withnull == 0 && column.cp_tuptype < 0)
+            adc_isnull(adf, &operand, &is_null);
+        const int32_t file_type = column.cp_rowtype;
+        const bool via_work = counted_type(file_type) || text_type(file_type);
+        char *result = via_work ? work().value
+                       : misaligned(at) && !plain_char(file_type) ? work().aligned + 8
+                                                                 : at;
+        const bool null_text = is_null != 0 && column.cp_nullen > 0;
+        if (null_text) {
+            std::memcpy(result, column.cp_nuldata, static_cast<std::size_t>(column.cp_nullen));
+            if (variable && !via_work) {
+                if (column.cp_fieldlen > column.cp_nullen)
+                    std::memset(result + column.cp_nullen, ' ',
+                                static_cast<std::size_t>(column.cp_fieldlen - column.cp_nullen));
+                column.cp_fieldlen = std::max(column.cp_fieldlen, column.cp_nullen);
+            }
+        } else if (is_null != 0) {
+            std::memset(result, via_work ? 0 : ' ', static_cast<std::size_t>(column.cp_cvlen));
+        } else {
+            ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
+            fn.adf_1_dv = operand;
+            fn.adf_r_dv.db_data = result;
+            fn.adf_r_dv.db_length = column.cp_cvlen;
+            if (conversion_failed(*cb, adf_func(adf, &fn))) {
+                const RowText row_number(*cb);
+                report(*cb, ZR_GE_STATE, E_CO003A_INTO_CONVERSION, 2, row_number.get(), column.cp_name);
+                return 1;
+            }
+        }
+        if (via_work) {
+            const int32_t room = std::max(0, (variable ? column.cp_cvlen : column.cp_rowlen) - 2);
+            const int32_t count = std::min<int32_t>(count_of(result), room);
+            const bool counted = counted_type(file_type);
+            if (variable) {
+                if (counted)
+                    put_count(at, count);
+                const int32_t head = counted ? kCountWidth : 0;
+                std::memcpy(at + head, result + 2, static_cast<std::size_t>(count));
+                column.cp_fieldlen = count + head;
+            } else if (counted) {
+                if (is_null != 0 && !null_text)
+                    std::memset(at, ' ', kCountWidth);
+                else
+                    put_count(at, count);
+                std::memset(at + kCountWidth, 0, static_cast<std::size_t>(room));
+                std::memcpy(at + kCountWidth, result + 2, static_cast<std::size_t>(count));
+            } else {
+                const int32_t width = column.cp_fieldlen;
+                std::memset(at, 0, static_cast<std::size_t>(std::max(0, width)));
+                std::memcpy(at, result + 2, static_cast<std::size_t>(std::min(count, width)));
+            }
+        } else if (result != at) {
+            std::memcpy(at, result, static_cast<std::size_t>(column.cp_fieldlen));
+        }
+        at += column.cp_fieldlen;
+    } else if (cb->cp_convert != 0) {
+        const int32_t take = std::min(column.cp_tuplen, column.cp_rowlen);
+        std::memcpy(at, tuple + column.cp_attroffset, static_cast<std::size_t>(take));
+        std::memset(at + take, ' ', static_cast<std::size_t>(column.cp_rowlen - take));
+        at += column.cp_rowlen;
+    }
+    if (column.cp_isdelim != 0)
+        *at++ = column.cp_delim[0];
+    return 0;
+}
+
+}  // namespace embed::copy
+
 extern "C" {
 
 int32_t ZRcprowformat(ZR_CP_STRUCT *cb, char *tuple, char *row)
 {
-    ADF_CB *adf = ZRlbqcb->lq_adf;
     cb->cp_status &= ~ZR_CPS_ARITH;
     char *at = row;
-    for (int32_t i = 0; i < cb->cp_num_domains; ++i) {
-        ZR_CP_MAP &column = cb->cp_copy_map[i];
-        const bool variable = column.cp_rowlen == -1;
-        if (variable)
-            column.cp_fieldlen = column.cp_cvlen;
-        if (column.cp_rowtype == -1) {
-            const std::size_t length = std::max<std::size_t>(1, std::strlen(column.cp_name));
-            for (int32_t n = 0; n < column.cp_rowlen; ++n, at += length)
-                std::memcpy(at, column.cp_name, length);
-        } else if (column.cp_cvid != -1) {
-            DB_DATA_VALUE operand{tuple + column.cp_attroffset, column.cp_tuplen, column.cp_tuptype,
-                                  column.cp_tupprec};
-            if (misaligned(operand.db_data) && !plain_char(column.cp_tuptype)) {
-                std::memcpy(work().aligned, operand.db_data, static_cast<std::size_t>(column.cp_tuplen));
-                operand.db_data = work().aligned;
-            }
-            int32_t is_null = 0;
-            if (column.cp_withnull != 0 && adc_isnull(adf, &operand, &is_null) != E_DB_OK)
-                return 1;
-            if (column.cp_withnull == 0 && column.cp_tuptype < 0)
-                adc_isnull(adf, &operand, &is_null);
-            const int32_t file_type = column.cp_rowtype;
-            const bool via_work = counted_type(file_type) || text_type(file_type);
-            char *result = via_work ? work().value
-                           : misaligned(at) && !plain_char(file_type) ? work().aligned + 8
-                                                                     : at;
-            const bool null_text = is_null != 0 && column.cp_nullen > 0;
-            if (null_text) {
-                std::memcpy(result, column.cp_nuldata, static_cast<std::size_t>(column.cp_nullen));
-                if (variable && !via_work) {
-                    if (column.cp_fieldlen > column.cp_nullen)
-                        std::memset(result + column.cp_nullen, ' ',
-                                    static_cast<std::size_t>(column.cp_fieldlen - column.cp_nullen));
-                    column.cp_fieldlen = std::max(column.cp_fieldlen, column.cp_nullen);
-                }
-            } else if (is_null != 0) {
-                std::memset(result, via_work ? 0 : ' ', static_cast<std::size_t>(column.cp_cvlen));
-            } else {
-                ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
-                fn.adf_1_dv = operand;
-                fn.adf_r_dv.db_data = result;
-                fn.adf_r_dv.db_length = column.cp_cvlen;
-                if (conversion_failed(*cb, adf_func(adf, &fn))) {
-                    const RowText row_number(*cb);
-                    report(*cb, ZR_GE_STATE, E_CO003A_INTO_CONVERSION, 2, row_number.get(), column.cp_name);
-                    return 1;
-                }
-            }
-            if (via_work) {
-                const int32_t room = std::max(0, (variable ? column.cp_cvlen : column.cp_rowlen) - 2);
-                const int32_t count = std::min<int32_t>(count_of(result), room);
-                const bool counted = counted_type(file_type);
-                if (variable) {
-                    if (counted)
-                        put_count(at, count);
-                    const int32_t head = counted ? kCountWidth : 0;
-                    std::memcpy(at + head, result + 2, static_cast<std::size_t>(count));
-                    column.cp_fieldlen = count + head;
-                } else if (counted) {
-                    if (is_null != 0 && !null_text)
-                        std::memset(at, ' ', kCountWidth);
-                    else
-                        put_count(at, count);
-                    std::memset(at + kCountWidth, 0, static_cast<std::size_t>(room));
-                    std::memcpy(at + kCountWidth, result + 2, static_cast<std::size_t>(count));
-                } else {
-                    const int32_t width = column.cp_fieldlen;
-                    std::memset(at, 0, static_cast<std::size_t>(std::max(0, width)));
-                    std::memcpy(at, result + 2, static_cast<std::size_t>(std::min(count, width)));
-                }
-            } else if (result != at) {
-                std::memcpy(at, result, static_cast<std::size_t>(column.cp_fieldlen));
-            }
-            at += column.cp_fieldlen;
-        } else if (cb->cp_convert != 0) {
-            const int32_t take = std::min(column.cp_tuplen, column.cp_rowlen);
-            std::memcpy(at, tuple + column.cp_attroffset, static_cast<std::size_t>(take));
-            std::memset(at + take, ' ', static_cast<std::size_t>(column.cp_rowlen - take));
-            at += column.cp_rowlen;
-        }
-        if (column.cp_isdelim != 0)
-            *at++ = column.cp_delim[0];
-    }
+    for (int32_t i = 0; i < cb->cp_num_domains; ++i)
+        if (format_column(*cb, tuple, i, at) != 0)
+            return 1;
     if (cb->cp_varrows != 0)
         cb->cp_row_length = static_cast<int32_t>(at - row);
     return 0;
@@ -261,99 +272,114 @@ int32_t ZRCPvcValCheck(DB_DATA_VALUE *value, ZR_CP_MAP *column, ZR_CP_STRUCT *cb
     return 1;
 }
 
+}  // extern "C"
+
+namespace embed::copy {
+
+int32_t convert_column(ZR_CP_STRUCT &copy_block, char *tuple, int32_t index, char *&at)
+{
+    ZR_CP_STRUCT *cb = &copy_block;
+    ADF_CB *adf = ZRlbqcb->lq_adf;
+    ZR_CP_MAP &column = cb->cp_copy_map[index];
+    const int32_t advance = column.cp_fieldlen + (column.cp_isdelim != 0 ? 1 : 0);
+    if (column.cp_rowtype == -1) {
+        at += advance;
+        return 0;
+    }
+    bool check = column.cp_valchk != 0;
+    char *place = tuple + column.cp_attroffset;
+    char *target = place;
+    if (misaligned(place) && !plain_char(column.cp_tuptype)) {
+        target = work().aligned;
+        std::memcpy(target, place, static_cast<std::size_t>(column.cp_tuplen));
+    }
+    if (column.cp_cvid != -1) {
+        if (ZRcp_isnull(&column, at) != 0) {
+            if (column.cp_tuptype > 0) {
+                report(*cb, ZR_GE_STATE, E_CO003E_NULL_NOT_NULLABLE, 1, column.cp_name);
+                return 1;
+            }
+            check = false;   // the default tuple's NULL stays
+        } else if (column.cp_fieldlen > 0) {
+            ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
+            const bool variable = column.cp_rowlen == -1;
+            if (counted_type(column.cp_rowtype)) {
+                char digits[kCountWidth + 1];
+                std::memcpy(digits, at, kCountWidth);
+                digits[kCountWidth] = '\0';
+                char *end = nullptr;
+                const long count = std::strtol(digits, &end, 10);
+                while (end != nullptr && *end == ' ')
+                    ++end;
+                if (end == digits || *end != '\0' || count < 0 || count > kMaxCount ||
+                    count > column.cp_fieldlen - kCountWidth) {
+                    const RowText row_number(*cb);
+                    report(*cb, ZR_GE_DATA, E_CO000B_BAD_COUNT, 2, column.cp_name, row_number.get());
+                    return 1;
+                }
+                const uint16_t count16 = static_cast<uint16_t>(count);
+                std::memcpy(work().value, &count16, 2);
+                std::memcpy(work().value + 2, at + kCountWidth, static_cast<std::size_t>(count));
+                fn.adf_1_dv = {work().value, variable ? static_cast<int32_t>(count) + 2 : column.cp_rowlen,
+                               column.cp_rowtype, column.cp_rowprec};
+            } else if (text_type(column.cp_rowtype)) {
+                const int32_t length =
+                    variable ? column.cp_fieldlen
+                             : static_cast<int32_t>(strnlen(at, static_cast<std::size_t>(column.cp_fieldlen)));
+                const uint16_t count16 = static_cast<uint16_t>(length);
+                std::memcpy(work().value, &count16, 2);
+                std::memcpy(work().value + 2, at, static_cast<std::size_t>(length));
+                fn.adf_1_dv = {work().value, column.cp_fieldlen + 2, column.cp_rowtype, column.cp_rowprec};
+            } else {
+                char *field = at;
+                if (misaligned(field) && !plain_char(column.cp_rowtype)) {
+                    std::memcpy(work().value, field, static_cast<std::size_t>(column.cp_fieldlen));
+                    field = work().value;
+                }
+                fn.adf_1_dv = {field, column.cp_fieldlen, column.cp_rowtype, column.cp_rowprec};
+            }
+            fn.adf_r_dv.db_data = target;
+            fn.adf_r_dv.db_length = column.cp_tuplen;
+            if (conversion_failed(*cb, adf_func(adf, &fn))) {
+                const RowText row_number(*cb);
+                report(*cb, ZR_GE_STATE, E_CO0039_FROM_CONVERSION, 2, row_number.get(), column.cp_name);
+                return 1;
+            }
+            if (adf->adf_warncb.ad_noprint_cnt != 0) {
+                ++cb->cp_blanked;
+                adf->adf_warncb.ad_noprint_cnt = 0;
+            }
+            // A converted value needs no check, but a date from a date does.
+            check = base_type(column.cp_rowtype) == DB_DTE_TYPE &&
+                    base_type(column.cp_tuptype) == DB_DTE_TYPE;
+        }
+    } else if (cb->cp_convert != 0) {
+        std::memcpy(target, at, static_cast<std::size_t>(column.cp_rowlen));
+    }
+    if (check) {
+        DB_DATA_VALUE value{target, column.cp_tuplen, column.cp_tuptype, column.cp_tupprec};
+        if (ZRCPvcValCheck(&value, &column, cb) != 0)
+            return 1;
+    }
+    if (target != place)
+        std::memcpy(place, target, static_cast<std::size_t>(column.cp_tuplen));
+    at += advance;
+    return 0;
+}
+
+}  // namespace embed::copy
+
+extern "C" {
+
 int32_t ZRcptupformat(ZR_CP_STRUCT *cb, char *row, char *tuple)
 {
-    ADF_CB *adf = ZRlbqcb->lq_adf;
     cb->cp_status &= ~ZR_CPS_ARITH;
     if (cb->cp_convert != 0)
         std::memcpy(tuple, cb->cp_zerotup, static_cast<std::size_t>(cb->cp_tup_length));
     char *at = row;
-    for (int32_t i = 0; i < cb->cp_num_domains; ++i) {
-        ZR_CP_MAP &column = cb->cp_copy_map[i];
-        const int32_t advance = column.cp_fieldlen + (column.cp_isdelim != 0 ? 1 : 0);
-        if (column.cp_rowtype == -1) {
-            at += advance;
-            continue;
-        }
-        bool check = column.cp_valchk != 0;
-        char *place = tuple + column.cp_attroffset;
-        char *target = place;
-        if (misaligned(place) && !plain_char(column.cp_tuptype)) {
-            target = work().aligned;
-            std::memcpy(target, place, static_cast<std::size_t>(column.cp_tuplen));
-        }
-        if (column.cp_cvid != -1) {
-            if (ZRcp_isnull(&column, at) != 0) {
-                if (column.cp_tuptype > 0) {
-                    report(*cb, ZR_GE_STATE, E_CO003E_NULL_NOT_NULLABLE, 1, column.cp_name);
-                    return 1;
-                }
-                check = false;   // the default tuple's NULL stays
-            } else if (column.cp_fieldlen > 0) {
-                ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
-                const bool variable = column.cp_rowlen == -1;
-                if (counted_type(column.cp_rowtype)) {
-                    char digits[kCountWidth + 1];
-                    std::memcpy(digits, at, kCountWidth);
-                    digits[kCountWidth] = '\0';
-                    char *end = nullptr;
-                    const long count = std::strtol(digits, &end, 10);
-                    while (end != nullptr && *end == ' ')
-                        ++end;
-                    if (end == digits || *end != '\0' || count < 0 || count > kMaxCount ||
-                        count > column.cp_fieldlen - kCountWidth) {
-                        const RowText row_number(*cb);
-                        report(*cb, ZR_GE_DATA, E_CO000B_BAD_COUNT, 2, column.cp_name, row_number.get());
-                        return 1;
-                    }
-                    const uint16_t count16 = static_cast<uint16_t>(count);
-                    std::memcpy(work().value, &count16, 2);
-                    std::memcpy(work().value + 2, at + kCountWidth, static_cast<std::size_t>(count));
-                    fn.adf_1_dv = {work().value, variable ? static_cast<int32_t>(count) + 2 : column.cp_rowlen,
-                                   column.cp_rowtype, column.cp_rowprec};
-                } else if (text_type(column.cp_rowtype)) {
-                    const int32_t length =
-                        variable ? column.cp_fieldlen
-                                 : static_cast<int32_t>(strnlen(at, static_cast<std::size_t>(column.cp_fieldlen)));
-                    const uint16_t count16 = static_cast<uint16_t>(length);
-                    std::memcpy(work().value, &count16, 2);
-                    std::memcpy(work().value + 2, at, static_cast<std::size_t>(length));
-                    fn.adf_1_dv = {work().value, column.cp_fieldlen + 2, column.cp_rowtype, column.cp_rowprec};
-                } else {
-                    char *field = at;
-                    if (misaligned(field) && !plain_char(column.cp_rowtype)) {
-                        std::memcpy(work().value, field, static_cast<std::size_t>(column.cp_fieldlen));
-                        field = work().value;
-                    }
-                    fn.adf_1_dv = {field, column.cp_fieldlen, column.cp_rowtype, column.cp_rowprec};
-                }
-                fn.adf_r_dv.db_data = target;
-                fn.adf_r_dv.db_length = column.cp_tuplen;
-                if (conversion_failed(*cb, adf_func(adf, &fn))) {
-                    const RowText row_number(*cb);
-                    report(*cb, ZR_GE_STATE, E_CO0039_FROM_CONVERSION, 2, row_number.get(), column.cp_name);
-                    return 1;
-                }
-                if (adf->adf_warncb.ad_noprint_cnt != 0) {
-                    ++cb->cp_blanked;
-                    adf->adf_warncb.ad_noprint_cnt = 0;
-                }
-                // A converted value needs no check, but a date from a date does.
-                check = base_type(column.cp_rowtype) == DB_DTE_TYPE &&
-                        base_type(column.cp_tuptype) == DB_DTE_TYPE;
-            }
-        } else if (cb->cp_convert != 0) {
-            std::memcpy(target, at, static_cast<std::size_t>(column.cp_rowlen));
-        }
-        if (check) {
-            DB_DATA_VALUE value{target, column.cp_tuplen, column.cp_tuptype, column.cp_tupprec};
-            if (ZRCPvcValCheck(&value, &column, cb) != 0)
-                return 1;
-        }
-        if (target != place)
-            std::memcpy(place, target, static_cast<std::size_t>(column.cp_tuplen));
-        at += advance;
-    }
+    for (int32_t i = 0; i < cb->cp_num_domains; ++i)
+        if (convert_column(*cb, tuple, i, at) != 0)
+            return 1;
     return 0;
 }
 

@@ -23,16 +23,18 @@ struct MessageText {
 };
 
 // Looks each message up in English and in French with the arguments
-// "4711", "815" and "3" (as many as it takes) and checks its text: the
+// "4711", "815", "3" and "42" (as many as it takes) and checks its text: the
 // code word first (E_LQ for the run time's numbers, E_LC for its protocol
-// client's, then the number's last four hexadecimal digits), each argument
+// client's, E_CO for its COPY client's, then the number's last four
+// hexadecimal digits), each argument
 // in it, no '%' left; and its SQLSTATE where the table gives one.
 inline void expect_message_texts(std::span<const MessageText> messages)
 {
     char first[] = "4711";
     char second[] = "815";
     char third[] = "3";
-    ER_ARGUMENT arguments[] = {{-1, first}, {-1, second}, {-1, third}};
+    char fourth[] = "42";
+    ER_ARGUMENT arguments[] = {{-1, first}, {-1, second}, {-1, third}, {-1, fourth}};
     for (const char *language : {"english", "french"}) {
         int32_t code = 0;
         ASSERT_EQ(ERlangcode(language, &code), OK) << language;
@@ -48,7 +50,10 @@ inline void expect_message_texts(std::span<const MessageText> messages)
             const unsigned facility = static_cast<unsigned>(m.number) >> 16;
             char word[16];
             std::snprintf(word, sizeof word, "E_%s%04X ",
-                          facility == 0x97 ? "LQ" : facility == 0x98 ? "LC" : "??",
+                          facility == 0x97   ? "LQ"
+                          : facility == 0x98 ? "LC"
+                          : facility == 0xB8 ? "CO"
+                                             : "??",
                           static_cast<unsigned>(m.number & 0xFFFF));
             EXPECT_EQ(std::string(text).rfind(word, 0), 0u) << text;
             for (int32_t a = 0; a < m.arguments; ++a)

@@ -346,7 +346,9 @@ int32_t gen_handlerargs(int32_t flags, int32_t)
         gen_text(1, ",");
         int32_t value = 0;
         std::string text;
-        if (is_absent(4) || (integer_of(4, value, text) && value == 0))
+        // A handler written without an argument gets a null one.
+        const char *argument = is_absent(4) ? nullptr : arg_name(4);
+        if (argument == nullptr || argument[0] == '\0' || (integer_of(4, value, text) && value == 0))
             gen_text(1, "(char *)0");
         else
             gen_arg(0, 4);

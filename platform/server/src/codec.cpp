@@ -207,15 +207,124 @@ bool Reader::i32(int32_t &value)
     return true;
 }
 
+bool long_datatype(int64_t datatype)
+{
+    const int64_t base = datatype < 0 ? -datatype : datatype;
+    return base == DT_LONG_VARCHAR || base == DT_LONG_BYTE;
+}
+
+LongValueReader::Step LongValueReader::read(ByteSpan bytes, size_t &at)
+{
+    const auto left = [&] { return bytes.size() - at; };
+    for (;;) {
+        switch (phase_) {
+        case Phase::header:
+            if (left() < long_header_size)
+                return Step::more;
+            at += long_header_size;
+            phase_ = Phase::indicator;
+            break;
+        case Phase::indicator: {
+            if (left() < 4)
+                return Step::more;
+            const int32_t indicator = get_i32(bytes.data() + at);
+            at += 4;
+            if (indicator == 0) {
+                phase_ = nullable_ ? Phase::null_byte : Phase::done;
+            } else if (indicator == 1) {
+                phase_ = Phase::length;
+            } else {
+                why_ = "a long value's segment indicator is " + std::to_string(indicator);
+                return Step::bad;
+            }
+            break;
+        }
+        case Phase::length: {
+            if (left() < 2)
+                return Step::more;
+            const auto length = static_cast<int16_t>(get_u16(bytes.data() + at));
+            at += 2;
+            if (length < 0) {
+                why_ = "a long value's segment length is " + std::to_string(length);
+                return Step::bad;
+            }
+            if (value_.size() + static_cast<size_t>(length) > DBS_MAX_LONG_VALUE) {
+                why_ = "a long value is longer than " + std::to_string(DBS_MAX_LONG_VALUE) + " bytes";
+                return Step::oversize;
+            }
+            segment_left_ = static_cast<size_t>(length);
+            phase_ = Phase::data;
+            break;
+        }
+        case Phase::data: {
+            const size_t take = std::min(segment_left_, left());
+            value_.insert(value_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + take));
+            at += take;
+            segment_left_ -= take;
+            if (segment_left_ > 0)
+                return Step::more;
+            phase_ = Phase::indicator;
+            break;
+        }
+        case Phase::null_byte:
+            if (left() < 1)
+                return Step::more;
+            value_.push_back(bytes[at++]);
+            phase_ = Phase::done;
+            break;
+        case Phase::done:
+            return Step::done;
+        }
+    }
+}
+
+void put_long_value(Bytes &out, std::string_view data, bool nullable, bool null)
+{
+    put_i32(out, 3);
+    put_i32(out, 0);
+    put_i32(out, 0);
+    for (size_t at = 0; !null && at < data.size(); at += long_segment_size) {
+        const size_t piece = std::min(long_segment_size, data.size() - at);
+        put_i32(out, 1);
+        put_little_endian(out, piece, 2);
+        put_chars(out, data.substr(at, piece));
+    }
+    put_i32(out, 0);
+    if (nullable)
+        out.push_back(null ? std::byte{1} : std::byte{0});
+}
+
 bool Reader::value(DataValue &value)
 {
-    if (remaining() < value_head_size)
+    if (remaining() < value_head_size) {
+        why_ = "a value head is cut";
         return false;
+    }
     const std::byte *head = bytes_.data() + at_;
+    const int32_t type = get_i32(head);
+    if (long_datatype(type)) {
+        LongValueReader reader(type < 0);
+        size_t at = at_ + value_head_size;
+        const LongValueReader::Step step = reader.read(bytes_, at);
+        if (step != LongValueReader::Step::done) {
+            why_ = step == LongValueReader::Step::more ? "a long value is cut" : reader.why();
+            return false;
+        }
+        auto gathered = std::make_shared<const Bytes>(std::move(reader.value()));
+        value.type = type;
+        value.precision = get_i32(head + 4);
+        value.bytes = ByteSpan(*gathered);
+        value.gathered = std::move(gathered);
+        at_ = at;
+        return true;
+    }
     const int32_t length = get_i32(head + 8);
-    if (length < 0 || static_cast<size_t>(length) > remaining() - value_head_size)
+    if (length < 0 || static_cast<size_t>(length) > remaining() - value_head_size) {
+        why_ = "a value passes the message";
         return false;
-    value.type = get_i32(head);
+    }
+    value.type = type;
     value.precision = get_i32(head + 4);
     value.bytes = bytes_.subspan(at_ + value_head_size, static_cast<size_t>(length));
     at_ += value_head_size + static_cast<size_t>(length);
@@ -284,7 +393,7 @@ Decoded decode_query(ByteSpan body, QueryData &query, std::string &why)
         }
         DataValue value;
         if (!reader.value(value)) {
-            why = "value " + std::to_string(query.values.size() + 1) + " past the message";
+            why = "value " + std::to_string(query.values.size() + 1) + ": " + reader.why();
             query.values.clear();
             return Decoded::malformed;
         }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,14 +83,25 @@ enum Datatype : int32_t {
     DT_FLOAT = 31,
     DT_C = 32,
     DT_TEXT = 37,
+    DT_LONG_VARCHAR = 22,
+    DT_LONG_BYTE = 25,
     DT_QUERY_TEXT = 51,
 };
+
+// A long value in a row, copy data or a query: a 12-byte header, segments
+// of {i4 1, i2 length, bytes}, the i4 0 and a null byte when nullable.
+constexpr size_t long_header_size = 12;
+constexpr size_t long_segment_size = 2000;   // the most the server writes in one segment
+bool long_datatype(int64_t datatype);
 
 // One data value as it travelled: head fields and its bytes.
 struct DataValue {
     int32_t type = 0;
     int32_t precision = 0;
     ByteSpan bytes;   // gca_l_value bytes, null byte included
+    // A long value's bytes gathered from its segments (with the null byte
+    // of a nullable one); `bytes` then spans them.
+    std::shared_ptr<const Bytes> gathered;
 
     bool nullable() const { return type < 0; }
     // The datatype without the nullable sign (wide enough for any word).
@@ -113,12 +125,42 @@ bool value_integer(const DataValue &value, int64_t &number);
 // widths. A null value is the caller's to test first.
 bool value_real(const DataValue &value, double &number);
 
+// Reads a long value's header, segments and end (and the null byte of a
+// nullable one) into its bytes (the data, then that null byte), from bytes
+// that may come in several pieces: each read() takes what it can of them
+// from `at` on and tells whether the value is done, needs more bytes, or
+// cannot be one (a segment indicator other than 0 and 1, a negative
+// length, more than DBS_MAX_LONG_VALUE bytes), with the reason.
+class LongValueReader {
+public:
+    enum class Step { done, more, bad, oversize };
+
+    explicit LongValueReader(bool nullable) : nullable_(nullable) {}
+    Step read(ByteSpan bytes, size_t &at);
+    Bytes &value() { return value_; }
+    const std::string &why() const { return why_; }
+
+private:
+    enum class Phase { header, indicator, length, data, null_byte, done };
+    bool nullable_;
+    Phase phase_ = Phase::header;
+    size_t segment_left_ = 0;
+    Bytes value_;
+    std::string why_;
+};
+// Appends a long value of `data` as the server writes it (NULL: the header
+// and the end alone, the null byte 1).
+void put_long_value(Bytes &out, std::string_view data, bool nullable, bool null);
+
 // Reads words and values from the bytes of a message, never past its end.
+// A long value is read whole after its head, whatever the head's length.
 class Reader {
 public:
     explicit Reader(ByteSpan bytes) : bytes_(bytes) {}
     bool i32(int32_t &value);
     bool value(DataValue &value);
+    // Why the last value() failed.
+    const std::string &why() const { return why_; }
     // A 4-byte count, then that many bytes.
     bool counted(ByteSpan &bytes);
     size_t remaining() const { return bytes_.size() - at_; }
@@ -126,6 +168,7 @@ public:
 private:
     ByteSpan bytes_;
     size_t at_ = 0;
+    std::string why_;
 };
 
 // Outcome of decoding a message body.

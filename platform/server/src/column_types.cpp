@@ -33,6 +33,9 @@ constexpr auto fixed_types = std::to_array<FixedType>({
     {"float", DT_FLOAT, 8},
     {"date", DT_DATE, 12},
     {"money", DT_MONEY, 8},
+    // A long column's length in a row is the size of its coupon.
+    {"long varchar", DT_LONG_VARCHAR, 32},
+    {"long byte", DT_LONG_BYTE, 32},
 });
 
 struct SizedType {
@@ -230,6 +233,8 @@ std::vector<Span> declared_spans(std::string_view text)
 
 int32_t ColumnType::capacity() const
 {
+    if (long_datatype(datatype))
+        return DBS_MAX_LONG_VALUE;
     return datatype == DT_VARCHAR || datatype == DT_VARBYTE || datatype == DT_TEXT ? length - 2
                                                                                    : length;
 }

@@ -1,6 +1,7 @@
 // The column types the server keeps and sends: a column's declared type
 // (integer1, smallint, integer, float4 or real, float, char(n), varchar(n),
-// byte(n), byte varying(n), date, money, decimal(p[,s]), c(n), text(n))
+// byte(n), byte varying(n), date, money, decimal(p[,s]), c(n), text(n),
+// long varchar, long byte)
 // read into the datatype, length and precision it has in a row, and the
 // rule each type sets for the values it holds. Used when a table is created
 // or altered and when a result is described.
@@ -22,11 +23,13 @@ namespace dbserver {
 // A column's type on the wire, without the null byte of a nullable column.
 struct ColumnType {
     int32_t datatype = 0;   // one of the DT_ types of codec.h
-    int32_t length = 0;     // bytes in a row: a count of 2 included for varchar, text and byte varying
+    int32_t length = 0;     // bytes in a row: a count of 2 included for varchar, text and byte
+                            // varying; the coupon size for the long types
     std::string text;       // the type as the server writes it, such as "varchar(20)"
     int32_t precision = 0;  // decimal: precision * 256 + scale
 
-    // The characters or bytes a value may hold (char and the byte types).
+    // The characters or bytes a value may hold (char, the byte types and
+    // the long types).
     int32_t capacity() const;
     // The range of an integer column.
     int64_t lowest() const;

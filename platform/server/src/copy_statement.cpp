@@ -278,8 +278,35 @@ private:
         return true;
     }
 
+    // 'long varchar(0)' and 'long byte(0)', written as a quoted string,
+    // with a delimiter inside the quotes after the parenthesis: a long
+    // value always has variable width.
+    static bool read_long_format(std::string_view format, CopyField &field, std::string &why)
+    {
+        const std::string_view name = format.starts_with("long varchar") ? "long varchar" : "long byte";
+        std::string_view rest = format.substr(name.size());
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        if (!rest.starts_with("(0)"))
+            return fail(why, "a long value takes the length 0 in '" + std::string(format) + "'");
+        rest.remove_prefix(3);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        if (!rest.empty() && !delimiter_of(rest, field.delimiter)) {
+            if (rest.size() != 1)
+                return fail(why, "unknown delimiter '" + std::string(rest) + "'");
+            field.delimiter.assign(1, rest[0]);
+        }
+        field.type = name == "long varchar" ? DT_LONG_VARCHAR : DT_LONG_BYTE;
+        field.length = 0;
+        field.has_length = true;
+        return true;
+    }
+
     static bool read_format(std::string_view format, CopyField &field, std::string &why)
     {
+        if (format.starts_with("long varchar") || format.starts_with("long byte"))
+            return read_long_format(format, field, why);
         const TypeName *type = nullptr;
         for (const TypeName &entry : type_names)
             if (format.starts_with(entry.name)) {

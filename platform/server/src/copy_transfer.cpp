@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "copy_statement.h"
 #include "errors.h"
@@ -100,11 +102,18 @@ bool same_name(std::string_view a, std::string_view b)
     return true;
 }
 
-// The null value's bytes for a field of `type` and `length`.
+// The null value's bytes for a field of `type` and `length`; for a long
+// field the text in long-value form.
 bool null_bytes(const CopyField &field, std::string &bytes, std::string &why)
 {
     const std::string &text = field.null_text;
-    if (counted(field.type)) {
+    if (long_datatype(field.type)) {
+        if (text.size() > long_segment_size)
+            return why = "the null value of " + field.column + " is too long", false;
+        Bytes value;
+        put_long_value(value, text, false, false);
+        bytes.assign(reinterpret_cast<const char *>(value.data()), value.size());
+    } else if (counted(field.type)) {
         const uint16_t count = static_cast<uint16_t>(text.size());
         bytes.assign(reinterpret_cast<const char *>(&count), 2);
         bytes += text;
@@ -134,6 +143,81 @@ bool null_bytes(const CopyField &field, std::string &bytes, std::string &why)
         return why = "the null value of " + field.column + " is too long", false;
     return true;
 }
+
+// The row being read from the client's copy data, which may come in many
+// messages: ordinary columns are their tuple bytes, long columns a long
+// value each. Offsets into the pending bytes are kept, not spans, as the
+// bytes grow while the row is read.
+class CopyRow {
+public:
+    // Reads on from the bytes so far: true when the row is whole; false
+    // when more bytes are needed, or with `error` when they cannot be a row.
+    bool take(const std::vector<ColumnDescription> &columns, const Bytes &pending, ErrorElement &error)
+    {
+        columns_.resize(columns.size());
+        while (column_ < columns.size()) {
+            const ColumnDescription &column = columns[column_];
+            Column &taken = columns_[column_];
+            if (!long_datatype(column.datatype)) {
+                const auto length = static_cast<size_t>(column.length);
+                if (pending.size() - at_ < length)
+                    return false;
+                taken.offset = at_;
+                at_ += length;
+                ++column_;
+                continue;
+            }
+            if (!reading_)
+                reading_.emplace(column.datatype < 0);
+            switch (reading_->read(pending, at_)) {
+            case LongValueReader::Step::more:
+                return false;
+            case LongValueReader::Step::bad:
+                error = make_error(DBS_ERR_MALFORMED, "COPY: column " + column.name + ": " + reading_->why());
+                return false;
+            case LongValueReader::Step::oversize:
+                error = make_error(DBS_ERR_VALUE, "COPY: column " + column.name + ": " + reading_->why());
+                return false;
+            case LongValueReader::Step::done:
+                taken.gathered = std::make_shared<const Bytes>(std::move(reading_->value()));
+                reading_.reset();
+                ++column_;
+                break;
+            }
+        }
+        return true;
+    }
+    // The values of a whole row, over `pending` as it stands.
+    std::vector<DataValue> values(const std::vector<ColumnDescription> &columns, const Bytes &pending) const
+    {
+        std::vector<DataValue> values(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            values[i].type = columns[i].datatype;
+            values[i].precision = columns[i].precision;
+            if (columns_[i].gathered != nullptr) {
+                values[i].gathered = columns_[i].gathered;
+                values[i].bytes = ByteSpan(*columns_[i].gathered);
+            } else {
+                values[i].bytes =
+                    ByteSpan(pending).subspan(columns_[i].offset, static_cast<size_t>(columns[i].length));
+            }
+        }
+        return values;
+    }
+    // The bytes the row took.
+    size_t end() const { return at_; }
+    bool started() const { return at_ > 0; }
+
+private:
+    struct Column {
+        size_t offset = 0;
+        std::shared_ptr<const Bytes> gathered;
+    };
+    size_t column_ = 0;
+    size_t at_ = 0;
+    std::vector<Column> columns_;
+    std::optional<LongValueReader> reading_;
+};
 
 }  // namespace
 
@@ -198,9 +282,11 @@ void Session::copy(const Statement &statement)
         entry.cvlen = variable ? widest_text(target, field.type) : entry.length;
         const int32_t from = copy.into ? target.datatype : field.type;
         const int32_t into = copy.into ? field.type : target.datatype;
-        int16_t instance = 0;
-        if (adi_cpficoerce(&facility, static_cast<DB_DT_ID>(from), static_cast<DB_DT_ID>(into),
-                           &instance) != E_DB_OK) {
+        int16_t instance = -1;
+        // A long value goes as it is, segment by segment: no conversion.
+        const bool as_is = long_datatype(from) && long_datatype(into);
+        if (!as_is && adi_cpficoerce(&facility, static_cast<DB_DT_ID>(from), static_cast<DB_DT_ID>(into),
+                                     &instance) != E_DB_OK) {
             answer({make_error(DBS_ERR_NOT_SUPPORTED, "COPY: column " + field.column +
                                                           " cannot be copied as " + std::to_string(field.type))});
             return;
@@ -344,12 +430,9 @@ void Session::copy_into(const std::string &table)
 void Session::copy_from(const std::string &table, const std::vector<ColumnDescription> &columns,
                         const CopyStatement &copy)
 {
-    size_t row_size = 0;
     std::string markers;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        row_size += static_cast<size_t>(columns[i].length);
+    for (size_t i = 0; i < columns.size(); ++i)
         markers += (i == 0 ? "?" : ", ?") + std::to_string(i + 1);
-    }
     Statement insert;
     insert.text = "insert into " + table + " values (" + markers + ")";
 
@@ -365,6 +448,7 @@ void Session::copy_from(const std::string &table, const std::vector<ColumnDescri
     int32_t stored = 0;
     bool refused = !started;
     Bytes pending;
+    CopyRow row;
     for (;;) {
         std::string why;
         const Arrival arrival = connection_.next(Connection::never(), why);
@@ -394,7 +478,7 @@ void Session::copy_from(const std::string &table, const std::vector<ColumnDescri
                 return;
             }
             connection_.note("< GCA_RESPONSE status=" + std::to_string(request_status));
-            if (!pending.empty()) {
+            if (!pending.empty() || row.started()) {
                 if (started)
                     finish_copy(false);
                 drop("the copy data ended within a tuple");
@@ -416,20 +500,20 @@ void Session::copy_from(const std::string &table, const std::vector<ColumnDescri
             continue;   // until the interrupt's acknowledgement or the client's response
         const ByteSpan body = connection_.body();
         pending.insert(pending.end(), body.begin(), body.end());
-        size_t at = 0;
-        while (pending.size() - at >= row_size && row_size > 0) {
-            std::vector<DataValue> values(columns.size());
-            std::vector<const DataValue *> value_pointers;
-            size_t offset = at;
-            for (size_t i = 0; i < columns.size(); ++i) {
-                values[i].type = columns[i].datatype;
-                values[i].precision = columns[i].precision;
-                values[i].bytes = ByteSpan(pending).subspan(offset, static_cast<size_t>(columns[i].length));
-                offset += static_cast<size_t>(columns[i].length);
-                value_pointers.push_back(&values[i]);
+        ErrorElement row_error;
+        bool refuse = false;
+        while (!columns.empty()) {
+            ErrorElement framing;
+            if (!row.take(columns, pending, framing)) {
+                refuse = framing.local_error != 0;
+                if (refuse)
+                    row_error = framing;
+                break;
             }
-            at += row_size;
-            ErrorElement row_error;
+            std::vector<DataValue> values = row.values(columns, pending);
+            std::vector<const DataValue *> value_pointers;
+            for (const DataValue &value : values)
+                value_pointers.push_back(&value);
             bool good = bind_values(value_pointers, insert.values, row_error);
             if (good) {
                 const Outcome outcome =
@@ -438,23 +522,28 @@ void Session::copy_from(const std::string &table, const std::vector<ColumnDescri
                 if (!good)
                     row_error = outcome.error;
             }
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(row.end()));
+            row = CopyRow{};
             if (good) {
                 ++stored;
                 continue;
             }
             if (copy.on_error_continue)
                 continue;
+            refuse = true;
+            break;
+        }
+        if (refuse) {
+            // A bad row, or copy data that no longer reads as rows.
             if (!refuse_copy_row(row_error, copy.rollback_disabled ? stored : 0))
                 return;
             refused = true;
             errors.clear();
-            break;
         }
         if (refused) {
             finish_copy(copy.rollback_disabled);
             return;
         }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }
 

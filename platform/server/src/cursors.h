@@ -21,15 +21,15 @@ namespace dbserver {
 struct Cursor {
     QueryId id;                               // the server's
     std::vector<ColumnDescription> columns;   // as the client sees them
-    size_t row_size = 0;                      // bytes of one row as sent
-    Bytes rows;                               // every row, one after the other
+    Bytes rows;                               // every row as sent, one after the other
+    std::vector<size_t> starts;               // where each row begins in rows, then rows.size()
     std::vector<int64_t> rowids;              // an updatable cursor's, one per row
     std::string table;                        // an updatable cursor's table, lower case
     bool readonly = false;                    // "for readonly"
     size_t next = 0;                          // the rows fetched
     bool current = false;                     // the row fetched last is there to change
 
-    size_t row_count() const { return row_size == 0 ? 0 : rows.size() / row_size; }
+    size_t row_count() const { return starts.empty() ? 0 : starts.size() - 1; }
     bool updatable() const { return !table.empty(); }
 };
 

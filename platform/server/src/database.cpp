@@ -66,6 +66,9 @@ int bind(sqlite3_stmt *statement, int index, const BoundValue &value)
     case BoundValue::Kind::text:
         return sqlite3_bind_text64(statement, index, value.text.data(), value.text.size(),
                                    SQLITE_TRANSIENT, SQLITE_UTF8);
+    case BoundValue::Kind::blob:
+        return sqlite3_bind_blob64(statement, index, value.text.data(), value.text.size(),
+                                   SQLITE_TRANSIENT);
     }
     return SQLITE_MISUSE;
 }

@@ -75,7 +75,8 @@ Cell cell_of(const BoundValue &value)
         cell.real = value.real;
         break;
     case BoundValue::Kind::text:
-        cell.kind = Cell::Kind::text;
+    case BoundValue::Kind::blob:
+        cell.kind = value.kind == BoundValue::Kind::text ? Cell::Kind::text : Cell::Kind::blob;
         cell.bytes = value.text;
         break;
     }
@@ -99,6 +100,7 @@ bool status_of(const BoundValue &value, int32_t &status, ErrorElement &error)
         break;
     }
     case BoundValue::Kind::text:
+    case BoundValue::Kind::blob:
         break;
     }
     error = make_error(DBS_ERR_VALUE, "the return status is not an integer");

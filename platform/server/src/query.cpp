@@ -91,9 +91,15 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
     const std::string which = "value " + std::to_string(rank);
     const ByteSpan data = value.data();
     const int64_t type = value.base_type();
-    constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT,  DT_CHAR, DT_C,
-                                     DT_VARCHAR, DT_TEXT,   DT_DATE, DT_MONEY,
-                                     DT_DECIMAL};
+    constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT,  DT_CHAR,  DT_C,
+                                     DT_VARCHAR, DT_TEXT,   DT_DATE,  DT_MONEY,
+                                     DT_DECIMAL, DT_LONG_VARCHAR, DT_LONG_BYTE};
+    // A NULL binds as NULL whatever its datatype (the null constant of a
+    // program comes as a nullable longtext).
+    if (value.is_null()) {
+        bound.kind = BoundValue::Kind::null;
+        return true;
+    }
     if (std::find(std::begin(supported), std::end(supported), type) == std::end(supported)) {
         error = make_error(DBS_ERR_NOT_SUPPORTED,
                            which + " has datatype " + std::to_string(value.type) +
@@ -103,10 +109,6 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
     if (value.nullable() && value.bytes.empty()) {
         error = make_error(DBS_ERR_VALUE, which + " is nullable but has no null byte");
         return false;
-    }
-    if (value.is_null()) {
-        bound.kind = BoundValue::Kind::null;
-        return true;
     }
     switch (type) {
     case DT_INTEGER:
@@ -124,6 +126,12 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
             return false;
         }
         bound.kind = BoundValue::Kind::real;
+        return true;
+    case DT_LONG_VARCHAR:
+    case DT_LONG_BYTE:
+        // Its bytes were gathered from its segments.
+        bound.kind = type == DT_LONG_BYTE ? BoundValue::Kind::blob : BoundValue::Kind::text;
+        bound.text.assign(reinterpret_cast<const char *>(data.data()), data.size());
         return true;
     case DT_DATE:
     case DT_MONEY:

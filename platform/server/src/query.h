@@ -19,11 +19,11 @@ namespace dbserver {
 
 // A host value as SQLite binds it.
 struct BoundValue {
-    enum class Kind { null, integer, real, text };
+    enum class Kind { null, integer, real, text, blob };
     Kind kind = Kind::null;
     int64_t integer = 0;
     double real = 0;
-    std::string text;
+    std::string text;   // text and blob
 };
 
 // A statement for the database: the text with each " ~V " marker replaced

@@ -237,6 +237,10 @@ void Result::encode_cells(std::span<const Cell> row, Bytes &out) const
         const ColumnType &type = types_[column];
         const bool nullable = columns_[column].datatype < 0;
         const Cell &value = row[column];
+        if (long_datatype(type.datatype)) {
+            put_long_value(out, bytes_of(value, scratch), nullable, value.kind == Cell::Kind::null);
+            continue;
+        }
         if (value.kind == Cell::Kind::null) {
             out.insert(out.end(), static_cast<size_t>(type.length), std::byte{0});
             out.push_back(std::byte{1});

@@ -70,9 +70,10 @@ public:
     // Appends a row that came after the description as the rows of
     // GCA_TUPLES carry it: char blank-padded; varchar and byte varying as
     // count, bytes and zero padding; byte zero-padded; integers and floats
-    // little-endian; a nullable column's null byte last (1 for NULL, whose
-    // data bytes are zero). False with the error when a value does not fit
-    // its column as described.
+    // little-endian; long values as their header, segments and end; a
+    // nullable column's null byte last (1 for NULL, whose data bytes are
+    // zero). False with the error when a value does not fit its column as
+    // described.
     bool encode(std::span<const Cell> row, Bytes &out, ErrorElement &error) const;
 
 private:

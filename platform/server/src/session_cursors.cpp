@@ -41,12 +41,22 @@ public:
     bool too_big_ = false;
 };
 
-size_t row_size(const std::vector<ColumnDescription> &columns)
+// Where the row at `at` ends: ordinary columns take their length, a long
+// column its long value. False when the bytes hold no whole row.
+bool row_end(const std::vector<ColumnDescription> &columns, ByteSpan rows, size_t &at)
 {
-    size_t size = 0;
-    for (const ColumnDescription &column : columns)
-        size += static_cast<size_t>(column.length);
-    return size;
+    for (const ColumnDescription &column : columns) {
+        if (long_datatype(column.datatype)) {
+            LongValueReader reader(column.datatype < 0);
+            if (reader.read(rows, at) != LongValueReader::Step::done)
+                return false;
+            continue;
+        }
+        if (rows.size() - at < static_cast<size_t>(column.length))
+            return false;
+        at += static_cast<size_t>(column.length);
+    }
+    return !columns.empty();
 }
 
 int64_t little_endian(const std::byte *bytes, size_t width)
@@ -59,24 +69,38 @@ int64_t little_endian(const std::byte *bytes, size_t width)
     return static_cast<int64_t>(value);
 }
 
-// Splits each row's rowid (the last column) off the rows of `captured`.
-bool split_rowids(CursorRows &captured, Cursor &cursor, ErrorElement &error)
+// The cursor's rows from those of `captured`, each row's start kept; for
+// an updatable cursor each row's rowid (the last column) split off.
+bool take_rows(CursorRows &captured, Cursor &cursor, ErrorElement &error)
 {
-    const ColumnDescription rowid = captured.columns_.back();
-    captured.columns_.pop_back();
-    cursor.row_size = row_size(captured.columns_);
-    const size_t full = cursor.row_size + static_cast<size_t>(rowid.length);
+    const bool updatable = cursor.updatable();
+    ColumnDescription rowid;
+    if (updatable) {
+        rowid = captured.columns_.back();
+        captured.columns_.pop_back();
+    }
+    std::vector<ColumnDescription> columns = captured.columns_;
+    if (updatable)
+        columns.push_back(rowid);
     const size_t width = static_cast<size_t>(rowid.length) - (rowid.datatype < 0 ? 1 : 0);
-    const size_t rows = full == 0 ? 0 : captured.rows_.size() / full;
-    if (rows > 0 && (std::abs(rowid.datatype) != DT_INTEGER || width < 1 || width > 8)) {
+    const ByteSpan rows(captured.rows_);
+    if (updatable && !rows.empty() && (std::abs(rowid.datatype) != DT_INTEGER || width < 1 || width > 8)) {
         error = make_error(DBS_ERR_NOT_SUPPORTED, "the rows of the cursor have no rowid");
         return false;
     }
-    cursor.rows.reserve(rows * cursor.row_size);
-    for (size_t row = 0; row < rows; ++row) {
-        const std::byte *at = captured.rows_.data() + row * full;
-        cursor.rows.insert(cursor.rows.end(), at, at + cursor.row_size);
-        cursor.rowids.push_back(little_endian(at + cursor.row_size, width));
+    cursor.starts.push_back(0);
+    for (size_t at = 0; at < rows.size();) {
+        const size_t start = at;
+        if (!row_end(columns, rows, at)) {
+            error = make_error(DBS_ERR_DATABASE, "the rows of the cursor are cut");
+            return false;
+        }
+        const size_t end = updatable ? at - static_cast<size_t>(rowid.length) : at;
+        cursor.rows.insert(cursor.rows.end(), rows.begin() + static_cast<std::ptrdiff_t>(start),
+                           rows.begin() + static_cast<std::ptrdiff_t>(end));
+        cursor.starts.push_back(cursor.rows.size());
+        if (updatable)
+            cursor.rowids.push_back(little_endian(rows.data() + end, width));
     }
     return true;
 }
@@ -206,14 +230,9 @@ void Session::start_cursor(const std::string &client_name, Statement select, boo
         answer({make_error(DBS_ERR_SYNTAX, "a cursor is opened for a SELECT")});
         return;
     }
-    if (cursor.updatable()) {
-        if (!split_rowids(captured, cursor, error)) {
-            answer({error});
-            return;
-        }
-    } else {
-        cursor.row_size = row_size(captured.columns_);
-        cursor.rows = std::move(captured.rows_);
+    if (!take_rows(captured, cursor, error)) {
+        answer({error});
+        return;
     }
     cursor.columns = std::move(captured.columns_);
     std::vector<ColumnDescription> columns = cursor.columns;
@@ -263,8 +282,8 @@ void Session::fetch()
     // The rows and the response leave together.
     connection_.hold_output(true);
     if (sent > 0) {
-        const auto from = cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->next * cursor->row_size);
-        Bytes area(from, from + static_cast<std::ptrdiff_t>(sent * cursor->row_size));
+        const auto from = cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->starts[cursor->next]);
+        Bytes area(from, cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->starts[cursor->next + sent]));
         cursor->next += sent;
         if (!send(area, true)) {
             connection_.hold_output(false);

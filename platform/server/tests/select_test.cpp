@@ -306,7 +306,7 @@ TEST_F(SelectTest, ATableTakesOnlyTheColumnTypesTheServerKeeps)
     ok("insert into before values (1)");   // in the transaction a refusal must not undo
     const char *refused[] = {"text", "int", "char", "varchar", "varchar(0)", "varchar(32001)",
                              "decimal(32)", "decimal(5,6)", "c", "money(8)", "integer2",
-                             "long varchar", "blob", "varchar(-1)", "byte varying"};
+                             "blob", "varchar(-1)", "byte varying"};
     for (const char *type : refused) {
         SCOPED_TRACE(type);
         const raw::ErrorElement error = fails(std::string("create table r (a integer, b ") + type + ")");
@@ -315,7 +315,8 @@ TEST_F(SelectTest, ATableTakesOnlyTheColumnTypesTheServerKeeps)
         EXPECT_EQ(fails("select * from r").local, DBS_ERR_UNKNOWN_OBJECT);
     }
     const char *accepted[] = {"VARCHAR ( 20 )", "Byte  Varying(3)", "INTEGER1", "char(32000)", "",
-                              "Date", "money", "decimal", "decimal(5, 2)", "c(10)", "text(20)"};
+                              "Date", "money", "decimal", "decimal(5, 2)", "c(10)", "text(20)",
+                              "long varchar", "Long  Byte"};
     for (const char *type : accepted) {
         SCOPED_TRACE(type);
         ok(std::string("create table g (b ") + type + ")");

@@ -201,6 +201,19 @@ TEST_F(CopyPeer, MalformedMapsFailBeforeAFileIsOpened)
     add("a null value longer than 32767", [](Map &m) { m.columns[0].null_length = 32768; });
     add("a delimiter length above 2", [](Map &m) { m.columns[0].l_delim = 3; });
     add("a tuple size that differs", [](Map &m) { m.tuple_size = 8; });
+    // A long column's null value comes in long-value form, its text's
+    // length at offset 16: it must lie within the bytes.
+    const auto long_null = [](int32_t null_length) {
+        return [null_length](Map &m) {
+            m.table = {{32, DB_LVCH_TYPE, "a", 0}};
+            m.tuple_size = 32;
+            m.columns[0].type = DB_LVCH_TYPE;
+            m.columns[0].length = -1;
+            m.columns[0].null_length = null_length;
+        };
+    };
+    add("a long column's null value without its length", long_null(17));
+    add("a long column's null text past its bytes", long_null(20));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         refused(statement("copy table t() into 'F'").c_str(), c.map);

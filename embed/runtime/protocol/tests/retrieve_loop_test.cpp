@@ -331,18 +331,25 @@ TEST_F(RetrieveLoop, AnErrorAfterADataWarningStopsTheLoop)
     ZRflush(nullptr, 0);
 }
 
-TEST_F(RetrieveLoop, ALongColumnFailsTheStatementUntilLongValuesAreRead)
+TEST_F(RetrieveLoop, ALongColumnGoesToTheLongValueReader)
 {
-    open(selected({{0, -DB_LVCH_TYPE, "l"}}, Bytes(12, 0), 1));
-    select("select l from t");
+    // A nullable long varchar "hi" (header, one segment, the end, the null
+    // byte), then an integer.
+    const Bytes rows = Golden().i4(3).i4(0).i4(0).i4(1).i2(2).text("hi").i4(0).append(Bytes{0}).i4(5).bytes();
+    open(selected({{33, -DB_LVCH_TYPE, "l"}, {4, kInt, "n"}}, rows, 1));
+    select("select l, n from t");
     EXPECT_NE(session_->lq_rdesc.rd_flags & ZR_RD_LONG, 0);
     ASSERT_EQ(ZRnextget(), 1);
     std::array<char, 20> text{};
-    short indicator = 0;
-    EXPECT_EQ(ZRgetdomio(&indicator, 1, ZR_HT_CSTRING, 19, text.data()), 0);
-    EXPECT_EQ(sqlca_.sqlcode, -40204);
-    EXPECT_EQ(sqlca_.sqlerrd[0], 0x97000A);
+    short indicator = 1;
+    int32_t n = 0;
+    EXPECT_EQ(ZRgetdomio(&indicator, 1, ZR_HT_CSTRING, 19, text.data()), 1);
+    EXPECT_EQ(ZRgetdomio(nullptr, 1, ZR_HT_INTEGER, 4, &n), 1);
+    EXPECT_STREQ(text.data(), "hi");
+    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(n, 5);
     ZRflush(nullptr, 0);
+    EXPECT_EQ(sqlca_.sqlcode, 0);
 }
 
 TEST_F(RetrieveLoop, AHostVariableWithoutAnAddressFailsTheFetch)

@@ -370,12 +370,6 @@ TEST_F(StatementCycle, ValuesThatCannotGoFailTheStatementBeforeAnythingIsSent)
              ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, -4, text);
          },
          -40200, 0x9700EC},
-        {"a value that would go long", false,
-         [](const int32_t *, const char *) {
-             static const std::string long_text(3000, 'x');
-             ZRputdomio(nullptr, 1, ZR_HT_CSTRING, 0, long_text.c_str());
-         },
-         -40204, 0x970017},
     };
     // Only the statement after them reaches the server.
     open(answered());

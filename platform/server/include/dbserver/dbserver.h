@@ -76,6 +76,8 @@
 #define DBS_BUSY_TIMEOUT_MS      2000       /* SQLite's wait for a locked database */
 #define DBS_MAX_COLUMN_LENGTH    32000      /* characters or bytes of a char, varchar, byte or
                                                byte varying column, declared or sent */
+#define DBS_MAX_LONG_VALUE       0x4000000  /* bytes of one long varchar or long byte value;
+                                               a longer one is refused (DBS_ERR_VALUE) */
 #define DBS_MAX_RESULT_HELD      0x100000   /* bytes of a result's first rows held before its
                                                description, to settle its columns' types; the
                                                rows after them are sent as they come */
@@ -156,14 +158,17 @@
  *     as c0tab, char(20), varchar(0)nl or a quoted string; TYPE is c, char,
  *     varchar, text, byte, varbyte, integer1, smallint, integer, float4 or
  *     float (binary numbers take no length); length 0 is variable; DELIM is
- *     nl, tab, sp, comma, colon, dash, nul (null) or one character.
+ *     nl, tab, sp, comma, colon, dash, nul (null) or one character. A long
+ *     column's format is 'long varchar(0)' or 'long byte(0)', quoted, its
+ *     delimiter inside the quotes.
  *   An empty list copies the table in its own row layout. OPTION:
  *     on_error = continue|terminate, error_count = N (default 1),
  *     log = 'FILE', rollback = disabled|enabled, copyhandler = NAME.
  *   The server sends the copy map and never opens a file. COPY INTO sends
  *   GCA_CDATA tuples after the client's GCA_ACK, then the response; COPY
  *   FROM stores each tuple of the client's GCA_CDATA until its
- *   GCA_RESPONSE. Errors: DBS_ERR_SYNTAX for a statement of another form,
+ *   GCA_RESPONSE. A long column's value travels as in rows: a header,
+ *   segments and the end, over as many messages as it takes. Errors: DBS_ERR_SYNTAX for a statement of another form,
  *   DBS_ERR_UNKNOWN_OBJECT for an unknown table or column. */
 #define DBS_COPY_ACK_MS          30000      /* wait for the client's GCA_ACK after the map */
 #define DBS_COPY_MAX_WIDTH       32767      /* bytes of a fixed field or a null value */
