@@ -346,50 +346,55 @@ public:
     }
 
     // The commonest operands, a 4-byte integer and an 8-byte float, read and
-    // written straight from the record; any other through operator[].
+    // written straight from the record; any other through operator[], out
+    // of the way of the loop.
     [[gnu::always_inline]] int32_t int_at(int32_t i) const
     {
         const char *record = record_of(i);
-        if (is_plain(record, 4, DB_INT_TYPE)) [[likely]]
-            return rd32(address_of(record));
-        return get_int((*this)[i]);
+        if (!is_plain(record, 4, DB_INT_TYPE)) [[unlikely]]
+            return other_int(i);
+        return rd32(address_of(record));
     }
     [[gnu::always_inline]] void put_int_at(int32_t i, int32_t v) const
     {
         const char *record = record_of(i);
-        if (is_plain(record, 4, DB_INT_TYPE)) [[likely]]
-            wr32(address_of(record), v);
-        else
-            put_int((*this)[i], v);
+        if (!is_plain(record, 4, DB_INT_TYPE)) [[unlikely]]
+            return put_other_int(i, v);
+        wr32(address_of(record), v);
     }
     [[gnu::always_inline]] double number_at(int32_t i) const
     {
         const char *record = record_of(i);
-        if (is_plain(record, 8, DB_FLT_TYPE)) [[likely]] {
-            double d;
-            std::memcpy(&d, address_of(record), 8);
-            return d;
-        }
-        return get_number((*this)[i]);
+        if (!is_plain(record, 8, DB_FLT_TYPE)) [[unlikely]]
+            return other_number(i);
+        double d;
+        std::memcpy(&d, address_of(record), 8);
+        return d;
     }
     [[gnu::always_inline]] void put_float_at(int32_t i, double v) const
     {
         const char *record = record_of(i);
-        if (is_plain(record, 8, DB_FLT_TYPE)) [[likely]]
-            std::memcpy(address_of(record), &v, 8);
-        else
-            put_float((*this)[i], v);
+        if (!is_plain(record, 8, DB_FLT_TYPE)) [[unlikely]]
+            return put_other_float(i, v);
+        std::memcpy(address_of(record), &v, 8);
     }
     [[gnu::always_inline]] bool single_float_at(int32_t i) const
     {
-        const char *record = record_of(i);
-        if (is_plain(record, 8, DB_FLT_TYPE)) [[likely]]
+        if (is_plain(record_of(i), 8, DB_FLT_TYPE)) [[likely]]
             return false;
-        const Op op = (*this)[i];
-        return op.len - (op.dt < 0) == 4;
+        return other_single_float(i);
     }
 
 private:
+    [[gnu::cold, gnu::noinline]] int32_t other_int(int32_t i) const { return get_int((*this)[i]); }
+    [[gnu::cold, gnu::noinline]] void put_other_int(int32_t i, int32_t v) const { put_int((*this)[i], v); }
+    [[gnu::cold, gnu::noinline]] double other_number(int32_t i) const { return get_number((*this)[i]); }
+    [[gnu::cold, gnu::noinline]] void put_other_float(int32_t i, double v) const { put_float((*this)[i], v); }
+    [[gnu::cold, gnu::noinline]] bool other_single_float(int32_t i) const
+    {
+        const Op op = (*this)[i];
+        return op.len - (op.dt < 0) == 4;
+    }
     const char *record_of(int32_t i) const { return in_ + ADE_INSTR_HEAD + sizeof(ADE_CX_OPERAND) * i; }
     // Of this length and type, and not on the output base.
     [[gnu::always_inline]] bool is_plain(const char *record, int32_t length, int16_t type) const
@@ -731,9 +736,11 @@ inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &o
     case Inline::kDecimalLe: set_truth(decimal_order(ops) <= 0); return Flow::kNext;
     case Inline::kDecimalGt: set_truth(decimal_order(ops) > 0); return Flow::kNext;
     case Inline::kDecimalGe: set_truth(decimal_order(ops) >= 0); return Flow::kNext;
-    case Inline::kFloatAdd: case Inline::kFloatSub: case Inline::kFloatMul:
-    case Inline::kFloatDiv: case Inline::kFloatPow:
-        return float_result(kind, ops);
+    case Inline::kFloatAdd: return float_result(Inline::kFloatAdd, ops);
+    case Inline::kFloatSub: return float_result(Inline::kFloatSub, ops);
+    case Inline::kFloatMul: return float_result(Inline::kFloatMul, ops);
+    case Inline::kFloatDiv: return float_result(Inline::kFloatDiv, ops);
+    case Inline::kFloatPow: return float_result(Inline::kFloatPow, ops);
     case Inline::kDecimalAdd: case Inline::kDecimalSub: case Inline::kDecimalMul:
     case Inline::kDecimalDiv: case Inline::kDecimalMulWork: case Inline::kDecimalDivWork:
         return decimal_result(kind, ops[0], ops[1], ops[2]);
