@@ -301,7 +301,7 @@ struct OutputPlace {
     int32_t base = kNoOutput;
     int32_t position = 0;
     bool first_placed = false;
-    Op first{};
+    Op first;   // when first_placed
 };
 struct NoOutputPlace {};
 
@@ -350,37 +350,38 @@ public:
     // of the way of the loop.
     [[gnu::always_inline]] int32_t int_at(int32_t i) const
     {
-        const char *record = record_of(i);
-        if (!is_plain(record, 4, DB_INT_TYPE)) [[unlikely]]
+        char *address;
+        if (!is_plain(i, 4, DB_INT_TYPE, &address)) [[unlikely]]
             return other_int(i);
-        return rd32(address_of(record));
+        return rd32(address);
     }
     [[gnu::always_inline]] void put_int_at(int32_t i, int32_t v) const
     {
-        const char *record = record_of(i);
-        if (!is_plain(record, 4, DB_INT_TYPE)) [[unlikely]]
+        char *address;
+        if (!is_plain(i, 4, DB_INT_TYPE, &address)) [[unlikely]]
             return put_other_int(i, v);
-        wr32(address_of(record), v);
+        wr32(address, v);
     }
     [[gnu::always_inline]] double number_at(int32_t i) const
     {
-        const char *record = record_of(i);
-        if (!is_plain(record, 8, DB_FLT_TYPE)) [[unlikely]]
+        char *address;
+        if (!is_plain(i, 8, DB_FLT_TYPE, &address)) [[unlikely]]
             return other_number(i);
         double d;
-        std::memcpy(&d, address_of(record), 8);
+        std::memcpy(&d, address, 8);
         return d;
     }
     [[gnu::always_inline]] void put_float_at(int32_t i, double v) const
     {
-        const char *record = record_of(i);
-        if (!is_plain(record, 8, DB_FLT_TYPE)) [[unlikely]]
+        char *address;
+        if (!is_plain(i, 8, DB_FLT_TYPE, &address)) [[unlikely]]
             return put_other_float(i, v);
-        std::memcpy(address_of(record), &v, 8);
+        std::memcpy(address, &v, 8);
     }
     [[gnu::always_inline]] bool single_float_at(int32_t i) const
     {
-        if (is_plain(record_of(i), 8, DB_FLT_TYPE)) [[likely]]
+        char *address;
+        if (is_plain(i, 8, DB_FLT_TYPE, &address)) [[likely]]
             return false;
         return other_single_float(i);
     }
@@ -396,20 +397,28 @@ private:
         return op.len - (op.dt < 0) == 4;
     }
     const char *record_of(int32_t i) const { return in_ + ADE_INSTR_HEAD + sizeof(ADE_CX_OPERAND) * i; }
-    // Of this length and type, and not on the output base.
-    [[gnu::always_inline]] bool is_plain(const char *record, int32_t length, int16_t type) const
+    // Whether operand i is of this length and type and its address is its
+    // base address plus its offset (or operand 0 was placed in the output);
+    // *address receives that address.
+    [[gnu::always_inline]] bool is_plain(int32_t i, int32_t length, int16_t type, char **address) const
     {
+        if constexpr (kOutput) {
+            if (i == 0 && place_.first_placed) {
+                *address = place_.first.addr;
+                return place_.first.len == length && place_.first.dt == type;
+            }
+        }
+        const char *record = record_of(i);
         if (rd32(record + offsetof(ADE_CX_OPERAND, opr_len)) != length ||
             rd16(record + offsetof(ADE_CX_OPERAND, opr_dt)) != type)
             return false;
-        if constexpr (kOutput)
-            return rd16(record + offsetof(ADE_CX_OPERAND, opr_base)) != place_.base;
+        const int16_t base = rd16(record + offsetof(ADE_CX_OPERAND, opr_base));
+        if constexpr (kOutput) {
+            if (base == place_.base)
+                return false;
+        }
+        *address = bases_[base] + rd32(record + offsetof(ADE_CX_OPERAND, opr_offset));
         return true;
-    }
-    [[gnu::always_inline]] char *address_of(const char *record) const
-    {
-        return bases_[rd16(record + offsetof(ADE_CX_OPERAND, opr_base))] +
-               rd32(record + offsetof(ADE_CX_OPERAND, opr_offset));
     }
 
     const char *in_;
@@ -463,7 +472,7 @@ private:
     template <bool kOutput>
     [[gnu::always_inline]] DB_STATUS run_segment();
     DB_STATUS stop(Flow flow);
-    bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
+    [[gnu::always_inline]] bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
     template <class Operands>
     [[gnu::always_inline]] Flow instruction(int16_t code, int32_t count, const Operands &ops);
     template <class Operands>
@@ -662,7 +671,7 @@ DB_STATUS Run::stop(Flow flow)
 // base address alone, a length read from the value, and a place in the
 // output area, behind what was output for offset -1. False, with the
 // status set, when operand 0 does not fit in what remains of the output.
-bool Run::place_operand(int32_t i, int16_t code, int32_t offset, Op &op)
+inline bool Run::place_operand(int32_t i, int16_t code, int32_t offset, Op &op)
 {
     char *base = x_->excb_bases[op.base];
     if (i == 0 && x_->excb_continuation != 0)
