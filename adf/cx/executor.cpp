@@ -1230,6 +1230,18 @@ template <class Operands>
 // value converted to the result's precision and scale.
 Run::Flow Run::decimal_result(Inline kind, const Op &result, const Op &left, const Op &right)
 {
+    if (left.dt == DB_DEC_TYPE && right.dt == DB_DEC_TYPE) {
+        const int32_t pa = dec_precision(left), sa = dec_scale(left);
+        const int32_t pb = dec_precision(right), sb = dec_scale(right);
+        const int32_t pr = dec_precision(result), sr = dec_scale(result);
+        switch (kind) {
+        case Inline::kDecimalAdd: MHpkadd(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+        case Inline::kDecimalSub: MHpksub(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+        case Inline::kDecimalMul: MHpkmul(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+        case Inline::kDecimalDiv: MHpkdiv(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+        default: break;
+        }
+    }
     const Packed a = packed_of(left);
     const Packed b = packed_of(right);
     const int32_t pr = dec_precision(result);

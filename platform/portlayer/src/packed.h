@@ -21,9 +21,12 @@ constexpr int32_t kMaxPrecision = 31;
 
 using u128 = unsigned __int128;
 
+// 1 <= precision <= kMaxPrecision and 0 <= scale <= precision, in two
+// unsigned comparisons.
 inline bool valid_shape(int32_t precision, int32_t scale)
 {
-    return precision >= 1 && precision <= kMaxPrecision && scale >= 0 && scale <= precision;
+    return static_cast<uint32_t>(precision - 1) < static_cast<uint32_t>(kMaxPrecision) &&
+           static_cast<uint32_t>(scale) <= static_cast<uint32_t>(precision);
 }
 
 inline bool negative_sign(uint8_t sign) { return sign == 0xB || sign == 0xD; }
