@@ -750,9 +750,12 @@ inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &o
     case Inline::kFloatMul: return float_result(Inline::kFloatMul, ops);
     case Inline::kFloatDiv: return float_result(Inline::kFloatDiv, ops);
     case Inline::kFloatPow: return float_result(Inline::kFloatPow, ops);
-    case Inline::kDecimalAdd: case Inline::kDecimalSub: case Inline::kDecimalMul:
-    case Inline::kDecimalDiv: case Inline::kDecimalMulWork: case Inline::kDecimalDivWork:
-        return decimal_result(kind, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalAdd: return decimal_result(Inline::kDecimalAdd, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalSub: return decimal_result(Inline::kDecimalSub, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalMul: return decimal_result(Inline::kDecimalMul, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalDiv: return decimal_result(Inline::kDecimalDiv, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalMulWork: return decimal_result(Inline::kDecimalMulWork, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalDivWork: return decimal_result(Inline::kDecimalDivWork, ops[0], ops[1], ops[2]);
     case Inline::kIntAdd: put_int_at(ops, 0, checked_add(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
     case Inline::kIntSub: put_int_at(ops, 0, checked_sub(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
     case Inline::kIntMul: put_int_at(ops, 0, checked_mul(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
