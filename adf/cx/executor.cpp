@@ -479,7 +479,9 @@ private:
     Flow special(int16_t code, int32_t count, const Operands &ops);
     template <class Operands>
     [[gnu::always_inline]] Flow float_result(Inline kind, const Operands &ops);
-    Flow decimal_result(Inline kind, const Op &result, const Op &left, const Op &right);
+    template <class Operands>
+    [[gnu::always_inline]] Flow decimal_result(Inline kind, const Operands &ops);
+    Flow decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right);
     template <class Operands>
     Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
     template <class Operands>
@@ -750,12 +752,12 @@ inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &o
     case Inline::kFloatMul: return float_result(Inline::kFloatMul, ops);
     case Inline::kFloatDiv: return float_result(Inline::kFloatDiv, ops);
     case Inline::kFloatPow: return float_result(Inline::kFloatPow, ops);
-    case Inline::kDecimalAdd: return decimal_result(Inline::kDecimalAdd, ops[0], ops[1], ops[2]);
-    case Inline::kDecimalSub: return decimal_result(Inline::kDecimalSub, ops[0], ops[1], ops[2]);
-    case Inline::kDecimalMul: return decimal_result(Inline::kDecimalMul, ops[0], ops[1], ops[2]);
-    case Inline::kDecimalDiv: return decimal_result(Inline::kDecimalDiv, ops[0], ops[1], ops[2]);
-    case Inline::kDecimalMulWork: return decimal_result(Inline::kDecimalMulWork, ops[0], ops[1], ops[2]);
-    case Inline::kDecimalDivWork: return decimal_result(Inline::kDecimalDivWork, ops[0], ops[1], ops[2]);
+    case Inline::kDecimalAdd: return decimal_result(Inline::kDecimalAdd, ops);
+    case Inline::kDecimalSub: return decimal_result(Inline::kDecimalSub, ops);
+    case Inline::kDecimalMul: return decimal_result(Inline::kDecimalMul, ops);
+    case Inline::kDecimalDiv: return decimal_result(Inline::kDecimalDiv, ops);
+    case Inline::kDecimalMulWork: return decimal_result(Inline::kDecimalMulWork, ops);
+    case Inline::kDecimalDivWork: return decimal_result(Inline::kDecimalDivWork, ops);
     case Inline::kIntAdd: put_int_at(ops, 0, checked_add(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
     case Inline::kIntSub: put_int_at(ops, 0, checked_sub(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
     case Inline::kIntMul: put_int_at(ops, 0, checked_mul(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
@@ -1231,20 +1233,29 @@ template <class Operands>
 // A decimal result. Two decimals go straight into the result; an integer
 // side is made decimal, and the product or quotient goes through a work
 // value converted to the result's precision and scale.
-Run::Flow Run::decimal_result(Inline kind, const Op &result, const Op &left, const Op &right)
+template <class Operands>
+inline Run::Flow Run::decimal_result(Inline kind, const Operands &ops)
 {
-    if (left.dt == DB_DEC_TYPE && right.dt == DB_DEC_TYPE) {
-        const int32_t pa = dec_precision(left), sa = dec_scale(left);
-        const int32_t pb = dec_precision(right), sb = dec_scale(right);
-        const int32_t pr = dec_precision(result), sr = dec_scale(result);
-        switch (kind) {
-        case Inline::kDecimalAdd: MHpkadd(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-        case Inline::kDecimalSub: MHpksub(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-        case Inline::kDecimalMul: MHpkmul(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-        case Inline::kDecimalDiv: MHpkdiv(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-        default: break;
-        }
+    const Op result = ops[0];
+    const Op left = ops[1];
+    const Op right = ops[2];
+    if (left.dt != DB_DEC_TYPE || right.dt != DB_DEC_TYPE)
+        return decimal_with_integer(kind, result, left, right);
+    const int32_t pa = dec_precision(left), sa = dec_scale(left);
+    const int32_t pb = dec_precision(right), sb = dec_scale(right);
+    const int32_t pr = dec_precision(result), sr = dec_scale(result);
+    switch (kind) {
+    case Inline::kDecimalAdd: MHpkadd(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    case Inline::kDecimalSub: MHpksub(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    case Inline::kDecimalMul: MHpkmul(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    case Inline::kDecimalDiv: MHpkdiv(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    default: return decimal_with_integer(kind, result, left, right);
     }
+}
+
+// The same with an integer side, made packed first.
+Run::Flow Run::decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right)
+{
     const Packed a = packed_of(left);
     const Packed b = packed_of(right);
     const int32_t pr = dec_precision(result);
