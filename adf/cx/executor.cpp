@@ -480,7 +480,7 @@ private:
     template <class Operands>
     [[gnu::always_inline]] Flow float_result(Inline kind, const Operands &ops);
     template <class Operands>
-    [[gnu::always_inline]] Flow decimal_result(Inline kind, const Operands &ops);
+    [[gnu::noinline]] Flow decimal_result(Inline kind, const Operands &ops);
     Flow decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right);
     template <class Operands>
     Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
@@ -1234,7 +1234,7 @@ template <class Operands>
 // side is made decimal, and the product or quotient goes through a work
 // value converted to the result's precision and scale.
 template <class Operands>
-inline Run::Flow Run::decimal_result(Inline kind, const Operands &ops)
+Run::Flow Run::decimal_result(Inline kind, const Operands &ops)
 {
     const Op result = ops[0];
     const Op left = ops[1];
