@@ -517,14 +517,7 @@ private:
         or_unknown_ = false;
     }
     const ADI_FI_LKUP_ENTRY *entry_of(int16_t id) const;
-    void finish(bool resume_here)
-    {
-        apply_or_note();
-        x_->excb_value = truth_;
-        x_->excb_continuation = resume_here ? this_ : 0;
-        if (x_->excb_limited_base != kNoOutput && remaining_ > 0)
-            x_->excb_size -= remaining_;
-    }
+    [[gnu::always_inline]] void finish(bool resume_here);
 
     ADF_CB *cb_;
     ADE_EXCB *x_;
@@ -554,6 +547,15 @@ const ADI_FI_LKUP_ENTRY *Run::entry_of(int16_t id) const
         return nullptr;
     const ADI_FI_LKUP_ENTRY *entry = adf::lookup_entry(*globs, id);
     return entry != nullptr && entry->adi_fi != nullptr ? entry : nullptr;
+}
+
+inline void Run::finish(bool resume_here)
+{
+    apply_or_note();
+    x_->excb_value = truth_;
+    x_->excb_continuation = resume_here ? this_ : 0;
+    if (x_->excb_limited_base != kNoOutput && remaining_ > 0)
+        x_->excb_size -= remaining_;
 }
 
 inline DB_STATUS Run::execute()
