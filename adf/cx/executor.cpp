@@ -3,12 +3,14 @@
 // the commonest instances are carried out here; every other instance is
 // called through the lookup table. Arithmetic faults are signalled through
 // the portability layer and never caught here.
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 #include <portlayer/cv.h>
@@ -121,8 +123,10 @@ int32_t checked_mul(int32_t a, int32_t b)
     return __builtin_mul_overflow(a, b, &r) ? MHi4mul(a, b) : r;
 }
 
-[[gnu::always_inline]] inline int32_t dec_precision(const Op &op) { return DB_PREC_TO_PREC(op.prec); }
-[[gnu::always_inline]] inline int32_t dec_scale(const Op &op) { return DB_PREC_TO_SCALE(op.prec); }
+// The precision and scale of a decimal operand. A negative word gives a
+// precision out of range either way, so the bits of the word serve.
+[[gnu::always_inline]] inline int32_t dec_precision(const Op &op) { return static_cast<uint16_t>(op.prec) >> 8; }
+[[gnu::always_inline]] inline int32_t dec_scale(const Op &op) { return op.prec & 0xFF; }
 
 // A number operand of type integer, float or decimal as a double.
 [[gnu::always_inline]] inline double get_number(const Op &op)
@@ -182,6 +186,65 @@ bool holds(Relation r, int32_t order)
 template <class T>
 int32_t order_of(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
 
+// The instances carried out in the loop, by kind: integers, numbers (floats
+// and mixed forms, as doubles) and decimals.
+enum class Inline : uint8_t {
+    kOther,
+    kIntEq, kIntNe, kIntLt, kIntLe, kIntGt, kIntGe,
+    kNumberEq, kNumberNe, kNumberLt, kNumberLe, kNumberGt, kNumberGe,
+    kDecimalEq, kDecimalNe, kDecimalLt, kDecimalLe, kDecimalGt, kDecimalGe,
+    kFloatAdd, kFloatSub, kFloatMul, kFloatDiv, kFloatPow,
+    kDecimalAdd, kDecimalSub, kDecimalMul, kDecimalDiv,
+    kDecimalMulWork, kDecimalDivWork,   // an integer side, through a work value
+    kIntAdd, kIntSub, kIntMul, kIntDiv,
+};
+
+// Instance ids below this may be carried out in the loop.
+constexpr int32_t kInlineCodes = 530;
+
+// One table lookup and one dense switch per instruction.
+constexpr std::array<Inline, kInlineCodes> kInlineKinds = [] {
+    std::array<Inline, kInlineCodes> k{};
+    const auto set = [&k](std::initializer_list<int> ids, Inline kind) {
+        for (int id : ids)
+            k[static_cast<std::size_t>(id)] = kind;
+    };
+    set({6}, Inline::kIntEq);
+    set({14}, Inline::kIntNe);
+    set({46}, Inline::kIntLt);
+    set({22}, Inline::kIntLe);
+    set({30}, Inline::kIntGt);
+    set({38}, Inline::kIntGe);
+    set({3, 4, 5}, Inline::kNumberEq);
+    set({11, 12, 13}, Inline::kNumberNe);
+    set({43, 44, 45}, Inline::kNumberLt);
+    set({19, 20, 21}, Inline::kNumberLe);
+    set({27, 28, 29}, Inline::kNumberGt);
+    set({35, 36, 37}, Inline::kNumberGe);
+    set({510}, Inline::kDecimalEq);
+    set({511}, Inline::kDecimalNe);
+    set({515}, Inline::kDecimalLt);
+    set({512}, Inline::kDecimalLe);
+    set({513}, Inline::kDecimalGt);
+    set({514}, Inline::kDecimalGe);
+    set({49}, Inline::kFloatAdd);
+    set({56}, Inline::kFloatSub);
+    set({59, 410, 411, 521, 522}, Inline::kFloatMul);
+    set({66, 412, 413, 526, 527}, Inline::kFloatDiv);
+    set({73}, Inline::kFloatPow);
+    set({518}, Inline::kDecimalAdd);
+    set({519}, Inline::kDecimalSub);
+    set({520}, Inline::kDecimalMul);
+    set({525}, Inline::kDecimalDiv);
+    set({523, 524}, Inline::kDecimalMulWork);
+    set({528, 529}, Inline::kDecimalDivWork);
+    set({50}, Inline::kIntAdd);
+    set({57}, Inline::kIntSub);
+    set({60}, Inline::kIntMul);
+    set({67}, Inline::kIntDiv);
+    return k;
+}();
+
 // The bytes of a char or varchar operand; a varchar count above the session
 // maximum fails, one above the operand's capacity is read as the capacity.
 bool blank_padded_bytes(ADF_CB *cb, const Op &op, const unsigned char **data, int32_t *length)
@@ -229,27 +292,168 @@ int32_t blank_padded_order(const unsigned char *a, int32_t la, const unsigned ch
 }
 
 // An instruction's operands decoded where the instruction reads them, for
-// runs without an output area that do not resume: a length of -1 is read
-// from the value (except by ADE_CALCLEN, which reads it itself).
-class DecodedOperands {
+// runs that do not resume: a length of -1 is read from the value (except by
+// ADE_CALCLEN, which reads it itself). With an output area (kOutput), and
+// nothing output waiting for its place, an operand on the output base lies
+// behind what was output; operand 0 there was placed before the instruction
+// runs, and is handed over with `place_first`.
+// The output base and position an instruction's operands are placed by,
+// with operand 0 when it was placed before the instruction runs.
+struct OutputPlace {
+    int32_t base = kNoOutput;
+    int32_t position = 0;
+    bool first_placed = false;
+    Op first;   // when first_placed
+};
+struct NoOutputPlace {};
+
+template <bool kOutput>
+class RowOperands {
 public:
-    DecodedOperands(const char *first, char *const *bases, bool length_from_value)
-        : first_(first), bases_(bases), length_from_value_(length_from_value) {}
+    // `in` is the instruction.
+    RowOperands(const char *in, char *const *bases) : in_(in), bases_(bases) {}
+    RowOperands(const char *in, char *const *bases, int32_t out_base, int32_t out_pos)
+        requires kOutput
+        : in_(in), bases_(bases)
+    {
+        place_.base = out_base;
+        place_.position = out_pos;
+    }
+
+    void place_first(const Op &op)
+        requires kOutput
+    {
+        place_.first = op;
+        place_.first_placed = true;
+    }
+
     [[gnu::always_inline]] Op operator[](int32_t i) const
     {
-        Op op = decode_operand(first_ + sizeof(ADE_CX_OPERAND) * i, bases_);
-        if (op.len == ADE_LEN_FROM_VALUE && length_from_value_) {
+        if constexpr (kOutput) {
+            if (i == 0 && place_.first_placed)
+                return place_.first;
+        }
+        const char *record = record_of(i);
+        Op op = decode_operand(record, bases_);
+        if (op.len == ADE_LEN_FROM_VALUE && rd16(in_ + 4) != ADE_CALCLEN) {
             op.prec = 0;
             op.len = length_from_value(op.addr, op.dt);
+        }
+        if constexpr (kOutput) {
+            if (op.base == place_.base)
+                op.addr = (rd32(record + offsetof(ADE_CX_OPERAND, opr_offset)) == -1 ? bases_[op.base] : op.addr) +
+                          place_.position;
         }
         return op;
     }
 
+    // The commonest operands, a 4-byte integer and an 8-byte float, read and
+    // written straight from the record; any other through operator[], out
+    // of the way of the loop.
+    [[gnu::always_inline]] int32_t int_at(int32_t i) const
+    {
+        char *address;
+        if (!is_plain(i, 4, DB_INT_TYPE, &address)) [[unlikely]]
+            return other_int(i);
+        return rd32(address);
+    }
+    [[gnu::always_inline]] void put_int_at(int32_t i, int32_t v) const
+    {
+        char *address;
+        if (!is_plain(i, 4, DB_INT_TYPE, &address)) [[unlikely]]
+            return put_other_int(i, v);
+        wr32(address, v);
+    }
+    [[gnu::always_inline]] double number_at(int32_t i) const
+    {
+        char *address;
+        if (!is_plain(i, 8, DB_FLT_TYPE, &address)) [[unlikely]]
+            return other_number(i);
+        double d;
+        std::memcpy(&d, address, 8);
+        return d;
+    }
+    [[gnu::always_inline]] void put_float_at(int32_t i, double v) const
+    {
+        char *address;
+        if (!is_plain(i, 8, DB_FLT_TYPE, &address)) [[unlikely]]
+            return put_other_float(i, v);
+        std::memcpy(address, &v, 8);
+    }
+    [[gnu::always_inline]] bool single_float_at(int32_t i) const
+    {
+        char *address;
+        if (is_plain(i, 8, DB_FLT_TYPE, &address)) [[likely]]
+            return false;
+        return other_single_float(i);
+    }
+
 private:
-    const char *first_;
+    [[gnu::cold, gnu::noinline]] int32_t other_int(int32_t i) const { return get_int((*this)[i]); }
+    [[gnu::cold, gnu::noinline]] void put_other_int(int32_t i, int32_t v) const { put_int((*this)[i], v); }
+    [[gnu::cold, gnu::noinline]] double other_number(int32_t i) const { return get_number((*this)[i]); }
+    [[gnu::cold, gnu::noinline]] void put_other_float(int32_t i, double v) const { put_float((*this)[i], v); }
+    [[gnu::cold, gnu::noinline]] bool other_single_float(int32_t i) const
+    {
+        const Op op = (*this)[i];
+        return op.len - (op.dt < 0) == 4;
+    }
+    const char *record_of(int32_t i) const { return in_ + ADE_INSTR_HEAD + sizeof(ADE_CX_OPERAND) * i; }
+    // Whether operand i is of this length and type and its address is its
+    // base address plus its offset (or operand 0 was placed in the output);
+    // *address receives that address.
+    [[gnu::always_inline]] bool is_plain(int32_t i, int32_t length, int16_t type, char **address) const
+    {
+        if constexpr (kOutput) {
+            if (i == 0 && place_.first_placed) {
+                *address = place_.first.addr;
+                return place_.first.len == length && place_.first.dt == type;
+            }
+        }
+        const char *record = record_of(i);
+        if (rd32(record + offsetof(ADE_CX_OPERAND, opr_len)) != length ||
+            rd16(record + offsetof(ADE_CX_OPERAND, opr_dt)) != type)
+            return false;
+        const int16_t base = rd16(record + offsetof(ADE_CX_OPERAND, opr_base));
+        if constexpr (kOutput) {
+            if (base == place_.base)
+                return false;
+        }
+        *address = bases_[base] + rd32(record + offsetof(ADE_CX_OPERAND, opr_offset));
+        return true;
+    }
+
+    const char *in_;
     char *const *bases_;
-    bool length_from_value_;
+    [[no_unique_address]] std::conditional_t<kOutput, OutputPlace, NoOutputPlace> place_;
 };
+
+// Typed operand access for any kind of operands; the row operands above
+// read the commonest types straight from the record.
+template <class Operands>
+[[gnu::always_inline]] inline int32_t int_at(const Operands &ops, int32_t i) { return get_int(ops[i]); }
+template <class Operands>
+[[gnu::always_inline]] inline void put_int_at(const Operands &ops, int32_t i, int32_t v) { put_int(ops[i], v); }
+template <class Operands>
+[[gnu::always_inline]] inline double number_at(const Operands &ops, int32_t i) { return get_number(ops[i]); }
+template <class Operands>
+[[gnu::always_inline]] inline void put_float_at(const Operands &ops, int32_t i, double v) { put_float(ops[i], v); }
+template <class Operands>
+[[gnu::always_inline]] inline bool single_float_at(const Operands &ops, int32_t i)
+{
+    const Op op = ops[i];
+    return op.len - (op.dt < 0) == 4;
+}
+template <bool kOutput>
+[[gnu::always_inline]] inline int32_t int_at(const RowOperands<kOutput> &ops, int32_t i) { return ops.int_at(i); }
+template <bool kOutput>
+[[gnu::always_inline]] inline void put_int_at(const RowOperands<kOutput> &ops, int32_t i, int32_t v) { ops.put_int_at(i, v); }
+template <bool kOutput>
+[[gnu::always_inline]] inline double number_at(const RowOperands<kOutput> &ops, int32_t i) { return ops.number_at(i); }
+template <bool kOutput>
+[[gnu::always_inline]] inline void put_float_at(const RowOperands<kOutput> &ops, int32_t i, double v) { ops.put_float_at(i, v); }
+template <bool kOutput>
+[[gnu::always_inline]] inline bool single_float_at(const RowOperands<kOutput> &ops, int32_t i) { return ops.single_float_at(i); }
 
 // Operands prepared before the instruction runs (output area, resumed runs).
 struct PreparedOperands {
@@ -284,7 +488,7 @@ class Run {
 public:
     Run(ADF_CB *cb, ADE_EXCB *excb) : cb_(cb), x_(excb), cx_(static_cast<char *>(excb->excb_cx)) {}
 
-    DB_STATUS execute();
+    [[gnu::always_inline]] DB_STATUS execute();
     // The same over a second-engine CX: instructions stepped by size,
     // operands from the descriptor array of base slot AFC_DVBASE.
     DB_STATUS execute_by_size();
@@ -293,16 +497,21 @@ private:
     enum class Flow { kNext, kStopFalse, kStopCompare, kEnd, kResume };
 
     bool start(int32_t &first);
+    template <bool kOutput>
+    [[gnu::always_inline]] DB_STATUS run_segment();
     DB_STATUS stop(Flow flow);
     Flow by_size_instruction(const char *in, const DB_DATA_VALUE *descriptors);
 
-    bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
+    [[gnu::always_inline]] bool place_operand(int32_t i, int16_t code, int32_t offset, Op &op);
     template <class Operands>
     [[gnu::always_inline]] Flow instruction(int16_t code, int32_t count, const Operands &ops);
     template <class Operands>
     Flow special(int16_t code, int32_t count, const Operands &ops);
-    [[gnu::always_inline]] Flow float_result(int16_t code, const Op &result, const Op &left, const Op &right);
-    Flow decimal_result(int16_t code, const Op &result, const Op &left, const Op &right);
+    template <class Operands>
+    [[gnu::always_inline]] Flow float_result(Inline kind, const Operands &ops);
+    template <class Operands>
+    [[gnu::noinline]] Flow decimal_result(Inline kind, const Operands &ops);
+    Flow decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right);
     template <class Operands>
     Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
     template <class Operands>
@@ -377,7 +586,7 @@ private:
         or_unknown_ = false;
     }
     const ADI_FI_LKUP_ENTRY *entry_of(int16_t id) const;
-    void finish(bool resume_here);
+    [[gnu::always_inline]] void finish(bool resume_here);
 
     ADF_CB *cb_;
     ADE_EXCB *x_;
@@ -413,7 +622,7 @@ const ADI_FI_LKUP_ENTRY *Run::entry_of(int16_t id) const
     return entry != nullptr && entry->adi_fi != nullptr ? entry : nullptr;
 }
 
-void Run::finish(bool resume_here)
+inline void Run::finish(bool resume_here)
 {
     apply_or_note();
     x_->excb_value = truth_;
@@ -452,7 +661,7 @@ void Run::finish(bool resume_here)
     return true;
 }
 
-DB_STATUS Run::execute()
+inline DB_STATUS Run::execute()
 {
     int32_t first;
     if (!start(first))
@@ -460,12 +669,22 @@ DB_STATUS Run::execute()
     MathScope math;
     pattern_ = cb_->adf_qlang == DB_DRAL;
     remaining_ = x_->excb_size;
-    // Without an output area or a resumed run an operand is its base
-    // address plus its offset, read where the instruction uses it.
-    const int32_t out_base = x_->excb_limited_base;
-    const bool plain_operands = out_base == kNoOutput && x_->excb_continuation == 0;
-    char *const *bases = x_->excb_bases;
     current_ = first;
+    if (x_->excb_limited_base == kNoOutput && x_->excb_continuation == 0)
+        return run_segment<false>();
+    return run_segment<true>();
+}
+
+// The loop over the segment's instructions. Without an output area
+// (kOutput false) and a resumed run an operand is its base address plus its
+// offset, read where the instruction uses it; with one, an instruction is
+// prepared the same way while nothing output waits for its place and the
+// run does not resume, else every operand is prepared before it runs.
+template <bool kOutput>
+inline DB_STATUS Run::run_segment()
+{
+    char *const *bases = x_->excb_bases;
+    const int32_t out_base = x_->excb_limited_base;
     while (current_ != -1) {
         this_ = current_;
         const char *in = cx_ + current_;
@@ -473,11 +692,23 @@ DB_STATUS Run::execute()
         const int16_t code = rd16(in + 4);
         const int32_t count = rd16(in + 6);
         const char *records = in + ADE_INSTR_HEAD;
-        op0_in_output_ = false;
         Flow flow;
-        if (plain_operands) {
-            flow = instruction(code, count, DecodedOperands(records, bases, code != ADE_CALCLEN));
+        if constexpr (!kOutput) {
+            flow = instruction(code, count, RowOperands<false>(in, bases));
+        } else if (x_->excb_continuation == 0 && pending_ == 0) {
+            op0_in_output_ = false;
+            RowOperands<true> ops(in, bases, out_base, out_pos_);
+            if (count > 0 && rd16(records + offsetof(ADE_CX_OPERAND, opr_base)) == out_base) {
+                Op op = decode_operand(records, bases);
+                if (!place_operand(0, code, rd32(records + offsetof(ADE_CX_OPERAND, opr_offset)), op)) {
+                    finish(false);
+                    return status_;
+                }
+                ops.place_first(op);
+            }
+            flow = instruction(code, count, ops);
         } else {
+            op0_in_output_ = false;
             Op ops[kMaxOperands];
             const int32_t prepared = count < kMaxOperands ? count : kMaxOperands;
             const bool resumed = x_->excb_continuation != 0;
@@ -496,7 +727,7 @@ DB_STATUS Run::execute()
         }
         if (flow != Flow::kNext)
             return stop(flow);
-        if (op0_in_output_)
+        if (kOutput && op0_in_output_)
             pending_ += out_len_;
     }
     finish(false);
@@ -529,7 +760,7 @@ DB_STATUS Run::stop(Flow flow)
 // base address alone, a length read from the value, and a place in the
 // output area, behind what was output for offset -1. False, with the
 // status set, when operand 0 does not fit in what remains of the output.
-bool Run::place_operand(int32_t i, int16_t code, int32_t offset, Op &op)
+inline bool Run::place_operand(int32_t i, int16_t code, int32_t offset, Op &op)
 {
     char *base = x_->excb_bases[op.base];
     if (i == 0 && x_->excb_continuation != 0)
@@ -583,45 +814,45 @@ inline Run::Flow Run::instruction(int16_t code, int32_t count, const Operands &o
 {
     // Comparisons and arithmetic of numbers here, in the loop; every other
     // instance is called.
-    switch (code) {
-    // Integer comparisons.
-    case 6: set_truth(get_int(ops[0]) == get_int(ops[1])); return Flow::kNext;
-    case 14: set_truth(get_int(ops[0]) != get_int(ops[1])); return Flow::kNext;
-    case 46: set_truth(get_int(ops[0]) < get_int(ops[1])); return Flow::kNext;
-    case 22: set_truth(get_int(ops[0]) <= get_int(ops[1])); return Flow::kNext;
-    case 30: set_truth(get_int(ops[0]) > get_int(ops[1])); return Flow::kNext;
-    case 38: set_truth(get_int(ops[0]) >= get_int(ops[1])); return Flow::kNext;
-    // Float, float/integer and integer/float comparisons, as doubles.
-    case 3: case 4: case 5: set_truth(get_number(ops[0]) == get_number(ops[1])); return Flow::kNext;
-    case 11: case 12: case 13: set_truth(get_number(ops[0]) != get_number(ops[1])); return Flow::kNext;
-    case 43: case 44: case 45: set_truth(get_number(ops[0]) < get_number(ops[1])); return Flow::kNext;
-    case 19: case 20: case 21: set_truth(get_number(ops[0]) <= get_number(ops[1])); return Flow::kNext;
-    case 27: case 28: case 29: set_truth(get_number(ops[0]) > get_number(ops[1])); return Flow::kNext;
-    case 35: case 36: case 37: set_truth(get_number(ops[0]) >= get_number(ops[1])); return Flow::kNext;
-    // Decimal comparisons.
-    case 510: case 511: case 515: case 512: case 513: case 514: {
-        const Op a = ops[0];
-        const Op b = ops[1];
-        const int32_t order = MHpkcmp(a.addr, dec_precision(a), dec_scale(a), b.addr, dec_precision(b), dec_scale(b));
-        const Relation r = code == 510 ? kEq : code == 511 ? kNe : code == 515 ? kLt
-                         : code == 512 ? kLe : code == 513 ? kGt : kGe;
-        set_truth(holds(r, order));
-        return Flow::kNext;
-    }
-    // Float arithmetic, mixed forms included.
-    case 49: case 56: case 59: case 66: case 73:
-    case 410: case 411: case 412: case 413: case 521: case 522: case 526: case 527:
-        return float_result(code, ops[0], ops[1], ops[2]);
-    // Decimal arithmetic.
-    case 518: case 519: case 520: case 525: case 523: case 524: case 528: case 529:
-        return decimal_result(code, ops[0], ops[1], ops[2]);
-    // Integer arithmetic.
-    case 50: put_int(ops[0], checked_add(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 57: put_int(ops[0], checked_sub(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 60: put_int(ops[0], checked_mul(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    case 67: put_int(ops[0], MHi4div(get_int(ops[1]), get_int(ops[2]))); return Flow::kNext;
-    default:
+    const Inline kind = static_cast<uint16_t>(code) < kInlineCodes ? kInlineKinds[code] : Inline::kOther;
+    switch (kind) {
+    case Inline::kIntEq: set_truth(int_at(ops, 0) == int_at(ops, 1)); return Flow::kNext;
+    case Inline::kIntNe: set_truth(int_at(ops, 0) != int_at(ops, 1)); return Flow::kNext;
+    case Inline::kIntLt: set_truth(int_at(ops, 0) < int_at(ops, 1)); return Flow::kNext;
+    case Inline::kIntLe: set_truth(int_at(ops, 0) <= int_at(ops, 1)); return Flow::kNext;
+    case Inline::kIntGt: set_truth(int_at(ops, 0) > int_at(ops, 1)); return Flow::kNext;
+    case Inline::kIntGe: set_truth(int_at(ops, 0) >= int_at(ops, 1)); return Flow::kNext;
+    case Inline::kNumberEq: set_truth(number_at(ops, 0) == number_at(ops, 1)); return Flow::kNext;
+    case Inline::kNumberNe: set_truth(number_at(ops, 0) != number_at(ops, 1)); return Flow::kNext;
+    case Inline::kNumberLt: set_truth(number_at(ops, 0) < number_at(ops, 1)); return Flow::kNext;
+    case Inline::kNumberLe: set_truth(number_at(ops, 0) <= number_at(ops, 1)); return Flow::kNext;
+    case Inline::kNumberGt: set_truth(number_at(ops, 0) > number_at(ops, 1)); return Flow::kNext;
+    case Inline::kNumberGe: set_truth(number_at(ops, 0) >= number_at(ops, 1)); return Flow::kNext;
+    case Inline::kDecimalEq: set_truth(decimal_order(ops) == 0); return Flow::kNext;
+    case Inline::kDecimalNe: set_truth(decimal_order(ops) != 0); return Flow::kNext;
+    case Inline::kDecimalLt: set_truth(decimal_order(ops) < 0); return Flow::kNext;
+    case Inline::kDecimalLe: set_truth(decimal_order(ops) <= 0); return Flow::kNext;
+    case Inline::kDecimalGt: set_truth(decimal_order(ops) > 0); return Flow::kNext;
+    case Inline::kDecimalGe: set_truth(decimal_order(ops) >= 0); return Flow::kNext;
+    case Inline::kFloatAdd: return float_result(Inline::kFloatAdd, ops);
+    case Inline::kFloatSub: return float_result(Inline::kFloatSub, ops);
+    case Inline::kFloatMul: return float_result(Inline::kFloatMul, ops);
+    case Inline::kFloatDiv: return float_result(Inline::kFloatDiv, ops);
+    case Inline::kFloatPow: return float_result(Inline::kFloatPow, ops);
+    case Inline::kDecimalAdd: return decimal_result(Inline::kDecimalAdd, ops);
+    case Inline::kDecimalSub: return decimal_result(Inline::kDecimalSub, ops);
+    case Inline::kDecimalMul: return decimal_result(Inline::kDecimalMul, ops);
+    case Inline::kDecimalDiv: return decimal_result(Inline::kDecimalDiv, ops);
+    case Inline::kDecimalMulWork: return decimal_result(Inline::kDecimalMulWork, ops);
+    case Inline::kDecimalDivWork: return decimal_result(Inline::kDecimalDivWork, ops);
+    case Inline::kIntAdd: put_int_at(ops, 0, checked_add(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
+    case Inline::kIntSub: put_int_at(ops, 0, checked_sub(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
+    case Inline::kIntMul: put_int_at(ops, 0, checked_mul(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
+    case Inline::kIntDiv: put_int_at(ops, 0, MHi4div(int_at(ops, 1), int_at(ops, 2))); return Flow::kNext;
+    case Inline::kOther:
         break;
+    default:
+        __builtin_unreachable();
     }
     if (code >= ADE_ORL && code <= ADE_AND)
         return special(code, count, ops);
@@ -1055,50 +1286,80 @@ Run::Flow Run::routine_call(int16_t code, int32_t count, const Operands &ops)
 // A float result of +, -, * or /: a 4-byte result above the single range,
 // or an 8-byte one that is not finite from finite operands, signals float
 // overflow first; division by 0.0 signals float divide and gives 0.0.
-inline Run::Flow Run::float_result(int16_t code, const Op &result, const Op &left, const Op &right)
+template <class Operands>
+inline Run::Flow Run::float_result(Inline kind, const Operands &ops)
 {
-    const double a = get_number(left);
-    const double b = get_number(right);
+    const double a = number_at(ops, 1);
+    const double b = number_at(ops, 2);
     double r;
-    switch (code) {
-    case 49: r = a + b; break;
-    case 56: r = a - b; break;
-    case 73: put_float(result, MHpow(a, b)); return Flow::kNext;
-    case 59: case 410: case 411: case 521: case 522: r = a * b; break;
+    switch (kind) {
+    case Inline::kFloatAdd: r = a + b; break;
+    case Inline::kFloatSub: r = a - b; break;
+    case Inline::kFloatPow: put_float_at(ops, 0, MHpow(a, b)); return Flow::kNext;
+    case Inline::kFloatMul: r = a * b; break;
     default:
         if (b == 0.0) {
             EXsignal(EXFLTDIV, 0);
-            put_float(result, 0.0);
+            put_float_at(ops, 0, 0.0);
             return Flow::kNext;
         }
         r = a / b;
         break;
     }
-    const bool single = result.len - (result.dt < 0) == 4;
-    if (single ? std::fabs(r) > FLT_MAX
-               : !std::isfinite(r) && std::isfinite(a) && std::isfinite(b))
+    if (single_float_at(ops, 0) ? std::fabs(r) > FLT_MAX
+                                : !std::isfinite(r) && std::isfinite(a) && std::isfinite(b))
         EXsignal(EXFLTOVF, 0);
-    put_float(result, r);
+    put_float_at(ops, 0, r);
     return Flow::kNext;
+}
+
+// The order of two decimal operands.
+template <class Operands>
+[[gnu::always_inline]] inline int32_t decimal_order(const Operands &ops)
+{
+    const Op a = ops[0];
+    const Op b = ops[1];
+    return MHpkcmp(a.addr, dec_precision(a), dec_scale(a), b.addr, dec_precision(b), dec_scale(b));
 }
 
 // A decimal result. Two decimals go straight into the result; an integer
 // side is made decimal, and the product or quotient goes through a work
 // value converted to the result's precision and scale.
-Run::Flow Run::decimal_result(int16_t code, const Op &result, const Op &left, const Op &right)
+template <class Operands>
+Run::Flow Run::decimal_result(Inline kind, const Operands &ops)
+{
+    const Op result = ops[0];
+    const Op left = ops[1];
+    const Op right = ops[2];
+    if (left.dt != DB_DEC_TYPE || right.dt != DB_DEC_TYPE)
+        return decimal_with_integer(kind, result, left, right);
+    const int32_t pa = dec_precision(left), sa = dec_scale(left);
+    const int32_t pb = dec_precision(right), sb = dec_scale(right);
+    const int32_t pr = dec_precision(result), sr = dec_scale(result);
+    switch (kind) {
+    case Inline::kDecimalAdd: MHpkadd(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    case Inline::kDecimalSub: MHpksub(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    case Inline::kDecimalMul: MHpkmul(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    case Inline::kDecimalDiv: MHpkdiv(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
+    default: return decimal_with_integer(kind, result, left, right);
+    }
+}
+
+// The same with an integer side, made packed first.
+Run::Flow Run::decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right)
 {
     const Packed a = packed_of(left);
     const Packed b = packed_of(right);
     const int32_t pr = dec_precision(result);
     const int32_t sr = dec_scale(result);
-    switch (code) {
-    case 518: MHpkadd(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
-    case 519: MHpksub(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
-    case 520: MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
-    case 525: MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    switch (kind) {
+    case Inline::kDecimalAdd: MHpkadd(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case Inline::kDecimalSub: MHpksub(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case Inline::kDecimalMul: MHpkmul(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
+    case Inline::kDecimalDiv: MHpkdiv(a.data, a.precision, a.scale, b.data, b.precision, b.scale, result.addr, pr, sr); break;
     default: {
         char work[16] = {};
-        const bool product = code == 523 || code == 524;
+        const bool product = kind == Inline::kDecimalMulWork;
         const int32_t sum = a.scale + b.scale;
         const int32_t ws = product ? (sum > DB_MAX_DECPREC ? DB_MAX_DECPREC : sum) : sr;
         if (product)

@@ -15,71 +15,48 @@
 
 namespace {
 
-// The digit `position` places left of the decimal point (negative: right
-// of it), 0 outside the stored digits.
-int32_t digit_at(const portlayer::Decimal &value, int32_t position)
+// The digit nibbles and sign of an operand; zero when its precision or
+// scale is out of range.
+[[gnu::always_inline]] inline portlayer::Nibbles nibbles_or_zero(const void *packed, int32_t precision, int32_t scale)
 {
-    const int32_t index = value.count - value.scale - 1 - position;
-    return index >= 0 && index < value.count ? value.digits[index] : 0;
+    if (packed == nullptr || !portlayer::valid_shape(precision, scale))
+        return {0, 0xC};
+    return portlayer::load_nibbles(packed, precision);
 }
 
-bool is_zero(const portlayer::Decimal &value)
+[[gnu::always_inline]] inline int32_t sign_of(const portlayer::Nibbles &n)
 {
-    return std::all_of(value.digits.begin(), value.digits.begin() + value.count,
-                       [](uint8_t digit) { return digit == 0; });
-}
-
-// -1, 0 or 1 as the magnitude of a is below, equal to or above that of b.
-int32_t compare_magnitudes(const portlayer::Decimal &a, const portlayer::Decimal &b)
-{
-    const int32_t highest = std::max(a.count - a.scale, b.count - b.scale) - 1;
-    const int32_t lowest = -std::max(a.scale, b.scale);
-    for (int32_t position = highest; position >= lowest; --position) {
-        const int32_t difference = digit_at(a, position) - digit_at(b, position);
-        if (difference != 0)
-            return difference < 0 ? -1 : 1;
-    }
-    return 0;
-}
-
-// The order of two valid values by sign, then by magnitude at the larger
-// scale: a magnitude that would pass 10^38 when scaled is above any
-// 31-digit one.
-int32_t compare_values(const portlayer::Magnitude &x, int32_t sx, const portlayer::Magnitude &y,
-                       int32_t sy)
-{
-    const int32_t x_sign = x.value == 0 ? 0 : x.negative ? -1 : 1;
-    const int32_t y_sign = y.value == 0 ? 0 : y.negative ? -1 : 1;
-    if (x_sign != y_sign)
-        return x_sign < y_sign ? -1 : 1;
-    portlayer::u128 left = x.value, right = y.value;
-    portlayer::u128 &lower = sx < sy ? left : right;
-    const auto shift = static_cast<std::size_t>(sx < sy ? sy - sx : sx - sy);
-    if (lower >= portlayer::kPowers128[portlayer::kDigits128 - shift])
-        return x_sign * (sx < sy ? 1 : -1);
-    lower *= portlayer::kPowers128[shift];
-    return x_sign * (left < right ? -1 : left > right ? 1 : 0);
+    return n.digits == 0 ? 0 : portlayer::negative_sign(n.sign) ? -1 : 1;
 }
 
 }  // namespace
 
-// An operand whose precision or scale is out of range counts as zero; one
-// with a nibble above 9 is compared digit by digit.
+// By sign, then digit by digit with the decimal points aligned: the digit
+// nibbles as one number order as the digits do (a nibble above 9 included),
+// and a shift by one nibble is a factor of ten. An operand whose precision
+// or scale is out of range counts as zero.
 extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
                            const void *b, int32_t b_precision, int32_t b_scale)
 {
-    portlayer::Magnitude x, y;
-    if (portlayer::read_packed(a, a_precision, a_scale, &x) &&
-        portlayer::read_packed(b, b_precision, b_scale, &y))
-        return compare_values(x, a_scale, y, b_scale);
-    const portlayer::Decimal zero{};
-    const portlayer::Decimal left = portlayer::decode_packed(a, a_precision, a_scale).value_or(zero);
-    const portlayer::Decimal right = portlayer::decode_packed(b, b_precision, b_scale).value_or(zero);
-    const int32_t left_sign = is_zero(left) ? 0 : left.negative ? -1 : 1;
-    const int32_t right_sign = is_zero(right) ? 0 : right.negative ? -1 : 1;
-    if (left_sign != right_sign)
-        return left_sign < right_sign ? -1 : 1;
-    return left_sign * compare_magnitudes(left, right);
+    const portlayer::Nibbles x = nibbles_or_zero(a, a_precision, a_scale);
+    const portlayer::Nibbles y = nibbles_or_zero(b, b_precision, b_scale);
+    const int32_t sign = sign_of(x);
+    const int32_t other_sign = sign_of(y);
+    if (sign != other_sign)
+        return sign < other_sign ? -1 : 1;
+    if (sign == 0)
+        return 0;
+    portlayer::u128 left = x.digits, right = y.digits;
+    if (a_scale != b_scale) {
+        // The side with fewer digits after the point moves left; past 128
+        // bits it is above any 31-digit value.
+        portlayer::u128 &lower = a_scale < b_scale ? left : right;
+        const int32_t shift = 4 * (a_scale < b_scale ? b_scale - a_scale : a_scale - b_scale);
+        if (shift >= 128 || (lower >> (128 - shift)) != 0)
+            return sign * (a_scale < b_scale ? 1 : -1);
+        lower <<= shift;
+    }
+    return sign * (left < right ? -1 : left > right ? 1 : 0);
 }
 
 // ---- Packed arithmetic ------------------------------------------------------

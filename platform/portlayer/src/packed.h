@@ -21,9 +21,12 @@ constexpr int32_t kMaxPrecision = 31;
 
 using u128 = unsigned __int128;
 
+// 1 <= precision <= kMaxPrecision and 0 <= scale <= precision, in two
+// unsigned comparisons.
 inline bool valid_shape(int32_t precision, int32_t scale)
 {
-    return precision >= 1 && precision <= kMaxPrecision && scale >= 0 && scale <= precision;
+    return static_cast<uint32_t>(precision - 1) < static_cast<uint32_t>(kMaxPrecision) &&
+           static_cast<uint32_t>(scale) <= static_cast<uint32_t>(precision);
 }
 
 inline bool negative_sign(uint8_t sign) { return sign == 0xB || sign == 0xD; }
@@ -90,8 +93,16 @@ constexpr std::array<u128, kMaxPrecision + 1> kDigitMasks = [] {
 
 [[gnu::always_inline]] inline Nibbles load_nibbles(const void *packed, int32_t precision)
 {
-    const u128 all = load_big_endian(static_cast<const unsigned char *>(packed),
-                                     static_cast<std::size_t>(precision / 2 + 1));
+    const auto count = static_cast<std::size_t>(precision / 2 + 1);
+    if (count == 8) {
+        // Precision 14 or 15: one load, in 64 bits.
+        uint64_t all;
+        std::memcpy(&all, packed, 8);
+        all = __builtin_bswap64(all);
+        return {(all >> 4) & static_cast<uint64_t>(kDigitMasks[static_cast<std::size_t>(precision)]),
+                static_cast<uint8_t>(all & 0x0F)};
+    }
+    const u128 all = load_big_endian(static_cast<const unsigned char *>(packed), count);
     return {(all >> 4) & kDigitMasks[static_cast<std::size_t>(precision)],
             static_cast<uint8_t>(all & 0x0F)};
 }
