@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "adf.h"
 #include "adf_errors.h"
 #include "adf_routines.h"
+#include "security_object_service.h"
 #include "started_facility.h"
 
 namespace {
@@ -39,6 +41,7 @@ TEST_F(Histograms, ColumnTypesMapOntoHistogramTypesAndLengths)
         {DB_FLT_TYPE, 4, 0, 0, DB_FLT_TYPE, 4, 0},
         {-DB_INT_TYPE, 5, 0, 0, DB_INT_TYPE, 4, 0},
         {DB_SECID_TYPE, 8, 0, 0, DB_CHA_TYPE, 64, 0},
+        {-DB_SEC_TYPE, 25, 0, 10, DB_CHA_TYPE, 64, 0},
     };
     for (const Case &c : cases) {
         DB_DATA_VALUE column{nullptr, c.length, c.type, c.prec};
@@ -109,6 +112,43 @@ TEST_F(Histograms, ShortLabelElementReadsOnlyItsEightBytes)
     EXPECT_EQ(hist.bytes, expected);
 }
 
+TEST_F(Histograms, LabelElementIsItsText)
+{
+    const Label bytes = make_label(3, {1, 5});
+    Value label = Value(DB_SEC_TYPE, {bytes.begin(), bytes.end()}).nullable();
+    Value hist(DB_CHA_TYPE, 64, 0x55);
+    ASSERT_EQ(adc_helem(cb(), &label.dv, &hist.dv), E_DB_OK) << s.text();
+    std::string expected = "L3:1,5";
+    expected.resize(64, ' ');
+    EXPECT_EQ(std::string(hist.bytes.begin(), hist.bytes.end()), expected);
+}
+
+TEST_F(Histograms, LabelElementFailures)
+{
+    // A label without text, and a histogram type the label does not coerce
+    // into, become 0x21090; an internal failure of the coercion stays itself.
+    Label refused = make_label(3, {1});
+    refused[20] = 1;   // a byte the label model keeps zero
+    struct Case {
+        Label label;
+        DB_DT_ID hist_type;
+        DB_STATUS status;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {refused, DB_CHA_TYPE, E_DB_ERROR, E_AD1090_BAD_DEFAULT},
+        {top_label(), DB_CHA_TYPE, E_DB_ERROR, E_AD1090_BAD_DEFAULT},
+        {make_label(3, {1}), DB_INT_TYPE, E_DB_ERROR, E_AD1090_BAD_DEFAULT},
+        {make_label(3, {1}), DB_SECID_TYPE, E_DB_SEVERE, E_AD9004_SECLABEL_INTERNAL},
+    };
+    for (const Case &c : cases) {
+        Value label(DB_SEC_TYPE, {c.label.begin(), c.label.end()});
+        Value hist(c.hist_type, 64);
+        EXPECT_EQ(adc_helem(cb(), &label.dv, &hist.dv), c.status) << c.hist_type;
+        EXPECT_EQ(code(), c.code) << c.hist_type;
+    }
+}
+
 TEST_F(Histograms, ElementOfNullFailsAndNullableValuesPassAsBase)
 {
     Value null = integer(5).nullable(true);
@@ -170,6 +210,8 @@ TEST_F(Histograms, BoundsByColumnType)
         {adc_dhmax, DB_CHA_TYPE, 2, {'z', 'z'}},
         {adc_dhmax, DB_SECID_TYPE, 2, {0xFF, 0xFF}},
         {adc_hmax, DB_BYTE_TYPE, 2, {0xFF, 0xFF}},
+        {adc_hmin, DB_SEC_TYPE, 64, std::vector<unsigned char>(64, 0x00)},
+        {adc_hmax, DB_SEC_TYPE, 64, std::vector<unsigned char>(64, 0xFF)},
     };
     for (const Case &c : cases) {
         DB_DATA_VALUE column{nullptr, 10, c.column, 0};

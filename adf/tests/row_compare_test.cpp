@@ -11,6 +11,7 @@
 #include "adf_errors.h"
 #include "adf_routines.h"
 #include "adf_rows.h"
+#include "security_object_service.h"
 #include "started_facility.h"
 
 namespace {
@@ -69,6 +70,19 @@ void put_varying(std::vector<unsigned char> &row, const ADT_ATTRIBUTE &a, std::s
 void put_varying(std::vector<unsigned char> &row, const ADT_ATTRIBUTE &a, std::string_view text)
 {
     put_varying(row, a, text, static_cast<uint16_t>(text.size()));
+}
+
+void put_label(std::vector<unsigned char> &record, int16_t offset, const Label &label)
+{
+    std::memcpy(record.data() + offset, label.data(), label.size());
+}
+
+int g_label_slot_calls = 0;
+
+DB_STATUS counting_label_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result)
+{
+    ++g_label_slot_calls;
+    return adu_1seclbl_cmp(cb, a, b, result);
 }
 
 class RowCompare : public StartedFacility {
@@ -323,6 +337,137 @@ TEST_F(RowCompare, ChangeCodesAreABitSet)
     EXPECT_EQ(value_bits, (1u << k) | (1u << lv));
     EXPECT_EQ(key_change, 2);
     EXPECT_EQ(other_change, 2);
+}
+
+// Labels whose bytes the label model refuses.
+Label refused_label()
+{
+    Label l = make_label(3, {1});
+    l[20] = 1;
+    return l;
+}
+
+TEST_F(RowCompare, LabelKeysInTheLabelOrder)
+{
+    // Disjoint labels still order (level, then compartments); the top and
+    // bottom labels order without the label layer.
+    struct Case {
+        Label a;
+        Label b;
+        int32_t expected;
+    };
+    const Label bottom{};
+    const Case cases[] = {
+        {make_label(3, {1}), make_label(3, {5}), -1},
+        {make_label(4), make_label(3, {1, 5}), 1},
+        {make_label(3, {1, 5}), make_label(3, {1}), 1},
+        {top_label(), make_label(254, {0, 127}), 1},
+        {make_label(1), bottom, 1},
+        {bottom, top_label(), -1},
+        {top_label(), refused_label(), 1},
+    };
+    Layout l;
+    const int i = l.add(DB_INT_TYPE, 4, 1);
+    const int lb = l.add(DB_SEC_TYPE, 24, 2);
+    l.atts[lb].att_key_offset = 8;   // keys hold the label 4 bytes further in
+    auto keys = l.keys();
+    for (const Case &c : cases) {
+        std::vector<unsigned char> key1(32, 0), key2(32, 0), row = l.row();
+        put_label(key1, 8, c.a);
+        put_label(key2, 8, c.b);
+        put_label(row, l.atts[lb].att_offset, c.b);
+        put_int(row, l.atts[i], 0);
+        int32_t r = 99;
+        ASSERT_EQ(adt_kkcmp(cb(), 2, keys.data(), key1.data(), key2.data(), &r), E_DB_OK);
+        EXPECT_EQ(r, c.expected) << static_cast<int>(c.a[0]) << " " << static_cast<int>(c.b[0]);
+        r = 99;
+        ASSERT_EQ(adt_keytupcmp(cb(), 2, key1.data(), keys.data(), row.data(), &r), E_DB_OK);
+        EXPECT_EQ(r, c.expected) << static_cast<int>(c.a[0]) << " " << static_cast<int>(c.b[0]);
+    }
+
+    // Two ordinary labels, one refused: the label error, the result unwritten.
+    std::vector<unsigned char> key1(32, 0), key2(32, 0);
+    put_label(key1, 8, make_label(3));
+    put_label(key2, 8, refused_label());
+    int32_t r = 99;
+    EXPECT_EQ(adt_kkcmp(cb(), 2, keys.data(), key1.data(), key2.data(), &r), E_DB_ERROR);
+    EXPECT_EQ(code(), E_AD1095_BAD_SECLABEL);
+    EXPECT_EQ(r, 99);
+}
+
+TEST_F(RowCompare, LabelSortKeys)
+{
+    // An equal integer, then the label.
+    std::vector<ADT_SORT_KEY> keys = {{0, DB_INT_TYPE, 4, 0, 0, {}},
+                                      {4, DB_SEC_TYPE, 24, 0, 0, {}}};
+    std::vector<unsigned char> a(28, 0), b(28, 0);
+    put_label(a, 4, make_label(3, {1}));
+    put_label(b, 4, make_label(3, {5}));
+    EXPECT_EQ(adt_sortcmp(cb(), keys.data(), 2, a.data(), b.data(), 77), -2);
+    put_label(a, 4, top_label());
+    EXPECT_EQ(adt_sortcmp(cb(), keys.data(), 2, a.data(), b.data(), 77), 2);
+    keys[1].key_direction = 1;
+    EXPECT_EQ(adt_sortcmp(cb(), keys.data(), 2, a.data(), b.data(), 77), -2);
+    put_label(a, 4, refused_label());
+    EXPECT_EQ(adt_sortcmp(cb(), keys.data(), 2, a.data(), b.data(), 77), E_DB_ERROR);
+    EXPECT_EQ(code(), E_AD1095_BAD_SECLABEL);
+}
+
+TEST_F(RowCompare, ChangedLabels)
+{
+    Layout l;
+    const int key = l.add(DB_SEC_TYPE, 24, 1);
+    const int other = l.add(-DB_SEC_TYPE, 25);
+    auto old_row = l.row(), new_row = l.row();
+    // Disjoint labels are different values; the bottom label replaced by the
+    // lowest ordinary one is a value change too.
+    put_label(old_row, l.atts[key].att_offset, make_label(3, {1}));
+    put_label(new_row, l.atts[key].att_offset, make_label(3, {5}));
+    put_label(new_row, l.atts[other].att_offset, make_label(1));
+    uint32_t bytes_bits = 0, value_bits = 0;
+    int32_t key_change = 0, other_change = 0;
+    ASSERT_EQ(adt_compute_change(cb(), l.count(), l.atts.data(), old_row.data(), new_row.data(),
+                                 &bytes_bits, &value_bits, &key_change, &other_change),
+              E_DB_OK);
+    EXPECT_EQ(bytes_bits, (1u << key) | (1u << other));
+    EXPECT_EQ(value_bits, (1u << key) | (1u << other));
+    EXPECT_EQ(key_change, 2);
+    EXPECT_EQ(other_change, 2);
+
+    put_label(new_row, l.atts[key].att_offset, refused_label());
+    EXPECT_EQ(adt_compute_change(cb(), l.count(), l.atts.data(), old_row.data(), new_row.data(),
+                                 &bytes_bits, &value_bits, &key_change, &other_change),
+              E_DB_ERROR);
+    EXPECT_EQ(code(), E_AD1095_BAD_SECLABEL);
+}
+
+TEST_F(RowCompare, OnlyKeySortAndChangeRoutinesOrderLabelsDirectly)
+{
+    entry(DB_SEC_TYPE).adi_dt_func[ADI_SLOT_COMPARE].compare = counting_label_compare;
+    Layout l;
+    const int lb = l.add(DB_SEC_TYPE, 24, 1);
+    auto keys = l.keys();
+    auto a = l.row(), b = l.row();
+    put_label(a, l.atts[lb].att_offset, make_label(3, {1}));
+    put_label(b, l.atts[lb].att_offset, make_label(3, {5}));
+    ADT_SORT_KEY sort_key{0, DB_SEC_TYPE, 24, 0, 0, {}};
+    uint32_t bytes_bits = 0, value_bits = 0;
+    int32_t key_change = 0, other_change = 0, r = 0;
+
+    g_label_slot_calls = 0;
+    ASSERT_EQ(adt_kkcmp(cb(), 1, keys.data(), a.data(), b.data(), &r), E_DB_OK);
+    ASSERT_EQ(adt_keytupcmp(cb(), 1, a.data(), keys.data(), b.data(), &r), E_DB_OK);
+    EXPECT_EQ(adt_sortcmp(cb(), &sort_key, 1, a.data(), b.data(), 77), -1);
+    ASSERT_EQ(adt_compute_change(cb(), 1, l.atts.data(), a.data(), b.data(), &bytes_bits,
+                                 &value_bits, &key_change, &other_change),
+              E_DB_OK);
+    EXPECT_EQ(g_label_slot_calls, 0);
+
+    r = 99;
+    ASSERT_EQ(adt_tupcmp(cb(), 1, l.atts.data(), a.data(), b.data(), &r), E_DB_OK);
+    EXPECT_EQ(r, -1);
+    ASSERT_EQ(adt_ktktcmp(cb(), 1, keys.data(), a.data(), b.data(), &r), E_DB_OK);
+    EXPECT_EQ(g_label_slot_calls, 2);
 }
 
 // A collation whose weights are the bytes themselves orders as the bytes do.

@@ -12,6 +12,7 @@
 
 #include "adf.h"
 #include "adf_trace.h"
+#include "security_object_service.h"
 #include "started_facility.h"
 #include <portlayer/sl.h>
 
@@ -134,19 +135,16 @@ TEST_F(TracePrinting, ValuesOfEachKind)
 
 TEST_F(TracePrinting, SecurityLabelsPrintTheirExternalText)
 {
-    std::vector<unsigned char> bytes(SL_LABEL_SIZE, 0);
-    ASSERT_EQ(SLempty(bytes.data()), 0);
-    char text[70];
-    SL_TEXT area{70, 0, text};
-    const int32_t status = SLexternal(bytes.data(), &area, nullptr);
-    Value label(DB_SEC_TYPE, bytes);
-    if (status != 0 && status != SL_TRUNCATED) {
-        EXPECT_EQ(two(label), "< Security Label with unknown/invalid format >");
-        return;
-    }
-    const std::string external(text, static_cast<size_t>(area.sl_length));
-    EXPECT_EQ(two(label), "SL:'" + external + "'");
-    EXPECT_EQ(arg(label), external);
+    const Label bytes = make_label(3, {1, 5});
+    Value label(DB_SEC_TYPE, {bytes.begin(), bytes.end()});
+    EXPECT_EQ(two(label), "SL:'L3:1,5'");
+    EXPECT_EQ(arg(label), "L3:1,5");
+    EXPECT_EQ(traced(adu_prvalue, label), "SL:'L3:1,5'");
+    // The top and bottom labels have no external text.
+    EXPECT_EQ(two(Value(DB_SEC_TYPE, SL_LABEL_SIZE, 0xFF)),
+              "< Security Label with unknown/invalid format >");
+    EXPECT_EQ(two(Value(DB_SEC_TYPE, SL_LABEL_SIZE, 0x00)),
+              "< Security Label with unknown/invalid format >");
 }
 
 TEST_F(TracePrinting, ShortLabelsReadOnlyTheirOwnBytes)
