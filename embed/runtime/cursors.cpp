@@ -19,6 +19,7 @@
 
 #include <portlayer/me.h>
 
+#include "column_values.h"
 #include "embed_protocol.h"
 #include "embed_statements.h"
 #include "eqdefc.h"
@@ -189,12 +190,6 @@ const char *fetch_word(const ZR_LBQ_SESSION &block)
     return sql(block) ? "fetch" : "retrieve cursor";
 }
 
-bool long_type(int32_t datatype)
-{
-    const int32_t base = std::abs(datatype);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
-}
-
 int32_t value_kind(const ZR_LBQ_RDESC &rd)
 {
     return (rd.rd_flags & ZR_RD_COMPRESSED) != 0 ? ZR_GET_COMPRESSED : 0;
@@ -217,7 +212,7 @@ void skip_column(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
     ZR_LBQ_RDESC &rd = cursor.cr_rdesc;
     DB_DATA_VALUE &column = embed::tuple_columns(rd.rd_tuple)[cursor.cr_column].tc_value;
     ++cursor.cr_column;
-    if (long_type(column.db_datatype)) {
+    if (embed::long_type(column.db_datatype)) {
         ZRLQlvg_LoValueGet(nullptr, 0, 0, 0, nullptr, &column, cursor.cr_column);
         return;
     }
@@ -482,15 +477,8 @@ int ZRcsGetio(short *indicator, int by_address, int host_type, int length, void 
         return 0;
     DB_DATA_VALUE &column = embed::tuple_columns(rd.rd_tuple)[cursor->cr_column].tc_value;
     const int32_t number = ++cursor->cr_column;
-    if (long_type(column.db_datatype))
-        return ZRLQlvg_LoValueGet(indicator, by_address, host_type, length, address, &column,
-                                  number);
-    ZR_HOST_VALUE host{static_cast<int16_t>(host_type),
-                       static_cast<int16_t>(std::clamp<int>(length,
-                                                            std::numeric_limits<int16_t>::min(),
-                                                            std::numeric_limits<int16_t>::max())),
-                       address, indicator};
-    return ZRgetdata(&column, &host, number, value_kind(rd));
+    return embed::get_row_column(column, number, value_kind(rd), indicator, by_address, host_type,
+                                 length, address);
 }
 
 int32_t ZRcsParGet_convert(const char *format, void **arguments, ZR_PARAM_CONVERT convert)
