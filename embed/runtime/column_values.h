@@ -89,11 +89,21 @@ inline void copy_bytes(void *target, const void *bytes, int32_t size)
         std::memcpy(target, bytes, static_cast<std::size_t>(size));
 }
 
+// Ends a C string at `end` (at or after `text`) as adh_charend does: with
+// its end, after blanks up to `limit` under the session's blank padding.
+inline void end_c_string_at(char *text, char *end, char *limit)
+{
+    if ((ZRlbqcb->lq_flags & ZR_SF_BLANK_PAD) == 0)
+        *end = '\0';
+    else
+        adh_charend(ZR_HT_CSTRING, text, end, limit);
+}
+
 // Ends a C string read straight into its variable as a converted one ends.
 inline void end_c_string(char *text, int32_t size, int32_t length)
 {
     char *end = text + size;
-    adh_charend(ZR_HT_CSTRING, text, end, length > 0 ? text + length : end);
+    end_c_string_at(text, end, length > 0 ? text + length : end);
 }
 
 // Reports a null value for a variable without an indicator.
@@ -137,7 +147,7 @@ inline bool move_from_work(const DB_DATA_VALUE &value, const ZR_HOST_VALUE &host
         return false;
     char *text = static_cast<char *>(target);
     std::memcpy(text, bytes + 2, static_cast<std::size_t>(count));
-    adh_charend(ZR_HT_CSTRING, text, text + count, text + room);
+    end_c_string_at(text, text + count, text + room);
     return true;
 }
 

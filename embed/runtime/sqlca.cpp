@@ -49,6 +49,14 @@ struct StatusWarning {
 constexpr std::array<StatusWarning, 3> kStatusWarnings{
     {{GCA_RS_SQLWARN2, 2}, {GCA_RS_SQLWARN4, 4}, {GCA_RS_SQLWARN5, 5}}};
 
+// The status bits of kStatusWarnings together.
+constexpr int32_t kStatusWarningBits = [] {
+    int32_t bits = 0;
+    for (const StatusWarning &warning : kStatusWarnings)
+        bits |= warning.status_bit;
+    return bits;
+}();
+
 constexpr int32_t kTransactionWarning = 6;
 constexpr int32_t kMessageCode = 700;           // a server message
 constexpr int32_t kEventCode = 710;             // database events are queued
@@ -230,9 +238,10 @@ void ZRsqEnd(void)
                 ZRsqSetSqlCode(kNoRowCode);
         }
     }
-    for (const StatusWarning &warning : kStatusWarnings)
-        if ((block->lq_rstatus & warning.status_bit) != 0)
-            ZRsqWarn(warning.warning);
+    if ((block->lq_rstatus & kStatusWarningBits) != 0)
+        for (const StatusWarning &warning : kStatusWarnings)
+            if ((block->lq_rstatus & warning.status_bit) != 0)
+                ZRsqWarn(warning.warning);
     if (area == nullptr)
         return;
     if (area->sqlwarn.sqlwarn6 == 'T') {
@@ -248,7 +257,8 @@ void ZRsqEnd(void)
         area->sqlerrd[4] = response.gca_errd4;
         area->sqlerrd[5] = response.gca_errd5;
     }
-    ZRsqEvSetCode();
+    if (block->lq_events != nullptr)
+        ZRsqEvSetCode();
 }
 
 }  // extern "C"
