@@ -208,6 +208,12 @@ int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *tex
         return 1;
     }
 
+    // A statement without a message of its own (a FETCH from a pre-fetch
+    // stream) has no modifiers to work out.
+    if (type == 0) {
+        block->lq_rstatus = 0;
+        return 0;
+    }
     int32_t modifier = flags;
     if (type == GCA_QUERY) {
         modifier |= kModifierQuery | (compression_on() ? kModifierCompress : 0);
@@ -217,14 +223,11 @@ int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *tex
     if ((block->lq_flags & ZR_SF_SINGLETON) != 0)
         modifier |= kModifierSingleton;
     block->lq_rstatus = 0;
-    if (type != 0) {
-        block->lq_qflags = ZR_QF_OPEN;
-        ZR_CGC_CONN *conn = block->lq_cgc;
-        ZRcgc_init_msg(conn, type, block->lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL,
-                       modifier);
-        if (conn != nullptr)
-            conn->cg_send[0].message_type = 0;
-    }
+    block->lq_qflags = ZR_QF_OPEN;
+    ZR_CGC_CONN *conn = block->lq_cgc;
+    ZRcgc_init_msg(conn, type, block->lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL, modifier);
+    if (conn != nullptr)
+        conn->cg_send[0].message_type = 0;
     return 0;
 }
 
