@@ -284,6 +284,75 @@ int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
     return 0;
 }
 
+// A FETCH that the pre-fetch stream does not answer with a row: the end
+// of the cursor its last load saw, or a FETCH message (of a load of rows
+// for a stream); 1 with a row to read.
+[[gnu::noinline]] int fetch_from_server(ZR_LBQ_SESSION &block, ZR_CURSOR *cursor,
+                                        const char *word)
+{
+    ZR_CGC_CONN *conn = block.lq_cgc;
+    ZR_CGA_STREAM *stream = cursor->cr_stream;
+    const char *shown = stream != nullptr ? stream->cs_cursor : "";
+    if (stream != nullptr && (stream->cs_response.gca_rowcount == 0 ||
+                              (stream->cs_response.gca_rqstatus & kEndOfCursor) != 0)) {
+        if (ZRqry_start(0, 0, 0, word) != 0)
+            return 0;
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch %s (end): resp-rows = %d, end-of-cursor = Y\n", shown,
+                        stream->cs_response.gca_rowcount);
+        stream->cs_response.gca_rowcount = 0;
+        conn->cg_response = stream->cs_response;
+        block.lq_qflags |= ZR_QF_PREFETCH;
+        conn->cg_stream = stream;
+        ZRqry_end();
+        conn->cg_stream = nullptr;
+        return 0;
+    }
+
+    int32_t rows = stream != nullptr ? stream->cs_rows : 1;
+    if (stream != nullptr)
+        trace_line("PRTCSR  - Fetch %s: load stream with %d rows\n", shown, rows);
+    if (conn != nullptr && conn->cg_level < 2)
+        rows = 1;
+    const int32_t level = conn != nullptr ? conn->cg_level : 0;
+    const bool count_word = rows > 1 && level >= kCountLevel;
+    if (ZRqry_start(count_word ? GCA1_FETCH : GCA_FETCH, 0, 0, word) != 0)
+        return 0;
+    block.lq_cur_cursor = cursor;
+    cursor->cr_column = 0;
+    GCA_ID id = cursor->cr_server_id;
+    if (rows > 1 && !count_word) {
+        char count[kServerNamePart + 1];
+        std::snprintf(count, sizeof count, "%-32d", rows);
+        std::memcpy(id.gca_name + kServerNamePart, count, kServerNamePart);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: encode row count (%d)\n", rows);
+    }
+    ZRqid_send(&id);
+    if (count_word) {
+        int32_t word_value = rows;
+        DB_DATA_VALUE value{&word_value, sizeof word_value, DB_INT_TYPE, 0};
+        ZRcgc_put_msg(conn, 0, ZR_PUT_RAW, &value);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: sending row count (%d)\n", rows);
+    }
+    ZRqry_send();
+    if (failed(block))
+        return end_without_row(block, *cursor);
+    if (conn != nullptr)
+        conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
+    const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
+    if (tuples && block.lq_error.err_number == 0)
+        return 1;
+    // A warning that came ahead of the rows leaves them to be read.
+    if (tuples && warning_only(block) && ZRcgc_more_data(conn, GCA_TUPLES) > 0) {
+        if (stream != nullptr)
+            trace_line("PRTCSR  - Fetch: skip early warning\n");
+        return 1;
+    }
+    return end_without_row(block, *cursor);
+}
+
 }  // namespace
 
 extern "C" {
@@ -381,77 +450,17 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
         end_not_open(block, name, word);
         return 0;
     }
-    ZR_CGC_CONN *conn = block.lq_cgc;
     ZR_CGA_STREAM *stream = cursor->cr_stream;
-    const char *shown = stream != nullptr ? stream->cs_cursor : "";
-    if (stream != nullptr && embed::stream_holds_rows(*stream)) {
-        if (ZRqry_start(0, 0, 0, word) != 0)
-            return 0;
-        block.lq_cur_cursor = cursor;
-        cursor->cr_column = 0;
-        stream->cs_flags |= ZR_CS_READING;
-        conn->cg_stream = stream;
-        trace_line("PRTCSR  - Fetch %s: use stream\n", shown);
-        return 1;
-    }
-    if (stream != nullptr && (stream->cs_response.gca_rowcount == 0 ||
-                              (stream->cs_response.gca_rqstatus & kEndOfCursor) != 0)) {
-        if (ZRqry_start(0, 0, 0, word) != 0)
-            return 0;
-        if (printcsr())
-            std::printf("PRTCSR  - Fetch %s (end): resp-rows = %d, end-of-cursor = Y\n", shown,
-                        stream->cs_response.gca_rowcount);
-        stream->cs_response.gca_rowcount = 0;
-        conn->cg_response = stream->cs_response;
-        block.lq_qflags |= ZR_QF_PREFETCH;
-        conn->cg_stream = stream;
-        ZRqry_end();
-        conn->cg_stream = nullptr;
-        return 0;
-    }
-
-    int32_t rows = stream != nullptr ? stream->cs_rows : 1;
-    if (stream != nullptr)
-        trace_line("PRTCSR  - Fetch %s: load stream with %d rows\n", shown, rows);
-    if (conn != nullptr && conn->cg_level < 2)
-        rows = 1;
-    const int32_t level = conn != nullptr ? conn->cg_level : 0;
-    const bool count_word = rows > 1 && level >= kCountLevel;
-    if (ZRqry_start(count_word ? GCA1_FETCH : GCA_FETCH, 0, 0, word) != 0)
+    if (stream == nullptr || !embed::stream_holds_rows(*stream))
+        return fetch_from_server(block, cursor, word);
+    if (ZRqry_start(0, 0, 0, word) != 0)
         return 0;
     block.lq_cur_cursor = cursor;
     cursor->cr_column = 0;
-    GCA_ID id = cursor->cr_server_id;
-    if (rows > 1 && !count_word) {
-        char count[kServerNamePart + 1];
-        std::snprintf(count, sizeof count, "%-32d", rows);
-        std::memcpy(id.gca_name + kServerNamePart, count, kServerNamePart);
-        if (printcsr())
-            std::printf("PRTCSR  - Fetch: encode row count (%d)\n", rows);
-    }
-    ZRqid_send(&id);
-    if (count_word) {
-        int32_t word_value = rows;
-        DB_DATA_VALUE value{&word_value, sizeof word_value, DB_INT_TYPE, 0};
-        ZRcgc_put_msg(conn, 0, ZR_PUT_RAW, &value);
-        if (printcsr())
-            std::printf("PRTCSR  - Fetch: sending row count (%d)\n", rows);
-    }
-    ZRqry_send();
-    if (failed(block))
-        return end_without_row(block, *cursor);
-    if (conn != nullptr)
-        conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
-    const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
-    if (tuples && block.lq_error.err_number == 0)
-        return 1;
-    // A warning that came ahead of the rows leaves them to be read.
-    if (tuples && warning_only(block) && ZRcgc_more_data(conn, GCA_TUPLES) > 0) {
-        if (stream != nullptr)
-            trace_line("PRTCSR  - Fetch: skip early warning\n");
-        return 1;
-    }
-    return end_without_row(block, *cursor);
+    stream->cs_flags |= ZR_CS_READING;
+    block.lq_cgc->cg_stream = stream;
+    trace_line("PRTCSR  - Fetch %s: use stream\n", stream->cs_cursor);
+    return 1;
 }
 
 int ZRcsGetio(short *indicator, int by_address, int host_type, int length, void *address)
