@@ -353,6 +353,39 @@ int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
     return end_without_row(block, *cursor);
 }
 
+// The columns of the current row no target took: skipped, with warning 3
+// in SQL.
+[[gnu::noinline]] void skip_rest(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
+{
+    const ZR_LBQ_RDESC &rd = cursor.cr_rdesc;
+    if (cursor.cr_stream != nullptr && printcsr())
+        std::printf("PRTCSR  - Fetch: read %d of %d columns (skip %d)\n", cursor.cr_column,
+                    rd.rd_count, rd.rd_count - cursor.cr_column);
+    while (cursor.cr_column < rd.rd_count)
+        skip_column(block, cursor);
+    if (embed::sql_mode(block))
+        ZRsqWarn(kCountWarning);
+}
+
+// The end of a FETCH whose row came from the connection on a cursor with
+// a stream: the rest of a multi-row answer is loaded into the stream.
+[[gnu::noinline]] void end_first_fetch(ZR_CGC_CONN *conn, ZR_CGA_STREAM &stream)
+{
+    if (stream.cs_rows <= 1 || conn == nullptr) {
+        trace_line("PRTCSR  - Fetch (end): 1-row load ignored\n");
+        return;
+    }
+    trace_line("PRTCSR  - Fetch (end): load rest of data\n");
+    if (ZRcga3_load_stream(conn, &stream) != 0) {
+        embed::IdText rows(stream.cs_rows);
+        ZRlocerr(ZR_GE_PROTOCOL, E_LQ005D_LOAD_FAILED, 0, 2, rows.get(), stream.cs_cursor);
+        conn->cg_response.gca_rqstatus |= GCA_RS_FAILED;
+    } else {
+        conn->cg_response.gca_rqstatus = stream.cs_response.gca_rqstatus & GCA_RS_SQLWARN2;
+        conn->cg_response.gca_rowcount = 1;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -546,35 +579,16 @@ int ZRcsERetrieve(void)
     }
     ZR_CGC_CONN *conn = block.lq_cgc;
     ZR_CGA_STREAM *stream = cursor->cr_stream;
-    ZR_LBQ_RDESC &rd = cursor->cr_rdesc;
-    if (cursor->cr_column < rd.rd_count && (!failed(block) || stream != nullptr)) {
-        if (stream != nullptr && printcsr())
-            std::printf("PRTCSR  - Fetch: read %d of %d columns (skip %d)\n", cursor->cr_column,
-                        rd.rd_count, rd.rd_count - cursor->cr_column);
-        while (cursor->cr_column < rd.rd_count)
-            skip_column(block, *cursor);
-        if (embed::sql_mode(block))
-            ZRsqWarn(kCountWarning);
-    }
+    if (cursor->cr_column < cursor->cr_rdesc.rd_count && (!failed(block) || stream != nullptr))
+        skip_rest(block, *cursor);
     if (stream != nullptr) {
         if ((stream->cs_flags & ZR_CS_READING) != 0) {
             trace_line("PRTCSR  - Fetch (end): read 1 row\n");
             stream->cs_flags &= ~ZR_CS_READING;
             block.lq_rowcount = 1;
             block.lq_rstatus = 0;
-        } else if (stream->cs_rows > 1 && conn != nullptr) {
-            trace_line("PRTCSR  - Fetch (end): load rest of data\n");
-            if (ZRcga3_load_stream(conn, stream) != 0) {
-                embed::IdText rows(stream->cs_rows);
-                ZRlocerr(ZR_GE_PROTOCOL, E_LQ005D_LOAD_FAILED, 0, 2, rows.get(),
-                         stream->cs_cursor);
-                conn->cg_response.gca_rqstatus |= GCA_RS_FAILED;
-            } else {
-                conn->cg_response.gca_rqstatus = stream->cs_response.gca_rqstatus & GCA_RS_SQLWARN2;
-                conn->cg_response.gca_rowcount = 1;
-            }
         } else {
-            trace_line("PRTCSR  - Fetch (end): 1-row load ignored\n");
+            end_first_fetch(conn, *stream);
         }
         if (conn != nullptr)
             conn->cg_stream = nullptr;

@@ -158,6 +158,18 @@ void discard_message(ZR_CGC_CONN &conn)
     conn.cg_msg_flags |= ZR_CGM_COMPLETE;
 }
 
+// The end of a statement whose message went: its results are read up to
+// the response, which is traced under printqry (true then) and applied.
+[[gnu::noinline]] bool read_response(ZR_LBQ_SESSION &block, ZR_CGC_CONN &conn, bool printqry)
+{
+    while (ZRcgc_read_results(&conn, 1, GCA_RESPONSE) != 0) {
+    }
+    if (printqry)
+        ZRdbg_response(0);
+    apply_response(block, conn);
+    return printqry;
+}
+
 // The session flags under which a statement may not start: a lost link,
 // a running retrieve loop or procedure.
 constexpr int32_t kRefusingFlags = ZR_SF_LINK_LOST | ZR_SF_LOOP | ZR_SF_PROCEDURE;
@@ -285,13 +297,7 @@ void ZRqry_end(void)
     note_unknown_query(*block);
     ZR_CGC_CONN *conn = block->lq_cgc;
     if ((block->lq_qflags & ZR_QF_OPEN) != 0 && conn != nullptr) {
-        while (ZRcgc_read_results(conn, 1, GCA_RESPONSE) != 0) {
-        }
-        if (printqry) {
-            ZRdbg_response(0);
-            traced = true;
-        }
-        apply_response(*block, *conn);
+        traced = read_response(*block, *conn, printqry);
     } else if ((block->lq_qflags & ZR_QF_PREFETCH) != 0 && conn != nullptr &&
                conn->cg_stream != nullptr) {
         take_response(*block, conn->cg_stream->cs_response);
