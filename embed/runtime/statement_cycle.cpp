@@ -212,8 +212,8 @@ constexpr int32_t kRefusingFlags = ZR_SF_LINK_LOST | ZR_SF_LOOP | ZR_SF_PROCEDUR
     return 1;
 }
 
-// Opens the message of a statement of `type` with its modifiers.
-void open_message(ZR_LBQ_SESSION &block, int32_t type, int32_t flags)
+// Opens the message of a statement of `type` with its modifiers: 0.
+[[gnu::noinline]] int32_t open_message(ZR_LBQ_SESSION &block, int32_t type, int32_t flags)
 {
     int32_t modifier = flags;
     if (type == GCA_QUERY) {
@@ -229,6 +229,7 @@ void open_message(ZR_LBQ_SESSION &block, int32_t type, int32_t flags)
     ZRcgc_init_msg(conn, type, block.lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL, modifier);
     if (conn != nullptr)
         conn->cg_send[0].message_type = 0;
+    return 0;
 }
 
 }  // namespace
@@ -257,8 +258,7 @@ int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *tex
     }
     if (type == GCA_EVENT)
         return 0;
-    open_message(*block, type, flags);
-    return 0;
+    return open_message(*block, type, flags);
 }
 
 void ZRqry_send(void)
