@@ -19,6 +19,7 @@
 
 #include <portlayer/me.h>
 
+#include "column_values.h"
 #include "embed_protocol.h"
 #include "embed_statements.h"
 #include "eqdefc.h"
@@ -189,12 +190,6 @@ const char *fetch_word(const ZR_LBQ_SESSION &block)
     return sql(block) ? "fetch" : "retrieve cursor";
 }
 
-bool long_type(int32_t datatype)
-{
-    const int32_t base = std::abs(datatype);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
-}
-
 int32_t value_kind(const ZR_LBQ_RDESC &rd)
 {
     return (rd.rd_flags & ZR_RD_COMPRESSED) != 0 ? ZR_GET_COMPRESSED : 0;
@@ -217,7 +212,7 @@ void skip_column(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
     ZR_LBQ_RDESC &rd = cursor.cr_rdesc;
     DB_DATA_VALUE &column = embed::tuple_columns(rd.rd_tuple)[cursor.cr_column].tc_value;
     ++cursor.cr_column;
-    if (long_type(column.db_datatype)) {
+    if (embed::long_type(column.db_datatype)) {
         ZRLQlvg_LoValueGet(nullptr, 0, 0, 0, nullptr, &column, cursor.cr_column);
         return;
     }
@@ -287,6 +282,108 @@ int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
     block.lq_cur_cursor = nullptr;
     ZRqry_end();
     return 0;
+}
+
+// A FETCH that the pre-fetch stream does not answer with a row: the end
+// of the cursor its last load saw, or a FETCH message (of a load of rows
+// for a stream); 1 with a row to read.
+[[gnu::noinline]] int fetch_from_server(ZR_LBQ_SESSION &block, ZR_CURSOR *cursor,
+                                        const char *word)
+{
+    ZR_CGC_CONN *conn = block.lq_cgc;
+    ZR_CGA_STREAM *stream = cursor->cr_stream;
+    const char *shown = stream != nullptr ? stream->cs_cursor : "";
+    if (stream != nullptr && (stream->cs_response.gca_rowcount == 0 ||
+                              (stream->cs_response.gca_rqstatus & kEndOfCursor) != 0)) {
+        if (ZRqry_start(0, 0, 0, word) != 0)
+            return 0;
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch %s (end): resp-rows = %d, end-of-cursor = Y\n", shown,
+                        stream->cs_response.gca_rowcount);
+        stream->cs_response.gca_rowcount = 0;
+        conn->cg_response = stream->cs_response;
+        block.lq_qflags |= ZR_QF_PREFETCH;
+        conn->cg_stream = stream;
+        ZRqry_end();
+        conn->cg_stream = nullptr;
+        return 0;
+    }
+
+    int32_t rows = stream != nullptr ? stream->cs_rows : 1;
+    if (stream != nullptr)
+        trace_line("PRTCSR  - Fetch %s: load stream with %d rows\n", shown, rows);
+    if (conn != nullptr && conn->cg_level < 2)
+        rows = 1;
+    const int32_t level = conn != nullptr ? conn->cg_level : 0;
+    const bool count_word = rows > 1 && level >= kCountLevel;
+    if (ZRqry_start(count_word ? GCA1_FETCH : GCA_FETCH, 0, 0, word) != 0)
+        return 0;
+    block.lq_cur_cursor = cursor;
+    cursor->cr_column = 0;
+    GCA_ID id = cursor->cr_server_id;
+    if (rows > 1 && !count_word) {
+        char count[kServerNamePart + 1];
+        std::snprintf(count, sizeof count, "%-32d", rows);
+        std::memcpy(id.gca_name + kServerNamePart, count, kServerNamePart);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: encode row count (%d)\n", rows);
+    }
+    ZRqid_send(&id);
+    if (count_word) {
+        int32_t word_value = rows;
+        DB_DATA_VALUE value{&word_value, sizeof word_value, DB_INT_TYPE, 0};
+        ZRcgc_put_msg(conn, 0, ZR_PUT_RAW, &value);
+        if (printcsr())
+            std::printf("PRTCSR  - Fetch: sending row count (%d)\n", rows);
+    }
+    ZRqry_send();
+    if (failed(block))
+        return end_without_row(block, *cursor);
+    if (conn != nullptr)
+        conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
+    const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
+    if (tuples && block.lq_error.err_number == 0)
+        return 1;
+    // A warning that came ahead of the rows leaves them to be read.
+    if (tuples && warning_only(block) && ZRcgc_more_data(conn, GCA_TUPLES) > 0) {
+        if (stream != nullptr)
+            trace_line("PRTCSR  - Fetch: skip early warning\n");
+        return 1;
+    }
+    return end_without_row(block, *cursor);
+}
+
+// The columns of the current row no target took: skipped, with warning 3
+// in SQL.
+[[gnu::noinline]] void skip_rest(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
+{
+    const ZR_LBQ_RDESC &rd = cursor.cr_rdesc;
+    if (cursor.cr_stream != nullptr && printcsr())
+        std::printf("PRTCSR  - Fetch: read %d of %d columns (skip %d)\n", cursor.cr_column,
+                    rd.rd_count, rd.rd_count - cursor.cr_column);
+    while (cursor.cr_column < rd.rd_count)
+        skip_column(block, cursor);
+    if (embed::sql_mode(block))
+        ZRsqWarn(kCountWarning);
+}
+
+// The end of a FETCH whose row came from the connection on a cursor with
+// a stream: the rest of a multi-row answer is loaded into the stream.
+[[gnu::noinline]] void end_first_fetch(ZR_CGC_CONN *conn, ZR_CGA_STREAM &stream)
+{
+    if (stream.cs_rows <= 1 || conn == nullptr) {
+        trace_line("PRTCSR  - Fetch (end): 1-row load ignored\n");
+        return;
+    }
+    trace_line("PRTCSR  - Fetch (end): load rest of data\n");
+    if (ZRcga3_load_stream(conn, &stream) != 0) {
+        embed::IdText rows(stream.cs_rows);
+        ZRlocerr(ZR_GE_PROTOCOL, E_LQ005D_LOAD_FAILED, 0, 2, rows.get(), stream.cs_cursor);
+        conn->cg_response.gca_rqstatus |= GCA_RS_FAILED;
+    } else {
+        conn->cg_response.gca_rqstatus = stream.cs_response.gca_rqstatus & GCA_RS_SQLWARN2;
+        conn->cg_response.gca_rowcount = 1;
+    }
 }
 
 }  // namespace
@@ -386,77 +483,17 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
         end_not_open(block, name, word);
         return 0;
     }
-    ZR_CGC_CONN *conn = block.lq_cgc;
     ZR_CGA_STREAM *stream = cursor->cr_stream;
-    const char *shown = stream != nullptr ? stream->cs_cursor : "";
-    if (stream != nullptr && embed::stream_holds_rows(*stream)) {
-        if (ZRqry_start(0, 0, 0, word) != 0)
-            return 0;
-        block.lq_cur_cursor = cursor;
-        cursor->cr_column = 0;
-        stream->cs_flags |= ZR_CS_READING;
-        conn->cg_stream = stream;
-        trace_line("PRTCSR  - Fetch %s: use stream\n", shown);
-        return 1;
-    }
-    if (stream != nullptr && (stream->cs_response.gca_rowcount == 0 ||
-                              (stream->cs_response.gca_rqstatus & kEndOfCursor) != 0)) {
-        if (ZRqry_start(0, 0, 0, word) != 0)
-            return 0;
-        if (printcsr())
-            std::printf("PRTCSR  - Fetch %s (end): resp-rows = %d, end-of-cursor = Y\n", shown,
-                        stream->cs_response.gca_rowcount);
-        stream->cs_response.gca_rowcount = 0;
-        conn->cg_response = stream->cs_response;
-        block.lq_qflags |= ZR_QF_PREFETCH;
-        conn->cg_stream = stream;
-        ZRqry_end();
-        conn->cg_stream = nullptr;
-        return 0;
-    }
-
-    int32_t rows = stream != nullptr ? stream->cs_rows : 1;
-    if (stream != nullptr)
-        trace_line("PRTCSR  - Fetch %s: load stream with %d rows\n", shown, rows);
-    if (conn != nullptr && conn->cg_level < 2)
-        rows = 1;
-    const int32_t level = conn != nullptr ? conn->cg_level : 0;
-    const bool count_word = rows > 1 && level >= kCountLevel;
-    if (ZRqry_start(count_word ? GCA1_FETCH : GCA_FETCH, 0, 0, word) != 0)
+    if (stream == nullptr || !embed::stream_holds_rows(*stream))
+        return fetch_from_server(block, cursor, word);
+    if (ZRqry_start(0, 0, 0, word) != 0)
         return 0;
     block.lq_cur_cursor = cursor;
     cursor->cr_column = 0;
-    GCA_ID id = cursor->cr_server_id;
-    if (rows > 1 && !count_word) {
-        char count[kServerNamePart + 1];
-        std::snprintf(count, sizeof count, "%-32d", rows);
-        std::memcpy(id.gca_name + kServerNamePart, count, kServerNamePart);
-        if (printcsr())
-            std::printf("PRTCSR  - Fetch: encode row count (%d)\n", rows);
-    }
-    ZRqid_send(&id);
-    if (count_word) {
-        int32_t word_value = rows;
-        DB_DATA_VALUE value{&word_value, sizeof word_value, DB_INT_TYPE, 0};
-        ZRcgc_put_msg(conn, 0, ZR_PUT_RAW, &value);
-        if (printcsr())
-            std::printf("PRTCSR  - Fetch: sending row count (%d)\n", rows);
-    }
-    ZRqry_send();
-    if (failed(block))
-        return end_without_row(block, *cursor);
-    if (conn != nullptr)
-        conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
-    const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
-    if (tuples && block.lq_error.err_number == 0)
-        return 1;
-    // A warning that came ahead of the rows leaves them to be read.
-    if (tuples && warning_only(block) && ZRcgc_more_data(conn, GCA_TUPLES) > 0) {
-        if (stream != nullptr)
-            trace_line("PRTCSR  - Fetch: skip early warning\n");
-        return 1;
-    }
-    return end_without_row(block, *cursor);
+    stream->cs_flags |= ZR_CS_READING;
+    block.lq_cgc->cg_stream = stream;
+    trace_line("PRTCSR  - Fetch %s: use stream\n", stream->cs_cursor);
+    return 1;
 }
 
 int ZRcsGetio(short *indicator, int by_address, int host_type, int length, void *address)
@@ -482,15 +519,8 @@ int ZRcsGetio(short *indicator, int by_address, int host_type, int length, void 
         return 0;
     DB_DATA_VALUE &column = embed::tuple_columns(rd.rd_tuple)[cursor->cr_column].tc_value;
     const int32_t number = ++cursor->cr_column;
-    if (long_type(column.db_datatype))
-        return ZRLQlvg_LoValueGet(indicator, by_address, host_type, length, address, &column,
-                                  number);
-    ZR_HOST_VALUE host{static_cast<int16_t>(host_type),
-                       static_cast<int16_t>(std::clamp<int>(length,
-                                                            std::numeric_limits<int16_t>::min(),
-                                                            std::numeric_limits<int16_t>::max())),
-                       address, indicator};
-    return ZRgetdata(&column, &host, number, value_kind(rd));
+    return embed::get_row_column(column, number, value_kind(rd), indicator, by_address, host_type,
+                                 length, address);
 }
 
 int32_t ZRcsParGet_convert(const char *format, void **arguments, ZR_PARAM_CONVERT convert)
@@ -549,35 +579,16 @@ int ZRcsERetrieve(void)
     }
     ZR_CGC_CONN *conn = block.lq_cgc;
     ZR_CGA_STREAM *stream = cursor->cr_stream;
-    ZR_LBQ_RDESC &rd = cursor->cr_rdesc;
-    if (cursor->cr_column < rd.rd_count && (!failed(block) || stream != nullptr)) {
-        if (stream != nullptr && printcsr())
-            std::printf("PRTCSR  - Fetch: read %d of %d columns (skip %d)\n", cursor->cr_column,
-                        rd.rd_count, rd.rd_count - cursor->cr_column);
-        while (cursor->cr_column < rd.rd_count)
-            skip_column(block, *cursor);
-        if (embed::sql_mode(block))
-            ZRsqWarn(kCountWarning);
-    }
+    if (cursor->cr_column < cursor->cr_rdesc.rd_count && (!failed(block) || stream != nullptr))
+        skip_rest(block, *cursor);
     if (stream != nullptr) {
         if ((stream->cs_flags & ZR_CS_READING) != 0) {
             trace_line("PRTCSR  - Fetch (end): read 1 row\n");
             stream->cs_flags &= ~ZR_CS_READING;
             block.lq_rowcount = 1;
             block.lq_rstatus = 0;
-        } else if (stream->cs_rows > 1 && conn != nullptr) {
-            trace_line("PRTCSR  - Fetch (end): load rest of data\n");
-            if (ZRcga3_load_stream(conn, stream) != 0) {
-                embed::IdText rows(stream->cs_rows);
-                ZRlocerr(ZR_GE_PROTOCOL, E_LQ005D_LOAD_FAILED, 0, 2, rows.get(),
-                         stream->cs_cursor);
-                conn->cg_response.gca_rqstatus |= GCA_RS_FAILED;
-            } else {
-                conn->cg_response.gca_rqstatus = stream->cs_response.gca_rqstatus & GCA_RS_SQLWARN2;
-                conn->cg_response.gca_rowcount = 1;
-            }
         } else {
-            trace_line("PRTCSR  - Fetch (end): 1-row load ignored\n");
+            end_first_fetch(conn, *stream);
         }
         if (conn != nullptr)
             conn->cg_stream = nullptr;

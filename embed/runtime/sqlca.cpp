@@ -49,6 +49,14 @@ struct StatusWarning {
 constexpr std::array<StatusWarning, 3> kStatusWarnings{
     {{GCA_RS_SQLWARN2, 2}, {GCA_RS_SQLWARN4, 4}, {GCA_RS_SQLWARN5, 5}}};
 
+// The status bits of kStatusWarnings together.
+constexpr int32_t kStatusWarningBits = [] {
+    int32_t bits = 0;
+    for (const StatusWarning &warning : kStatusWarnings)
+        bits |= warning.status_bit;
+    return bits;
+}();
+
 constexpr int32_t kTransactionWarning = 6;
 constexpr int32_t kMessageCode = 700;           // a server message
 constexpr int32_t kEventCode = 710;             // database events are queued
@@ -91,6 +99,24 @@ void write_variable(ZR_LBQ_GLOBAL &global)
     writing_variable = false;
 }
 
+// Keeps `value` as the statement's SQLSTATE and copies it into the
+// program's variable.
+void keep_sqlstate(ZR_LBQ_GLOBAL &global, const char *value)
+{
+    global.lg_sqlstate_flags |= kStateSet;
+    std::memcpy(global.lg_sqlstate, value, DB_SQLSTATE_LENGTH);
+    if (global.lg_sqlstate_type != 0)
+        write_variable(global);
+}
+
+// Success, which ends the first non-success state of a statement.
+void set_success()
+{
+    ZR_LBQ_GLOBAL &global = *ZRglbcb;
+    global.lg_sqlstate_flags &= ~kStateKept;
+    keep_sqlstate(global, kSuccess.data());
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,7 +137,7 @@ int ZRsqInit(void *area)
     block->lq_sqlca = sqlca_area;
     block->lq_dml = ZR_DML_SQL;
     // The state of an earlier statement must not stand as this one's.
-    set_sqlstate(kSuccess);
+    set_success();
     ZRsqSetSqlCode(0);
     if (ZRglbcb->lg_session_hook != nullptr)
         ZRglbcb->lg_session_hook(ZR_HOOK_CHECK, ZR_HOOK_CHECK_INIT, 0, 0, nullptr, 0);
@@ -131,7 +157,7 @@ int ZRsqGdInit(short host_type, void *address)
     // A variable without an address cannot be written: it counts as none.
     global.lg_sqlstate_type = address != nullptr ? host_type : 0;
     global.lg_sqlstate_var = address;
-    set_sqlstate(kSuccess);
+    set_success();
     return 0;
 }
 
@@ -192,18 +218,15 @@ void ZRLQdaSIsetItem(int32_t item, const char *value)
     }
     if (value == nullptr)
         return;
-    ZR_LBQ_GLOBAL &global = *ZRglbcb;
-    if (std::string_view(value, DB_SQLSTATE_LENGTH) != kSuccess) {
-        if ((global.lg_sqlstate_flags & kStateKept) != 0)
-            return;   // the first non-success state of the statement stays
-        global.lg_sqlstate_flags |= kStateKept;
-    } else {
-        global.lg_sqlstate_flags &= ~kStateKept;
+    if (std::string_view(value, DB_SQLSTATE_LENGTH) == kSuccess) {
+        set_success();
+        return;
     }
-    global.lg_sqlstate_flags |= kStateSet;
-    std::memcpy(global.lg_sqlstate, value, DB_SQLSTATE_LENGTH);
-    if (global.lg_sqlstate_type != 0)
-        write_variable(global);
+    ZR_LBQ_GLOBAL &global = *ZRglbcb;
+    if ((global.lg_sqlstate_flags & kStateKept) != 0)
+        return;   // the first non-success state of the statement stays
+    global.lg_sqlstate_flags |= kStateKept;
+    keep_sqlstate(global, value);
 }
 
 void ZRsqEvSetCode(void)
@@ -230,9 +253,10 @@ void ZRsqEnd(void)
                 ZRsqSetSqlCode(kNoRowCode);
         }
     }
-    for (const StatusWarning &warning : kStatusWarnings)
-        if ((block->lq_rstatus & warning.status_bit) != 0)
-            ZRsqWarn(warning.warning);
+    if ((block->lq_rstatus & kStatusWarningBits) != 0)
+        for (const StatusWarning &warning : kStatusWarnings)
+            if ((block->lq_rstatus & warning.status_bit) != 0)
+                ZRsqWarn(warning.warning);
     if (area == nullptr)
         return;
     if (area->sqlwarn.sqlwarn6 == 'T') {
@@ -248,7 +272,8 @@ void ZRsqEnd(void)
         area->sqlerrd[4] = response.gca_errd4;
         area->sqlerrd[5] = response.gca_errd5;
     }
-    ZRsqEvSetCode();
+    if (block->lq_events != nullptr)
+        ZRsqEvSetCode();
 }
 
 }  // extern "C"

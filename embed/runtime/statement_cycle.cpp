@@ -158,6 +158,80 @@ void discard_message(ZR_CGC_CONN &conn)
     conn.cg_msg_flags |= ZR_CGM_COMPLETE;
 }
 
+// The end of a statement whose message went: its results are read up to
+// the response, which is traced under printqry (true then) and applied.
+[[gnu::noinline]] bool read_response(ZR_LBQ_SESSION &block, ZR_CGC_CONN &conn, bool printqry)
+{
+    while (ZRcgc_read_results(&conn, 1, GCA_RESPONSE) != 0) {
+    }
+    if (printqry)
+        ZRdbg_response(0);
+    apply_response(block, conn);
+    return printqry;
+}
+
+// The session flags under which a statement may not start: a lost link,
+// a running retrieve loop or procedure.
+constexpr int32_t kRefusingFlags = ZR_SF_LINK_LOST | ZR_SF_LOOP | ZR_SF_PROCEDURE;
+
+// ZRqry_start without a current session or under kRefusingFlags: 1 with
+// the statement refused (an event may still be read in a loop: 0).
+[[gnu::noinline]] int32_t refuse_start(ZR_LBQ_SESSION &block, int32_t type, int32_t length,
+                                       const char *text)
+{
+    if (!session_current()) {
+        fail(block);
+        StatementName name(length, text);
+        if ((ZRglbcb->lg_options & ZR_OPT_PROGRAMQUIT) != 0) {
+            ZRlocerr(ZR_GE_PROTOCOL, E_LQ002A_NO_SESSION_QUIT, 0, 1, name.get());
+            ZRabort();
+            PCexit(-1);
+        }
+        ZRlocerr(ZR_GE_PROTOCOL, E_LQ002E_NO_SESSION, 0, 1, name.get());
+        return 1;
+    }
+    if ((block.lq_flags & ZR_SF_LINK_LOST) != 0) {
+        fail(block);
+        ZRlocerr(ZR_GE_PROTOCOL, E_LQ002D_LINK_LOST, 0, 0);
+        return 1;
+    }
+    if (type == GCA_EVENT)
+        return 0;
+    const bool in_loop = (block.lq_flags & ZR_SF_LOOP) != 0;
+    if ((block.lq_qflags & ZR_QF_FAILED) == 0) {
+        StatementName name(length, text);
+        ZRlocerr(ZR_GE_BAD_STATEMENT, in_loop ? E_LQ002B_IN_LOOP : E_LQ002C_IN_PROCEDURE, 0, 1,
+                 name.get());
+    }
+    if (in_loop)
+        block.lq_loop_state |= 1;
+    else
+        block.lq_proc_state |= 1;
+    block.lq_qflags = (block.lq_qflags | ZR_QF_FAILED) & ~ZR_QF_OPEN;
+    ZRqry_end();
+    return 1;
+}
+
+// Opens the message of a statement of `type` with its modifiers: 0.
+[[gnu::noinline]] int32_t open_message(ZR_LBQ_SESSION &block, int32_t type, int32_t flags)
+{
+    int32_t modifier = flags;
+    if (type == GCA_QUERY) {
+        modifier |= kModifierQuery | (compression_on() ? kModifierCompress : 0);
+        if (call_hook(ZR_HOOK_QUERY, ZR_HOOK_QUERY_OPEN) != 0)
+            modifier |= kModifierHook;
+    }
+    if ((block.lq_flags & ZR_SF_SINGLETON) != 0)
+        modifier |= kModifierSingleton;
+    block.lq_rstatus = 0;
+    block.lq_qflags = ZR_QF_OPEN;
+    ZR_CGC_CONN *conn = block.lq_cgc;
+    ZRcgc_init_msg(conn, type, block.lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL, modifier);
+    if (conn != nullptr)
+        conn->cg_send[0].message_type = 0;
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -174,58 +248,17 @@ int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *tex
     clear_text(error.err_msg_text);
     block->lq_logkey_flags = 0;
 
-    if (!session_current()) {
-        fail(*block);
-        StatementName name(length, text);
-        if ((ZRglbcb->lg_options & ZR_OPT_PROGRAMQUIT) != 0) {
-            ZRlocerr(ZR_GE_PROTOCOL, E_LQ002A_NO_SESSION_QUIT, 0, 1, name.get());
-            ZRabort();
-            PCexit(-1);
-        }
-        ZRlocerr(ZR_GE_PROTOCOL, E_LQ002E_NO_SESSION, 0, 1, name.get());
-        return 1;
-    }
-    if ((block->lq_flags & ZR_SF_LINK_LOST) != 0) {
-        fail(*block);
-        ZRlocerr(ZR_GE_PROTOCOL, E_LQ002D_LINK_LOST, 0, 0);
-        return 1;
+    if (!session_current() || (block->lq_flags & kRefusingFlags) != 0)
+        return refuse_start(*block, type, length, text);
+    // A statement without a message of its own (a FETCH from a pre-fetch
+    // stream) has no modifiers to work out.
+    if (type == 0) {
+        block->lq_rstatus = 0;
+        return 0;
     }
     if (type == GCA_EVENT)
         return 0;
-    const bool in_loop = (block->lq_flags & ZR_SF_LOOP) != 0;
-    if (in_loop || (block->lq_flags & ZR_SF_PROCEDURE) != 0) {
-        if ((block->lq_qflags & ZR_QF_FAILED) == 0) {
-            StatementName name(length, text);
-            ZRlocerr(ZR_GE_BAD_STATEMENT, in_loop ? E_LQ002B_IN_LOOP : E_LQ002C_IN_PROCEDURE, 0,
-                     1, name.get());
-        }
-        if (in_loop)
-            block->lq_loop_state |= 1;
-        else
-            block->lq_proc_state |= 1;
-        block->lq_qflags = (block->lq_qflags | ZR_QF_FAILED) & ~ZR_QF_OPEN;
-        ZRqry_end();
-        return 1;
-    }
-
-    int32_t modifier = flags;
-    if (type == GCA_QUERY) {
-        modifier |= kModifierQuery | (compression_on() ? kModifierCompress : 0);
-        if (call_hook(ZR_HOOK_QUERY, ZR_HOOK_QUERY_OPEN) != 0)
-            modifier |= kModifierHook;
-    }
-    if ((block->lq_flags & ZR_SF_SINGLETON) != 0)
-        modifier |= kModifierSingleton;
-    block->lq_rstatus = 0;
-    if (type != 0) {
-        block->lq_qflags = ZR_QF_OPEN;
-        ZR_CGC_CONN *conn = block->lq_cgc;
-        ZRcgc_init_msg(conn, type, block->lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL,
-                       modifier);
-        if (conn != nullptr)
-            conn->cg_send[0].message_type = 0;
-    }
-    return 0;
+    return open_message(*block, type, flags);
 }
 
 void ZRqry_send(void)
@@ -264,13 +297,7 @@ void ZRqry_end(void)
     note_unknown_query(*block);
     ZR_CGC_CONN *conn = block->lq_cgc;
     if ((block->lq_qflags & ZR_QF_OPEN) != 0 && conn != nullptr) {
-        while (ZRcgc_read_results(conn, 1, GCA_RESPONSE) != 0) {
-        }
-        if (printqry) {
-            ZRdbg_response(0);
-            traced = true;
-        }
-        apply_response(*block, *conn);
+        traced = read_response(*block, *conn, printqry);
     } else if ((block->lq_qflags & ZR_QF_PREFETCH) != 0 && conn != nullptr &&
                conn->cg_stream != nullptr) {
         take_response(*block, conn->cg_stream->cs_response);

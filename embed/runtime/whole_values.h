@@ -36,18 +36,27 @@ inline const char *take_whole_streamed(ZR_CGA_STREAM &stream, int32_t size)
     ZR_CGA_MESSAGE *node = stream.cs_messages;
     if (node == nullptr || (stream.cs_flags & ZR_CS_TRACE) != 0)
         return nullptr;
-    if (node->cm_consumed >= node->cm_length)
-        return take_whole_after_read(stream, size);
-    if (node->cm_type != GCA_TUPLES || node->cm_length - node->cm_consumed < size)
-        return nullptr;
-    const char *whole = node->bytes() + node->cm_consumed;
-    node->cm_consumed += size;
-    return whole;
+    const int32_t left = node->cm_length - node->cm_consumed;
+    if (left >= size && node->cm_type == GCA_TUPLES) {
+        const char *whole = node->bytes() + node->cm_consumed;
+        node->cm_consumed += size;
+        return whole;
+    }
+    return left <= 0 ? take_whole_after_read(stream, size) : nullptr;
 }
+
+// stream_holds_rows once the saved messages read to their end are freed.
+bool holds_rows_after_read(ZR_CGA_STREAM &stream);
 
 // Whether a pre-fetch stream still holds rows: the saved messages read to
 // their end are freed first.
-bool stream_holds_rows(ZR_CGA_STREAM &stream);
+inline bool stream_holds_rows(ZR_CGA_STREAM &stream)
+{
+    const ZR_CGA_MESSAGE *node = stream.cs_messages;
+    if (node != nullptr && node->cm_consumed < node->cm_length)
+        return true;
+    return holds_rows_after_read(stream);
+}
 
 // The next `size` bytes of the current message of `type` when the buffer
 // received (or the pre-fetch stream being read) holds them whole: taken,

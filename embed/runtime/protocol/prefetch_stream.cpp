@@ -114,7 +114,7 @@ const char *embed::take_whole_after_read(ZR_CGA_STREAM &stream, int32_t size)
     return take_whole_streamed(stream, size);
 }
 
-bool embed::stream_holds_rows(ZR_CGA_STREAM &stream)
+bool embed::holds_rows_after_read(ZR_CGA_STREAM &stream)
 {
     free_read(stream);
     return stream.cs_messages != nullptr;
