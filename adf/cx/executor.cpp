@@ -125,8 +125,10 @@ int32_t checked_mul(int32_t a, int32_t b)
 
 // The precision and scale of a decimal operand. A negative word gives a
 // precision out of range either way, so the bits of the word serve.
-[[gnu::always_inline]] inline int32_t dec_precision(const Op &op) { return static_cast<uint16_t>(op.prec) >> 8; }
-[[gnu::always_inline]] inline int32_t dec_scale(const Op &op) { return op.prec & 0xFF; }
+[[gnu::always_inline]] inline int32_t dec_precision(int16_t prec) { return static_cast<uint16_t>(prec) >> 8; }
+[[gnu::always_inline]] inline int32_t dec_scale(int16_t prec) { return prec & 0xFF; }
+[[gnu::always_inline]] inline int32_t dec_precision(const Op &op) { return dec_precision(op.prec); }
+[[gnu::always_inline]] inline int32_t dec_scale(const Op &op) { return dec_scale(op.prec); }
 
 // A number operand of type integer, float or decimal as a double.
 [[gnu::always_inline]] inline double get_number(const Op &op)
@@ -387,6 +389,24 @@ public:
             return false;
         return other_single_float(i);
     }
+    // A decimal operand of a length of its own, not on the output base: its
+    // address and precision word straight from the record (or as placed).
+    [[gnu::always_inline]] bool plain_decimal(int32_t i, char **address, int16_t *prec) const
+    {
+        if constexpr (kOutput) {
+            if (i == 0 && place_.first_placed) {
+                *address = place_.first.addr;
+                *prec = place_.first.prec;
+                return place_.first.dt == DB_DEC_TYPE;
+            }
+        }
+        const char *record = record_of(i);
+        if (rd32(record + offsetof(ADE_CX_OPERAND, opr_len)) == ADE_LEN_FROM_VALUE ||
+            rd16(record + offsetof(ADE_CX_OPERAND, opr_dt)) != DB_DEC_TYPE)
+            return false;
+        *prec = rd16(record + offsetof(ADE_CX_OPERAND, opr_prec));
+        return at_base(record, address);
+    }
 
 private:
     [[gnu::cold, gnu::noinline]] int32_t other_int(int32_t i) const { return get_int((*this)[i]); }
@@ -414,6 +434,12 @@ private:
         if (rd32(record + offsetof(ADE_CX_OPERAND, opr_len)) != length ||
             rd16(record + offsetof(ADE_CX_OPERAND, opr_dt)) != type)
             return false;
+        return at_base(record, address);
+    }
+    // The record's base address plus its offset, unless it lies on the
+    // output base.
+    [[gnu::always_inline]] bool at_base(const char *record, char **address) const
+    {
         const int16_t base = rd16(record + offsetof(ADE_CX_OPERAND, opr_base));
         if constexpr (kOutput) {
             if (base == place_.base)
@@ -454,6 +480,22 @@ template <bool kOutput>
 [[gnu::always_inline]] inline void put_float_at(const RowOperands<kOutput> &ops, int32_t i, double v) { ops.put_float_at(i, v); }
 template <bool kOutput>
 [[gnu::always_inline]] inline bool single_float_at(const RowOperands<kOutput> &ops, int32_t i) { return ops.single_float_at(i); }
+// A decimal operand's address and precision word; false for any other type.
+template <class Operands>
+[[gnu::always_inline]] inline bool decimal_at(const Operands &ops, int32_t i, char **address, int16_t *prec)
+{
+    const Op op = ops[i];
+    *address = op.addr;
+    *prec = op.prec;
+    return op.dt == DB_DEC_TYPE;
+}
+// Row operands read a plain one straight from the record, and leave any
+// other to the caller's full decode.
+template <bool kOutput>
+[[gnu::always_inline]] inline bool decimal_at(const RowOperands<kOutput> &ops, int32_t i, char **address, int16_t *prec)
+{
+    return ops.plain_decimal(i, address, prec);
+}
 
 // Operands prepared before the instruction runs (output area, resumed runs).
 struct PreparedOperands {
@@ -511,7 +553,9 @@ private:
     [[gnu::always_inline]] Flow float_result(Inline kind, const Operands &ops);
     template <class Operands>
     [[gnu::noinline]] Flow decimal_result(Inline kind, const Operands &ops);
-    Flow decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right);
+    template <class Operands>
+    [[gnu::cold, gnu::noinline]] Flow decimal_decoded(Inline kind, const Operands &ops);
+    Flow decimal_of(Inline kind, const Op &result, const Op &left, const Op &right);
     template <class Operands>
     Flow string_compare(int16_t code, Relation r, bool lexical_only, const Operands &ops);
     template <class Operands>
@@ -1328,25 +1372,32 @@ template <class Operands>
 template <class Operands>
 Run::Flow Run::decimal_result(Inline kind, const Operands &ops)
 {
-    const Op result = ops[0];
-    const Op left = ops[1];
-    const Op right = ops[2];
-    if (left.dt != DB_DEC_TYPE || right.dt != DB_DEC_TYPE)
-        return decimal_with_integer(kind, result, left, right);
-    const int32_t pa = dec_precision(left), sa = dec_scale(left);
-    const int32_t pb = dec_precision(right), sb = dec_scale(right);
-    const int32_t pr = dec_precision(result), sr = dec_scale(result);
+    char *r, *a, *b;
+    int16_t wr, wa, wb;
+    if (kind > Inline::kDecimalDiv || !decimal_at(ops, 0, &r, &wr) || !decimal_at(ops, 1, &a, &wa) ||
+        !decimal_at(ops, 2, &b, &wb))
+        return decimal_decoded(kind, ops);
+    const int32_t pa = dec_precision(wa), sa = dec_scale(wa);
+    const int32_t pb = dec_precision(wb), sb = dec_scale(wb);
+    const int32_t pr = dec_precision(wr), sr = dec_scale(wr);
     switch (kind) {
-    case Inline::kDecimalAdd: MHpkadd(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-    case Inline::kDecimalSub: MHpksub(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-    case Inline::kDecimalMul: MHpkmul(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-    case Inline::kDecimalDiv: MHpkdiv(left.addr, pa, sa, right.addr, pb, sb, result.addr, pr, sr); return Flow::kNext;
-    default: return decimal_with_integer(kind, result, left, right);
+    case Inline::kDecimalAdd: MHpkadd(a, pa, sa, b, pb, sb, r, pr, sr); break;
+    case Inline::kDecimalSub: MHpksub(a, pa, sa, b, pb, sb, r, pr, sr); break;
+    case Inline::kDecimalMul: MHpkmul(a, pa, sa, b, pb, sb, r, pr, sr); break;
+    default: MHpkdiv(a, pa, sa, b, pb, sb, r, pr, sr); break;
     }
+    return Flow::kNext;
 }
 
-// The same with an integer side, made packed first.
-Run::Flow Run::decimal_with_integer(Inline kind, const Op &result, const Op &left, const Op &right)
+// The same, from operands decoded in full, out of the way of the plain case.
+template <class Operands>
+Run::Flow Run::decimal_decoded(Inline kind, const Operands &ops)
+{
+    return decimal_of(kind, ops[0], ops[1], ops[2]);
+}
+
+// The same from decoded operands, an integer side made packed first.
+Run::Flow Run::decimal_of(Inline kind, const Op &result, const Op &left, const Op &right)
 {
     const Packed a = packed_of(left);
     const Packed b = packed_of(right);

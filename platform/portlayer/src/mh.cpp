@@ -105,7 +105,7 @@ int32_t deliver(const Exact &value, void *result, int32_t pr, int32_t sr)
 }
 
 // a + b exactly, at the larger of the two scales (at most 62 digits).
-Exact exact_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb)
+Exact exact_sum(Magnitude a, int32_t sa, Magnitude b, int32_t sb)
 {
     const int32_t scale = std::max(sa, sb);
     Wide x = Wide::of(a.value), y = Wide::of(b.value);
@@ -133,20 +133,25 @@ Exact exact_sum(const Magnitude &a, int32_t sa, const Magnitude &b, int32_t sb)
     if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
         return status;
     y.negative = y.negative != subtract;
+    // In registers: a reference to either operand would keep both in memory.
+    portlayer::u128 left = x.value, right = y.value;
     if (sa != sb) {
         // The operand of the smaller scale brought to the larger one stays
         // below 10^38 when it can, and the sum then fits 128 bits.
-        Magnitude &lower = sa < sb ? x : y;
-        const auto shift = static_cast<std::size_t>(sa < sb ? sb - sa : sa - sb);
-        if (lower.value >= kPowers128[kDigits128 - shift])
+        const bool raise_left = sa < sb;
+        const auto shift = static_cast<std::size_t>(raise_left ? sb - sa : sa - sb);
+        if ((raise_left ? left : right) >= kPowers128[kDigits128 - shift])
             return deliver(exact_sum(x, sa, y, sb), result, pr, sr);
-        lower.value *= kPowers128[shift];
-        sa = sb = std::max(sa, sb);
+        if (raise_left)
+            left *= kPowers128[shift];
+        else
+            right *= kPowers128[shift];
+        sa = std::max(sa, sb);
     }
     if (x.negative == y.negative)
-        return deliver(x.value + y.value, sa, x.negative, result, pr, sr);
-    return x.value >= y.value ? deliver(x.value - y.value, sa, x.negative, result, pr, sr)
-                              : deliver(y.value - x.value, sa, y.negative, result, pr, sr);
+        return deliver(left + right, sa, x.negative, result, pr, sr);
+    return left >= right ? deliver(left - right, sa, x.negative, result, pr, sr)
+                         : deliver(right - left, sa, y.negative, result, pr, sr);
 }
 
 // n / d for a nonzero d below 10^31; n holds the quotient afterwards and

@@ -41,17 +41,12 @@ struct Nibbles {
     uint8_t sign;
 };
 
-// The bytes as a big-endian number (at most 16 of them): sixteen in two
-// loads, else the last eight in one load when there are eight.
+// The bytes as a big-endian number (fewer than 16 of them): the last eight
+// in one load when there are eight or more.
 [[gnu::always_inline]] inline u128 load_big_endian(const unsigned char *bytes, std::size_t count)
 {
     uint64_t high = 0, low = 0;
     std::size_t i = 0;
-    if (count == 16) {
-        std::memcpy(&high, bytes, 8);
-        std::memcpy(&low, bytes + 8, 8);
-        return u128{__builtin_bswap64(high)} << 64 | __builtin_bswap64(low);
-    }
     if (count >= 8) {
         for (; i + 8 < count; ++i)
             high = high << 8 | bytes[i];
@@ -67,11 +62,6 @@ struct Nibbles {
 [[gnu::always_inline]] inline void store_big_endian(u128 value, unsigned char *bytes, std::size_t count)
 {
     uint64_t low = static_cast<uint64_t>(value), high = static_cast<uint64_t>(value >> 64);
-    if (count == 16) {
-        const uint64_t swapped[2] = {__builtin_bswap64(high), __builtin_bswap64(low)};
-        std::memcpy(bytes, swapped, 16);
-        return;
-    }
     if (count >= 8) {
         const uint64_t swapped = __builtin_bswap64(low);
         std::memcpy(bytes + count - 8, &swapped, 8);
@@ -91,24 +81,46 @@ constexpr std::array<u128, kMaxPrecision + 1> kDigitMasks = [] {
     return m;
 }();
 
+// The two commonest sizes, eight bytes (precision 14 or 15) and sixteen
+// (precision 30 or 31), go in 64-bit halves; the top digit nibble of an even
+// precision is padding.
 [[gnu::always_inline]] inline Nibbles load_nibbles(const void *packed, int32_t precision)
 {
-    const auto count = static_cast<std::size_t>(precision / 2 + 1);
-    if (count == 8) {
-        // Precision 14 or 15: one load, in 64 bits.
+    if (precision >= 30) {
+        uint64_t high, low;
+        std::memcpy(&high, packed, 8);
+        std::memcpy(&low, static_cast<const unsigned char *>(packed) + 8, 8);
+        high = __builtin_bswap64(high);
+        low = __builtin_bswap64(low);
+        const uint64_t digits_high = (high >> 4) & (~0ull >> (4 * (32 - precision)));
+        return {u128{digits_high} << 64 | (high << 60 | low >> 4), static_cast<uint8_t>(low & 0x0F)};
+    }
+    if (precision >= 14 && precision <= 15) {
         uint64_t all;
         std::memcpy(&all, packed, 8);
         all = __builtin_bswap64(all);
-        return {(all >> 4) & static_cast<uint64_t>(kDigitMasks[static_cast<std::size_t>(precision)]),
-                static_cast<uint8_t>(all & 0x0F)};
+        return {(all >> 4) & (~0ull >> (4 * (16 - precision))), static_cast<uint8_t>(all & 0x0F)};
     }
-    const u128 all = load_big_endian(static_cast<const unsigned char *>(packed), count);
+    const u128 all = load_big_endian(static_cast<const unsigned char *>(packed),
+                                     static_cast<std::size_t>(precision / 2 + 1));
     return {(all >> 4) & kDigitMasks[static_cast<std::size_t>(precision)],
             static_cast<uint8_t>(all & 0x0F)};
 }
 
 [[gnu::always_inline]] inline void store_nibbles(u128 digits, uint8_t sign, int32_t precision, void *packed)
 {
+    const auto low = static_cast<uint64_t>(digits);
+    if (precision >= 30) {
+        const auto high = static_cast<uint64_t>(digits >> 64);
+        const uint64_t halves[2] = {__builtin_bswap64(high << 4 | low >> 60), __builtin_bswap64(low << 4 | sign)};
+        std::memcpy(packed, halves, 16);
+        return;
+    }
+    if (precision >= 14 && precision <= 15) {
+        const uint64_t all = __builtin_bswap64(low << 4 | sign);
+        std::memcpy(packed, &all, 8);
+        return;
+    }
     store_big_endian(digits << 4 | sign, static_cast<unsigned char *>(packed),
                      static_cast<std::size_t>(precision / 2 + 1));
 }

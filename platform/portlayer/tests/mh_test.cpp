@@ -54,6 +54,10 @@ TEST(PackedCompare, ComparesByValue)
         {{"1D", 1, 0}, {"9999999999999999999999999999999D", 31, 31}, -1},
         {{"0000000000000000000000000000001C", 31, 0}, {"1000000000000000000000000000000C", 31, 30}, 0},
         {{"0A0C", 3, 0}, {"099C", 3, 0}, 1},          // a nibble above 9 compares as its value
+        // An even precision's padding nibble is not a digit, in one 8-byte
+        // and one 16-byte read.
+        {{"F00000000000001C", 14, 0}, {"1C", 1, 0}, 0},
+        {{"F000000000000000000000000000001C", 30, 0}, {"1C", 1, 0}, 0},
     };
     for (const CompareCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.a.nibbles << " (" << c.a.precision << "," << c.a.scale
