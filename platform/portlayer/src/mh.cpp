@@ -46,6 +46,17 @@ extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
         return sign < other_sign ? -1 : 1;
     if (sign == 0)
         return 0;
+    // Both in 64 bits, and still so with the decimal points aligned: the
+    // same steps on 64 bits.
+    if (((x.digits | y.digits) >> 64) == 0) {
+        auto left = static_cast<uint64_t>(x.digits), right = static_cast<uint64_t>(y.digits);
+        const int32_t shift = 4 * (a_scale < b_scale ? b_scale - a_scale : a_scale - b_scale);
+        uint64_t &lower = a_scale < b_scale ? left : right;
+        if (shift == 0 || (shift < 64 && (lower >> (64 - shift)) == 0)) {
+            lower <<= shift;
+            return sign * (left < right ? -1 : left > right ? 1 : 0);
+        }
+    }
     portlayer::u128 left = x.digits, right = y.digits;
     if (a_scale != b_scale) {
         // The side with fewer digits after the point moves left; past 128
@@ -123,16 +134,50 @@ Exact exact_sum(Magnitude a, int32_t sa, Magnitude b, int32_t sb)
     return {y, scale, b.negative};
 }
 
-// a + b, or a - b when `subtract`: in 128 bits for operands of one scale
-// (two 31-digit values add up to 32 digits), else through the wide sum.
-[[gnu::always_inline]] inline int32_t sum(bool subtract, const void *a, int32_t pa, int32_t sa,
-                                          const void *b, int32_t pb, int32_t sb, void *result,
-                                          int32_t pr, int32_t sr)
+// Moves digit nibbles `digits` places left: false when they would pass 31
+// digits.
+[[gnu::always_inline]] inline bool raise_digits(portlayer::u128 &value, int32_t digits)
 {
-    Magnitude x, y;
-    if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
-        return status;
-    y.negative = y.negative != subtract;
+    if (value > portlayer::kDigitMasks[static_cast<std::size_t>(portlayer::kMaxPrecision - digits)])
+        return false;
+    value <<= 4 * digits;
+    return true;
+}
+
+// The signed sum of the digit nibbles left and right, when both come to the
+// result's scale (the one of the smaller scale moved left by whole digits
+// within 31) and the sum fits the result's precision: writes the result and
+// returns true. Otherwise writes nothing and returns false.
+[[gnu::always_inline]] inline bool digit_sum(portlayer::u128 left, bool x_negative, int32_t sa,
+                                             portlayer::u128 right, bool y_negative, int32_t sb,
+                                             void *result, int32_t pr, int32_t sr)
+{
+    if (std::max(sa, sb) != sr)
+        return false;
+    if (sa < sb ? !raise_digits(left, sb - sa) : sb < sa && !raise_digits(right, sa - sb))
+        return false;
+    bool negative = x_negative;
+    portlayer::u128 digits;
+    if (x_negative == y_negative) {
+        digits = portlayer::add_digits(left, right);
+    } else if (left >= right) {
+        digits = portlayer::subtract_digits(left, right);
+    } else {
+        digits = portlayer::subtract_digits(right, left);
+        negative = y_negative;
+    }
+    if (digits > portlayer::kDigitMasks[static_cast<std::size_t>(pr)])
+        return false;
+    portlayer::store_nibbles(digits, negative && digits != 0 ? 0xD : 0xC, pr, result);
+    return true;
+}
+
+// x + y in 128 bits for operands of one scale (two 31-digit values add up
+// to 32 digits), else through the wide sum. Out of line, so that the digit
+// sum before it keeps its values in registers.
+[[gnu::noinline]] int32_t binary_sum(Magnitude x, int32_t sa, Magnitude y, int32_t sb, void *result,
+                                     int32_t pr, int32_t sr)
+{
     // In registers: a reference to either operand would keep both in memory.
     portlayer::u128 left = x.value, right = y.value;
     if (sa != sb) {
@@ -152,6 +197,30 @@ Exact exact_sum(Magnitude a, int32_t sa, Magnitude b, int32_t sb)
         return deliver(left + right, sa, x.negative, result, pr, sr);
     return left >= right ? deliver(left - right, sa, x.negative, result, pr, sr)
                          : deliver(right - left, sa, y.negative, result, pr, sr);
+}
+
+// a + b, or a - b when `subtract`: digit by digit when digit_sum can, else
+// through binary magnitudes.
+[[gnu::always_inline]] inline int32_t sum(bool subtract, const void *a, int32_t pa, int32_t sa,
+                                          const void *b, int32_t pb, int32_t sb, void *result,
+                                          int32_t pr, int32_t sr)
+{
+    if (result == nullptr || !portlayer::valid_shape(pr, sr))
+        return CV_SYNTAX;
+    // A missing second operand counts as zero, as in read_operands.
+    portlayer::Nibbles a_digits, b_digits{0, 0xC};
+    if (!portlayer::read_nibbles(a, pa, sa, &a_digits) ||
+        (b != nullptr && !portlayer::read_nibbles(b, pb, sb, &b_digits))) {
+        portlayer::store_zero(pr, result);
+        return CV_SYNTAX;
+    }
+    const bool a_negative = portlayer::negative_sign(a_digits.sign);
+    const bool b_negative = portlayer::negative_sign(b_digits.sign) != subtract;
+    if (digit_sum(a_digits.digits, a_negative, sa, b_digits.digits, b_negative, sb, result, pr, sr))
+        return OK;
+    Magnitude y = portlayer::magnitude_of(b_digits);
+    y.negative = b_negative;
+    return binary_sum(portlayer::magnitude_of(a_digits), sa, y, sb, result, pr, sr);
 }
 
 // n / d for a nonzero d below 10^31; n holds the quotient afterwards and

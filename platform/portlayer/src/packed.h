@@ -4,7 +4,8 @@
  * byte; for an even p the first half byte is padding. Every value up to 31
  * digits fits a 128-bit integer, so the routines read a magnitude, compute
  * with it exactly (through Wide where a step needs more bits) and write the
- * result rounded to its scale. Private to the layer. */
+ * result rounded to its scale; sums at the result's scale add the digit
+ * nibbles directly. Private to the layer. */
 #ifndef PORTLAYER_SRC_PACKED_H
 #define PORTLAYER_SRC_PACKED_H
 
@@ -127,12 +128,16 @@ constexpr std::array<u128, kMaxPrecision + 1> kDigitMasks = [] {
 
 // ---- Sixteen decimal digits at a time, as nibbles and as a number ----------
 
+// Six in every nibble, and the lowest bit of every nibble above the first:
+// the bits a carry out of the nibble below reaches.
+constexpr uint64_t kDigitSixes = 0x6666666666666666ull;
+constexpr uint64_t kCarryBits = 0x1111111111111110ull;
+
 // Whether every nibble of x is 0-9: adding 6 to each carries out of exactly
 // the nibbles above 9.
 [[gnu::always_inline]] inline bool digits_valid(uint64_t x)
 {
-    constexpr uint64_t kSixes = 0x6666666666666666ull;
-    return (((x + kSixes) ^ x ^ kSixes) & 0x1111111111111110ull) == 0 && (x >> 60) <= 9;
+    return (((x + kDigitSixes) ^ x ^ kDigitSixes) & kCarryBits) == 0 && (x >> 60) <= 9;
 }
 
 [[gnu::always_inline]] inline uint64_t nibbles_to_binary(uint64_t x)
@@ -169,6 +174,32 @@ constexpr std::array<uint8_t, 100> kDigitPairs = [] {
            quad(low % 10000);
 }
 
+// Sums and differences of digit nibbles below 10^31, a decimal carry or
+// borrow at each nibble: 6 added to every digit makes a nibble carry exactly
+// when its decimal sum does, and each nibble that did not carry (or that
+// borrowed) takes 6 back. The carry into nibble i shows in bit 4 i of
+// a ^ b ^ (a +- b).
+constexpr u128 kSixes31 = u128{kDigitSixes >> 4} << 64 | kDigitSixes;
+constexpr u128 kCarryBits31 = u128{kCarryBits | 1} << 64 | kCarryBits;
+
+// Six in each nibble whose bit in `carries` (bit 4 i + 4 for nibble i) is set.
+[[gnu::always_inline]] inline u128 sixes_at(u128 carries) { return (carries >> 2) | (carries >> 3); }
+
+// a + b, at most 32 digits.
+[[gnu::always_inline]] inline u128 add_digits(u128 a, u128 b)
+{
+    const u128 biased = a + kSixes31;
+    const u128 total = biased + b;
+    return total - sixes_at(~(total ^ biased ^ b) & kCarryBits31);
+}
+
+// a - b, for a >= b.
+[[gnu::always_inline]] inline u128 subtract_digits(u128 a, u128 b)
+{
+    const u128 difference = a - b;
+    return difference - sixes_at((a ^ b ^ difference) & kCarryBits31);
+}
+
 constexpr uint64_t kTen16 = 10000000000000000ull;
 
 // 10^0 to 10^38, the largest power of ten in 128 bits.
@@ -187,20 +218,35 @@ struct Magnitude {
     bool negative = false;
 };
 
+// Reads a packed decimal's digit nibbles and sign: false when the precision
+// or scale is out of range or a digit is not 0-9.
+[[gnu::always_inline]] inline bool read_nibbles(const void *packed, int32_t precision, int32_t scale, Nibbles *out)
+{
+    if (packed == nullptr || !valid_shape(precision, scale))
+        return false;
+    *out = load_nibbles(packed, precision);
+    const auto low = static_cast<uint64_t>(out->digits), high = static_cast<uint64_t>(out->digits >> 64);
+    return digits_valid(low) && (high == 0 || digits_valid(high));
+}
+
+// Valid digit nibbles as a signed magnitude.
+[[gnu::always_inline]] inline Magnitude magnitude_of(const Nibbles &n)
+{
+    const auto low = static_cast<uint64_t>(n.digits), high = static_cast<uint64_t>(n.digits >> 64);
+    Magnitude m{nibbles_to_binary(low), negative_sign(n.sign)};
+    if (high != 0)
+        m.value += u128{nibbles_to_binary(high)} * kTen16;
+    return m;
+}
+
 // Reads a packed decimal: false when the precision or scale is out of range
 // or a digit is not 0-9.
 [[gnu::always_inline]] inline bool read_packed(const void *packed, int32_t precision, int32_t scale, Magnitude *out)
 {
-    if (packed == nullptr || !valid_shape(precision, scale))
+    Nibbles n;
+    if (!read_nibbles(packed, precision, scale, &n))
         return false;
-    const Nibbles n = load_nibbles(packed, precision);
-    const auto low = static_cast<uint64_t>(n.digits), high = static_cast<uint64_t>(n.digits >> 64);
-    if (!digits_valid(low) || (high != 0 && !digits_valid(high)))
-        return false;
-    out->value = nibbles_to_binary(low);
-    if (high != 0)
-        out->value += u128{nibbles_to_binary(high)} * kTen16;
-    out->negative = negative_sign(n.sign);
+    *out = magnitude_of(n);
     return true;
 }
 

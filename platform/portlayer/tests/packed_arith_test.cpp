@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,101 @@ TEST(PackedArithmetic, AgreesWithTheDecimalTable)
         const std::string zero = c.s > 0 ? "0." + std::string(static_cast<size_t>(c.s), '0') : "0";
         EXPECT_EQ(text_of(result, c.p, c.s), c.expected != nullptr ? c.expected : zero);
         EXPECT_EQ(result.bytes[c.p / 2 + 1], kStale) << "written beyond the result";
+    }
+}
+
+// Digit nibbles (0-15 each, most significant first, `precision` of them) and
+// a sign nibble as packed bytes; `padding` fills the spare half byte of an
+// even precision.
+Packed from_nibbles(const std::vector<uint8_t> &digits, uint8_t sign, uint8_t padding = 0)
+{
+    Packed v;
+    const size_t precision = digits.size(), bytes = precision / 2 + 1;
+    std::vector<uint8_t> nibbles(2 * bytes, padding);
+    for (size_t i = 0; i < precision; ++i)
+        nibbles[2 * bytes - 1 - precision + i] = digits[i];
+    nibbles.back() = sign;
+    for (size_t i = 0; i < bytes; ++i)
+        v.bytes[i] = static_cast<unsigned char>(nibbles[2 * i] << 4 | nibbles[2 * i + 1]);
+    return v;
+}
+
+// Sums whose operands share the result's scale (or reach it by whole
+// digits) go digit by digit on the packed nibbles; every other shape goes
+// through binary magnitudes. Each sum here is done both ways: once as it
+// stands, and once with a zero digit appended to each operand (precision
+// and scale one more), which puts the operands' scale above the result's
+// and so takes the binary path with the same exact value. Status, exception
+// and every result byte must agree, and the comparison (in 64 bits when both
+// values fit) must order the operands as their difference's sign does.
+TEST(PackedArithmetic, DigitSumsAndComparisonsAgreeWithTheBinaryPath)
+{
+    struct Shape {
+        int32_t pa, sa, pb, sb, pr, sr;
+    };
+    const Shape shapes[] = {
+        {15, 2, 15, 2, 16, 2}, {30, 4, 15, 2, 31, 4}, {15, 2, 30, 4, 31, 4}, {30, 0, 30, 0, 30, 0},
+        {30, 30, 30, 30, 31, 30}, {1, 0, 1, 0, 1, 0}, {14, 3, 7, 0, 15, 3}, {30, 0, 2, 0, 30, 0},
+        {5, 2, 30, 29, 31, 29}, {16, 1, 16, 1, 8, 1}, {29, 0, 29, 0, 31, 0}, {8, 8, 17, 0, 31, 8},
+    };
+    std::mt19937_64 random(20261228);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+    // Digits in one of several patterns, with leading zeros of random length.
+    const auto digits_of = [&](int32_t precision) {
+        std::vector<uint8_t> d(static_cast<size_t>(precision), 0);
+        const int pattern = pick(6);
+        for (int32_t i = pick(precision + 1); i < precision; ++i) {
+            switch (pattern) {
+            case 0: d[static_cast<size_t>(i)] = 9; break;                    // all nines
+            case 1: d[static_cast<size_t>(i)] = pick(2) != 0 ? 9 : 0; break; // nines and zeros
+            case 2: d[static_cast<size_t>(i)] = i == precision - 1; break;   // one
+            default: d[static_cast<size_t>(i)] = static_cast<uint8_t>(pick(10)); break;
+            }
+        }
+        if (pick(40) == 0)
+            d[static_cast<size_t>(pick(precision))] = static_cast<uint8_t>(10 + pick(6));   // not a digit
+        return d;
+    };
+    const auto sign_of = [&] { return static_cast<uint8_t>(pick(2) != 0 ? 0xC + pick(2) : 0xA + pick(6)); };
+    for (const Shape &shape : shapes) {
+        for (int round = 0; round < 400; ++round) {
+            const std::vector<uint8_t> da = digits_of(shape.pa), db = digits_of(shape.pb);
+            const uint8_t sign_a = sign_of(), sign_b = sign_of();
+            const Packed a = from_nibbles(da, sign_a, static_cast<uint8_t>(pick(16)));
+            const Packed b = from_nibbles(db, sign_b, static_cast<uint8_t>(pick(16)));
+            std::vector<uint8_t> wide_da = da, wide_db = db;
+            wide_da.push_back(0);
+            wide_db.push_back(0);
+            const Packed wide_a = from_nibbles(wide_da, sign_a), wide_b = from_nibbles(wide_db, sign_b);
+            for (const Operation op : {Operation{MHpkadd}, Operation{MHpksub}}) {
+                SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " round " << round
+                                                << (op == MHpkadd ? " add" : " sub"));
+                Packed digit_result, binary_result;
+                int32_t digit_status = -1, binary_status = -1;
+                const int32_t digit_signal = signal_of([&] {
+                    digit_status = op(a.bytes, shape.pa, shape.sa, b.bytes, shape.pb, shape.sb,
+                                      digit_result.bytes, shape.pr, shape.sr);
+                });
+                const int32_t binary_signal = signal_of([&] {
+                    binary_status = op(wide_a.bytes, shape.pa + 1, shape.sa + 1, wide_b.bytes, shape.pb + 1,
+                                       shape.sb + 1, binary_result.bytes, shape.pr, shape.sr);
+                });
+                EXPECT_EQ(digit_status, binary_status);
+                EXPECT_EQ(digit_signal, binary_signal);
+                EXPECT_EQ(std::memcmp(digit_result.bytes, binary_result.bytes, sizeof digit_result.bytes), 0)
+                    << text_of(digit_result, shape.pr, shape.sr) << " against "
+                    << text_of(binary_result, shape.pr, shape.sr);
+                // A difference that fits orders the operands as the comparison does.
+                if (op == MHpksub && digit_status == OK && digit_signal == 0) {
+                    const std::string difference = text_of(digit_result, shape.pr, shape.sr);
+                    const int32_t order = difference[0] == '-' ? -1
+                                          : difference.find_first_not_of("0.") == std::string::npos ? 0
+                                                                                                     : 1;
+                    EXPECT_EQ(MHpkcmp(a.bytes, shape.pa, shape.sa, b.bytes, shape.pb, shape.sb), order)
+                        << difference;
+                }
+            }
+        }
     }
 }
 
