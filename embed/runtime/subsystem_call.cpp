@@ -5,7 +5,6 @@
 // the child, which takes the same association over; the session is
 // resynchronised when the child returns.
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "embed_connect.h"
 #include "embed_protocol.h"
 #include "eqdefc.h"
+#include "item_words.h"
 #include "runtime_calls.h"
 
 namespace {
@@ -49,25 +49,9 @@ CallState &call_state()
     return state;
 }
 
-// Without its trailing blanks and tabs.
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using embed::trimmed;
 
-bool same_word(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-bool is_system(const CallState &state) { return same_word(state.program, kSystem); }
+bool is_system(const CallState &state) { return embed::same_blind(state.program, kSystem); }
 
 // A parameter name that the template can carry: not empty, and none of the
 // characters that make its items and directives.
@@ -98,7 +82,7 @@ void add_parameter(CallState &state, const char *name, const char *value)
     if (parameter.size() > kNameMax)
         parameter = parameter.substr(0, kNameMax);
     if (is_system(state)) {
-        if (state.parameters == 1 && same_word(parameter, kCommand) && value[0] != '\0')
+        if (state.parameters == 1 && embed::same_blind(parameter, kCommand) && value[0] != '\0')
             state.command = value;
         return;
     }

@@ -20,6 +20,7 @@
 #include "embed_protocol.h"
 #include "eqdefc.h"
 #include "fe_names.h"
+#include "item_words.h"
 #include "runtime_calls.h"
 #include "wire_codec.h"
 
@@ -44,18 +45,8 @@ constexpr int32_t kXaId = 2;
 // refused, the client identification's are left out silently.
 enum class From { program, client };
 
-std::string_view trimmed(const char *text)
-{
-    std::string_view view = text != nullptr ? std::string_view(text) : std::string_view();
-    while (!view.empty() && (view.back() == ' ' || view.back() == '\t'))
-        view.remove_suffix(1);
-    return view;
-}
-
-bool same_blind(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
+using embed::same_blind;
+using embed::trimmed;
 
 void refuse_item()
 {

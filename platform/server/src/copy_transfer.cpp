@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include <strings.h>
+
 #include "copy_statement.h"
 #include "errors.h"
 
@@ -94,12 +96,7 @@ int32_t widest_text(const ColumnDescription &column, int32_t file_type)
 
 bool same_name(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The null value's bytes for a field of `type` and `length`; for a long
