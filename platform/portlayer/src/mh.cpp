@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <portlayer/cv.h>
 #include <portlayer/ex.h>
@@ -24,19 +25,56 @@ namespace {
     return portlayer::load_nibbles(packed, precision);
 }
 
-[[gnu::always_inline]] inline int32_t sign_of(const portlayer::Nibbles &n)
+[[gnu::always_inline]] inline int32_t sign_of(uint64_t digits, uint8_t sign)
 {
-    return n.digits == 0 ? 0 : portlayer::negative_sign(n.sign) ? -1 : 1;
+    return digits == 0 ? 0 : portlayer::negative_sign(sign) ? -1 : 1;
 }
 
-}  // namespace
+[[gnu::always_inline]] inline int32_t sign_of(const portlayer::Nibbles &n)
+{
+    return n.digits == 0 ? 0 : sign_of(1, n.sign);
+}
+
+// The digit nibbles and sign of a packed value of a valid shape below
+// 10^15, whatever its precision: its last eight bytes hold fifteen digit
+// nibbles and the sign, and every byte before them must be zero. The digit
+// nibbles are not checked.
+[[gnu::always_inline]] inline bool read_short(const void *packed, int32_t precision, int32_t scale,
+                                              uint64_t *digits, uint8_t *sign)
+{
+    if (packed == nullptr || !portlayer::valid_shape(precision, scale))
+        return false;
+    const auto *bytes = static_cast<const unsigned char *>(packed);
+    const auto size = static_cast<std::size_t>(precision / 2 + 1);
+    uint64_t last;
+    if (size >= 8) {
+        std::memcpy(&last, bytes + size - 8, 8);
+        last = __builtin_bswap64(last);
+        uint64_t first;
+        std::memcpy(&first, bytes, 8);
+        if (size > 8 && (__builtin_bswap64(first) >> (8 * (16 - size))) != 0)
+            return false;
+    } else {
+        last = static_cast<uint64_t>(portlayer::load_big_endian(bytes, size));
+    }
+    *sign = static_cast<uint8_t>(last & 0x0F);
+    *digits = (last >> 4) & static_cast<uint64_t>(portlayer::kDigitMasks[static_cast<std::size_t>(std::min(precision, 15))]);
+    return true;
+}
+
+// The same for an operand of arithmetic, whose digits must be 0-9.
+[[gnu::always_inline]] inline bool read_short_operand(const void *packed, int32_t precision, int32_t scale,
+                                                      uint64_t *digits, uint8_t *sign)
+{
+    return read_short(packed, precision, scale, digits, sign) && portlayer::digits_valid(*digits);
+}
 
 // By sign, then digit by digit with the decimal points aligned: the digit
 // nibbles as one number order as the digits do (a nibble above 9 included),
 // and a shift by one nibble is a factor of ten. An operand whose precision
 // or scale is out of range counts as zero.
-extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
-                           const void *b, int32_t b_precision, int32_t b_scale)
+[[gnu::noinline]] int32_t compare(const void *a, int32_t a_precision, int32_t a_scale, const void *b,
+                                  int32_t b_precision, int32_t b_scale)
 {
     const portlayer::Nibbles x = nibbles_or_zero(a, a_precision, a_scale);
     const portlayer::Nibbles y = nibbles_or_zero(b, b_precision, b_scale);
@@ -46,17 +84,6 @@ extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
         return sign < other_sign ? -1 : 1;
     if (sign == 0)
         return 0;
-    // Both in 64 bits, and still so with the decimal points aligned: the
-    // same steps on 64 bits.
-    if (((x.digits | y.digits) >> 64) == 0) {
-        auto left = static_cast<uint64_t>(x.digits), right = static_cast<uint64_t>(y.digits);
-        const int32_t shift = 4 * (a_scale < b_scale ? b_scale - a_scale : a_scale - b_scale);
-        uint64_t &lower = a_scale < b_scale ? left : right;
-        if (shift == 0 || (shift < 64 && (lower >> (64 - shift)) == 0)) {
-            lower <<= shift;
-            return sign * (left < right ? -1 : left > right ? 1 : 0);
-        }
-    }
     portlayer::u128 left = x.digits, right = y.digits;
     if (a_scale != b_scale) {
         // The side with fewer digits after the point moves left; past 128
@@ -68,6 +95,35 @@ extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
         lower <<= shift;
     }
     return sign * (left < right ? -1 : left > right ? 1 : 0);
+}
+
+}  // namespace
+
+// Values below 10^15 on both sides, aligned within 64 bits, compare there;
+// any others through the full comparison.
+extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
+                           const void *b, int32_t b_precision, int32_t b_scale)
+{
+    uint64_t left, right;
+    uint8_t left_sign, right_sign;
+    if (read_short(a, a_precision, a_scale, &left, &left_sign) &&
+        read_short(b, b_precision, b_scale, &right, &right_sign)) {
+        const int32_t sign = sign_of(left, left_sign);
+        const int32_t other_sign = sign_of(right, right_sign);
+        if (sign != other_sign)
+            return sign < other_sign ? -1 : 1;
+        // The side with fewer digits after the point moves left, when it
+        // stays within 64 bits.
+        const auto raise = [](uint64_t &v, int32_t digits) {
+            if (digits != 0 && (digits >= 16 || (v >> (64 - 4 * digits)) != 0))
+                return false;
+            v <<= 4 * digits;
+            return true;
+        };
+        if (a_scale < b_scale ? raise(left, b_scale - a_scale) : raise(right, a_scale - b_scale))
+            return sign * (left < right ? -1 : left > right ? 1 : 0);
+    }
+    return compare(a, a_precision, a_scale, b, b_precision, b_scale);
 }
 
 // ---- Packed arithmetic ------------------------------------------------------
@@ -134,30 +190,35 @@ Exact exact_sum(Magnitude a, int32_t sa, Magnitude b, int32_t sb)
     return {y, scale, b.negative};
 }
 
-// Moves digit nibbles `digits` places left: false when they would pass 31
-// digits.
-[[gnu::always_inline]] inline bool raise_digits(portlayer::u128 &value, int32_t digits)
+// The digits a sum may hold in each width: 15 in 64 bits (the sixteenth
+// nibble takes the carry), 31 in 128.
+template <class Digits>
+constexpr int32_t kSumDigits = sizeof(Digits) == 8 ? 15 : portlayer::kMaxPrecision;
+
+// Moves digit nibbles `digits` places left: false when they would pass the
+// digits a sum of the width may hold.
+template <class Digits>
+[[gnu::always_inline]] inline bool raise_digits(Digits &value, int32_t digits)
 {
-    if (value > portlayer::kDigitMasks[static_cast<std::size_t>(portlayer::kMaxPrecision - digits)])
+    if (digits > kSumDigits<Digits> ||
+        value > portlayer::kDigitMasks[static_cast<std::size_t>(kSumDigits<Digits> - digits)])
         return false;
     value <<= 4 * digits;
     return true;
 }
 
 // The signed sum of the digit nibbles left and right, when both come to the
-// result's scale (the one of the smaller scale moved left by whole digits
-// within 31) and the sum fits the result's precision: writes the result and
-// returns true. Otherwise writes nothing and returns false.
-[[gnu::always_inline]] inline bool digit_sum(portlayer::u128 left, bool x_negative, int32_t sa,
-                                             portlayer::u128 right, bool y_negative, int32_t sb,
-                                             void *result, int32_t pr, int32_t sr)
+// result's scale (the one of the smaller scale moved left by whole digits)
+// within the width and the sum fits the result's precision: writes the
+// result and returns true. Otherwise writes nothing and returns false.
+template <class Digits>
+[[gnu::always_inline]] inline bool digit_sum_in(Digits left, bool x_negative, int32_t sa, Digits right,
+                                                bool y_negative, int32_t sb, void *result, int32_t pr)
 {
-    if (std::max(sa, sb) != sr)
-        return false;
     if (sa < sb ? !raise_digits(left, sb - sa) : sb < sa && !raise_digits(right, sa - sb))
         return false;
     bool negative = x_negative;
-    portlayer::u128 digits;
+    Digits digits;
     if (x_negative == y_negative) {
         digits = portlayer::add_digits(left, right);
     } else if (left >= right) {
@@ -170,6 +231,14 @@ Exact exact_sum(Magnitude a, int32_t sa, Magnitude b, int32_t sb)
         return false;
     portlayer::store_nibbles(digits, negative && digits != 0 ? 0xD : 0xC, pr, result);
     return true;
+}
+
+// The digit sum at the result's scale, in 128 bits.
+[[gnu::always_inline]] inline bool digit_sum(portlayer::u128 left, bool x_negative, int32_t sa,
+                                             portlayer::u128 right, bool y_negative, int32_t sb,
+                                             void *result, int32_t pr, int32_t sr)
+{
+    return std::max(sa, sb) == sr && digit_sum_in(left, x_negative, sa, right, y_negative, sb, result, pr);
 }
 
 // x + y in 128 bits for operands of one scale (two 31-digit values add up
@@ -200,10 +269,11 @@ Exact exact_sum(Magnitude a, int32_t sa, Magnitude b, int32_t sb)
 }
 
 // a + b, or a - b when `subtract`: digit by digit when digit_sum can, else
-// through binary magnitudes.
-[[gnu::always_inline]] inline int32_t sum(bool subtract, const void *a, int32_t pa, int32_t sa,
-                                          const void *b, int32_t pb, int32_t sb, void *result,
-                                          int32_t pr, int32_t sr)
+// through binary magnitudes. Out of line, with the routines' own arguments,
+// so that the short cases before it need few registers and end in a jump.
+template <bool subtract>
+[[gnu::noinline]] int32_t sum(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb, int32_t sb,
+                              void *result, int32_t pr, int32_t sr)
 {
     if (result == nullptr || !portlayer::valid_shape(pr, sr))
         return CV_SYNTAX;
@@ -249,22 +319,9 @@ portlayer::u128 divide(Wide &n, portlayer::u128 d)
     return remainder;
 }
 
-}  // namespace
-
-extern "C" int32_t MHpkadd(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
-                           int32_t sb, void *result, int32_t pr, int32_t sr)
-{
-    return sum(false, a, pa, sa, b, pb, sb, result, pr, sr);
-}
-
-extern "C" int32_t MHpksub(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
-                           int32_t sb, void *result, int32_t pr, int32_t sr)
-{
-    return sum(true, a, pa, sa, b, pb, sb, result, pr, sr);
-}
-
-extern "C" int32_t MHpkmul(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
-                           int32_t sb, void *result, int32_t pr, int32_t sr)
+// a * b in 128 bits, or through the wide product.
+[[gnu::noinline]] int32_t product(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb, int32_t sb,
+                                  void *result, int32_t pr, int32_t sr)
 {
     Magnitude x, y;
     if (const int32_t status = read_operands(a, pa, sa, b, pb, sb, result, pr, sr, &x, &y); status != OK)
@@ -273,6 +330,90 @@ extern "C" int32_t MHpkmul(const void *a, int32_t pa, int32_t sa, const void *b,
     if ((x.value >> 64) == 0 && (y.value >> 64) == 0)
         return deliver(x.value * y.value, sa + sb, negative, result, pr, sr);
     return deliver({portlayer::multiply(x.value, y.value), sa + sb, negative}, result, pr, sr);
+}
+
+// ---- The common cases, in 64 bits ------------------------------------------
+//
+// Well-formed operands whose values are below 10^15, and a result at the
+// scale the operation gives: digit nibbles and magnitudes fit 64 bits. Each
+// writes the result and returns true when the case is one of these and the
+// result fits; else it writes nothing and returns false, and the full
+// routine takes the operation from the start (malformed operands, overflow
+// and the signals included).
+
+template <bool subtract>
+[[gnu::always_inline]] inline bool short_sum(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
+                                             int32_t sb, void *result, int32_t pr, int32_t sr)
+{
+    uint64_t x, y;
+    uint8_t x_sign, y_sign;
+    return result != nullptr && portlayer::valid_shape(pr, sr) && std::max(sa, sb) == sr &&
+           read_short_operand(a, pa, sa, &x, &x_sign) && read_short_operand(b, pb, sb, &y, &y_sign) &&
+           digit_sum_in(x, portlayer::negative_sign(x_sign), sa, y, portlayer::negative_sign(y_sign) != subtract,
+                        sb, result, pr);
+}
+
+// A product of 16 digits or fewer is one 64-bit number; a longer one comes
+// in two parts of 16 digits, high * 10^16 + low, from the eight-digit halves
+// of each side.
+[[gnu::always_inline]] inline bool short_product(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
+                                                 int32_t sb, void *result, int32_t pr, int32_t sr)
+{
+    constexpr uint64_t kTen8 = 100000000;
+    uint64_t x, y;
+    uint8_t x_sign, y_sign;
+    if (result == nullptr || !portlayer::valid_shape(pr, sr) || sa + sb != sr ||
+        !read_short_operand(a, pa, sa, &x, &x_sign) || !read_short_operand(b, pb, sb, &y, &y_sign))
+        return false;
+    const uint64_t u = portlayer::nibbles_to_binary(x), v = portlayer::nibbles_to_binary(y);
+    const auto power = [](int32_t digits) {
+        return static_cast<uint64_t>(kPowers128[static_cast<std::size_t>(digits)]);
+    };
+    const portlayer::u128 p = portlayer::u128{u} * v;
+    portlayer::u128 digits;
+    if (p < portlayer::kTen16) {
+        if (pr < 16 && static_cast<uint64_t>(p) >= power(pr))
+            return false;
+        digits = portlayer::binary_to_nibbles(static_cast<uint64_t>(p));
+    } else {
+        const uint64_t uh = u / kTen8, ul = u % kTen8, vh = v / kTen8, vl = v % kTen8;
+        const uint64_t middle = uh * vl + ul * vh;   // below 2 * 10^15
+        uint64_t low = ul * vl + middle % kTen8 * kTen8;
+        uint64_t high = uh * vh + middle / kTen8;
+        if (low >= portlayer::kTen16) {
+            low -= portlayer::kTen16;
+            ++high;
+        }
+        if (pr <= 16 || high >= power(pr - 16))
+            return false;
+        digits = portlayer::u128{portlayer::binary_to_nibbles(high)} << 64 | portlayer::binary_to_nibbles(low);
+    }
+    const bool negative = portlayer::negative_sign(x_sign) != portlayer::negative_sign(y_sign);
+    portlayer::store_nibbles(digits, negative && p != 0 ? 0xD : 0xC, pr, result);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int32_t MHpkadd(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
+                           int32_t sb, void *result, int32_t pr, int32_t sr)
+{
+    return short_sum<false>(a, pa, sa, b, pb, sb, result, pr, sr) ? OK
+                                                                   : sum<false>(a, pa, sa, b, pb, sb, result, pr, sr);
+}
+
+extern "C" int32_t MHpksub(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
+                           int32_t sb, void *result, int32_t pr, int32_t sr)
+{
+    return short_sum<true>(a, pa, sa, b, pb, sb, result, pr, sr) ? OK
+                                                                 : sum<true>(a, pa, sa, b, pb, sb, result, pr, sr);
+}
+
+extern "C" int32_t MHpkmul(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,
+                           int32_t sb, void *result, int32_t pr, int32_t sr)
+{
+    return short_product(a, pa, sa, b, pb, sb, result, pr, sr) ? OK
+                                                               : product(a, pa, sa, b, pb, sb, result, pr, sr);
 }
 
 extern "C" int32_t MHpkdiv(const void *a, int32_t pa, int32_t sa, const void *b, int32_t pb,

@@ -200,6 +200,25 @@ constexpr u128 kCarryBits31 = u128{kCarryBits | 1} << 64 | kCarryBits;
     return difference - sixes_at((a ^ b ^ difference) & kCarryBits31);
 }
 
+// The same in 64 bits, for operands of at most 15 digits: the sixteenth
+// nibble takes the last carry and needs no six.
+constexpr uint64_t kSixes15 = kDigitSixes >> 4;
+
+[[gnu::always_inline]] inline uint64_t sixes_at(uint64_t carries) { return (carries >> 2) | (carries >> 3); }
+
+[[gnu::always_inline]] inline uint64_t add_digits(uint64_t a, uint64_t b)
+{
+    const uint64_t biased = a + kSixes15;
+    const uint64_t total = biased + b;
+    return total - sixes_at(~(total ^ biased ^ b) & kCarryBits);
+}
+
+[[gnu::always_inline]] inline uint64_t subtract_digits(uint64_t a, uint64_t b)
+{
+    const uint64_t difference = a - b;
+    return difference - sixes_at((a ^ b ^ difference) & kCarryBits);
+}
+
 constexpr uint64_t kTen16 = 10000000000000000ull;
 
 // 10^0 to 10^38, the largest power of ten in 128 bits.

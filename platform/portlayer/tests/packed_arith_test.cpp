@@ -141,6 +141,33 @@ Packed from_nibbles(const std::vector<uint8_t> &digits, uint8_t sign, uint8_t pa
     return v;
 }
 
+// Random packed digits in one of several patterns, with leading zeros of
+// random length and now and then a nibble that is not a digit; random signs,
+// the usual two most of the time.
+struct RandomPacked {
+    std::mt19937_64 engine;
+    explicit RandomPacked(uint64_t seed) : engine(seed) {}
+
+    int pick(int n) { return static_cast<int>(engine() % static_cast<uint64_t>(n)); }
+    std::vector<uint8_t> digits(int32_t precision)
+    {
+        std::vector<uint8_t> d(static_cast<size_t>(precision), 0);
+        const int pattern = pick(6);
+        for (int32_t i = pick(precision + 1); i < precision; ++i) {
+            switch (pattern) {
+            case 0: d[static_cast<size_t>(i)] = 9; break;                    // all nines
+            case 1: d[static_cast<size_t>(i)] = pick(2) != 0 ? 9 : 0; break; // nines and zeros
+            case 2: d[static_cast<size_t>(i)] = i == precision - 1; break;   // one
+            default: d[static_cast<size_t>(i)] = static_cast<uint8_t>(pick(10)); break;
+            }
+        }
+        if (pick(40) == 0)
+            d[static_cast<size_t>(pick(precision))] = static_cast<uint8_t>(10 + pick(6));   // not a digit
+        return d;
+    }
+    uint8_t sign() { return static_cast<uint8_t>(pick(2) != 0 ? 0xC + pick(2) : 0xA + pick(6)); }
+};
+
 // Sums whose operands share the result's scale (or reach it by whole
 // digits) go digit by digit on the packed nibbles; every other shape goes
 // through binary magnitudes. Each sum here is done both ways: once as it
@@ -159,31 +186,13 @@ TEST(PackedArithmetic, DigitSumsAndComparisonsAgreeWithTheBinaryPath)
         {30, 30, 30, 30, 31, 30}, {1, 0, 1, 0, 1, 0}, {14, 3, 7, 0, 15, 3}, {30, 0, 2, 0, 30, 0},
         {5, 2, 30, 29, 31, 29}, {16, 1, 16, 1, 8, 1}, {29, 0, 29, 0, 31, 0}, {8, 8, 17, 0, 31, 8},
     };
-    std::mt19937_64 random(20261228);
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
-    // Digits in one of several patterns, with leading zeros of random length.
-    const auto digits_of = [&](int32_t precision) {
-        std::vector<uint8_t> d(static_cast<size_t>(precision), 0);
-        const int pattern = pick(6);
-        for (int32_t i = pick(precision + 1); i < precision; ++i) {
-            switch (pattern) {
-            case 0: d[static_cast<size_t>(i)] = 9; break;                    // all nines
-            case 1: d[static_cast<size_t>(i)] = pick(2) != 0 ? 9 : 0; break; // nines and zeros
-            case 2: d[static_cast<size_t>(i)] = i == precision - 1; break;   // one
-            default: d[static_cast<size_t>(i)] = static_cast<uint8_t>(pick(10)); break;
-            }
-        }
-        if (pick(40) == 0)
-            d[static_cast<size_t>(pick(precision))] = static_cast<uint8_t>(10 + pick(6));   // not a digit
-        return d;
-    };
-    const auto sign_of = [&] { return static_cast<uint8_t>(pick(2) != 0 ? 0xC + pick(2) : 0xA + pick(6)); };
+    RandomPacked random(20261228);
     for (const Shape &shape : shapes) {
         for (int round = 0; round < 400; ++round) {
-            const std::vector<uint8_t> da = digits_of(shape.pa), db = digits_of(shape.pb);
-            const uint8_t sign_a = sign_of(), sign_b = sign_of();
-            const Packed a = from_nibbles(da, sign_a, static_cast<uint8_t>(pick(16)));
-            const Packed b = from_nibbles(db, sign_b, static_cast<uint8_t>(pick(16)));
+            const std::vector<uint8_t> da = random.digits(shape.pa), db = random.digits(shape.pb);
+            const uint8_t sign_a = random.sign(), sign_b = random.sign();
+            const Packed a = from_nibbles(da, sign_a, static_cast<uint8_t>(random.pick(16)));
+            const Packed b = from_nibbles(db, sign_b, static_cast<uint8_t>(random.pick(16)));
             std::vector<uint8_t> wide_da = da, wide_db = db;
             wide_da.push_back(0);
             wide_db.push_back(0);
@@ -216,6 +225,50 @@ TEST(PackedArithmetic, DigitSumsAndComparisonsAgreeWithTheBinaryPath)
                         << difference;
                 }
             }
+        }
+    }
+}
+
+// Products at the scale of the operands' scales added go in 64 bits when
+// both values are below 10^15; with a zero digit appended to each operand
+// (precision and scale one more) the same exact product goes the full way
+// and is rounded by two zero digits. Status, exception and every result byte
+// must agree, over products of up to 16 digits and longer ones, results too
+// small for them and malformed operands.
+TEST(PackedArithmetic, ShortProductsAgreeWithTheFullPath)
+{
+    struct Shape {
+        int32_t pa, sa, pb, sb, pr, sr;
+    };
+    const Shape shapes[] = {
+        {15, 2, 15, 2, 30, 4}, {15, 0, 15, 0, 31, 0}, {7, 0, 8, 3, 15, 3}, {15, 2, 15, 2, 16, 4},
+        {30, 4, 15, 2, 31, 6}, {1, 0, 1, 0, 1, 0}, {14, 14, 15, 15, 31, 29}, {16, 1, 9, 0, 20, 1},
+    };
+    RandomPacked random(20261229);
+    for (const Shape &shape : shapes) {
+        for (int round = 0; round < 400; ++round) {
+            SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " round " << round);
+            std::vector<uint8_t> da = random.digits(shape.pa), db = random.digits(shape.pb);
+            const uint8_t sign_a = random.sign(), sign_b = random.sign();
+            const Packed a = from_nibbles(da, sign_a), b = from_nibbles(db, sign_b);
+            da.push_back(0);
+            db.push_back(0);
+            const Packed wide_a = from_nibbles(da, sign_a), wide_b = from_nibbles(db, sign_b);
+            Packed short_result, full_result;
+            int32_t short_status = -1, full_status = -1;
+            const int32_t short_signal = signal_of([&] {
+                short_status = MHpkmul(a.bytes, shape.pa, shape.sa, b.bytes, shape.pb, shape.sb,
+                                       short_result.bytes, shape.pr, shape.sr);
+            });
+            const int32_t full_signal = signal_of([&] {
+                full_status = MHpkmul(wide_a.bytes, shape.pa + 1, shape.sa + 1, wide_b.bytes, shape.pb + 1,
+                                      shape.sb + 1, full_result.bytes, shape.pr, shape.sr);
+            });
+            EXPECT_EQ(short_status, full_status);
+            EXPECT_EQ(short_signal, full_signal);
+            EXPECT_EQ(std::memcmp(short_result.bytes, full_result.bytes, sizeof short_result.bytes), 0)
+                << text_of(short_result, shape.pr, shape.sr) << " against "
+                << text_of(full_result, shape.pr, shape.sr);
         }
     }
 }
