@@ -174,49 +174,44 @@ constexpr std::array<uint8_t, 100> kDigitPairs = [] {
            quad(low % 10000);
 }
 
-// Sums and differences of digit nibbles below 10^31, a decimal carry or
-// borrow at each nibble: 6 added to every digit makes a nibble carry exactly
-// when its decimal sum does, and each nibble that did not carry (or that
-// borrowed) takes 6 back. The carry into nibble i shows in bit 4 i of
-// a ^ b ^ (a +- b).
-constexpr u128 kSixes31 = u128{kDigitSixes >> 4} << 64 | kDigitSixes;
-constexpr u128 kCarryBits31 = u128{kCarryBits | 1} << 64 | kCarryBits;
+// Sums and differences of digit nibbles, a decimal carry or borrow at each
+// nibble: 6 added to every digit makes a nibble carry exactly when its
+// decimal sum does, and each nibble that did not carry (or that borrowed)
+// takes 6 back. The carry into nibble i shows in bit 4 i of a ^ b ^ (a +- b).
+// In 128 bits the operands are below 10^31; in 64 bits below 10^15, and the
+// sixteenth nibble takes the last carry and needs no six.
+template <class Digits>
+struct DigitCarries;
+template <>
+struct DigitCarries<u128> {
+    static constexpr u128 sixes = u128{kDigitSixes >> 4} << 64 | kDigitSixes;
+    static constexpr u128 bits = u128{kCarryBits | 1} << 64 | kCarryBits;
+};
+template <>
+struct DigitCarries<uint64_t> {
+    static constexpr uint64_t sixes = kDigitSixes >> 4;
+    static constexpr uint64_t bits = kCarryBits;
+};
 
 // Six in each nibble whose bit in `carries` (bit 4 i + 4 for nibble i) is set.
-[[gnu::always_inline]] inline u128 sixes_at(u128 carries) { return (carries >> 2) | (carries >> 3); }
+template <class Digits>
+[[gnu::always_inline]] inline Digits sixes_at(Digits carries) { return (carries >> 2) | (carries >> 3); }
 
-// a + b, at most 32 digits.
-[[gnu::always_inline]] inline u128 add_digits(u128 a, u128 b)
+// a + b, one digit more than the operands at most.
+template <class Digits>
+[[gnu::always_inline]] inline Digits add_digits(Digits a, Digits b)
 {
-    const u128 biased = a + kSixes31;
-    const u128 total = biased + b;
-    return total - sixes_at(~(total ^ biased ^ b) & kCarryBits31);
+    const Digits biased = a + DigitCarries<Digits>::sixes;
+    const Digits total = biased + b;
+    return total - sixes_at(~(total ^ biased ^ b) & DigitCarries<Digits>::bits);
 }
 
 // a - b, for a >= b.
-[[gnu::always_inline]] inline u128 subtract_digits(u128 a, u128 b)
+template <class Digits>
+[[gnu::always_inline]] inline Digits subtract_digits(Digits a, Digits b)
 {
-    const u128 difference = a - b;
-    return difference - sixes_at((a ^ b ^ difference) & kCarryBits31);
-}
-
-// The same in 64 bits, for operands of at most 15 digits: the sixteenth
-// nibble takes the last carry and needs no six.
-constexpr uint64_t kSixes15 = kDigitSixes >> 4;
-
-[[gnu::always_inline]] inline uint64_t sixes_at(uint64_t carries) { return (carries >> 2) | (carries >> 3); }
-
-[[gnu::always_inline]] inline uint64_t add_digits(uint64_t a, uint64_t b)
-{
-    const uint64_t biased = a + kSixes15;
-    const uint64_t total = biased + b;
-    return total - sixes_at(~(total ^ biased ^ b) & kCarryBits);
-}
-
-[[gnu::always_inline]] inline uint64_t subtract_digits(uint64_t a, uint64_t b)
-{
-    const uint64_t difference = a - b;
-    return difference - sixes_at((a ^ b ^ difference) & kCarryBits);
+    const Digits difference = a - b;
+    return difference - sixes_at((a ^ b ^ difference) & DigitCarries<Digits>::bits);
 }
 
 constexpr uint64_t kTen16 = 10000000000000000ull;

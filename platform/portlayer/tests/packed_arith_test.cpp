@@ -168,6 +168,54 @@ struct RandomPacked {
     uint8_t sign() { return static_cast<uint8_t>(pick(2) != 0 ? 0xC + pick(2) : 0xA + pick(6)); }
 };
 
+struct Shape {
+    int32_t pa, sa, pb, sb, pr, sr;
+};
+
+// A random operand as it stands (with a random padding nibble when asked)
+// and with a zero digit appended: precision and scale one more, the same
+// exact value.
+struct RandomOperand {
+    Packed plain, wide;
+};
+
+RandomOperand random_operand(RandomPacked &random, int32_t precision, bool padding)
+{
+    std::vector<uint8_t> digits = random.digits(precision);
+    const uint8_t sign = random.sign();
+    RandomOperand operand;
+    operand.plain = from_nibbles(digits, sign, padding ? static_cast<uint8_t>(random.pick(16)) : 0);
+    digits.push_back(0);
+    operand.wide = from_nibbles(digits, sign);
+    return operand;
+}
+
+struct Outcome {
+    Packed result;
+    int32_t status = -1;
+    int32_t signal = 0;
+};
+
+// `op` on the operands as they stand and on their wide forms, into the same
+// result shape: status, exception and every result byte must agree. Returns
+// the outcome of the operands as they stand.
+Outcome expect_same_both_ways(Operation op, const Shape &s, const RandomOperand &a, const RandomOperand &b)
+{
+    Outcome plain, wide;
+    plain.signal = signal_of([&] {
+        plain.status = op(a.plain.bytes, s.pa, s.sa, b.plain.bytes, s.pb, s.sb, plain.result.bytes, s.pr, s.sr);
+    });
+    wide.signal = signal_of([&] {
+        wide.status = op(a.wide.bytes, s.pa + 1, s.sa + 1, b.wide.bytes, s.pb + 1, s.sb + 1, wide.result.bytes,
+                         s.pr, s.sr);
+    });
+    EXPECT_EQ(plain.status, wide.status);
+    EXPECT_EQ(plain.signal, wide.signal);
+    EXPECT_EQ(std::memcmp(plain.result.bytes, wide.result.bytes, sizeof plain.result.bytes), 0)
+        << text_of(plain.result, s.pr, s.sr) << " against " << text_of(wide.result, s.pr, s.sr);
+    return plain;
+}
+
 // Sums whose operands share the result's scale (or reach it by whole
 // digits) go digit by digit on the packed nibbles; every other shape goes
 // through binary magnitudes. Each sum here is done both ways: once as it
@@ -178,9 +226,6 @@ struct RandomPacked {
 // values fit) must order the operands as their difference's sign does.
 TEST(PackedArithmetic, DigitSumsAndComparisonsAgreeWithTheBinaryPath)
 {
-    struct Shape {
-        int32_t pa, sa, pb, sb, pr, sr;
-    };
     const Shape shapes[] = {
         {15, 2, 15, 2, 16, 2}, {30, 4, 15, 2, 31, 4}, {15, 2, 30, 4, 31, 4}, {30, 0, 30, 0, 30, 0},
         {30, 30, 30, 30, 31, 30}, {1, 0, 1, 0, 1, 0}, {14, 3, 7, 0, 15, 3}, {30, 0, 2, 0, 30, 0},
@@ -189,39 +234,20 @@ TEST(PackedArithmetic, DigitSumsAndComparisonsAgreeWithTheBinaryPath)
     RandomPacked random(20261228);
     for (const Shape &shape : shapes) {
         for (int round = 0; round < 400; ++round) {
-            const std::vector<uint8_t> da = random.digits(shape.pa), db = random.digits(shape.pb);
-            const uint8_t sign_a = random.sign(), sign_b = random.sign();
-            const Packed a = from_nibbles(da, sign_a, static_cast<uint8_t>(random.pick(16)));
-            const Packed b = from_nibbles(db, sign_b, static_cast<uint8_t>(random.pick(16)));
-            std::vector<uint8_t> wide_da = da, wide_db = db;
-            wide_da.push_back(0);
-            wide_db.push_back(0);
-            const Packed wide_a = from_nibbles(wide_da, sign_a), wide_b = from_nibbles(wide_db, sign_b);
+            const RandomOperand a = random_operand(random, shape.pa, true);
+            const RandomOperand b = random_operand(random, shape.pb, true);
             for (const Operation op : {Operation{MHpkadd}, Operation{MHpksub}}) {
                 SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " round " << round
                                                 << (op == MHpkadd ? " add" : " sub"));
-                Packed digit_result, binary_result;
-                int32_t digit_status = -1, binary_status = -1;
-                const int32_t digit_signal = signal_of([&] {
-                    digit_status = op(a.bytes, shape.pa, shape.sa, b.bytes, shape.pb, shape.sb,
-                                      digit_result.bytes, shape.pr, shape.sr);
-                });
-                const int32_t binary_signal = signal_of([&] {
-                    binary_status = op(wide_a.bytes, shape.pa + 1, shape.sa + 1, wide_b.bytes, shape.pb + 1,
-                                       shape.sb + 1, binary_result.bytes, shape.pr, shape.sr);
-                });
-                EXPECT_EQ(digit_status, binary_status);
-                EXPECT_EQ(digit_signal, binary_signal);
-                EXPECT_EQ(std::memcmp(digit_result.bytes, binary_result.bytes, sizeof digit_result.bytes), 0)
-                    << text_of(digit_result, shape.pr, shape.sr) << " against "
-                    << text_of(binary_result, shape.pr, shape.sr);
+                const Outcome digit = expect_same_both_ways(op, shape, a, b);
                 // A difference that fits orders the operands as the comparison does.
-                if (op == MHpksub && digit_status == OK && digit_signal == 0) {
-                    const std::string difference = text_of(digit_result, shape.pr, shape.sr);
+                if (op == MHpksub && digit.status == OK && digit.signal == 0) {
+                    const std::string difference = text_of(digit.result, shape.pr, shape.sr);
                     const int32_t order = difference[0] == '-' ? -1
                                           : difference.find_first_not_of("0.") == std::string::npos ? 0
                                                                                                      : 1;
-                    EXPECT_EQ(MHpkcmp(a.bytes, shape.pa, shape.sa, b.bytes, shape.pb, shape.sb), order)
+                    EXPECT_EQ(MHpkcmp(a.plain.bytes, shape.pa, shape.sa, b.plain.bytes, shape.pb, shape.sb),
+                              order)
                         << difference;
                 }
             }
@@ -237,9 +263,6 @@ TEST(PackedArithmetic, DigitSumsAndComparisonsAgreeWithTheBinaryPath)
 // small for them and malformed operands.
 TEST(PackedArithmetic, ShortProductsAgreeWithTheFullPath)
 {
-    struct Shape {
-        int32_t pa, sa, pb, sb, pr, sr;
-    };
     const Shape shapes[] = {
         {15, 2, 15, 2, 30, 4}, {15, 0, 15, 0, 31, 0}, {7, 0, 8, 3, 15, 3}, {15, 2, 15, 2, 16, 4},
         {30, 4, 15, 2, 31, 6}, {1, 0, 1, 0, 1, 0}, {14, 14, 15, 15, 31, 29}, {16, 1, 9, 0, 20, 1},
@@ -248,27 +271,9 @@ TEST(PackedArithmetic, ShortProductsAgreeWithTheFullPath)
     for (const Shape &shape : shapes) {
         for (int round = 0; round < 400; ++round) {
             SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " round " << round);
-            std::vector<uint8_t> da = random.digits(shape.pa), db = random.digits(shape.pb);
-            const uint8_t sign_a = random.sign(), sign_b = random.sign();
-            const Packed a = from_nibbles(da, sign_a), b = from_nibbles(db, sign_b);
-            da.push_back(0);
-            db.push_back(0);
-            const Packed wide_a = from_nibbles(da, sign_a), wide_b = from_nibbles(db, sign_b);
-            Packed short_result, full_result;
-            int32_t short_status = -1, full_status = -1;
-            const int32_t short_signal = signal_of([&] {
-                short_status = MHpkmul(a.bytes, shape.pa, shape.sa, b.bytes, shape.pb, shape.sb,
-                                       short_result.bytes, shape.pr, shape.sr);
-            });
-            const int32_t full_signal = signal_of([&] {
-                full_status = MHpkmul(wide_a.bytes, shape.pa + 1, shape.sa + 1, wide_b.bytes, shape.pb + 1,
-                                      shape.sb + 1, full_result.bytes, shape.pr, shape.sr);
-            });
-            EXPECT_EQ(short_status, full_status);
-            EXPECT_EQ(short_signal, full_signal);
-            EXPECT_EQ(std::memcmp(short_result.bytes, full_result.bytes, sizeof short_result.bytes), 0)
-                << text_of(short_result, shape.pr, shape.sr) << " against "
-                << text_of(full_result, shape.pr, shape.sr);
+            const RandomOperand a = random_operand(random, shape.pa, false);
+            const RandomOperand b = random_operand(random, shape.pb, false);
+            expect_same_both_ways(MHpkmul, shape, a, b);
         }
     }
 }
