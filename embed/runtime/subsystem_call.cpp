@@ -128,7 +128,8 @@ bool run(const CallState &state)
                            static_cast<int32_t>(state.count), v[0].c_str(), v[1].c_str(),
                            v[2].c_str(), v[3].c_str(), v[4].c_str(), v[5].c_str(), v[6].c_str(),
                            v[7].c_str(), v[8].c_str(), v[9].c_str()) == UT_RAN;
-    // A child that never took the connection over leaves it to the caller.
+    // A child that never took the connection over leaves it to the caller;
+    // either way the association is closed on exec again.
     if (!state.handed_over.empty())
         ZRcgc_take_back(state.handed_over.c_str());
     // The child used the session's association: bring it back in step.

@@ -11,9 +11,12 @@
 #include <regex>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "embed_errors.h"
+#include "embed_protocol.h"
+#include "embed_session.h"
 #include "embed_statements.h"
 
 namespace {
@@ -52,6 +55,14 @@ protected:
     }
 
     fs::path recorded_file() const { return scratch() / "recorded"; }
+
+    // Whether the session's association is closed on exec, so that no
+    // program the caller starts later inherits it.
+    static bool association_closed_on_exec()
+    {
+        const int flags = ::fcntl(ZRlbqcb->lq_cgc->cg_assoc_id, F_GETFD);
+        return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+    }
 
     // The arguments "record" got, or "(not run)".
     std::string recorded() const
@@ -94,6 +105,7 @@ TEST_F(SubsystemCall, TheChildTakesTheConnectionOverAndLeavesItToTheCaller)
     call("zrtestutil", {{"database", "db"}, {"statement", "insert into calls values (7)"}});
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_NE(ZRglbcb->lg_options & ZR_OPT_HANDED_OVER, 0);
+    EXPECT_TRUE(association_closed_on_exec());
     sql("commit");
     ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
     const std::vector<dbserver_testing::DatabaseRow> rows =
@@ -131,9 +143,11 @@ TEST_F(SubsystemCall, AConnectionNoChildTookOverIsTakenBack)
     // A program that is not found, and one that runs without restoring.
     call("nosuchprog", {{"database", "db"}});
     expect_call_failed("nosuchprog");
+    EXPECT_TRUE(association_closed_on_exec());
     call("record", {{"database", "db"}});
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_NE(recorded().find("edral="), std::string::npos) << recorded();
+    EXPECT_TRUE(association_closed_on_exec());
     ASSERT_TRUE(fs::is_directory(saved));
     EXPECT_TRUE(fs::is_empty(saved));
     sql("select 1");
