@@ -140,10 +140,19 @@ TEST_F(SubsystemCall, AConnectionNoChildTookOverIsTakenBack)
     environment_.set("TMPDIR", temporary.c_str());
     const fs::path saved = temporary / ("commsvc-" + std::to_string(::geteuid()));
     connect("db");
-    // A program that is not found, and one that runs without restoring.
+    // A program that is not found, a call refused after the hand-over, one
+    // that a session hook keeps and the next call drops, and a program that
+    // runs without restoring: no hand-over file stays behind.
     call("nosuchprog", {{"database", "db"}});
     expect_call_failed("nosuchprog");
     EXPECT_TRUE(association_closed_on_exec());
+    call("record", {{"database", "db"}, {"a=b", "1"}});
+    expect_call_failed("record");
+    EXPECT_EQ(recorded(), "(not run)");
+    EXPECT_TRUE(association_closed_on_exec());
+    ZRglbcb->lg_session_hook = refuse_everything;
+    call("record", {{"database", "db"}});
+    ZRglbcb->lg_session_hook = nullptr;
     call("record", {{"database", "db"}});
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_NE(recorded().find("edral="), std::string::npos) << recorded();
