@@ -1,7 +1,7 @@
 // The library's process-wide state: whether it is initiated, the
 // associations it holds by id, the hand-overs it saved and the registered
-// listener. One lock guards
-// it; sockets are closed outside the lock when the last holder lets go.
+// listener. One lock guards it; sockets are closed outside the lock when
+// the last holder lets go.
 #include "library.h"
 
 #include <utility>

@@ -138,9 +138,16 @@ TEST_F(DatatypesTest, TextStoresNulsAsBlanks)
     ok("create table kt (n integer primary key, t text(4)) without rowid");
     ok("insert into kt values (1, ~V )", {raw::char_value(std::string("\0z", 2))});
     EXPECT_EQ(ok("select t from kt").rows.substr(0, 4), raw::hex("0200 207a"));
-    // Too long, NULs or not.
+    // Too long, NULs or not; and a value longer than the facility's longest
+    // string.
     EXPECT_EQ(fails("insert into v (m, t) values (3, ~V )", {raw::char_value(std::string(21, '\0'))}).sqlstate,
               "22000");
+    ok("create table wide (t text(5000))");
+    std::string text(4500, 'a');
+    text[4400] = '\0';
+    ok("insert into wide values ( ~V )", {raw::char_value(text)});
+    text[4400] = ' ';
+    EXPECT_EQ(ok("select t from wide").rows.substr(0, 2 + text.size()), raw::Bytes().i2(4500).str() + text);
 
     // The other character types keep a NUL as it came.
     ok("create table others (ch char(3), vc varchar(3))");
