@@ -314,8 +314,9 @@ int32_t ZRcgc_save(ZR_CGC_CONN *conn, const char *database, char *name);
 
 /* In the parent, once the child has ended: takes back a hand-over the
  * child never restored (it did not start, or ended first), so its file is
- * deleted and the association is closed on exec again. 0 when there was one
- * to take back, 1 when there was none. */
+ * deleted. Either way the association is closed on exec again, so later
+ * programs the parent starts do not inherit it. 0 when there was a
+ * hand-over to take back, 1 when there was none. */
 int32_t ZRcgc_take_back(const char *name);
 
 /* In the child: restores the saved association and reads its text into the

@@ -104,6 +104,16 @@ void add_parameter(CallState &state, const char *name, const char *value)
     }
 }
 
+// Ends the hand-over of the call's connection, if it has one: a connection
+// that no child took over (none ran, or it did not restore) is left to the
+// caller, and either way its association is closed on exec again.
+void take_back(CallState &state)
+{
+    if (!state.handed_over.empty())
+        ZRcgc_take_back(state.handed_over.c_str());
+    state.handed_over.clear();
+}
+
 // The forms system's end hook, when the forms system is active.
 void forms_end(int32_t leaving)
 {
@@ -128,9 +138,6 @@ bool run(const CallState &state)
                            static_cast<int32_t>(state.count), v[0].c_str(), v[1].c_str(),
                            v[2].c_str(), v[3].c_str(), v[4].c_str(), v[5].c_str(), v[6].c_str(),
                            v[7].c_str(), v[8].c_str(), v[9].c_str()) == UT_RAN;
-    // A child that never took the connection over leaves it to the caller.
-    if (!state.handed_over.empty())
-        ZRcgc_take_back(state.handed_over.c_str());
     // The child used the session's association: bring it back in step.
     // The interrupt ends a statement, which leaves the DRAL language; the
     // CALL's own report still goes the way of the program's statement.
@@ -152,6 +159,7 @@ void run_call(CallState &state)
     }
     forms_end(1);
     const bool succeeded = state.begun && !state.refused && run(state);
+    take_back(state);
     forms_end(0);
     if (!succeeded)
         ZRlocerr(ZR_GE_CONNECTION, E_LQ0030_CALL_FAILED, 0, 1, state.program.data());
@@ -165,6 +173,7 @@ extern "C" int ZRutsys(int operation, const char *name, const char *value)
     CallState &state = call_state();
     switch (static_cast<Op>(operation)) {
     case Op::begin: {
+        take_back(state);   // of a call that was never run
         state = CallState{};
         const std::string_view program = trimmed(name != nullptr ? name : "");
         state.begun = !program.empty();

@@ -2,6 +2,8 @@
 // across exec and writes {association, text} to a private file under a
 // random name; RESTORE in the child checks, reads and deletes that file and
 // takes the association over. The run time passes the name as its -X flag.
+// RESTORE of the name in the saving process, once the child has run, makes
+// the association close-on-exec there again, whatever the child did.
 #include "library.h"
 
 #include <algorithm>
@@ -96,6 +98,15 @@ bool read_all(int fd, std::span<std::byte> bytes)
     return true;
 }
 
+// Sets or clears close-on-exec on `fd`: 0, or the errno that says why not.
+int set_close_on_exec(int fd, bool on)
+{
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags < 0 || ::fcntl(fd, F_SETFD, on ? flags | FD_CLOEXEC : flags & ~FD_CLOEXEC) != 0)
+        return errno;
+    return 0;
+}
+
 int32_t save_failed(GCA_HEAD &head, int errnum, const std::string &path, bool remove)
 {
     if (remove)
@@ -148,9 +159,9 @@ int32_t service_save(GCA_SAVE_BLOCK &block)
         ::close(file.release()) != 0)
         return save_failed(block.head, errno, path, true);
 
-    const int flags = ::fcntl(association->fd(), F_GETFD);
-    if (flags < 0 || ::fcntl(association->fd(), F_SETFD, flags & ~FD_CLOEXEC) != 0)
-        return save_failed(block.head, errno, path, true);
+    if (int error = set_close_on_exec(association->fd(), false))
+        return save_failed(block.head, error, path, true);
+    Library::instance().note_hand_over(name, association);
     std::memcpy(block.name, name.c_str(), name.size() + 1);
     return 0;
 }
@@ -165,6 +176,13 @@ int32_t service_restore(GCA_RESTORE_BLOCK &block)
     const std::string_view name = block.name;
     if (!valid_name(name))
         return report(block.head, {GC_RESTORE_FAIL, EINVAL}, name);
+    // In the process that saved it the association is close-on-exec again,
+    // whether the child took it over or not, so that no later program this
+    // process starts inherits it.
+    const std::shared_ptr<Association> saved = Library::instance().take_hand_over(std::string(name));
+    if (saved && saved->fd() >= 0)
+        if (int error = set_close_on_exec(saved->fd(), true))
+            return report(block.head, {GC_RESTORE_FAIL, error}, name);
     const std::string directory = private_directory();
     if (int error = check_directory(directory))
         return report(block.head, {GC_RESTORE_FAIL, error}, directory);
@@ -200,9 +218,8 @@ int32_t service_restore(GCA_RESTORE_BLOCK &block)
         return report(block.head, {GC_RESTORE_FAIL, errno}, path);
     if (!S_ISSOCK(socket_facts.st_mode))
         return report(block.head, {GC_RESTORE_FAIL, ENOTSOCK}, path);
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) != 0)
-        return report(block.head, {GC_RESTORE_FAIL, errno}, path);
+    if (int error = set_close_on_exec(fd, true))
+        return report(block.head, {GC_RESTORE_FAIL, error}, path);
 
     Library::instance().adopt(fd);
     auto *text = static_cast<char *>(std::malloc(text_length));

@@ -268,6 +268,12 @@ public:
     // Takes the association out of the table; null when unknown.
     std::shared_ptr<Association> remove(int id);
 
+    // Notes the association that this process SAVEd under `name`.
+    void note_hand_over(const std::string &name, const std::shared_ptr<Association> &association);
+    // Takes the note of `name` out: the association this process saved
+    // under it, or null when it saved none (or that association has ended).
+    std::shared_ptr<Association> take_hand_over(const std::string &name);
+
     // Sets the listener unless one exists; false then.
     bool set_listener(std::shared_ptr<Listener> listener);
     std::shared_ptr<Listener> listener();
@@ -276,6 +282,7 @@ private:
     std::mutex mutex_;
     std::atomic<bool> initiated_{false};   // read without the lock on every call
     std::map<int, std::shared_ptr<Association>> associations_;
+    std::map<std::string, std::weak_ptr<Association>> hand_overs_;   // saved names, not taken back
     std::shared_ptr<Listener> listener_;
 };
 

@@ -1,6 +1,7 @@
 // The library's process-wide state: whether it is initiated, the
-// associations it holds by id and the registered listener. One lock guards
-// it; sockets are closed outside the lock when the last holder lets go.
+// associations it holds by id, the hand-overs it saved and the registered
+// listener. One lock guards it; sockets are closed outside the lock when
+// the last holder lets go.
 #include "library.h"
 
 #include <utility>
@@ -42,6 +43,7 @@ void Library::terminate()
         std::lock_guard lock(mutex_);
         initiated_ = false;
         associations.swap(associations_);
+        hand_overs_.clear();
         listener.swap(listener_);
     }
 }
@@ -86,6 +88,24 @@ std::shared_ptr<Association> Library::remove(int id)
         return nullptr;
     std::shared_ptr<Association> association = std::move(found->second);
     associations_.erase(found);
+    return association;
+}
+
+void Library::note_hand_over(const std::string &name,
+                             const std::shared_ptr<Association> &association)
+{
+    std::lock_guard lock(mutex_);
+    hand_overs_[name] = association;
+}
+
+std::shared_ptr<Association> Library::take_hand_over(const std::string &name)
+{
+    std::lock_guard lock(mutex_);
+    auto found = hand_overs_.find(name);
+    if (found == hand_overs_.end())
+        return nullptr;
+    std::shared_ptr<Association> association = found->second.lock();
+    hand_overs_.erase(found);
     return association;
 }
 

@@ -634,7 +634,8 @@ TEST_P(Link, DisassocClosesTheAssociation)
 }
 
 // SAVE, fork and exec of a program that RESTOREs the association and sends
-// on it; the parent's association goes on working.
+// on it; the parent's take-back finds the hand-over used up but makes its
+// association close-on-exec again, and the association goes on working.
 TEST_P(Link, SavedAssociationWorksInAChildProgram)
 {
     const std::vector<int> assocs =
@@ -664,6 +665,10 @@ TEST_P(Link, SavedAssociationWorksInAChildProgram)
         return 127;
     });
     ASSERT_EQ(child.wait(), 0) << "the child program failed";
+    GCA_RESTORE_BLOCK take_back{};
+    take_back.name = name;
+    EXPECT_EQ(peer::call(GCA_RESTORE, take_back), GC_RESTORE_FAIL);
+    EXPECT_TRUE(close_on_exec(assocs[0]));
     const Received received = peer::receive(assocs[0], GCA_CHANNEL_NORMAL);
     EXPECT_EQ(received.status, 0);
     EXPECT_EQ(received.data, "to the parent");

@@ -244,6 +244,11 @@ bool ColumnType::stored_form() const
     return datatype == DT_DATE || datatype == DT_MONEY || datatype == DT_DECIMAL;
 }
 
+bool ColumnType::blanks_characters() const
+{
+    return datatype == DT_C || datatype == DT_TEXT;
+}
+
 std::string ColumnType::storage() const
 {
     const size_t open = text.find('(');

@@ -36,6 +36,9 @@ struct ColumnType {
     int64_t highest() const;
     // Whether the column's values are kept in their stored form.
     bool stored_form() const;
+    // Whether the column keeps only some characters of a text, blanking the
+    // others (c what it cannot hold, text its NULs).
+    bool blanks_characters() const;
     // The declaration SQLite gets for a column of this type: the type in
     // its storage form with its collation, or empty when the type is
     // declared as written.

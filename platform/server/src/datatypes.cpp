@@ -166,16 +166,47 @@ DB_STATUS text_into(ADF_CB &session, std::string_view text, int32_t datatype, in
     return convert(session, from, datatype, precision, out);
 }
 
-// The characters a c value keeps of a text: the facility's coercion from
-// char, which blanks what c cannot hold. The text keeps its length.
-DB_STATUS c_characters(ADF_CB &session, std::string_view text, std::string &out)
+// A counted value's bytes (text, varchar): the count, low byte first, then
+// the text, which must be shorter than 64 KiB.
+constexpr size_t count_size = 2;
+
+std::string counted_bytes(std::string_view text)
+{
+    std::string bytes;
+    bytes.push_back(static_cast<char>(text.size() & 0xff));
+    bytes.push_back(static_cast<char>((text.size() >> 8) & 0xff));
+    bytes.append(text);
+    return bytes;
+}
+
+// The characters a c or text column keeps of a text: the facility's
+// coercion, which blanks what c cannot hold and the NULs of a text (the
+// facility only counts a warning for either). The text keeps its length;
+// one longer than a text column holds is left as it came, for the table
+// check to refuse.
+DB_STATUS kept_characters(ADF_CB &session, const ColumnType &type, std::string_view text,
+                          std::string &out)
 {
     out.assign(text);
     if (text.empty())
         return E_DB_OK;
-    DB_DATA_VALUE from = char_value(text);
-    DB_DATA_VALUE into{out.data(), static_cast<int32_t>(out.size()), DB_CHR_TYPE, 0};
-    return adc_cvinto(&session, &from, &into);
+    if (type.datatype == DT_C) {
+        DB_DATA_VALUE from = char_value(text);
+        DB_DATA_VALUE into{out.data(), static_cast<int32_t>(out.size()), DB_CHR_TYPE, 0};
+        return adc_cvinto(&session, &from, &into);
+    }
+    if (text.size() > static_cast<size_t>(type.capacity()))
+        return E_DB_OK;
+    // From varchar, which keeps trailing blanks that a char value drops.
+    Value from(DB_VCH_TYPE, 0, counted_bytes(text));
+    Value into(DB_TXT_TYPE, 0, std::string(from.bytes.size(), '\0'));
+    const DB_STATUS status = adc_cvinto(&session, &from.dv, &into.dv);
+    if (DB_FAILURE_MACRO(status))
+        return status;
+    const auto count = static_cast<unsigned char>(into.bytes[0]) |
+                       static_cast<size_t>(static_cast<unsigned char>(into.bytes[1])) << 8;
+    out.assign(into.bytes, count_size, std::min(count, text.size()));
+    return status;
 }
 
 // Whether a stored value has its datatype's length and passes its check.
@@ -244,13 +275,7 @@ int compare_values(void *self, int a_size, const void *a_data, int b_size, const
 int compare_strings(Datatypes &types, int32_t datatype, std::string_view a, std::string_view b)
 {
     const auto value = [datatype](std::string_view text) {
-        std::string bytes;
-        if (datatype == DB_TXT_TYPE) {
-            bytes.push_back(static_cast<char>(text.size() & 0xff));
-            bytes.push_back(static_cast<char>(text.size() >> 8));
-        }
-        bytes.append(text);
-        return Value(datatype, 0, std::move(bytes));
+        return Value(datatype, 0, datatype == DB_TXT_TYPE ? counted_bytes(text) : std::string(text));
     };
     constexpr size_t largest = 0x7fff;
     if (a.size() > largest || b.size() > largest)
@@ -304,14 +329,14 @@ void store_function(sqlite3_context *context, int, sqlite3_value **arguments)
     type.precision = sqlite3_value_int(arguments[1]);
     type.length = sqlite3_value_int(arguments[2]);
     ErrorElement error;
-    const bool characters = type.datatype == DT_C;
-    if (characters ? type.length < 1 || type.length > DBS_MAX_COLUMN_LENGTH
+    const bool characters = type.blanks_characters();
+    if (characters ? type.capacity() < 1 || type.capacity() > DBS_MAX_COLUMN_LENGTH
                    : !stored_datatype(type.datatype) ||
                          stored_length(type.datatype, type.precision) != static_cast<size_t>(type.length)) {
         fail(context, types, make_error(DBS_ERR_VALUE, "dbserver_store has no column type to store into"));
         return;
     }
-    // A c column takes the bytes of any value as its characters.
+    // A c or text column takes the bytes of any value as its characters.
     if (!characters && sqlite3_value_type(arguments[3]) == SQLITE_BLOB) {
         report(types.session(), E_AD2009_NOT_COERCIBLE);
         fail(context, types, types.facility_error());
@@ -649,8 +674,8 @@ bool Datatypes::store(const ColumnType &type, std::string_view text, std::string
                       ErrorElement &error)
 {
     session_.adf_errcb.ad_errcode = 0;
-    if (type.datatype == DT_C) {
-        if (DB_FAILURE_MACRO(c_characters(session_, text, stored))) {
+    if (type.blanks_characters()) {
+        if (DB_FAILURE_MACRO(kept_characters(session_, type, text, stored))) {
             error = facility_error();
             return false;
         }

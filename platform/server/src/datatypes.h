@@ -5,7 +5,7 @@
 // the session's database connection:
 //   dbserver_store(datatype, precision, length, value)  the stored form of a
 //       value for a date, money or decimal column, or the characters a c
-//       column keeps of it (the table checks call it)
+//       or text column keeps of it (the table checks call it)
 //   collations dbserver_value, dbserver_c and dbserver_text  the facility's
 //       order of dates, money and decimals (a text compared with one is
 //       converted to its type first), of c and of text
@@ -50,7 +50,8 @@ public:
     // The stored-form text of `text` (a stored form or any other text) for a
     // column of `type`: converted by the facility's coercion when of
     // another type, else checked; for a c column, the text with what c
-    // cannot hold blanked. False with the facility's error.
+    // cannot hold blanked, for a text column with its NULs blanked. False
+    // with the facility's error.
     bool store(const ColumnType &type, std::string_view text, std::string &stored, ErrorElement &error);
 
     // The error a function recorded since the last call, taken.

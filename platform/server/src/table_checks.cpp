@@ -1,9 +1,10 @@
 // Value checks of a table as SQLite triggers: the values of its date, money
 // and decimal columns put in stored form by dbserver_store (which refuses
-// what is no value of the column's type with the facility's error) and
-// those of its c columns blanked of what c cannot hold, in the row found by
-// its rowid or, without one, by its primary key; then one condition per
-// other typed column, each raising an abort whose text begins with the
+// what is no value of the column's type with the facility's error), those
+// of its c columns blanked of what c cannot hold and those of its text
+// columns of their NULs, in the row found by its rowid or, without one, by
+// its primary key; then one condition per other typed column, each raising
+// an abort whose text begins with the
 // prefix that errors.cpp turns into DBS_ERR_VALUE. The triggers are found by
 // their name's prefix and the table they belong to; a renamed table is
 // found by its root page.
@@ -198,7 +199,7 @@ bool check_table(sqlite3 *handle, const TableBefore &before, ErrorElement &error
         case Declared::type:
             break;
         }
-        if (type.stored_form() || type.datatype == DT_C)
+        if (type.stored_form() || type.blanks_characters())
             stored += (stored.empty() ? "" : ", ") + identifier(name) + " = dbserver_store(" +
                       std::to_string(type.datatype) + ", " + std::to_string(type.precision) + ", " +
                       std::to_string(type.length) + ", " + identifier(name) + ")";

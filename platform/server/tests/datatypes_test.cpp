@@ -1,7 +1,8 @@
 // Dates, money, decimals, c and text in the server: their row description
-// and internal form in rows, the facility's comparison of c and text,
-// values of another type converted under the session's own settings, and
-// values no type holds refused without a trace in the table.
+// and internal form in rows, the facility's comparison of c and text, the
+// characters c and text blank, values of another type converted under the
+// session's own settings, and values no type holds refused without a trace
+// in the table.
 #include "raw_client.h"
 
 #include <server_fixture.h>
@@ -106,6 +107,53 @@ TEST_F(DatatypesTest, CKeepsPrintingCharactersOnly)
     ok("insert into wide values ( ~V )", {raw::char_value(text)});
     text[4400] = ' ';
     EXPECT_EQ(ok("select c from wide").rows, text + std::string(500, ' ') + std::string(1, '\0'));
+}
+
+TEST_F(DatatypesTest, TextStoresNulsAsBlanks)
+{
+    // A NUL becomes a blank, from a host value of either type and on
+    // INSERT and UPDATE; the count stays the text's own.
+    const struct {
+        std::string given;
+        std::string stored;
+    } cases[] = {
+        {std::string("a\0b", 3), "a b"},
+        {std::string("ab\0", 3), "ab "},
+        {std::string("\0\0x\0", 4), "  x "},
+        {"no nul", "no nul"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string counted = raw::Bytes().i2(static_cast<int32_t>(c.stored.size())).str() + c.stored;
+        ok("delete from v");
+        ok("insert into v (m, t) values (1, ~V )", {raw::char_value(c.given)});
+        EXPECT_EQ(ok("select t from v").rows.substr(0, counted.size()), counted);
+        ok("update v set t = ~V ", {raw::varchar_value(c.given, 37)});
+        EXPECT_EQ(ok("select t from v").rows.substr(0, counted.size()), counted);
+    }
+    // From a literal, and in a table without rowid.
+    ok("delete from v");
+    ok("insert into v (m, t) values (2, 'x' || char(0) || 'y')");
+    EXPECT_EQ(ok("select t from v").rows.substr(0, 5), raw::hex("0300 782079"));
+    ok("create table kt (n integer primary key, t text(4)) without rowid");
+    ok("insert into kt values (1, ~V )", {raw::char_value(std::string("\0z", 2))});
+    EXPECT_EQ(ok("select t from kt").rows.substr(0, 4), raw::hex("0200 207a"));
+    // Too long, NULs or not; and a value longer than the facility's longest
+    // string.
+    EXPECT_EQ(fails("insert into v (m, t) values (3, ~V )", {raw::char_value(std::string(21, '\0'))}).sqlstate,
+              "22000");
+    ok("create table wide (t text(5000))");
+    std::string text(4500, 'a');
+    text[4400] = '\0';
+    ok("insert into wide values ( ~V )", {raw::char_value(text)});
+    text[4400] = ' ';
+    EXPECT_EQ(ok("select t from wide").rows.substr(0, 2 + text.size()), raw::Bytes().i2(4500).str() + text);
+
+    // The other character types keep a NUL as it came.
+    ok("create table others (ch char(3), vc varchar(3))");
+    const std::string nul("a\0b", 3);
+    ok("insert into others values ( ~V , ~V )", {raw::char_value(nul), raw::char_value(nul)});
+    EXPECT_EQ(ok("select ch, vc from others").rows, raw::hex("610062 00 0300 610062 00"));
 }
 
 TEST_F(DatatypesTest, TablesWithoutRowidTakeTheTypes)

@@ -11,9 +11,12 @@
 #include <regex>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "embed_errors.h"
+#include "embed_protocol.h"
+#include "embed_session.h"
 #include "embed_statements.h"
 
 namespace {
@@ -52,6 +55,14 @@ protected:
     }
 
     fs::path recorded_file() const { return scratch() / "recorded"; }
+
+    // Whether the session's association is closed on exec, so that no
+    // program the caller starts later inherits it.
+    static bool association_closed_on_exec()
+    {
+        const int flags = ::fcntl(ZRlbqcb->lq_cgc->cg_assoc_id, F_GETFD);
+        return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+    }
 
     // The arguments "record" got, or "(not run)".
     std::string recorded() const
@@ -94,6 +105,7 @@ TEST_F(SubsystemCall, TheChildTakesTheConnectionOverAndLeavesItToTheCaller)
     call("zrtestutil", {{"database", "db"}, {"statement", "insert into calls values (7)"}});
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_NE(ZRglbcb->lg_options & ZR_OPT_HANDED_OVER, 0);
+    EXPECT_TRUE(association_closed_on_exec());
     sql("commit");
     ASSERT_EQ(sqlca_.sqlcode, 0) << message_text();
     const std::vector<dbserver_testing::DatabaseRow> rows =
@@ -128,12 +140,23 @@ TEST_F(SubsystemCall, AConnectionNoChildTookOverIsTakenBack)
     environment_.set("TMPDIR", temporary.c_str());
     const fs::path saved = temporary / ("commsvc-" + std::to_string(::geteuid()));
     connect("db");
-    // A program that is not found, and one that runs without restoring.
+    // A program that is not found, a call refused after the hand-over, one
+    // that a session hook keeps and the next call drops, and a program that
+    // runs without restoring: no hand-over file stays behind.
     call("nosuchprog", {{"database", "db"}});
     expect_call_failed("nosuchprog");
+    EXPECT_TRUE(association_closed_on_exec());
+    call("record", {{"database", "db"}, {"a=b", "1"}});
+    expect_call_failed("record");
+    EXPECT_EQ(recorded(), "(not run)");
+    EXPECT_TRUE(association_closed_on_exec());
+    ZRglbcb->lg_session_hook = refuse_everything;
+    call("record", {{"database", "db"}});
+    ZRglbcb->lg_session_hook = nullptr;
     call("record", {{"database", "db"}});
     EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
     EXPECT_NE(recorded().find("edral="), std::string::npos) << recorded();
+    EXPECT_TRUE(association_closed_on_exec());
     ASSERT_TRUE(fs::is_directory(saved));
     EXPECT_TRUE(fs::is_empty(saved));
     sql("select 1");

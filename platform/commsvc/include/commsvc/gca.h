@@ -286,7 +286,8 @@ typedef struct GCA_SAVE_BLOCK {
  * reads and deletes it, and takes the association over (close-on-exec again;
  * a child that hands it on SAVEs it anew). In the process that saved it, it
  * gives back the association that process holds, so a parent takes back a
- * hand-over its child never used. */
+ * hand-over its child never used; there the association is close-on-exec
+ * again even when the child used the hand-over up and RESTORE fails. */
 typedef struct GCA_RESTORE_BLOCK {
     GCA_HEAD    head;
     const char *name;         /* in: the saved name */
