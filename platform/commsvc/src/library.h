@@ -289,6 +289,9 @@ int make_private_directory(const std::string &directory);
 int32_t service_request(GCA_REQUEST_BLOCK &block, int timeout_ms);
 int32_t service_register(GCA_REGISTER_BLOCK &block);
 int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms);
+// LISTEN until `deadline`, each client accepted having `client_ms` from its
+// accept for its peer info, however little of the deadline is left.
+int32_t service_listen(GCA_LISTEN_BLOCK &block, const Deadline &deadline, int client_ms);
 // LISTEN with a completion routine: management requests answered, the
 // routine called with the block before the return.
 int32_t service_listen_completing(GCA_LISTEN_BLOCK &block, int timeout_ms,
