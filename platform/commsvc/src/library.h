@@ -201,10 +201,9 @@ private:
     // Takes the whole frame that starts the buffer, wiping the bytes of the
     // first messages' frames.
     void consume(const FrameHeader &header);
-    // Queues a whole frame for its channel. A frame for the other channel
-    // than `receiving` past the bounds of what is kept (GCA_KEPT_) makes the
-    // association unusable with GC_PROTOCOL.
-    Fault keep(int receiving, Frame frame);
+    // Whether a frame for the channel not being received fits within the
+    // bounds of what is kept for it (GCA_KEPT_).
+    bool keepable(const FrameHeader &header) const;
     Fault unusable(Fault fault);
 
     int fd_;

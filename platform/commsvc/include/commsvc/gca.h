@@ -99,9 +99,12 @@ extern "C" {
  * being received: at most GCA_KEPT_EXPEDITED_MAX expedited frames, and at
  * most GCA_KEPT_BYTES_MAX bytes of kept frames of either channel, each
  * counted as it came (header and data). No real exchange comes near either
- * (a client that sends interrupts faster than its server acknowledges them
- * may have some thousands kept there); a partner that sends more makes the
- * association unusable (GC_PROTOCOL). */
+ * while a RECEIVE waits (a client that sends interrupts faster than its
+ * server acknowledges them may have some thousands kept there); a partner
+ * that sends more then makes the association unusable (GC_PROTOCOL). A
+ * RECEIVE whose time is up (a poll with time-out 0 while the partner
+ * streams long data on the other channel, say) leaves such a frame unread
+ * and times out (GC_TIME_OUT). */
 #define GCA_KEPT_EXPEDITED_MAX 65536
 #define GCA_KEPT_BYTES_MAX     0x4000000   /* 64 MiB */
 
