@@ -31,9 +31,9 @@ int channel_of(const FrameHeader &header)
 }
 
 // What a kept frame counts against GCA_KEPT_BYTES_MAX: its bytes on the wire.
-size_t kept_size(const Frame &frame)
+size_t kept_size(const FrameHeader &header)
 {
-    return GCA_FRAME_HEADER_SIZE + frame.data.size();
+    return GCA_FRAME_HEADER_SIZE + header.length;
 }
 
 // The messages an association takes first, which may carry a password (the
@@ -328,7 +328,7 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
             return unusable({GC_BUFFER_TOO_SMALL, 0});
         header = frame.header;
         std::copy(frame.data.begin(), frame.data.end(), into.begin());
-        kept_bytes_ -= kept_size(frame);
+        kept_bytes_ -= kept_size(frame.header);
         kept.pop_front();
         return {};
     }
@@ -343,29 +343,31 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
             consume(next);
             return {};
         }
+        if (!keepable(next)) {
+            // Past the bounds a receive still waiting is being flooded. One
+            // whose time is up, such as a poll while the partner streams
+            // the other channel, has only looked at what came: the frame
+            // stays unread for the other channel's receive.
+            if (deadline.expired())
+                return {GC_TIME_OUT, 0};
+            return unusable({GC_PROTOCOL, 0});
+        }
         Frame other{next, {}};
         if (next.length > 0) {
             other.data.grow(next.length);
             std::copy_n(data, next.length, other.data.begin());
         }
         consume(next);
-        if (Fault fault = keep(channel, std::move(other)))
-            return fault;
+        kept_bytes_ += kept_size(next);
+        kept_[channel_of(next)].push_back(std::move(other));
     }
 }
 
-Fault Association::keep(int receiving, Frame frame)
+bool Association::keepable(const FrameHeader &header) const
 {
-    const int channel = channel_of(frame.header);
-    std::deque<Frame> &queue = kept_[channel];
-    const size_t size = kept_size(frame);
-    if (channel != receiving &&
-        (kept_bytes_ + size > GCA_KEPT_BYTES_MAX ||
-         (channel == GCA_CHANNEL_EXPEDITED && queue.size() >= GCA_KEPT_EXPEDITED_MAX)))
-        return unusable({GC_PROTOCOL, 0});
-    queue.push_back(std::move(frame));
-    kept_bytes_ += size;
-    return {};
+    const int channel = channel_of(header);
+    return kept_bytes_ + kept_size(header) <= GCA_KEPT_BYTES_MAX &&
+           (channel != GCA_CHANNEL_EXPEDITED || kept_[channel].size() < GCA_KEPT_EXPEDITED_MAX);
 }
 
 }  // namespace commsvc

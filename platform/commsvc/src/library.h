@@ -201,10 +201,9 @@ private:
     // Takes the whole frame that starts the buffer, wiping the bytes of the
     // first messages' frames.
     void consume(const FrameHeader &header);
-    // Queues a whole frame for its channel. A frame for the other channel
-    // than `receiving` past the bounds of what is kept (GCA_KEPT_) makes the
-    // association unusable with GC_PROTOCOL.
-    Fault keep(int receiving, Frame frame);
+    // Whether a frame for the channel not being received fits within the
+    // bounds of what is kept for it (GCA_KEPT_).
+    bool keepable(const FrameHeader &header) const;
     Fault unusable(Fault fault);
 
     int fd_;
@@ -296,6 +295,9 @@ int make_private_directory(const std::string &directory);
 int32_t service_request(GCA_REQUEST_BLOCK &block, int timeout_ms);
 int32_t service_register(GCA_REGISTER_BLOCK &block);
 int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms);
+// LISTEN until `deadline`, each client accepted having `client_ms` from its
+// accept for its peer info, however little of the deadline is left.
+int32_t service_listen(GCA_LISTEN_BLOCK &block, const Deadline &deadline, int client_ms);
 // LISTEN with a completion routine: management requests answered, the
 // routine called with the block before the return.
 int32_t service_listen_completing(GCA_LISTEN_BLOCK &block, int timeout_ms,

@@ -79,8 +79,8 @@ Fault send_answer(Association &association, int32_t status, const std::string &v
 
 // Accepts the management association of the block, reads and serves its
 // request: false when the client is to be dropped (it sent nothing usable
-// in time, or the answer could not go).
-bool serve(GCA_LISTEN_BLOCK &block, const Deadline &listen_deadline, int timeout_ms)
+// within `request_ms` of its accept, or the answer could not go).
+bool serve(GCA_LISTEN_BLOCK &block, int request_ms)
 {
     const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
     if (!association)
@@ -90,10 +90,7 @@ bool serve(GCA_LISTEN_BLOCK &block, const Deadline &listen_deadline, int timeout
     if (association->send_frame(GCA_ANSWER_TYPE, accept, GCA_FRAME_END_OF_MESSAGE))
         return false;
 
-    const bool listen_shorter =
-        timeout_ms >= 0 && listen_deadline.remaining_ms() < GCA_MO_REQUEST_TIMEOUT_MS;
-    const Deadline deadline(listen_shorter ? listen_deadline.remaining_ms()
-                                           : GCA_MO_REQUEST_TIMEOUT_MS);
+    const Deadline deadline(request_ms);
     FrameData frame;   // wiped when it goes
     frame.grow(GCA_MO_REQUEST_MAX);
     FrameHeader header;
@@ -121,12 +118,17 @@ bool serve(GCA_LISTEN_BLOCK &block, const Deadline &listen_deadline, int timeout
 int32_t service_listen_completing(GCA_LISTEN_BLOCK &block, int timeout_ms,
                                   void (*completion)(void *))
 {
+    // LISTEN's time bounds the wait for clients; each client accepted has
+    // the whole of it (at most GCA_MO_REQUEST_TIMEOUT_MS for its request)
+    // from its accept, so one that came just before the time ran out, or
+    // while an earlier one was being dropped, is not cut off.
     const Deadline deadline(timeout_ms);
+    const int request_ms = timeout_ms < 0 ? GCA_MO_REQUEST_TIMEOUT_MS
+                                          : std::min(timeout_ms, GCA_MO_REQUEST_TIMEOUT_MS);
     int32_t status = 0;
     for (;;) {
-        status = service_listen(block, timeout_ms < 0 ? -1 : deadline.remaining_ms());
-        if (status != 0 || (block.flags & GCA_RQ_MANAGEMENT) == 0 ||
-            serve(block, deadline, timeout_ms))
+        status = service_listen(block, deadline, timeout_ms);
+        if (status != 0 || (block.flags & GCA_RQ_MANAGEMENT) == 0 || serve(block, request_ms))
             break;
         // Dropped: the next client is waited for.
         Library::instance().remove(block.assoc_id);

@@ -177,14 +177,18 @@ int32_t service_register(GCA_REGISTER_BLOCK &block)
 
 int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
 {
-    const Deadline deadline(timeout_ms);
+    return service_listen(block, Deadline(timeout_ms), timeout_ms);
+}
+
+int32_t service_listen(GCA_LISTEN_BLOCK &block, const Deadline &deadline, int client_ms)
+{
     clear_outputs(block);
     const std::shared_ptr<Listener> listener = Library::instance().listener();
     if (!listener)
         return report(block.head, {GC_NOT_REGISTERED, 0});
 
     std::unique_lock turn(listener->listening(), std::defer_lock);
-    if (timeout_ms < 0)
+    if (deadline.endless())
         turn.lock();
     else if (!turn.try_lock_for(std::chrono::milliseconds(deadline.remaining_ms())))
         return report(block.head, {GC_TIME_OUT, 0}, listener->address());
@@ -204,7 +208,7 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, int timeout_ms)
             if (waiting.size() >= GCA_LISTEN_WAITING_MAX)
                 ::close(fd);   // more than are kept waiting: closed at once
             else
-                waiting.push_back({std::make_shared<Association>(fd), Deadline(timeout_ms)});
+                waiting.push_back({std::make_shared<Association>(fd), Deadline(client_ms)});
         }
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EMFILE && errno != ENFILE)
             return report(block.head, {GC_SOCKET_FAIL, errno}, listener->address());

@@ -511,6 +511,53 @@ TEST_P(Link, WhatIsKeptForTheOtherChannelIsBounded)
     }
 }
 
+// Polls of one channel while the partner streams the other past the bound
+// of what is kept: each poll times out, as its time is up, instead of
+// breaking the association, and every frame comes out whole and in order.
+TEST_P(Link, PollsWhileThePartnerStreamsPastTheKeptBoundLoseNothing)
+{
+    constexpr size_t large = GCA_FRAME_MAX_DATA - GCA_FRAME_HEADER_SIZE;   // four make the bound
+    const std::vector<size_t> sizes = {large, large, large, large, 4};
+    const std::vector<int> assocs = open(
+        [&](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            for (size_t size : sizes)
+                PEER_CHECK(write_raw(assocs[0], raw_header(static_cast<uint32_t>(size), tuples,
+                                                           GCA_FRAME_END_OF_MESSAGE) +
+                                                    std::string(size, 'f')));
+            PEER_CHECK(write_raw(assocs[0], raw_header(6, attention,
+                                                       GCA_FRAME_END_OF_MESSAGE |
+                                                           GCA_FRAME_EXPEDITED) +
+                                                "wanted"));
+            PEER_CHECK(peer::send(assocs[1], query, "written") == 0);
+            for (int assoc : assocs)
+                PEER_CHECK(wait_for_close(assoc) == 0);
+            return 0;
+        },
+        {}, 2);
+    ASSERT_EQ(assocs.size(), 2u);
+
+    // The partner's writes end once the polls have taken in what the bound
+    // allows; the frame past it is then at hand, and still left unread.
+    Received written;
+    do {
+        ASSERT_EQ(peer::receive(assocs[0], GCA_CHANNEL_EXPEDITED, 0).status, GC_TIME_OUT);
+        written = peer::receive(assocs[1], GCA_CHANNEL_NORMAL, 10);
+    } while (written.status == GC_TIME_OUT);
+    ASSERT_EQ(written.status, 0);
+    EXPECT_EQ(peer::receive(assocs[0], GCA_CHANNEL_EXPEDITED, 0).status, GC_TIME_OUT);
+
+    const int buffer_size = static_cast<int>(large) + GCA_FRAME_HEADER_SIZE + 1;
+    for (size_t size : sizes) {
+        const Received kept =
+            peer::receive(assocs[0], GCA_CHANNEL_NORMAL, peer::patience_ms, buffer_size);
+        ASSERT_EQ(kept.status, 0);
+        EXPECT_TRUE(kept.data == std::string(size, 'f'));
+    }
+    const Received wanted = peer::receive(assocs[0], GCA_CHANNEL_EXPEDITED);
+    ASSERT_EQ(wanted.status, 0);
+    EXPECT_EQ(wanted.data, "wanted");
+}
+
 // The resident size of this process in bytes.
 long resident_bytes()
 {

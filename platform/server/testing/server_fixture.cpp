@@ -331,7 +331,8 @@ std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const 
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
         ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+    int stepped = SQLITE_DONE;
+    while (statement != nullptr && (stepped = sqlite3_step(statement)) == SQLITE_ROW) {
         DatabaseRow row;
         for (int i = 0; i < sqlite3_column_count(statement); ++i) {
             const unsigned char *text = sqlite3_column_text(statement, i);
@@ -341,6 +342,8 @@ std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const 
         }
         rows.push_back(std::move(row));
     }
+    if (stepped != SQLITE_DONE)
+        ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;

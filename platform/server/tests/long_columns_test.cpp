@@ -222,19 +222,16 @@ TEST_F(LongCopy, BadOrOversizedLongValuesOfCopyDataAreRefused)
         ASSERT_NO_FATAL_FAILURE(start());
         for (const std::string &part : c.messages)
             ASSERT_EQ(client_.send(kCopyData, part), 0);
-        // The server stops the copy (with an interrupt on the expedited
-        // channel, unread here); the client's response gets the error and
-        // a response, unless the association ends.
+        // The server stops the copy with an interrupt on the expedited
+        // channel, unread here, and passes over the data still coming; the
+        // client's response gets the error and a response. The association
+        // stays, however the data and the server's polls of the expedited
+        // channel met.
         ASSERT_EQ(client_.send(raw::RESPONSE, response_body(0, 1)), 0);
         const raw::Answer answer = client_.read_answer();
-        if (answer.dropped) {
-            client_.release();
-            ASSERT_EQ(client_.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
-            ASSERT_TRUE(client_.query("set autocommit on").response);
-        } else {
-            ASSERT_EQ(answer.errors.size(), 1u);
-            EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
-        }
+        EXPECT_EQ(answer.types, (std::vector<int32_t>{raw::ERROR, raw::RESPONSE}));
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
         EXPECT_TRUE(rows("select id from docs").empty());
     }
     // The server goes on serving.

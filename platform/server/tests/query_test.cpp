@@ -67,7 +67,8 @@ TEST_F(QueryTest, CreateInsertAndCommitAnswerWithExactResponses)
     response = client_.read();
     EXPECT_EQ(response.type, raw::RESPONSE);
     EXPECT_EQ(response.body, inserted);
-    EXPECT_TRUE(rows("select a from t").empty());   // not committed yet
+    // Not committed yet: another reader does not even see the table.
+    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 't'"), std::vector<std::string>{"0"});
 
     ASSERT_EQ(client_.send(raw::COMMIT, ""), 0);
     response = client_.read();

@@ -5,7 +5,7 @@
 #include <commsvc/gca.h>
 #include <cmnutil/sqlstate.h>
 
-#include <sqlite3.h>
+#include <server_fixture.h>
 
 #include <cerrno>
 #include <chrono>
@@ -539,21 +539,13 @@ std::string peer_info(int32_t level, std::string_view user)
 
 std::vector<std::string> rows_of(const std::filesystem::path &file, const std::string &sql)
 {
-    sqlite3 *db = nullptr;
     std::vector<std::string> rows;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void *out, int columns, char **values, char **) {
-                std::string row;
-                for (int i = 0; i < columns; ++i)
-                    row += (i > 0 ? "|" : "") + std::string(values[i] != nullptr ? values[i] : "NULL");
-                static_cast<std::vector<std::string> *>(out)->push_back(row);
-                return 0;
-            },
-            &rows, nullptr);
+    for (const dbserver_testing::DatabaseRow &columns : dbserver_testing::database_rows(file, sql)) {
+        std::string row;
+        for (size_t i = 0; i < columns.size(); ++i)
+            row += (i > 0 ? "|" : "") + columns[i].value_or("NULL");
+        rows.push_back(row);
     }
-    sqlite3_close(db);
     return rows;
 }
 

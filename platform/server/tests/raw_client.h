@@ -188,8 +188,8 @@ std::string peer_info(int32_t level = 61, std::string_view user = "tester");
 // Starts the communication library once per process.
 void initiate();
 
-// The rows of `sql` in the database file (read with SQLite), each row's
-// columns joined by '|'.
+// The rows of `sql` in the database file (read as database_rows reads
+// them, waiting for the server's locks), each row's columns joined by '|'.
 std::vector<std::string> rows_of(const std::filesystem::path &file, const std::string &sql);
 
 }  // namespace raw

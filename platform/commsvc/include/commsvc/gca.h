@@ -99,9 +99,12 @@ extern "C" {
  * being received: at most GCA_KEPT_EXPEDITED_MAX expedited frames, and at
  * most GCA_KEPT_BYTES_MAX bytes of kept frames of either channel, each
  * counted as it came (header and data). No real exchange comes near either
- * (a client that sends interrupts faster than its server acknowledges them
- * may have some thousands kept there); a partner that sends more makes the
- * association unusable (GC_PROTOCOL). */
+ * while a RECEIVE waits (a client that sends interrupts faster than its
+ * server acknowledges them may have some thousands kept there); a partner
+ * that sends more then makes the association unusable (GC_PROTOCOL). A
+ * RECEIVE whose time is up (a poll with time-out 0 while the partner
+ * streams long data on the other channel, say) leaves such a frame unread
+ * and times out (GC_TIME_OUT). */
 #define GCA_KEPT_EXPEDITED_MAX 65536
 #define GCA_KEPT_BYTES_MAX     0x4000000   /* 64 MiB */
 
@@ -208,19 +211,20 @@ typedef struct GCA_REGISTER_BLOCK {
  * A client whose REQUEST carries GCA_RQ_MANAGEMENT is answered by a LISTEN
  * that has a completion routine: LISTEN accepts the association itself and
  * then takes one frame GCA_MO_REQUEST_TYPE of at most GCA_MO_REQUEST_MAX
- * bytes within GCA_MO_REQUEST_TIMEOUT_MS (or LISTEN's time-out when
- * shorter): u32 operation (GCA_MO_GET or GCA_MO_SET), then three counted
- * values (u32 length, bytes): the object's class id, the instance, and the
- * bytes to write (empty for a get). The class id and instance are at most
- * GCA_MO_NAME_MAX bytes. LISTEN runs the request through the management
- * objects (MOget, or MOset with the writer's group: the highest when the
- * peer's user id, from the Unix socket's credentials, is this process's or
- * root's, group 0 for another user, none without an identity) and sends
- * the answer frame GCA_MO_ANSWER_TYPE: i32 status, then the value read as
- * a counted text. A request whose fields do not fit its frame, or of an
- * unknown operation, is answered with GC_BAD_BLOCK. A client that sends
- * nothing in time, more than the limit, or something else than a request
- * frame is dropped and LISTEN goes on waiting. */
+ * bytes within GCA_MO_REQUEST_TIMEOUT_MS of its accept (or LISTEN's
+ * time-out when shorter, also from the accept, however little of LISTEN's own
+ * time is left): u32 operation (GCA_MO_GET or GCA_MO_SET), then three
+ * counted values (u32 length, bytes): the object's class id, the instance,
+ * and the bytes to write (empty for a get). The class id and instance are
+ * at most GCA_MO_NAME_MAX bytes. LISTEN runs the request through the
+ * management objects (MOget, or MOset with the writer's group: the highest
+ * when the peer's user id, from the Unix socket's credentials, is this
+ * process's or root's, group 0 for another user, none without an identity)
+ * and sends the answer frame GCA_MO_ANSWER_TYPE: i32 status, then the
+ * value read as a counted text. A request whose fields do not fit its
+ * frame, or of an unknown operation, is answered with GC_BAD_BLOCK. A
+ * client that sends nothing in time, more than the limit, or something
+ * else than a request frame is dropped and LISTEN goes on waiting. */
 #define GCA_MO_REQUEST_TYPE 0x7F03
 #define GCA_MO_ANSWER_TYPE  0x7F04
 #define GCA_MO_GET 1
