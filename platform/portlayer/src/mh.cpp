@@ -25,14 +25,10 @@ namespace {
     return portlayer::load_nibbles(packed, precision);
 }
 
-[[gnu::always_inline]] inline int32_t sign_of(uint64_t digits, uint8_t sign)
+// -1, 0 or 1: zero digits are zero whatever the sign nibble says.
+[[gnu::always_inline]] inline int32_t sign_of(bool nonzero, uint8_t sign)
 {
-    return digits == 0 ? 0 : portlayer::negative_sign(sign) ? -1 : 1;
-}
-
-[[gnu::always_inline]] inline int32_t sign_of(const portlayer::Nibbles &n)
-{
-    return n.digits == 0 ? 0 : sign_of(1, n.sign);
+    return !nonzero ? 0 : portlayer::negative_sign(sign) ? -1 : 1;
 }
 
 // The digit nibbles and sign of a packed value of a valid shape below
@@ -78,8 +74,8 @@ namespace {
 {
     const portlayer::Nibbles x = nibbles_or_zero(a, a_precision, a_scale);
     const portlayer::Nibbles y = nibbles_or_zero(b, b_precision, b_scale);
-    const int32_t sign = sign_of(x);
-    const int32_t other_sign = sign_of(y);
+    const int32_t sign = sign_of(x.digits != 0, x.sign);
+    const int32_t other_sign = sign_of(y.digits != 0, y.sign);
     if (sign != other_sign)
         return sign < other_sign ? -1 : 1;
     if (sign == 0)
@@ -108,8 +104,8 @@ extern "C" int32_t MHpkcmp(const void *a, int32_t a_precision, int32_t a_scale,
     uint8_t left_sign, right_sign;
     if (read_short(a, a_precision, a_scale, &left, &left_sign) &&
         read_short(b, b_precision, b_scale, &right, &right_sign)) {
-        const int32_t sign = sign_of(left, left_sign);
-        const int32_t other_sign = sign_of(right, right_sign);
+        const int32_t sign = sign_of(left != 0, left_sign);
+        const int32_t other_sign = sign_of(right != 0, right_sign);
         if (sign != other_sign)
             return sign < other_sign ? -1 : 1;
         // The side with fewer digits after the point moves left, when it
