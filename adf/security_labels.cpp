@@ -20,17 +20,18 @@
 #include "adf_routines.h"
 #include "adf_security.h"
 #include "dispatch.h"
+#include "strings/strings.h"
 #include <portlayer/sl.h>
 
 namespace {
 
 using adf::bytes_of;
+using adf::strings::finish;
 
 constexpr int32_t kLabel = ADF_SECLABEL_LENGTH;
 constexpr int32_t kId = ADF_SECID_LENGTH;
 constexpr int32_t kCountBytes = 2;            // varchar, text, longtext
 constexpr int32_t kExportedText = 128;        // char length of a label exported as text
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 using LabelBytes = std::array<unsigned char, kLabel>;
 
@@ -110,21 +111,11 @@ DB_STATUS id_of_label(ADF_CB *cb, LabelBytes &label, DB_DATA_VALUE *result)
 // ---- Text --------------------------------------------------------------
 
 // Where a text result's characters go: char and c use their whole length,
-// varchar, text and longtext the length less their count.
+// varchar, text and longtext the length less their count. A result is
+// finished with blanks or its count by `finish`.
 struct TextOut {
     char *text;
     int32_t room;
-    bool counted;
-
-    // Sets the count of a counted result, or pads a fixed one with blanks
-    // from `produced` to its end.
-    void finish(const DB_DATA_VALUE &result, int32_t produced) const
-    {
-        if (counted)
-            adf::store(result.db_data, static_cast<uint16_t>(produced));
-        else
-            std::memset(text + produced, ' ', static_cast<std::size_t>(room - produced));
-    }
 };
 
 DB_STATUS text_out(ADF_CB *cb, DB_DATA_VALUE *result, TextOut *out)
@@ -132,13 +123,11 @@ DB_STATUS text_out(ADF_CB *cb, DB_DATA_VALUE *result, TextOut *out)
     switch (result->db_datatype) {
     case DB_CHA_TYPE:
     case DB_CHR_TYPE:
-        out->counted = false;
         out->room = result->db_length;
         break;
     case DB_VCH_TYPE:
     case DB_TXT_TYPE:
     case DB_LTXT_TYPE:
-        out->counted = true;
         out->room = result->db_length - kCountBytes;
         break;
     default:
@@ -159,11 +148,11 @@ DB_STATUS label_to_text(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *r
         return status;
     if (out.room == kLabel) {
         std::memcpy(out.text, label, kLabel);
-        out.finish(*result, kLabel);
+        finish(*result, kLabel, ' ');
         return E_DB_OK;
     }
     if (labels_off()) {
-        out.finish(*result, 0);
+        finish(*result, 0, ' ');
         return E_DB_OK;
     }
     SL_TEXT text{out.room, 0, out.text};
@@ -173,7 +162,7 @@ DB_STATUS label_to_text(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *r
     const int32_t produced = std::clamp(text.sl_length, 0, out.room);
     if (status == SL_TRUNCATED && out.room > 0)
         out.text[out.room - 1] = '>';
-    out.finish(*result, produced);
+    finish(*result, produced, ' ');
     return E_DB_OK;
 }
 
@@ -315,21 +304,17 @@ DB_STATUS lub_argument(ADF_CB *cb, DB_DATA_VALUE *dv, LabelBytes &label)
 }
 
 // Writes a label's 48 hex digits, as many as the varchar result holds (an
-// even number), behind their count.
+// even number), behind their count: a text result that is not counted is
+// refused.
 DB_STATUS write_hex(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *result)
 {
-    TextOut out{};
-    if (const DB_STATUS status = text_out(cb, result, &out); status != E_DB_OK)
+    TextOut checked{};
+    if (const DB_STATUS status = text_out(cb, result, &checked); status != E_DB_OK)
         return status;
-    if (!out.counted)
+    if (adf::strings::layout_of(result->db_datatype) != adf::strings::Layout::Counted)
         return misuse(cb);
-    const int32_t digits = std::min(2 * kLabel, out.room - out.room % 2);
-    for (int32_t i = 0; i < digits; ++i) {
-        const unsigned char byte = label[i / 2];
-        out.text[i] = kHexDigits[i % 2 == 0 ? byte >> 4 : byte & 0x0F];
-    }
-    out.finish(*result, digits);
-    return E_DB_OK;
+    DB_DATA_VALUE bytes{const_cast<unsigned char *>(label), kLabel, DB_BYTE_TYPE, 0};
+    return adu_hex(cb, &bytes, result);
 }
 
 DB_STATUS external_length(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *result)
@@ -508,7 +493,7 @@ DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
         return status;
     if (out.room == kId) {
         std::memcpy(out.text, dv->db_data, kId);
-        out.finish(*result, kId);
+        finish(*result, kId, ' ');
         return E_DB_OK;
     }
     LabelBytes label{};
