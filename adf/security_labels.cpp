@@ -351,6 +351,37 @@ DB_STATUS bytes_to_label(ADF_CB *cb, DB_DATA_VALUE *dv, LabelBytes &label)
     return E_DB_OK;
 }
 
+// A function of a label's bytes into a result (write_hex, external_length).
+using LabelFunction = DB_STATUS (*)(ADF_CB *, const unsigned char *, DB_DATA_VALUE *);
+
+// The function on a label operand's own bytes.
+DB_STATUS on_label(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, LabelFunction function)
+{
+    if (!is_label(*dv))
+        return misuse(cb);
+    return function(cb, bytes_of(*dv), result);
+}
+
+// The function on the label of an id operand, from the service.
+DB_STATUS on_label_of_id(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result,
+                         LabelFunction function)
+{
+    LabelBytes label{};
+    if (const DB_STATUS status = label_of_id(cb, dv, label); status != E_DB_OK)
+        return status;
+    return function(cb, label.data(), result);
+}
+
+// Copies a value into a result of its length; `refuse` reports any other.
+DB_STATUS copy_same_length(ADF_CB *cb, const DB_DATA_VALUE &dv, DB_DATA_VALUE *result,
+                           DB_STATUS (*refuse)(ADF_CB *))
+{
+    if (dv.db_length != result->db_length || dv.db_length < 0)
+        return refuse(cb);
+    std::memmove(result->db_data, dv.db_data, static_cast<std::size_t>(dv.db_length));
+    return E_DB_OK;
+}
+
 // An export type of the facility's choosing: char text or a label.
 void export_as(DB_DATA_VALUE *result, DB_DT_ID type, int32_t length)
 {
@@ -461,18 +492,12 @@ DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DATA
 
 DB_STATUS adu_2seclbltoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (dv->db_length != result->db_length || dv->db_length < 0)
-        return wrong_length(cb);
-    std::memmove(result->db_data, dv->db_data, static_cast<std::size_t>(dv->db_length));
-    return E_DB_OK;
+    return copy_same_length(cb, *dv, result, wrong_length);
 }
 
 DB_STATUS adu_2secidtosecid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (dv->db_length != result->db_length || dv->db_length < 0)
-        return misuse(cb);
-    std::memmove(result->db_data, dv->db_data, static_cast<std::size_t>(dv->db_length));
-    return E_DB_OK;
+    return copy_same_length(cb, *dv, result, misuse);
 }
 
 DB_STATUS adu_3seclbltostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -545,10 +570,7 @@ DB_STATUS adu_11seclbl_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result
 {
     if (dv->db_datatype != DB_SEC_TYPE || result->db_datatype != DB_BYTE_TYPE)
         return misuse(cb);
-    if (dv->db_length != result->db_length || dv->db_length < 0)
-        return wrong_length(cb);
-    std::memmove(result->db_data, dv->db_data, static_cast<std::size_t>(dv->db_length));
-    return E_DB_OK;
+    return copy_same_length(cb, *dv, result, wrong_length);
 }
 
 DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -626,32 +648,22 @@ DB_STATUS adu_5secid_exp(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_6seclbl_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (!is_label(*dv))
-        return misuse(cb);
-    return write_hex(cb, bytes_of(*dv), result);
+    return on_label(cb, dv, result, write_hex);
 }
 
 DB_STATUS adu_6secid_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    LabelBytes label{};
-    if (const DB_STATUS status = label_of_id(cb, dv, label); status != E_DB_OK)
-        return status;
-    return write_hex(cb, label.data(), result);
+    return on_label_of_id(cb, dv, result, write_hex);
 }
 
 DB_STATUS adu_7seclbl_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (!is_label(*dv))
-        return misuse(cb);
-    return external_length(cb, bytes_of(*dv), result);
+    return on_label(cb, dv, result, external_length);
 }
 
 DB_STATUS adu_7secid_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    LabelBytes label{};
-    if (const DB_STATUS status = label_of_id(cb, dv, label); status != E_DB_OK)
-        return status;
-    return external_length(cb, label.data(), result);
+    return on_label_of_id(cb, dv, result, external_length);
 }
 
 DB_STATUS adu_8seclbl_lub(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
@@ -724,12 +736,8 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *secon
         if (status == ADF_SOP_REFUSED)
             status = E_DB_OK;
     }
-    if (width == 1)
-        adf::store(result->db_data, static_cast<int8_t>(granted));
-    else if (width == 2)
-        adf::store(result->db_data, static_cast<int16_t>(granted));
-    else
-        adf::store(result->db_data, granted);
+    if (const DB_STATUS stored = adf::strings::integer_result(cb, *result, granted); stored != E_DB_OK)
+        return stored;
     return status;
 }
 
