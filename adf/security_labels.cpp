@@ -372,6 +372,21 @@ DB_STATUS on_label_of_id(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result,
     return function(cb, label.data(), result);
 }
 
+// A value read as a label (text_to_label, bytes_to_label) into a label
+// result, which is checked first and written only when the read succeeds.
+using LabelReader = DB_STATUS (*)(ADF_CB *, DB_DATA_VALUE *, LabelBytes &);
+
+DB_STATUS read_into_label(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, LabelReader read)
+{
+    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
+        return status;
+    LabelBytes label{};
+    if (const DB_STATUS status = read(cb, dv, label); status != E_DB_OK)
+        return status;
+    std::memcpy(result->db_data, label.data(), kLabel);
+    return E_DB_OK;
+}
+
 // Copies a value into a result of its length; `refuse` reports any other.
 DB_STATUS copy_same_length(ADF_CB *cb, const DB_DATA_VALUE &dv, DB_DATA_VALUE *result,
                            DB_STATUS (*refuse)(ADF_CB *))
@@ -529,13 +544,7 @@ DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_4strtoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
-        return status;
-    LabelBytes label{};
-    if (const DB_STATUS status = text_to_label(cb, dv, label); status != E_DB_OK)
-        return status;
-    std::memcpy(result->db_data, label.data(), kLabel);
-    return E_DB_OK;
+    return read_into_label(cb, dv, result, text_to_label);
 }
 
 DB_STATUS adu_4strtosecid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -588,13 +597,7 @@ DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_12byte_seclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
-        return status;
-    LabelBytes label{};
-    if (const DB_STATUS status = bytes_to_label(cb, dv, label); status != E_DB_OK)
-        return status;
-    std::memcpy(result->db_data, label.data(), kLabel);
-    return E_DB_OK;
+    return read_into_label(cb, dv, result, bytes_to_label);
 }
 
 DB_STATUS adu_15byte_secid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
