@@ -20,17 +20,18 @@
 #include "adf_routines.h"
 #include "adf_security.h"
 #include "dispatch.h"
+#include "strings/strings.h"
 #include <portlayer/sl.h>
 
 namespace {
 
 using adf::bytes_of;
+using adf::strings::finish;
 
 constexpr int32_t kLabel = ADF_SECLABEL_LENGTH;
 constexpr int32_t kId = ADF_SECID_LENGTH;
 constexpr int32_t kCountBytes = 2;            // varchar, text, longtext
 constexpr int32_t kExportedText = 128;        // char length of a label exported as text
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 using LabelBytes = std::array<unsigned char, kLabel>;
 
@@ -110,21 +111,11 @@ DB_STATUS id_of_label(ADF_CB *cb, LabelBytes &label, DB_DATA_VALUE *result)
 // ---- Text --------------------------------------------------------------
 
 // Where a text result's characters go: char and c use their whole length,
-// varchar, text and longtext the length less their count.
+// varchar, text and longtext the length less their count. A result is
+// finished with blanks or its count by `finish`.
 struct TextOut {
     char *text;
     int32_t room;
-    bool counted;
-
-    // Sets the count of a counted result, or pads a fixed one with blanks
-    // from `produced` to its end.
-    void finish(const DB_DATA_VALUE &result, int32_t produced) const
-    {
-        if (counted)
-            adf::store(result.db_data, static_cast<uint16_t>(produced));
-        else
-            std::memset(text + produced, ' ', static_cast<std::size_t>(room - produced));
-    }
 };
 
 DB_STATUS text_out(ADF_CB *cb, DB_DATA_VALUE *result, TextOut *out)
@@ -132,13 +123,11 @@ DB_STATUS text_out(ADF_CB *cb, DB_DATA_VALUE *result, TextOut *out)
     switch (result->db_datatype) {
     case DB_CHA_TYPE:
     case DB_CHR_TYPE:
-        out->counted = false;
         out->room = result->db_length;
         break;
     case DB_VCH_TYPE:
     case DB_TXT_TYPE:
     case DB_LTXT_TYPE:
-        out->counted = true;
         out->room = result->db_length - kCountBytes;
         break;
     default:
@@ -159,11 +148,11 @@ DB_STATUS label_to_text(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *r
         return status;
     if (out.room == kLabel) {
         std::memcpy(out.text, label, kLabel);
-        out.finish(*result, kLabel);
+        finish(*result, kLabel, ' ');
         return E_DB_OK;
     }
     if (labels_off()) {
-        out.finish(*result, 0);
+        finish(*result, 0, ' ');
         return E_DB_OK;
     }
     SL_TEXT text{out.room, 0, out.text};
@@ -173,7 +162,7 @@ DB_STATUS label_to_text(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *r
     const int32_t produced = std::clamp(text.sl_length, 0, out.room);
     if (status == SL_TRUNCATED && out.room > 0)
         out.text[out.room - 1] = '>';
-    out.finish(*result, produced);
+    finish(*result, produced, ' ');
     return E_DB_OK;
 }
 
@@ -315,21 +304,17 @@ DB_STATUS lub_argument(ADF_CB *cb, DB_DATA_VALUE *dv, LabelBytes &label)
 }
 
 // Writes a label's 48 hex digits, as many as the varchar result holds (an
-// even number), behind their count.
+// even number), behind their count: a text result that is not counted is
+// refused.
 DB_STATUS write_hex(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *result)
 {
-    TextOut out{};
-    if (const DB_STATUS status = text_out(cb, result, &out); status != E_DB_OK)
+    TextOut checked{};
+    if (const DB_STATUS status = text_out(cb, result, &checked); status != E_DB_OK)
         return status;
-    if (!out.counted)
+    if (adf::strings::layout_of(result->db_datatype) != adf::strings::Layout::Counted)
         return misuse(cb);
-    const int32_t digits = std::min(2 * kLabel, out.room - out.room % 2);
-    for (int32_t i = 0; i < digits; ++i) {
-        const unsigned char byte = label[i / 2];
-        out.text[i] = kHexDigits[i % 2 == 0 ? byte >> 4 : byte & 0x0F];
-    }
-    out.finish(*result, digits);
-    return E_DB_OK;
+    DB_DATA_VALUE bytes{const_cast<unsigned char *>(label), kLabel, DB_BYTE_TYPE, 0};
+    return adu_hex(cb, &bytes, result);
 }
 
 DB_STATUS external_length(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *result)
@@ -363,6 +348,52 @@ DB_STATUS bytes_to_label(ADF_CB *cb, DB_DATA_VALUE *dv, LabelBytes &label)
     if (valid != 0 && valid != SL_LOWEST)
         return invalid_label(cb);
     std::memcpy(label.data(), data, kLabel);
+    return E_DB_OK;
+}
+
+// A function of a label's bytes into a result (write_hex, external_length).
+using LabelFunction = DB_STATUS (*)(ADF_CB *, const unsigned char *, DB_DATA_VALUE *);
+
+// The function on a label operand's own bytes.
+DB_STATUS on_label(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, LabelFunction function)
+{
+    if (!is_label(*dv))
+        return misuse(cb);
+    return function(cb, bytes_of(*dv), result);
+}
+
+// The function on the label of an id operand, from the service.
+DB_STATUS on_label_of_id(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result,
+                         LabelFunction function)
+{
+    LabelBytes label{};
+    if (const DB_STATUS status = label_of_id(cb, dv, label); status != E_DB_OK)
+        return status;
+    return function(cb, label.data(), result);
+}
+
+// A value read as a label (text_to_label, bytes_to_label) into a label
+// result, which is checked first and written only when the read succeeds.
+using LabelReader = DB_STATUS (*)(ADF_CB *, DB_DATA_VALUE *, LabelBytes &);
+
+DB_STATUS read_into_label(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, LabelReader read)
+{
+    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
+        return status;
+    LabelBytes label{};
+    if (const DB_STATUS status = read(cb, dv, label); status != E_DB_OK)
+        return status;
+    std::memcpy(result->db_data, label.data(), kLabel);
+    return E_DB_OK;
+}
+
+// Copies a value into a result of its length; `refuse` reports any other.
+DB_STATUS copy_same_length(ADF_CB *cb, const DB_DATA_VALUE &dv, DB_DATA_VALUE *result,
+                           DB_STATUS (*refuse)(ADF_CB *))
+{
+    if (dv.db_length != result->db_length || dv.db_length < 0)
+        return refuse(cb);
+    std::memmove(result->db_data, dv.db_data, static_cast<std::size_t>(dv.db_length));
     return E_DB_OK;
 }
 
@@ -476,18 +507,12 @@ DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DATA
 
 DB_STATUS adu_2seclbltoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (dv->db_length != result->db_length || dv->db_length < 0)
-        return wrong_length(cb);
-    std::memmove(result->db_data, dv->db_data, static_cast<std::size_t>(dv->db_length));
-    return E_DB_OK;
+    return copy_same_length(cb, *dv, result, wrong_length);
 }
 
 DB_STATUS adu_2secidtosecid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (dv->db_length != result->db_length || dv->db_length < 0)
-        return misuse(cb);
-    std::memmove(result->db_data, dv->db_data, static_cast<std::size_t>(dv->db_length));
-    return E_DB_OK;
+    return copy_same_length(cb, *dv, result, misuse);
 }
 
 DB_STATUS adu_3seclbltostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -508,7 +533,7 @@ DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
         return status;
     if (out.room == kId) {
         std::memcpy(out.text, dv->db_data, kId);
-        out.finish(*result, kId);
+        finish(*result, kId, ' ');
         return E_DB_OK;
     }
     LabelBytes label{};
@@ -519,13 +544,7 @@ DB_STATUS adu_3secidtostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_4strtoseclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
-        return status;
-    LabelBytes label{};
-    if (const DB_STATUS status = text_to_label(cb, dv, label); status != E_DB_OK)
-        return status;
-    std::memcpy(result->db_data, label.data(), kLabel);
-    return E_DB_OK;
+    return read_into_label(cb, dv, result, text_to_label);
 }
 
 DB_STATUS adu_4strtosecid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -560,10 +579,7 @@ DB_STATUS adu_11seclbl_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result
 {
     if (dv->db_datatype != DB_SEC_TYPE || result->db_datatype != DB_BYTE_TYPE)
         return misuse(cb);
-    if (dv->db_length != result->db_length || dv->db_length < 0)
-        return wrong_length(cb);
-    std::memmove(result->db_data, dv->db_data, static_cast<std::size_t>(dv->db_length));
-    return E_DB_OK;
+    return copy_same_length(cb, *dv, result, wrong_length);
 }
 
 DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -581,13 +597,7 @@ DB_STATUS adu_14secid_byte(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_12byte_seclbl(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (const DB_STATUS status = check_label_result(cb, *result); status != E_DB_OK)
-        return status;
-    LabelBytes label{};
-    if (const DB_STATUS status = bytes_to_label(cb, dv, label); status != E_DB_OK)
-        return status;
-    std::memcpy(result->db_data, label.data(), kLabel);
-    return E_DB_OK;
+    return read_into_label(cb, dv, result, bytes_to_label);
 }
 
 DB_STATUS adu_15byte_secid(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
@@ -641,32 +651,22 @@ DB_STATUS adu_5secid_exp(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_6seclbl_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (!is_label(*dv))
-        return misuse(cb);
-    return write_hex(cb, bytes_of(*dv), result);
+    return on_label(cb, dv, result, write_hex);
 }
 
 DB_STATUS adu_6secid_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    LabelBytes label{};
-    if (const DB_STATUS status = label_of_id(cb, dv, label); status != E_DB_OK)
-        return status;
-    return write_hex(cb, label.data(), result);
+    return on_label_of_id(cb, dv, result, write_hex);
 }
 
 DB_STATUS adu_7seclbl_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (!is_label(*dv))
-        return misuse(cb);
-    return external_length(cb, bytes_of(*dv), result);
+    return on_label(cb, dv, result, external_length);
 }
 
 DB_STATUS adu_7secid_extlen(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    LabelBytes label{};
-    if (const DB_STATUS status = label_of_id(cb, dv, label); status != E_DB_OK)
-        return status;
-    return external_length(cb, label.data(), result);
+    return on_label_of_id(cb, dv, result, external_length);
 }
 
 DB_STATUS adu_8seclbl_lub(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
@@ -739,12 +739,8 @@ DB_STATUS adu_13secid_mac(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *secon
         if (status == ADF_SOP_REFUSED)
             status = E_DB_OK;
     }
-    if (width == 1)
-        adf::store(result->db_data, static_cast<int8_t>(granted));
-    else if (width == 2)
-        adf::store(result->db_data, static_cast<int16_t>(granted));
-    else
-        adf::store(result->db_data, granted);
+    if (const DB_STATUS stored = adf::strings::integer_result(cb, *result, granted); stored != E_DB_OK)
+        return stored;
     return status;
 }
 
