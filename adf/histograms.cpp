@@ -3,7 +3,7 @@
 // boundaries. Here are the built-in routines of the histogram slots (type
 // and length, element of a value, lowest and highest elements, default
 // bounds) and the predecessor of a histogram value; the dispatchers of the
-// element and bound slots are in dispatch.cpp.
+// type-and-length, element and bound slots are in dispatch.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -203,25 +203,6 @@ void float_predecessor(const void *from, void *to, T plus, T eps, T minus)
 }
 
 }  // namespace
-
-extern "C" DB_STATUS adc_hg_dtln(ADF_CB *cb, DB_DATA_VALUE *column, DB_DATA_VALUE *hist)
-{
-    const ADI_DT_ENTRY *entry = adf::find_datatype(column->db_datatype);
-    if (entry == nullptr)
-        return adf::unknown_datatype(cb);
-    int32_t attributes = 0;
-    if (const DB_STATUS status = adi_dtinfo(cb, column->db_datatype, &attributes); status != E_DB_OK)
-        return status;
-    if ((attributes & AD_VISIBLE) == 0 || (attributes & AD_NO_HISTOGRAM) != 0)
-        return adu_error(cb, E_AD3011_NO_HISTOGRAM, 0);
-    const auto routine = adf::slot_routine<ADI_SLOT_HG_DTLN>(*entry);
-    if (routine == nullptr)
-        return adf::no_routine(cb, adf::Slot<ADI_SLOT_HG_DTLN>::service, column->db_datatype);
-    if (column->db_datatype > 0)
-        return routine(cb, column, hist);
-    DB_DATA_VALUE base = adf::base_type(*column, column->db_length - 1);
-    return routine(cb, &base, hist);
-}
 
 extern "C" DB_STATUS adc_1hg_dtln_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
