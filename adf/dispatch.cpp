@@ -13,7 +13,17 @@ namespace {
 constexpr char kNullConstant[] = "null";   // a null as a query-text constant, with its NUL
 constexpr int32_t kNullConstantLength = sizeof kNullConstant;
 
-// The histogram bounds take the base type only: no data.
+// Calls a histogram routine that takes the base type only (no data): a
+// nullable column as its base type.
+template <class Routine>
+DB_STATUS on_base_type(Routine routine, ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
+{
+    if (dv->db_datatype > 0)
+        return routine(cb, dv, hist);
+    DB_DATA_VALUE base = adf::base_type(*dv, dv->db_length - 1);
+    return routine(cb, &base, hist);
+}
+
 template <int Index>
 DB_STATUS histogram_bound(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {
@@ -23,10 +33,7 @@ DB_STATUS histogram_bound(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
     const DB_STATUS status = adf::find_routine<Index>(cb, *dv, &routine);
     if (status != E_DB_OK)
         return status;
-    if (dv->db_datatype > 0)
-        return routine(cb, dv, hist);
-    DB_DATA_VALUE base = adf::base_type(*dv, dv->db_length - 1);
-    return routine(cb, &base, hist);
+    return on_base_type(routine, cb, dv, hist);
 }
 
 }  // namespace
@@ -63,6 +70,21 @@ extern "C" DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char
     }
     DB_DATA_VALUE base = adf::base_view(*dv);
     return routine(cb, flags, &base, text, length);
+}
+
+extern "C" DB_STATUS adc_hg_dtln(ADF_CB *cb, DB_DATA_VALUE *column, DB_DATA_VALUE *hist)
+{
+    const ADI_DT_ENTRY *entry = adf::find_datatype(column->db_datatype);
+    if (entry == nullptr)
+        return adf::unknown_datatype(cb);
+    if ((entry->adi_dtstat_bits & AD_VISIBLE) == 0 ||
+        (entry->adi_dtstat_bits & AD_NO_HISTOGRAM) != 0)
+        return adu_error(cb, E_AD3011_NO_HISTOGRAM, 0);
+    adf::Slot<ADI_SLOT_HG_DTLN>::Routine routine = nullptr;
+    const DB_STATUS status = adf::find_routine<ADI_SLOT_HG_DTLN>(cb, *column, &routine);
+    if (status != E_DB_OK)
+        return status;
+    return on_base_type(routine, cb, column, hist);
 }
 
 extern "C" DB_STATUS adc_helem(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)

@@ -3,7 +3,7 @@
 // boundaries. Here are the built-in routines of the histogram slots (type
 // and length, element of a value, lowest and highest elements, default
 // bounds) and the predecessor of a histogram value; the dispatchers of the
-// element and bound slots are in dispatch.cpp.
+// type-and-length, element and bound slots are in dispatch.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "dispatch.h"
 #include "adf_routines.h"
+#include "adf_security.h"
 #include <portlayer/cv.h>
 
 namespace {
@@ -24,7 +25,6 @@ constexpr int32_t kMaxBitElement = 8;       // the longest bit histogram element
 constexpr int32_t kLabelElement = 64;       // char element of the security labels
 constexpr int32_t kTextCount = 2;           // bytes of a varying string's count
 constexpr int32_t kBitCount = 4;            // bytes of a bit varying value's count
-constexpr int32_t kLabelLength = 24;        // bytes of a security label
 
 void set_hist(DB_DATA_VALUE *hist, DB_DT_ID type, int32_t length, int16_t precision = 0)
 {
@@ -74,11 +74,11 @@ int32_t varying_count(const DB_DATA_VALUE &dv)
 // coercion into the char element.
 DB_STATUS label_element(ADF_CB *cb, const DB_DATA_VALUE &value, DB_DATA_VALUE *hist)
 {
-    if (value.db_length < kLabelLength)
+    if (value.db_length < ADF_SECLABEL_LENGTH)
         return adf::bad_length(cb);
-    unsigned char work[kLabelLength];
+    unsigned char work[ADF_SECLABEL_LENGTH];
     std::memcpy(work, value.db_data, sizeof work);
-    DB_DATA_VALUE label{work, kLabelLength, DB_SEC_TYPE, 0};
+    DB_DATA_VALUE label{work, ADF_SECLABEL_LENGTH, DB_SEC_TYPE, 0};
     const DB_STATUS status = adc_cvinto(cb, &label, hist);
     if (DB_FAILURE_MACRO(status) && (cb->adf_errcb.ad_errclass == ADF_USER_ERROR ||
                                      cb->adf_errcb.ad_errcode == E_AD2009_NOT_COERCIBLE))
@@ -203,25 +203,6 @@ void float_predecessor(const void *from, void *to, T plus, T eps, T minus)
 }
 
 }  // namespace
-
-extern "C" DB_STATUS adc_hg_dtln(ADF_CB *cb, DB_DATA_VALUE *column, DB_DATA_VALUE *hist)
-{
-    const ADI_DT_ENTRY *entry = adf::find_datatype(column->db_datatype);
-    if (entry == nullptr)
-        return adf::unknown_datatype(cb);
-    int32_t attributes = 0;
-    if (const DB_STATUS status = adi_dtinfo(cb, column->db_datatype, &attributes); status != E_DB_OK)
-        return status;
-    if ((attributes & AD_VISIBLE) == 0 || (attributes & AD_NO_HISTOGRAM) != 0)
-        return adu_error(cb, E_AD3011_NO_HISTOGRAM, 0);
-    const auto routine = adf::slot_routine<ADI_SLOT_HG_DTLN>(*entry);
-    if (routine == nullptr)
-        return adf::no_routine(cb, adf::Slot<ADI_SLOT_HG_DTLN>::service, column->db_datatype);
-    if (column->db_datatype > 0)
-        return routine(cb, column, hist);
-    DB_DATA_VALUE base = adf::base_type(*column, column->db_length - 1);
-    return routine(cb, &base, hist);
-}
 
 extern "C" DB_STATUS adc_1hg_dtln_qmx(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist)
 {

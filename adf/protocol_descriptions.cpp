@@ -135,8 +135,6 @@ bool atomic(DB_DT_ID type)
 bool describe(DB_DT_ID type, int32_t length, Description &d)
 {
     const bool nullable = type < 0;
-    const Element varying[] = {{ADC_ELEM_UNSIGNED, 2, 1}, {DB_CHA_TYPE, 0, -2},
-                               {ADC_ELEM_VARY_END, 0, 0}};
     switch (type) {
     case DB_DTE_TYPE: case -DB_DTE_TYPE:
         d.name = nullable ? "nullable date" : "date";
@@ -171,7 +169,7 @@ bool describe(DB_DT_ID type, int32_t length, Description &d)
                                                       : "nullable longtext";
         d.name = nullable ? with_null : plain;
         d.flags = ADC_DESC_STRING;
-        d.add({varying[0], varying[1], varying[2]});
+        d.add({{ADC_ELEM_UNSIGNED, 2, 1}, {DB_CHA_TYPE, 0, -2}, {ADC_ELEM_VARY_END, 0, 0}});
         break;
     }
     case DB_CHR_TYPE:

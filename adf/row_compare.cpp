@@ -12,6 +12,7 @@
 #include "dispatch.h"
 #include "adf_routines.h"
 #include "adf_rows.h"
+#include "adf_security.h"
 #include <portlayer/mh.h>
 #include <portlayer/st.h>
 
@@ -25,7 +26,6 @@ namespace {
 using adf::load;
 
 constexpr int32_t kTextCount = 2;     // bytes of a varying string's count
-constexpr int32_t kLabelLength = 24;  // bytes of a security label
 
 // What is compared: a value's bytes by its attribute's type.
 struct Field {
@@ -159,13 +159,13 @@ DB_STATUS values(ADF_CB *cb, const Field &f, const unsigned char *a, const unsig
                           counted(b, f.length));
         return E_DB_OK;
     case DB_SEC_TYPE: {
-        if (labels == Labels::general || f.length < kLabelLength)
+        if (labels == Labels::general || f.length < ADF_SECLABEL_LENGTH)
             break;
-        unsigned char la[kLabelLength], lb[kLabelLength];
+        unsigned char la[ADF_SECLABEL_LENGTH], lb[ADF_SECLABEL_LENGTH];
         std::memcpy(la, a, sizeof la);
         std::memcpy(lb, b, sizeof lb);
-        DB_DATA_VALUE va{la, kLabelLength, DB_SEC_TYPE, 0};
-        DB_DATA_VALUE vb{lb, kLabelLength, DB_SEC_TYPE, 0};
+        DB_DATA_VALUE va{la, ADF_SECLABEL_LENGTH, DB_SEC_TYPE, 0};
+        DB_DATA_VALUE vb{lb, ADF_SECLABEL_LENGTH, DB_SEC_TYPE, 0};
         int32_t r = 0;
         if (const DB_STATUS status = adu_1seclbl_cmp(cb, &va, &vb, &r); status != E_DB_OK)
             return status;

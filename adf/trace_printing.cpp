@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dispatch.h"
+#include "instance_lookup.h"
 #include "table_walks.h"
 #include "ade.h"
 #include "adf_trace.h"
@@ -417,14 +418,12 @@ void adu_prinstr(int16_t *code)
         return;
     }
     const ADF_GLOBS *globs = Adf_globs;
-    const ADI_FI_ENTRY *fi = nullptr;
-    if (globs != nullptr && globs->adf_fil_table != nullptr && c <= globs->adf_hi_fi_id &&
-        static_cast<size_t>(c) < static_cast<size_t>(globs->adf_fil_size) / sizeof(ADI_FI_LKUP_ENTRY))
-        fi = globs->adf_fil_table[c].adi_fi;
-    if (fi == nullptr) {
+    const ADI_FI_LKUP_ENTRY *entry = globs != nullptr ? adf::lookup_entry(*globs, c) : nullptr;
+    if (entry == nullptr) {
         TRdisplay("< unknown fiid %d >", static_cast<int>(c));
         return;
     }
+    const ADI_FI_ENTRY *fi = entry->adi_fi;
     if (const ADI_OP_ENTRY *op = adf::find_operation(*globs, fi->adi_fiopid)) {
         char name[ADI_MAXNAME + 1];
         adf::copy_name(adf::table_name(op->adi_opname), name, sizeof name);

@@ -85,8 +85,24 @@ DB_STATUS counting_label_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
     return adu_1seclbl_cmp(cb, a, b, result);
 }
 
+// The bits and change codes adt_compute_change writes.
+struct Change {
+    uint32_t bytes = 0;
+    uint32_t values = 0;
+    int32_t key = 0;
+    int32_t other = 0;
+};
+
 class RowCompare : public StartedFacility {
 protected:
+    // adt_compute_change over attributes 1 to count, into a cleared change.
+    DB_STATUS compute_change(Layout &l, int32_t count, std::vector<unsigned char> &a,
+                             std::vector<unsigned char> &b, Change &c)
+    {
+        c = {};
+        return adt_compute_change(cb(), count, l.atts.data(), a.data(), b.data(), &c.bytes,
+                                  &c.values, &c.key, &c.other);
+    }
     int32_t tupcmp(Layout &l, std::vector<unsigned char> &a, std::vector<unsigned char> &b)
     {
         int32_t r = 99;
@@ -295,15 +311,12 @@ TEST_F(RowCompare, ChangeCodesAreABitSet)
     put_int(new_row, l.atts[qty], 4);
     new_row[l.atts[skipped].att_offset] = 9;
 
-    uint32_t bytes_bits = 0, value_bits = 0;
-    int32_t key_change = 0, other_change = 0;
-    ASSERT_EQ(adt_compute_change(cb(), l.count(), l.atts.data(), old_row.data(), new_row.data(),
-                                 &bytes_bits, &value_bits, &key_change, &other_change),
-              E_DB_OK);
-    EXPECT_EQ(bytes_bits, (1u << name) | (1u << qty));
-    EXPECT_EQ(value_bits, 1u << qty);
-    EXPECT_EQ(key_change, 0);
-    EXPECT_EQ(other_change, 3);   // a representation change and a value change, in either order
+    Change c;
+    ASSERT_EQ(compute_change(l, l.count(), old_row, new_row, c), E_DB_OK);
+    EXPECT_EQ(c.bytes, (1u << name) | (1u << qty));
+    EXPECT_EQ(c.values, 1u << qty);
+    EXPECT_EQ(c.key, 0);
+    EXPECT_EQ(c.other, 3);   // a representation change and a value change, in either order
 
     // Representation only: "ab" to "ab ".
     Layout only;
@@ -311,14 +324,10 @@ TEST_F(RowCompare, ChangeCodesAreABitSet)
     auto a = only.row(), b = only.row();
     put_varying(a, only.atts[v], "ab");
     put_varying(b, only.atts[v], "ab ");
-    bytes_bits = value_bits = 0;
-    key_change = other_change = 0;
-    ASSERT_EQ(adt_compute_change(cb(), 1, only.atts.data(), a.data(), b.data(), &bytes_bits,
-                                 &value_bits, &key_change, &other_change),
-              E_DB_OK);
-    EXPECT_EQ(bytes_bits, 1u << v);
-    EXPECT_EQ(value_bits, 0u);
-    EXPECT_EQ(other_change, 1);
+    ASSERT_EQ(compute_change(only, 1, a, b, c), E_DB_OK);
+    EXPECT_EQ(c.bytes, 1u << v);
+    EXPECT_EQ(c.values, 0u);
+    EXPECT_EQ(c.other, 1);
 
     // A long varchar always counts as changed; a key attribute changes the
     // key code.
@@ -329,14 +338,10 @@ TEST_F(RowCompare, ChangeCodesAreABitSet)
     b = longs.row();
     put_int(b, longs.atts[k], 1);
     b[longs.atts[lv].att_offset + 20] = 1;
-    bytes_bits = value_bits = 0;
-    key_change = other_change = 0;
-    ASSERT_EQ(adt_compute_change(cb(), 2, longs.atts.data(), a.data(), b.data(), &bytes_bits,
-                                 &value_bits, &key_change, &other_change),
-              E_DB_OK);
-    EXPECT_EQ(value_bits, (1u << k) | (1u << lv));
-    EXPECT_EQ(key_change, 2);
-    EXPECT_EQ(other_change, 2);
+    ASSERT_EQ(compute_change(longs, 2, a, b, c), E_DB_OK);
+    EXPECT_EQ(c.values, (1u << k) | (1u << lv));
+    EXPECT_EQ(c.key, 2);
+    EXPECT_EQ(c.other, 2);
 }
 
 // Labels whose bytes the label model refuses.
@@ -424,20 +429,15 @@ TEST_F(RowCompare, ChangedLabels)
     put_label(old_row, l.atts[key].att_offset, make_label(3, {1}));
     put_label(new_row, l.atts[key].att_offset, make_label(3, {5}));
     put_label(new_row, l.atts[other].att_offset, make_label(1));
-    uint32_t bytes_bits = 0, value_bits = 0;
-    int32_t key_change = 0, other_change = 0;
-    ASSERT_EQ(adt_compute_change(cb(), l.count(), l.atts.data(), old_row.data(), new_row.data(),
-                                 &bytes_bits, &value_bits, &key_change, &other_change),
-              E_DB_OK);
-    EXPECT_EQ(bytes_bits, (1u << key) | (1u << other));
-    EXPECT_EQ(value_bits, (1u << key) | (1u << other));
-    EXPECT_EQ(key_change, 2);
-    EXPECT_EQ(other_change, 2);
+    Change c;
+    ASSERT_EQ(compute_change(l, l.count(), old_row, new_row, c), E_DB_OK);
+    EXPECT_EQ(c.bytes, (1u << key) | (1u << other));
+    EXPECT_EQ(c.values, (1u << key) | (1u << other));
+    EXPECT_EQ(c.key, 2);
+    EXPECT_EQ(c.other, 2);
 
     put_label(new_row, l.atts[key].att_offset, refused_label());
-    EXPECT_EQ(adt_compute_change(cb(), l.count(), l.atts.data(), old_row.data(), new_row.data(),
-                                 &bytes_bits, &value_bits, &key_change, &other_change),
-              E_DB_ERROR);
+    EXPECT_EQ(compute_change(l, l.count(), old_row, new_row, c), E_DB_ERROR);
     EXPECT_EQ(code(), E_AD1095_BAD_SECLABEL);
 }
 
@@ -451,16 +451,14 @@ TEST_F(RowCompare, OnlyKeySortAndChangeRoutinesOrderLabelsDirectly)
     put_label(a, l.atts[lb].att_offset, make_label(3, {1}));
     put_label(b, l.atts[lb].att_offset, make_label(3, {5}));
     ADT_SORT_KEY sort_key{0, DB_SEC_TYPE, 24, 0, 0, {}};
-    uint32_t bytes_bits = 0, value_bits = 0;
-    int32_t key_change = 0, other_change = 0, r = 0;
+    Change c;
+    int32_t r = 0;
 
     g_label_slot_calls = 0;
     ASSERT_EQ(adt_kkcmp(cb(), 1, keys.data(), a.data(), b.data(), &r), E_DB_OK);
     ASSERT_EQ(adt_keytupcmp(cb(), 1, a.data(), keys.data(), b.data(), &r), E_DB_OK);
     EXPECT_EQ(adt_sortcmp(cb(), &sort_key, 1, a.data(), b.data(), 77), -1);
-    ASSERT_EQ(adt_compute_change(cb(), 1, l.atts.data(), a.data(), b.data(), &bytes_bits,
-                                 &value_bits, &key_change, &other_change),
-              E_DB_OK);
+    ASSERT_EQ(compute_change(l, 1, a, b, c), E_DB_OK);
     EXPECT_EQ(g_label_slot_calls, 0);
 
     r = 99;

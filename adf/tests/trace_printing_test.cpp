@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adf.h"
+#include "adf_tables.h"
 #include "adf_trace.h"
 #include "security_object_service.h"
 #include "started_facility.h"
@@ -100,6 +101,27 @@ TEST_F(TracePrinting, InstructionCodes)
     EXPECT_EQ(instr(50), "+");
     EXPECT_EQ(instr(433), "< unknown fiid 433 >");
     EXPECT_EQ(instr(32000), "< unknown fiid 32000 >");
+}
+
+TEST_F(TracePrinting, InstructionCodesOfAUserBandByTheirLookupPosition)
+{
+    // A block whose first user band holds instance 8192, an instance of "+",
+    // right behind the built-in instances.
+    ADF_GLOBS *started = Adf_globs;
+    ADF_GLOBS block = *started;
+    const int32_t builtin = block.adf_hi_builtin_fi_id;
+    std::vector<ADI_FI_LKUP_ENTRY> lookup(block.adf_fil_table, block.adf_fil_table + builtin + 1);
+    lookup.push_back(block.adf_fil_table[50]);
+    block.adf_fil_table = lookup.data();
+    block.adf_fil_size = static_cast<int32_t>(lookup.size() * sizeof(ADI_FI_LKUP_ENTRY));
+    block.adf_band2_base = builtin + 1;
+    block.adf_hi_fi_id = 8192;
+    Adf_globs = &block;
+    const std::string user = instr(8192);
+    const std::string past_the_band = instr(8193);
+    Adf_globs = started;
+    EXPECT_EQ(user, "+");
+    EXPECT_EQ(past_the_band, "< unknown fiid 8193 >");
 }
 
 TEST_F(TracePrinting, ValuesOfEachKind)
