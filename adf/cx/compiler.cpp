@@ -20,15 +20,6 @@ using namespace adf::cx;
 // resolved to the used offset and no instruction has been placed there yet.
 constexpr int16_t kLabelPending = 1;
 
-bool word_check(const ADE_CX_OPERAND *ops, int32_t i, Check &check)
-{
-    if (aligned(ops[i], true))
-        return true;
-    check.error = E_AD5505_UNALIGNED;
-    check.bad_operand = i;
-    return false;
-}
-
 bool segment_is(int32_t segment, int32_t wanted, Check &check)
 {
     if (segment == wanted)
@@ -90,17 +81,17 @@ void check_special(ADF_CB *cb, const char *cx, int16_t code, int32_t segment, in
         if (ops[0].opr_len != ADE_LEN_LONG)
             check.error = E_AD5504_BAD_RESULT_LEN;
         else
-            word_check(ops, 1, check);
+            aligned_operand(ops, 1, check, true);
         return;
     case ADE_AGBGN:
         if (count_is(count, 1, check) && segment_is(segment, ADE_SINIT, check) &&
-            word_check(ops, 0, check))
+            aligned_operand(ops, 0, check, true))
             ops[0].opr_len = 0;
         return;
     case ADE_AGEND:
     case ADE_NAGEND:
         if (count_is(count, 2, check) && segment_is(segment, ADE_SFINIT, check) &&
-            valid_aligned(cb, ops, 0, check) && word_check(ops, 1, check))
+            valid_aligned(cb, ops, 0, check) && aligned_operand(ops, 1, check, true))
             ops[1].opr_len = 0;
         return;
     case ADE_CALCLEN: {
@@ -118,10 +109,7 @@ void check_special(ADF_CB *cb, const char *cx, int16_t code, int32_t segment, in
         for (int32_t i = 1; i < count; ++i) {
             if (!valid(cb, ops[i], check))
                 return;
-            if (!aligned(ops[i], false)) {
-                check.error = E_AD5505_UNALIGNED;
-                check.bad_operand = i;
-            }
+            aligned_operand(ops, i, check);
         }
         return;
     }
@@ -136,11 +124,8 @@ void check_special(ADF_CB *cb, const char *cx, int16_t code, int32_t segment, in
             check.error = E_AD5508_BAD_DTLEN_FOR_KEYBLD;
             return;
         }
-        if (!aligned(ops[0], false)) {
-            check.error = E_AD5505_UNALIGNED;
-            check.bad_operand = 0;
+        if (!aligned_operand(ops, 0, check))
             return;
-        }
         if (!valid_aligned(cb, ops, 1, check) || !valid_aligned(cb, ops, 2, check))
             return;
         if (!key_operator(ops[4].opr_dt)) {

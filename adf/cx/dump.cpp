@@ -167,25 +167,17 @@ void print_security_label(const Printer &p, const Bytes &b)
     p("SL:'%*.*s'", external.sl_length, external.sl_length, text);
 }
 
-// The value's text by its type, after the tests for no descriptor, no data
-// and a null value.
-void print_value_text(const Printer &p, const DB_DATA_VALUE *dv)
+// The value's text by its type, or the mark of a null value. The dumps'
+// values are constants, whose data lies in the CX.
+void print_value_text(const Printer &p, const DB_DATA_VALUE &dv)
 {
-    if (dv == nullptr) {
-        p("< Pointer to DB_DATA_VALUE is NULL >");
-        return;
-    }
-    if (dv->db_data == nullptr) {
-        p("< pointer to data is NULL >\n");
-        return;
-    }
-    if (adf_is_null(dv)) {
+    if (adf_is_null(&dv)) {
         p("< NULL >\n");
         return;
     }
-    const Bytes b = bytes_of(*dv);
+    const Bytes b = bytes_of(dv);
     char text[64];
-    switch (adf_base_id(dv->db_datatype)) {
+    switch (adf_base_id(dv.db_datatype)) {
     case DB_BOO_TYPE:
         p("%s", b.as<uint32_t>() != 0 ? "TRUE" : "FALSE");
         return;
@@ -202,8 +194,8 @@ void print_value_text(const Printer &p, const DB_DATA_VALUE *dv)
         return;
     }
     case DB_DEC_TYPE: {
-        const int32_t precision = DB_PREC_TO_PREC(dv->db_prec);
-        const int32_t scale = DB_PREC_TO_SCALE(dv->db_prec);
+        const int32_t precision = DB_PREC_TO_PREC(dv.db_prec);
+        const int32_t scale = DB_PREC_TO_SCALE(dv.db_prec);
         const auto packed = b.as<std::array<unsigned char, 16>>();
         int32_t length = 0;
         text[0] = '\0';
@@ -253,10 +245,6 @@ void print_full_value(const Printer &p, const DB_DATA_VALUE &dv)
 {
     p("type: %d (", dv.db_datatype);
     print_type(p, dv.db_datatype, dv.db_length, dv.db_prec);
-    if (dv.db_data == nullptr) {
-        p("< pointer to data is NULL >\n");
-        return;
-    }
     if (adf_is_null(&dv)) {
         p("value: < NULL >\n");
         return;
@@ -271,7 +259,7 @@ void print_full_value(const Printer &p, const DB_DATA_VALUE &dv)
     case DB_LTXT_TYPE: p("longtext count: %d\n", bytes_of(dv).count()); break;
     default: break;
     }
-    print_value_text(p, &dv);
+    print_value_text(p, dv);
     p("\n");
 }
 
@@ -571,7 +559,7 @@ void brief_dump(const Printer &p, const char *cx, const Format &format, const AD
     for_each_constant(cx, [&](int32_t at, const DB_DATA_VALUE &dv, int32_t) {
         p("%d[%d]{", ADE_CXBASE, at + ADE_CONST_HEAD);
         print_type(p, dv.db_datatype, dv.db_length, dv.db_prec);
-        print_value_text(p, &dv);
+        print_value_text(p, dv);
         p("\n");
     });
 

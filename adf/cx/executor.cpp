@@ -293,12 +293,6 @@ int32_t blank_padded_order(const unsigned char *a, int32_t la, const unsigned ch
     return op;
 }
 
-// An instruction's operands decoded where the instruction reads them, for
-// runs that do not resume: a length of -1 is read from the value (except by
-// ADE_CALCLEN, which reads it itself). With an output area (kOutput), and
-// nothing output waiting for its place, an operand on the output base lies
-// behind what was output; operand 0 there was placed before the instruction
-// runs, and is handed over with `place_first`.
 // The output base and position an instruction's operands are placed by,
 // with operand 0 when it was placed before the instruction runs.
 struct OutputPlace {
@@ -309,6 +303,12 @@ struct OutputPlace {
 };
 struct NoOutputPlace {};
 
+// An instruction's operands decoded where the instruction reads them, for
+// runs that do not resume: a length of -1 is read from the value (except by
+// ADE_CALCLEN, which reads it itself). With an output area (kOutput), and
+// nothing output waiting for its place, an operand on the output base lies
+// behind what was output; operand 0 there was placed before the instruction
+// runs, and is handed over with `place_first`.
 template <bool kOutput>
 class RowOperands {
 public:

@@ -18,8 +18,7 @@ bool type_matches(DB_DT_ID declared, DB_DT_ID given)
     return declared == DB_ALL_TYPE || adf_base_id(declared) == adf_base_id(given);
 }
 
-}  // namespace
-
+// Whether an operand's offset suits its type, or lies on a word.
 bool aligned(const ADE_CX_OPERAND &op, bool word_aligned)
 {
     const int32_t offset = op.opr_offset;
@@ -48,6 +47,8 @@ bool aligned(const ADE_CX_OPERAND &op, bool word_aligned)
     }
 }
 
+}  // namespace
+
 DB_STATUS not_compiling(ADF_CB *cb)
 {
     return adu_error(cb, E_AD550C_COMP_NOT_IN_PROG, 2, 4, SystemProductName);
@@ -67,17 +68,19 @@ bool valid(ADF_CB *cb, const ADE_CX_OPERAND &op, Check &check)
     return check.status == E_DB_OK;
 }
 
+bool aligned_operand(const ADE_CX_OPERAND *ops, int32_t i, Check &check, bool word_aligned)
+{
+    if (aligned(ops[i], word_aligned))
+        return true;
+    check.error = E_AD5505_UNALIGNED;
+    check.bad_operand = i;
+    return false;
+}
+
 bool valid_aligned(ADF_CB *cb, const ADE_CX_OPERAND *ops, int32_t i, Check &check,
                    bool word_aligned)
 {
-    if (!valid(cb, ops[i], check))
-        return false;
-    if (!aligned(ops[i], word_aligned)) {
-        check.error = E_AD5505_UNALIGNED;
-        check.bad_operand = i;
-        return false;
-    }
-    return true;
+    return valid(cb, ops[i], check) && aligned_operand(ops, i, check, word_aligned);
 }
 
 bool count_is(int32_t count, int32_t wanted, Check &check)

@@ -32,8 +32,10 @@ DB_STATUS not_compiling(ADF_CB *cb);
 // Operand validity: a known datatype and a length the datatype can have.
 bool valid(ADF_CB *cb, const ADE_CX_OPERAND &op, Check &check);
 
-// Whether an operand's offset suits its type, or lies on a word.
-bool aligned(const ADE_CX_OPERAND &op, bool word_aligned);
+// Whether operand i's offset suits its type, or lies on a word; when not,
+// 0x25505 with the operand's index.
+bool aligned_operand(const ADE_CX_OPERAND *ops, int32_t i, Check &check,
+                     bool word_aligned = false);
 
 // Validity then alignment of operand i (by its type, or on a word); false
 // when either fails.

@@ -10,17 +10,6 @@
 #include "adf_tables.h"
 #include "c_session.h"
 
-/* A varying value: the 2-byte count, then the text. */
-static DB_DATA_VALUE varying(unsigned char *area, int32_t length, const char *text, DB_DT_ID type)
-{
-    const uint16_t count = (uint16_t)strlen(text);
-    memset(area, 0, (size_t)length);
-    memcpy(area, &count, 2);
-    memcpy(area + 2, text, count);
-    DB_DATA_VALUE dv = {area, length, type, 0};
-    return dv;
-}
-
 /* The constant of a value, sized by adc_klen. */
 static void print_constant(ADF_CB *cb, const char *label, int32_t flags, DB_DATA_VALUE *dv)
 {
@@ -59,17 +48,17 @@ int main(void)
            (int)low, (int)high, (int)key.adc_opkey);
 
     /* A varchar that would end an SQL constant early, and a char with a tab. */
-    unsigned char attack[40];
-    DB_DATA_VALUE sql = varying(attack, sizeof attack, "it's'); drop table t; --", DB_VCH_TYPE);
+    unsigned char attack[40] = {0};
+    DB_DATA_VALUE sql = varchar_value(attack, sizeof attack, "it's'); drop table t; --");
     print_constant(&cb, "sql", ADC_QUOTE_SQL, &sql);
     char tab[] = "a\tb";
     DB_DATA_VALUE dral = {tab, 3, DB_CHA_TYPE, 0};
     print_constant(&cb, "dral", ADC_QUOTE_DRAL, &dral);
 
     /* 'ab  ' and 'ab' hash alike. */
-    unsigned char padded[6], plain[6], first[6], second[6];
-    DB_DATA_VALUE a = varying(padded, sizeof padded, "ab  ", DB_VCH_TYPE);
-    DB_DATA_VALUE b = varying(plain, sizeof plain, "ab", DB_VCH_TYPE);
+    unsigned char padded[6] = {0}, plain[6] = {0}, first[6], second[6];
+    DB_DATA_VALUE a = varchar_value(padded, sizeof padded, "ab  ");
+    DB_DATA_VALUE b = varchar_value(plain, sizeof plain, "ab");
     DB_DATA_VALUE ha = {first, sizeof first, DB_BYTE_TYPE, 0};
     DB_DATA_VALUE hb = {second, sizeof second, DB_BYTE_TYPE, 0};
     DB_STATUS sa = adc_hashprep(&cb, &a, &ha);

@@ -4,7 +4,6 @@
 #include <portlayer/cv.h>
 #include <portlayer/sl.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -30,28 +29,6 @@ std::string joined(const std::vector<std::string> &parts)
     for (const std::string &part : parts)
         text += part;
     return text;
-}
-
-std::vector<unsigned char> bytes(const std::string &text)
-{
-    return {text.begin(), text.end()};
-}
-
-// A varying value: the 16-bit count, then the characters.
-std::vector<unsigned char> counted(uint16_t count, const std::string &text)
-{
-    std::vector<unsigned char> v(2 + text.size());
-    std::memcpy(v.data(), &count, 2);
-    std::copy(text.begin(), text.end(), v.begin() + 2);
-    return v;
-}
-
-template <class T>
-std::vector<unsigned char> bytes_of(const T &v)
-{
-    std::vector<unsigned char> b(sizeof v);
-    std::memcpy(b.data(), &v, sizeof v);
-    return b;
 }
 
 class DumpTest : public CxTest {
@@ -103,7 +80,7 @@ protected:
     // a key build of five operands.
     void everything()
     {
-        constant(Value(DB_BOO_TYPE, bytes_of(int32_t{1})));
+        constant(number(DB_BOO_TYPE, int32_t{1}));
         ADU_DATE_VALUE date{};
         date.dn_status = AD_DN_ABSOLUTE | 0x08;
         date.dn_highday = 0;
@@ -111,19 +88,19 @@ protected:
         date.dn_month = 12;
         date.dn_lowday = 28;
         date.dn_time = 3600000;
-        constant(Value(DB_DTE_TYPE, bytes_of(date)));
-        constant(Value(DB_MNY_TYPE, bytes_of(12345.0)));
+        constant(number(DB_DTE_TYPE, date));
+        constant(number(DB_MNY_TYPE, 12345.0));
         std::vector<unsigned char> packed(3);
         ASSERT_EQ(CVapk("123.45", '.', 5, 2, packed.data()), 0);
         constant(Value(DB_DEC_TYPE, packed, DB_PREC_WORD(5, 2)));
-        constant(Value(DB_CHA_TYPE, bytes("hello")));
-        constant(Value(DB_VCH_TYPE, counted(5, "world")));
-        const ADE_CX_OPERAND k42 = constant(Value(DB_INT_TYPE, bytes_of(int32_t{42})));
-        constant(Value(DB_FLT_TYPE, bytes_of(3.25)));
-        constant(Value(DB_TXT_TYPE, counted(3, "abc")));
-        constant(Value(DB_LTXT_TYPE, counted(4, "long")));
-        constant(Value(DB_SECID_TYPE, bytes_of(std::array<int32_t, 2>{7, 9})));
-        constant(Value(DB_INT_TYPE, bytes_of(int32_t{0})).nullable(true));
+        constant(text_value(DB_CHA_TYPE, "hello"));
+        constant(varying(DB_VCH_TYPE, "world"));
+        const ADE_CX_OPERAND k42 = constant(number(DB_INT_TYPE, int32_t{42}));
+        constant(number(DB_FLT_TYPE, 3.25));
+        constant(varying(DB_TXT_TYPE, "abc"));
+        constant(varying(DB_LTXT_TYPE, "long"));
+        constant(number(DB_SECID_TYPE, std::array<int32_t, 2>{7, 9}));
+        constant(number(DB_INT_TYPE, int32_t{0}).nullable(true));
 
         const ADE_CX_OPERAND work = opnd(sizeof(ADF_AG_WORK), DB_INT_TYPE, 6, 0);
         gen(ADE_MECOPY, ADE_SVIRGIN, {opnd(4, DB_INT_TYPE, kRow, 100), opnd(4, DB_INT_TYPE, kRow, 104)});
@@ -237,19 +214,19 @@ TEST_F(ValueTextTest, ValuesByType)
         Value value;
         std::string line;
     } cases[] = {
-        {Value(DB_CHR_TYPE, bytes(thirty)), "0[80]{DB_CHR_TYPE(30)} 'abcdefghijklmnopqrstuvwx'\n"},
-        {Value(DB_CHA_TYPE, bytes(thirty)), "0[80]{DB_CHA_TYPE(30)} 'abcdefghijklmnopqrstuvwx'\n"},
-        {Value(DB_CHA_TYPE, bytes("ab")), "0[80]{DB_CHA_TYPE(2)} '                      ab'\n"},
-        {Value(DB_VCH_TYPE, counted(40, std::string(40, 'v'))),
+        {text_value(DB_CHR_TYPE, thirty), "0[80]{DB_CHR_TYPE(30)} 'abcdefghijklmnopqrstuvwx'\n"},
+        {text_value(DB_CHA_TYPE, thirty), "0[80]{DB_CHA_TYPE(30)} 'abcdefghijklmnopqrstuvwx'\n"},
+        {text_value(DB_CHA_TYPE, "ab"), "0[80]{DB_CHA_TYPE(2)} '                      ab'\n"},
+        {varying(DB_VCH_TYPE, std::string(40, 'v')),
          "0[80]{DB_VCH_TYPE(42)} '" + std::string(24, 'v') + "'\n"},
-        {Value(DB_TXT_TYPE, counted(2, "ok")), "0[80]{DB_TXT_TYPE(4)} 'ok'\n"},
-        {Value(DB_INT_TYPE, bytes_of(int16_t{-7})), "0[80]{DB_INT_TYPE(2)} -7\n"},
-        {Value(DB_INT_TYPE, bytes_of(int8_t{-8})), "0[80]{DB_INT_TYPE(1)} -8\n"},
-        {Value(DB_FLT_TYPE, bytes_of(1.5f)), "0[80]{DB_FLT_TYPE(4)}                           1.5000\n"},
-        {Value(DB_BOO_TYPE, bytes_of(int32_t{0})), "0[80]{DB_BOO_TYPE(4)} FALSE\n"},
-        {Value(DB_INT_TYPE, bytes_of(int32_t{5})).nullable(true),
+        {varying(DB_TXT_TYPE, "ok"), "0[80]{DB_TXT_TYPE(4)} 'ok'\n"},
+        {number(DB_INT_TYPE, int16_t{-7}), "0[80]{DB_INT_TYPE(2)} -7\n"},
+        {number(DB_INT_TYPE, int8_t{-8}), "0[80]{DB_INT_TYPE(1)} -8\n"},
+        {number(DB_FLT_TYPE, 1.5f), "0[80]{DB_FLT_TYPE(4)}                           1.5000\n"},
+        {number(DB_BOO_TYPE, int32_t{0}), "0[80]{DB_BOO_TYPE(4)} FALSE\n"},
+        {number(DB_INT_TYPE, int32_t{5}).nullable(true),
          "0[80]{Nullable DB_INT_TYPE(5)} < NULL >\n"},
-        {Value(DB_BYTE_TYPE, bytes("xy")),
+        {text_value(DB_BYTE_TYPE, "xy"),
          "0[80]{<dt 23 ln 2>< unknown type: don't know how to interpret data >\n"},
     };
     for (const auto &c : cases)
@@ -258,7 +235,7 @@ TEST_F(ValueTextTest, ValuesByType)
 
 TEST_F(ValueTextTest, AVarcharCountBeyondTheValueShowsOnlyTheValue)
 {
-    EXPECT_EQ(constant_line(Value(DB_VCH_TYPE, counted(3, "abc")), 300), "0[80]{DB_VCH_TYPE(5)} 'abc'\n");
+    EXPECT_EQ(constant_line(varying(DB_VCH_TYPE, "abc"), 300), "0[80]{DB_VCH_TYPE(5)} 'abc'\n");
 }
 
 TEST_F(ValueTextTest, SecurityLabelThroughItsExternalForm)

@@ -26,16 +26,6 @@ ADE_CX_OPERAND slot(int16_t index, DB_DT_ID type, int32_t length, int16_t prec =
     return {length, type, index, 0, prec, 0};
 }
 
-template <class T>
-std::vector<unsigned char> bytes_of(const T &v)
-{
-    std::vector<unsigned char> b(sizeof v);
-    std::memcpy(b.data(), &v, sizeof v);
-    return b;
-}
-
-std::vector<unsigned char> text(const std::string &s) { return {s.begin(), s.end()}; }
-
 // The CX fixture's block compiled and run by the second engine.
 class SecondEngineTest : public CxTest {
 protected:
@@ -237,7 +227,7 @@ TEST_F(SecondEngineTest, UnknownInstanceAtRunTime)
     accept(6, ADE_SMAIN, {slot(0, DB_INT_TYPE, 4), slot(1, DB_INT_TYPE, 4)});
     finish();
     put16(ADE_HEADER_SIZE, static_cast<int16_t>(block->adf_hi_fi_id + 1));
-    std::vector<Value> v{Value(DB_INT_TYPE, bytes_of(int32_t{1})), Value(DB_INT_TYPE, bytes_of(int32_t{1}))};
+    std::vector<Value> v{integer(1), integer(1)};
     EXPECT_EQ(run(v), E_DB_ERROR);
     EXPECT_EQ(code_of(), E_AD2010_BAD_FI_ID);
 }
@@ -275,8 +265,8 @@ TEST_F(SecondEngineTest, ANullArgumentSetsTheResultNullAndSkipsTheInstance)
     // Concatenation (class ADE_1CXI_SET_SKIP) of a nullable and a plain char.
     accept(266, ADE_SMAIN, {slot(0, -DB_CHA_TYPE, 5), slot(1, -DB_CHA_TYPE, 3), slot(2, DB_CHA_TYPE, 2)});
     finish();
-    std::vector<Value> v{Value(DB_CHA_TYPE, text("....")).nullable(false),
-                         Value(DB_CHA_TYPE, text("ab")).nullable(true), Value(DB_CHA_TYPE, text("cd"))};
+    std::vector<Value> v{text_value(DB_CHA_TYPE, "....").nullable(false),
+                         text_value(DB_CHA_TYPE, "ab").nullable(true), text_value(DB_CHA_TYPE, "cd")};
     calls = 0;
     ASSERT_EQ(run(v), E_DB_OK);
     EXPECT_EQ(calls, 0);
@@ -375,15 +365,15 @@ Outcome run_case(ADF_CB *cb, const Case &c, bool second)
 
 TEST_F(EnginesAgreeTest, SameResultsAsTheFirstEngine)
 {
-    const auto i4 = [](int32_t v) { return Place{DB_INT_TYPE, 4, bytes_of(v)}; };
-    const auto f8 = [](double v) { return Place{DB_FLT_TYPE, 8, bytes_of(v)}; };
+    const auto i4 = [](int32_t v) { return Place{DB_INT_TYPE, 4, integer(v).bytes}; };
+    const auto f8 = [](double v) { return Place{DB_FLT_TYPE, 8, number(DB_FLT_TYPE, v).bytes}; };
     const auto dec = [](const char *v) {
         return Place{DB_DEC_TYPE, 3, packed(v, 5, 2), DB_PREC_WORD(5, 2)};
     };
     const Place null_i4{-DB_INT_TYPE, 5, {0, 0, 0, 0, 1}};
     const Place some_i4{-DB_INT_TYPE, 5, {0, 0, 0, 0, 0}};
     const auto chars = [](DB_DT_ID type, const std::string &s) {
-        return Place{type, static_cast<int32_t>(s.size()), text(s)};
+        return Place{type, static_cast<int32_t>(s.size()), text_value(type, s).bytes};
     };
     const Case cases[] = {
         {"integer sum and comparison", {i4(3), i4(1), i4(0), i4(5)}, {{50, {2, 0, 1}}, {30, {2, 3}}}, 0},
@@ -427,10 +417,8 @@ TEST_F(SecondEngineTest, OneCxServesAnyNumberOfDescriptorArrays)
     accept(30, ADE_SMAIN, {slot(3, DB_INT_TYPE, 4), slot(2, DB_INT_TYPE, 4)});
     finish();
     const std::vector<unsigned char> compiled = cx;
-    std::vector<Value> low{Value(DB_INT_TYPE, bytes_of(int32_t{3})), Value(DB_INT_TYPE, bytes_of(int32_t{1})),
-                           Value(DB_INT_TYPE, bytes_of(int32_t{5})), Value(DB_INT_TYPE, 4)};
-    std::vector<Value> high{Value(DB_INT_TYPE, bytes_of(int32_t{7})), Value(DB_INT_TYPE, bytes_of(int32_t{1})),
-                            Value(DB_INT_TYPE, bytes_of(int32_t{5})), Value(DB_INT_TYPE, 4)};
+    std::vector<Value> low{integer(3), integer(1), integer(5), Value(DB_INT_TYPE, 4)};
+    std::vector<Value> high{integer(7), integer(1), integer(5), Value(DB_INT_TYPE, 4)};
     ASSERT_EQ(run(low), E_DB_OK);
     EXPECT_EQ(excb->excb_value, 0);
     EXPECT_EQ(low[3].as<int32_t>(), 4);
@@ -455,7 +443,7 @@ TEST_F(SecondEngineTest, JumpsToTheOffsetTheirDescriptorHolds)
     accept(ADE_NOT, ADE_SMAIN);                    // 78
     accept(ADE_NOT, ADE_SMAIN);                    // 82, the last
     finish();
-    std::vector<Value> v{Value(DB_INT_TYPE, bytes_of(int32_t{1})), Value(DB_INT_TYPE, bytes_of(int32_t{2})),
+    std::vector<Value> v{integer(1), integer(2),
                          Value(DB_INT_TYPE, 4), Value(DB_INT_TYPE, 4), Value(DB_INT_TYPE, 4)};
     const auto jump_to = [&](int32_t offset) {
         std::memcpy(v[ADE_LABBASE].bytes.data(), &offset, 4);
@@ -489,11 +477,11 @@ TEST_F(SecondEngineTest, OrlJumpsWhenTrue)
     accept(ADE_ORL, ADE_SMAIN, {slot(2, DB_INT_TYPE, 4)});   // 72
     accept(6, ADE_SMAIN, {a, b});                  // 78: false
     finish();
-    std::vector<Value> v{Value(DB_INT_TYPE, bytes_of(int32_t{1})), Value(DB_INT_TYPE, bytes_of(int32_t{2})),
-                         Value(DB_INT_TYPE, bytes_of(int32_t{500}))};
+    std::vector<Value> v{integer(1), integer(2), integer(500)};
     ASSERT_EQ(run(v), E_DB_OK);
     EXPECT_EQ(excb->excb_value, 1);
-    std::memcpy(v[2].bytes.data(), bytes_of(int32_t{78}).data(), 4);
+    const int32_t target = 78;
+    std::memcpy(v[2].bytes.data(), &target, 4);
     ASSERT_EQ(run(v), E_DB_OK);
     EXPECT_EQ(excb->excb_value, 0);
 }
@@ -522,8 +510,7 @@ TEST_F(SecondEngineTest, HeaderFromATemplate)
     EXPECT_EQ(at16(ADE_HDR_VIRGIN_COUNT), 7);
     EXPECT_EQ(at(ADE_HDR_VIRGIN_FIRST), -1);
 
-    std::vector<Value> v{Value(DB_INT_TYPE, bytes_of(int32_t{7})), Value(DB_INT_TYPE, bytes_of(int32_t{1})),
-                         Value(DB_INT_TYPE, bytes_of(int32_t{5})), Value(DB_INT_TYPE, 4)};
+    std::vector<Value> v{integer(7), integer(1), integer(5), Value(DB_INT_TYPE, 4)};
     ASSERT_EQ(run(v), E_DB_OK) << std::hex << code_of();
     EXPECT_EQ(excb->excb_value, 1);
     testing::internal::CaptureStdout();
