@@ -17,16 +17,11 @@
 #include "embed_protocol.h"
 #include "eqdefc.h"
 #include "host_values.h"
+#include "long_values.h"
 #include "runtime_calls.h"
 #include "whole_values.h"
 
 namespace embed {
-
-inline bool long_type(int32_t datatype)
-{
-    const int32_t base = std::abs(datatype);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
-}
 
 inline bool varying_type(int32_t type)
 {

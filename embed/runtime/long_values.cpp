@@ -33,6 +33,10 @@ constexpr int32_t kLargestIndicator = std::numeric_limits<int16_t>::max();
 constexpr int32_t kModeRead = 1;          // ZRLQldh_LoDataHandler modes
 constexpr int32_t kModeWrite = 2;
 constexpr int32_t kSkipChunk = 4096;
+// The statements whose rows the session's result description holds (a
+// retrieve loop, a singleton, EXECUTE SELECT, a COPY); other rows are the
+// current cursor's.
+constexpr int32_t kSessionRows = ZR_SF_LOOP | ZR_SF_SINGLETON | ZR_SF_EXEC_SELECT | ZR_SF_COPY;
 
 ZR_LBQ_SESSION &session() { return *ZRlbqcb; }
 
@@ -55,12 +59,6 @@ void report_number(int32_t generic, int32_t message, int32_t number)
 {
     embed::IdText text(number);
     report(generic, message, 1, text.get());
-}
-
-bool long_datatype(int32_t datatype)
-{
-    const int32_t base = std::abs(datatype);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
 }
 
 // Host types whose first two bytes count the characters after them.
@@ -124,7 +122,7 @@ ReadTarget read_target(int32_t host_type, int32_t length, void *address)
         int32_t room = std::max(dbv->db_length - (dbv->db_datatype < 0 ? 1 : 0), 0);
         if (data == nullptr)
             return target;
-        if (long_datatype(dbv->db_datatype) && room >= ZR_LO_HEADER_SIZE) {
+        if (embed::long_type(dbv->db_datatype) && room >= ZR_LO_HEADER_SIZE) {
             target.header = data;
             data += ZR_LO_HEADER_SIZE;
             room -= ZR_LO_HEADER_SIZE;
@@ -180,8 +178,7 @@ bool take_null(short *indicator, int32_t host_type, void *address, int32_t colum
 // The column a read handler works on advances past it.
 void advance_column(ZR_LBQ_SESSION &block)
 {
-    constexpr int32_t session_rows = ZR_SF_LOOP | ZR_SF_SINGLETON | ZR_SF_EXEC_SELECT | ZR_SF_COPY;
-    if ((block.lq_flags & session_rows) != 0) {
+    if ((block.lq_flags & kSessionRows) != 0) {
         ++block.lq_rdesc.rd_column;
         return;
     }
@@ -321,10 +318,9 @@ void ZRLQlmp_LoMorePut(int32_t indicator)
 int32_t ZRLQlcd_LoColDesc(int32_t *column_number, DB_DATA_VALUE **column_value)
 {
     ZR_LBQ_SESSION &block = session();
-    constexpr int32_t session_rows = ZR_SF_LOOP | ZR_SF_SINGLETON | ZR_SF_EXEC_SELECT | ZR_SF_COPY;
     const ZR_LBQ_RDESC *rd = nullptr;
     int32_t index = 0;
-    if ((block.lq_flags & session_rows) != 0) {
+    if ((block.lq_flags & kSessionRows) != 0) {
         rd = &block.lq_rdesc;
         index = rd->rd_column;
         if (index < 0 || index >= rd->rd_count || rd->rd_tuple == nullptr) {
@@ -496,7 +492,7 @@ int ZRLQlpd_LoPutData(int flags, int host_type, int length, const void *address,
             source_type = std::abs(dbv->db_datatype);
             size = std::max(dbv->db_length - (dbv->db_datatype < 0 ? 1 : 0), 0);
             data = static_cast<const char *>(dbv->db_data);
-            if (long_datatype(source_type)) {
+            if (embed::long_type(source_type)) {
                 // The header's second word is the length of the data after it.
                 const int32_t held = size >= ZR_LO_HEADER_SIZE && data != nullptr
                                          ? wire::get_i4(reinterpret_cast<const wire::Byte *>(data) + 4)
@@ -537,7 +533,7 @@ int ZRLQlpd_LoPutData(int flags, int host_type, int length, const void *address,
         }
         if (block.lq_lo_word2 == 0) {
             const int32_t base = std::abs(source_type);
-            block.lq_lo_word2 = long_datatype(base)                                   ? base
+            block.lq_lo_word2 = embed::long_type(base)                                   ? base
                                 : base == ZR_HT_BYTE || base == ZR_HT_VARBYTE ? DB_LBYTE_TYPE
                                                                                       : DB_LVCH_TYPE;
         }
@@ -572,7 +568,7 @@ int ZRLQldh_LoDataHandler(int mode, short *indicator, ZR_HANDLER_ROUTINE handler
         run = ZRLQlcd_LoColDesc(&number, &column) == 0;
         if (run) {
             block.lq_lo_word2 = column->db_datatype;
-            if (!long_datatype(column->db_datatype)) {
+            if (!embed::long_type(column->db_datatype)) {
                 report(ZR_GE_BAD_STATEMENT, E_LQ00E1_NOT_LONG_COLUMN);
                 run = false;
             }

@@ -6,6 +6,7 @@
 #define EMBED_RUNTIME_LONG_VALUES_H
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "adf.h"
 
@@ -39,5 +40,16 @@ void ZRLQlmp_LoMorePut(int32_t indicator);
 int32_t ZRLQlcd_LoColDesc(int32_t *column_number, DB_DATA_VALUE **column_value);
 
 }  // extern "C"
+
+namespace embed {
+
+// Long varchar, long byte and long bit (negative: nullable).
+inline bool long_type(int32_t datatype)
+{
+    const int32_t base = std::abs(datatype);
+    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
+}
+
+}  // namespace embed
 
 #endif

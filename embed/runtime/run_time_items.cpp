@@ -25,6 +25,7 @@
 #include "eqsqlca.h"
 #include "fe_errors.h"
 #include "host_values.h"
+#include "long_values.h"
 #include "runtime_calls.h"
 #include "traces.h"
 
@@ -479,8 +480,7 @@ int32_t set_integer_item(int32_t item, int32_t value)
         // Only a data handler writing a long value chooses its long type.
         if ((block.lq_flags & ZR_SF_LONG_SEND) == 0 || (block.lq_lo_flags & ZR_LO_WRITING) == 0)
             return report(ZR_GE_BAD_STATEMENT, E_LQ00E5_NOT_IN_HANDLER, 1, kColumnTypeStatement);
-        const int32_t base = std::abs(value);
-        if (base != DB_LBIT_TYPE && base != DB_LVCH_TYPE && base != DB_LBYTE_TYPE) {
+        if (!embed::long_type(value)) {
             embed::IdText shown(value);
             return report(ZR_GE_BAD_STATEMENT, E_LQ00A3_ITEM_VALUE, 2, "columntype", shown.get());
         }

@@ -8,10 +8,6 @@
 
 #include "embed_protocol.h"
 
-namespace embed {
-
-}  // namespace embed
-
 // One saved message of a pre-fetch stream: a GCA_TUPLES message's bytes, or
 // a GCA_ERROR's callback record, its SQLSTATE and its text.
 struct ZR_CGA_MESSAGE {

@@ -43,10 +43,29 @@ bool character_like(int32_t type)
            type == DB_TXT_TYPE;
 }
 
-bool long_type(int32_t type)
+bool next_copy_message(ZR_CP_DATA &data)
 {
-    const int32_t base = base_type(type);
-    return base == DB_LVCH_TYPE || base == DB_LBYTE_TYPE || base == DB_LBIT_TYPE;
+    DB_DATA_VALUE area{};
+    if (ZRcgcp5_read_data(ZRlbqcb->lq_cgc, &area) != GCA_CDATA)
+        return false;
+    data.dp_buffer = static_cast<char *>(area.db_data);
+    data.dp_size = area.db_length;
+    data.dp_offset = 0;
+    return true;
+}
+
+int32_t open_copy_message(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+{
+    ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc;
+    ZRcgc_init_msg(conn, GCA_CDATA, conn->cg_language, 0);
+    DB_DATA_VALUE area{};
+    if (ZRcgcp3_write_data(conn, 0, 0, &area) != 0)
+        return 1;
+    data.dp_buffer = static_cast<char *>(area.db_data);
+    data.dp_size = area.db_length;
+    data.dp_offset = 0;
+    cb.cp_pending = 1;
+    return 0;
 }
 
 int32_t take_copy_data(ZR_CP_DATA &data, char *to, int32_t count, bool tuple_start)
@@ -61,19 +80,14 @@ int32_t take_copy_data(ZR_CP_DATA &data, char *to, int32_t count, bool tuple_sta
             data.dp_offset += take;
             continue;
         }
-        DB_DATA_VALUE area{};
-        if (ZRcgcp5_read_data(ZRlbqcb->lq_cgc, &area) != GCA_CDATA) {
+        if (!next_copy_message(data)) {
             if ((ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 || !tuple_start || taken != 0)
                 return 1;
             return ZR_CP_END_OF_INPUT;
         }
-        data.dp_buffer = static_cast<char *>(area.db_data);
-        data.dp_size = area.db_length;
-        data.dp_offset = 0;
     }
     return 0;
 }
-
 
 int32_t take_table_column(ZR_CP_DATA &data, int32_t index, char *at)
 {
@@ -112,9 +126,6 @@ using namespace embed::copy;
 
 constexpr int32_t kPollEvery = 32;
 constexpr int32_t kLongSegmentRoom = 4096;   // a file segment of a long value beside a tuple
-
-// Whether a table column of the running copy is a long object.
-bool long_object_copy = false;
 constexpr int32_t kNothingPending = 32;
 constexpr int32_t kLevelPrecisions = 50;
 
@@ -414,6 +425,20 @@ bool is_counted(int32_t type)
     return base == DB_VCH_TYPE || base == DB_VBYTE_TYPE;
 }
 
+// Whether a column of the table copied is a long one: its rows then go
+// through the long-object routines.
+bool has_long_columns()
+{
+    const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
+    if (description.rd_tuple == nullptr)
+        return false;
+    const ZR_TUPLE_COLUMN *columns = embed::tuple_columns(description.rd_tuple);
+    for (int32_t i = 0; i < description.rd_count; ++i)
+        if (long_type(columns[i].tc_value.db_datatype))
+            return true;
+    return false;
+}
+
 // Set-up after the map: offsets, conversions, widths, the file type and
 // the buffers.
 int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
@@ -424,11 +449,9 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     cb.cp_buffer = static_cast<int32_t *>(allocate(sizeof(int32_t) * static_cast<std::size_t>(table_columns + 1)));
     if (cb.cp_buffer == nullptr)
         return E_CO0037_NO_MEMORY;
-    bool long_objects = false;
-    for (int32_t i = 0; i < table_columns; ++i) {
+    for (int32_t i = 0; i < table_columns; ++i)
         cb.cp_buffer[i + 1] = cb.cp_buffer[i] + columns[i].tc_value.db_length;
-        long_objects = long_objects || long_type(columns[i].tc_value.db_datatype);
-    }
+    const bool long_objects = has_long_columns();
     const bool from = cb.cp_direction == ZR_CP_FROM;
     bool convert = cb.cp_num_domains != table_columns;
     bool needs_check = false;
@@ -534,7 +557,6 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
         cb.cp_filetype = text ? ZR_CP_TXT_FILE
                               : (cb.cp_status & ZR_CPS_VARIABLE) != 0 ? ZR_CP_VAR_FILE : ZR_CP_BIN_FILE;
     }
-    long_object_copy = long_objects;
     if (long_objects && (cb.cp_format != 0 || cb.cp_convert != 0)) {
         // Long values stream in table order: so must the file's columns.
         for (int32_t i = 1; i < cb.cp_num_domains; ++i) {
@@ -766,16 +788,17 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler)
             ZRcpabort(&block);
             return;
         }
-        if (long_object_copy)
+        const bool long_objects = has_long_columns();
+        if (long_objects)
             ZRlbqcb->lq_flags |= ZR_SF_COPY;
         ZRcgcp1_write_ack(conn, 0);
-        if (long_object_copy)
+        if (long_objects)
             copy_long_objects(block, data);
         else if (block.cp_direction == ZR_CP_INTO)
             copy_into(block, data, handler);
         else
             copy_from(block, data, handler);
-        if (long_object_copy) {
+        if (long_objects) {
             ZRlbqcb->lq_flags &= ~ZR_SF_COPY;
             if (block.cp_convert != 0)
                 ZRlbqcb->lq_lo_flags &= ~ZR_LO_ENDED;
@@ -784,7 +807,6 @@ int32_t ZRcopy(int32_t type, ZR_COPY_HANDLER handler)
         result = block.cp_failed != 0 ? 1 : 0;
     });
     ZRlbqcb->lq_flags &= ~ZR_SF_COPY;
-    long_object_copy = false;
     if (unwound != 0) {
         ZRlocerr(ZR_GE_STATE, E_CO0022_BAD_MAP, 3, 0);
         ZRcpabort(&block);
@@ -863,17 +885,8 @@ void ZRcpinto_init(ZR_CP_STRUCT *cb, char *tuple, char **row)
 
 int32_t ZRcpfrom_init(ZR_CP_STRUCT *cb, ZR_CP_DATA *data, char **tuple, char **row)
 {
-    ZR_CGC_CONN *conn = ZRlbqcb->lq_cgc;
-    if (cb->cp_pending == 0) {
-        ZRcgc_init_msg(conn, GCA_CDATA, conn->cg_language, 0);
-        DB_DATA_VALUE area{};
-        if (ZRcgcp3_write_data(conn, 0, 0, &area) != 0)
-            return 1;
-        data->dp_buffer = static_cast<char *>(area.db_data);
-        data->dp_size = area.db_length;
-        data->dp_offset = 0;
-        cb->cp_pending = 1;
-    }
+    if (cb->cp_pending == 0 && open_copy_message(*cb, *data) != 0)
+        return 1;
     *tuple = data->dp_size >= cb->cp_tup_length ? data->dp_buffer + data->dp_offset : cb->cp_tupbuf;
     *row = cb->cp_convert != 0 ? cb->cp_rowbuf : *tuple;
     return 0;

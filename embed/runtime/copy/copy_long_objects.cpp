@@ -38,6 +38,15 @@ constexpr int32_t kPutFlags = 3;
 constexpr int32_t kNothingPending = 32;
 constexpr std::size_t kMessageTextMax = 80;
 
+// A message's text cut to kMessageTextMax characters.
+std::string cut_text(const char *text)
+{
+    std::string cut(text != nullptr ? text : "");
+    if (cut.size() > kMessageTextMax)
+        cut.resize(kMessageTextMax);
+    return cut;
+}
+
 }  // namespace
 
 // The record each data handler run of a copy gets: the copy, its file, the
@@ -63,10 +72,7 @@ void ZRCPwemWriteErrorMsg(int32_t message, int32_t row_count, const char *column
 {
     char row[16];
     std::snprintf(row, sizeof row, "%d", row_count + 1);
-    std::string cut(text != nullptr ? text : "");
-    if (cut.size() > kMessageTextMax)
-        cut.resize(kMessageTextMax);
-    ZRlocerr(ZR_GE_STATE, message, 0, 3, row, column_name, cut.c_str());
+    ZRlocerr(ZR_GE_STATE, message, 0, 3, row, column_name, cut_text(text).c_str());
 }
 
 }  // extern "C"
@@ -82,6 +88,15 @@ const DB_DATA_VALUE &table_column(int32_t index)
     return embed::tuple_columns(ZRlbqcb->lq_rdesc.rd_tuple)[index].tc_value;
 }
 
+// Where table column `index` starts in a tuple: after the columns before it.
+int32_t column_offset(int32_t index)
+{
+    int32_t offset = 0;
+    for (int32_t i = 0; i < index; ++i)
+        offset += table_column(i).db_length;
+    return offset;
+}
+
 // A failure of a long value: `message` with the text of `text_message`,
 // counted as a message of the copy.
 void report_long(ZR_CP_STRUCT &cb, int32_t message, const char *column_name, int32_t text_message)
@@ -92,14 +107,11 @@ void report_long(ZR_CP_STRUCT &cb, int32_t message, const char *column_name, int
 
 void report_segment(ZR_CP_STRUCT &cb, const char *column_name, int32_t text_message, int32_t segment)
 {
-    char row[16];
+    const RowText row(cb);
     char number[16];
-    std::snprintf(row, sizeof row, "%d", cb.cp_rowcount + 1);
     std::snprintf(number, sizeof number, "%d", segment);
-    std::string text(ERget(text_message));
-    if (text.size() > kMessageTextMax)
-        text.resize(kMessageTextMax);
-    ZRlocerr(ZR_GE_STATE, E_CO0043_SEGMENT_READ, 0, 4, row, column_name, text.c_str(), number);
+    ZRlocerr(ZR_GE_STATE, E_CO0043_SEGMENT_READ, 0, 4, row.get(), column_name,
+             cut_text(ERget(text_message)).c_str(), number);
     ++cb.cp_warnings;
 }
 
@@ -293,9 +305,8 @@ int ZRCPbbfBulkBlobFrom(ZR_CP_BLOB_CALL *call)
             report_long(cb, E_CO0042_NULL_READ, call->bc_name, E_CO005E_READ_NULL_BYTE);
             call->bc_failed = 1;
         } else if (null_byte != 0) {
-            char row[16];
-            std::snprintf(row, sizeof row, "%d", cb.cp_rowcount + 1);
-            report(cb, ZR_GE_STATE, E_CO0046_NULL_AFTER_DATA, 2, row, call->bc_name);
+            const RowText row_number(cb);
+            report(cb, ZR_GE_STATE, E_CO0046_NULL_AFTER_DATA, 2, row_number.get(), call->bc_name);
             call->bc_failed = 1;
         }
     }
@@ -378,15 +389,9 @@ void take_position(ZR_CGC_CONN &conn, ZR_CP_DATA &data)
 // the server's response, 1 when the link was lost.
 int32_t row_start(ZR_CP_DATA &data)
 {
-    if (data.dp_offset < data.dp_size)
+    if (data.dp_offset < data.dp_size || next_copy_message(data))
         return 0;
-    DB_DATA_VALUE area{};
-    if (ZRcgcp5_read_data(connection(), &area) != GCA_CDATA)
-        return (ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 ? 1 : ZR_CP_END_OF_INPUT;
-    data.dp_buffer = static_cast<char *>(area.db_data);
-    data.dp_size = area.db_length;
-    data.dp_offset = 0;
-    return 0;
+    return (ZRlbqcb->lq_flags & ZR_SF_LINK_LOST) != 0 ? 1 : ZR_CP_END_OF_INPUT;
 }
 
 // Runs the data handler in get mode on table column `column` with the
@@ -449,10 +454,7 @@ int32_t ZRCPbdrBlobDbRead(ZR_CP_STRUCT *cb, ZR_CP_DATA *data, char **value, int3
                 return 1;
             continue;
         }
-        int32_t offset = 0;
-        for (int32_t i = 0; i < index; ++i)
-            offset += table_column(i).db_length;
-        char *at = cb->cp_tupbuf + offset;
+        char *at = cb->cp_tupbuf + column_offset(index);
         if (const int32_t status = take_table_column(*data, index, at); status != 0)
             return status == ZR_CP_END_OF_INPUT ? 1 : status;
         if (index == column)
@@ -601,17 +603,6 @@ int32_t ZRCPbcfBulkColFlush(char *start, char *position, int32_t end, ZR_CGC_CON
 
 namespace {
 
-// Opens the data message of a row.
-bool open_message(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
-{
-    ZR_CGC_CONN *conn = connection();
-    ZRcgc_init_msg(conn, GCA_CDATA, conn->cg_language, 0);
-    if (ZRCPbcfBulkColFlush(nullptr, nullptr, 0, conn, &cb, &data) != 0)
-        return false;
-    cb.cp_pending = 1;
-    return true;
-}
-
 // Appends bytes of an ordinary column to the data message, sending each
 // full buffer on.
 bool append(ZR_CP_STRUCT &cb, ZR_CP_DATA &data, const char *bytes, int32_t length)
@@ -686,9 +677,7 @@ int32_t ZRCPcfgCheckForGaps(ZR_CP_STRUCT *cb, int32_t column, ZR_CP_DATA *data, 
                             int32_t end_of_row)
 {
     const int32_t until = end_of_row != 0 ? ZRlbqcb->lq_rdesc.rd_count : cb->cp_copy_map[column].cp_attrmap;
-    int32_t offset = 0;
-    for (int32_t i = 0; i < *next_column; ++i)
-        offset += table_column(i).db_length;
+    int32_t offset = column_offset(*next_column);
     for (; *next_column < until; ++*next_column) {
         const DB_DATA_VALUE &gap = table_column(*next_column);
         if (long_type(gap.db_datatype)) {
@@ -711,7 +700,7 @@ int32_t bulk_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
 {
     const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
     for (;;) {
-        if (!open_message(cb, data))
+        if (open_copy_message(cb, data) != 0)
             return 1;
         for (int32_t i = 0; i < description.rd_count; ++i) {
             const DB_DATA_VALUE &column = table_column(i);
@@ -822,7 +811,7 @@ namespace embed::copy {
 int32_t formatted_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
 {
     for (;;) {
-        if (!open_message(cb, data))
+        if (open_copy_message(cb, data) != 0)
             return 1;
         int32_t next_table = 0;
         cb.cp_status &= ~ZR_CPS_ARITH;

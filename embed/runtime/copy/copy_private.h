@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "embed_copy.h"
+#include "long_values.h"
 
 namespace embed::copy {
 
@@ -86,7 +87,7 @@ void report(ZR_CP_STRUCT &cb, int32_t generic, int32_t number, int32_t count, co
 inline int32_t base_type(int32_t type) { return type < 0 ? -type : type; }
 // c, char, varchar, varbyte and text.
 bool character_like(int32_t type);
-bool long_type(int32_t type);
+using embed::long_type;
 
 // One file column of a COPY INTO row formatted from the tuple at `at`,
 // which moves past it (ZRcprowformat does every column so): 0, or 1 after
@@ -97,6 +98,12 @@ int32_t format_column(ZR_CP_STRUCT &cb, char *tuple, int32_t index, char *&at);
 // reporting.
 int32_t convert_column(ZR_CP_STRUCT &cb, char *tuple, int32_t index, char *&at);
 
+// Reads the next copy data message into `data`: false when the server's
+// response came instead (or the link was lost).
+bool next_copy_message(ZR_CP_DATA &data);
+// Opens the copy data message the rows of a COPY FROM go into (cp_pending
+// set): 0, or 1 when it could not.
+int32_t open_copy_message(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
 // Takes `count` bytes of copy data into `to`, reading on into the next data
 // messages: 0; ZR_CP_END_OF_INPUT when the server's response came before
 // the first byte of a row (`row_start`); 1 when the link was lost or the

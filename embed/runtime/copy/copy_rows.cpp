@@ -45,6 +45,22 @@ uint16_t count_of(const char *value)
     return count;
 }
 
+// The count of a counted field: its kCountWidth digits at `at` (blanks
+// around them allowed), or -1 when they are no count from 0 to kMaxCount.
+long read_count(const char *at)
+{
+    char digits[kCountWidth + 1];
+    std::memcpy(digits, at, kCountWidth);
+    digits[kCountWidth] = '\0';
+    char *end = nullptr;
+    const long count = std::strtol(digits, &end, 10);
+    while (end != nullptr && *end == ' ')
+        ++end;
+    if (end == digits || *end != '\0' || count < 0 || count > kMaxCount)
+        return -1;
+    return count;
+}
+
 void put_count(char *at, int32_t count)
 {
     char text[16];
@@ -304,15 +320,8 @@ int32_t convert_column(ZR_CP_STRUCT &copy_block, char *tuple, int32_t index, cha
             ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
             const bool variable = column.cp_rowlen == -1;
             if (counted_type(column.cp_rowtype)) {
-                char digits[kCountWidth + 1];
-                std::memcpy(digits, at, kCountWidth);
-                digits[kCountWidth] = '\0';
-                char *end = nullptr;
-                const long count = std::strtol(digits, &end, 10);
-                while (end != nullptr && *end == ' ')
-                    ++end;
-                if (end == digits || *end != '\0' || count < 0 || count > kMaxCount ||
-                    count > column.cp_fieldlen - kCountWidth) {
+                const long count = read_count(at);
+                if (count < 0 || count > column.cp_fieldlen - kCountWidth) {
                     const RowText row_number(*cb);
                     report(*cb, ZR_GE_DATA, E_CO000B_BAD_COUNT, 2, column.cp_name, row_number.get());
                     return 1;
@@ -452,14 +461,8 @@ int32_t ZRCPgcGetCol(ZR_CP_STRUCT *cb, char **position, char **end, int32_t inde
     if (counted_type(column.cp_rowtype) && column.cp_rowtype > 0) {
         if (const int32_t status = ZRcpgetbytes(cb, at, kCountWidth, index, first); status != 0)
             return status;
-        char digits[kCountWidth + 1];
-        std::memcpy(digits, at, kCountWidth);
-        digits[kCountWidth] = '\0';
-        char *stop = nullptr;
-        const long count = std::strtol(digits, &stop, 10);
-        while (stop != nullptr && *stop == ' ')
-            ++stop;
-        if (stop == digits || *stop != '\0' || count < 0 || count > kMaxCount) {
+        const long count = read_count(at);
+        if (count < 0) {
             const RowText row_number(*cb);
             report(*cb, ZR_GE_DATA, E_CO000B_BAD_COUNT, 2, column.cp_name, row_number.get());
             return 1;
