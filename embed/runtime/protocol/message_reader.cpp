@@ -5,7 +5,8 @@
 // traces, events, prompts, copy maps and a lost link go to the session's
 // callback. After an ATTENTION the reader is in interrupt mode and hands
 // nearly everything back unread. Above it: reading results up to a wanted
-// type, asking for more data of a message, and waiting for an event.
+// type, asking for more data of a message, loading the rest of an answer
+// into a pre-fetch stream, and waiting for an event.
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +28,9 @@ bool for_caller(int32_t type)
 }
 
 int16_t short_length(int32_t length) { return static_cast<int16_t>(std::min(length, 0x7FFF)); }
+
+// The next buffer of a message that an error list goes on in.
+Receipt next_buffer(ZR_CGC_CONN &conn) { return receive(conn, -1, GCA_CHANNEL_NORMAL); }
 
 // Adds a buffer of a response or procedure return to the bytes of its
 // message so far, at most the body's size over all its buffers (further
@@ -269,6 +273,15 @@ Receipt receive(ZR_CGC_CONN &conn, int32_t timeout_ms, int32_t channel)
 
 extern "C" {
 
+void ZRcc2_read_error(ZR_CGC_CONN *conn)
+{
+    if (conn == nullptr)
+        return;
+    read_error_list(*conn, next_buffer);
+    conn->cg_msg_flags &= ~ZR_CGM_READING_ERROR;
+    drop_message(*conn);
+}
+
 void ZRcc3_read_buffer(ZR_CGC_CONN *conn, int32_t timeout_ms, int32_t channel)
 {
     if (conn != nullptr)
@@ -326,6 +339,21 @@ int32_t ZRcgc_more_data(ZR_CGC_CONN *conn, int32_t type)
     if (errors)
         raise(*conn, ZR_CB_ERROR, nullptr);
     return left(*conn);
+}
+
+int32_t ZRcga3_load_stream(ZR_CGC_CONN *conn, ZR_CGA_STREAM *stream)
+{
+    if (conn == nullptr || stream == nullptr)
+        return 1;
+    load_begin(*conn, *stream);
+    int32_t message_number = 0;
+    for (;;) {
+        const int32_t left_bytes = ZRcgc_more_data(conn, GCA_TUPLES);
+        if (left_bytes <= 0)
+            return load_end(*conn, *stream);
+        if (load_rows(*conn, *stream, left_bytes, message_number) != 0)
+            return 1;
+    }
 }
 
 int32_t ZRcgc_event_read(ZR_CGC_CONN *conn, int32_t timeout_ms)
