@@ -122,26 +122,6 @@ inline unsigned char &null_byte(const DB_DATA_VALUE &dv)
     return static_cast<unsigned char *>(dv.db_data)[dv.db_length - 1];
 }
 
-// Little-endian counts and numbers read from and written to value bytes.
-template <class T>
-inline T load(const void *bytes)
-{
-    T value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-template <class T>
-inline void store(void *bytes, T value)
-{
-    std::memcpy(bytes, &value, sizeof value);
-}
-
-inline unsigned char *bytes_of(const DB_DATA_VALUE &dv)
-{
-    return static_cast<unsigned char *>(dv.db_data);
-}
-
 }  // namespace adf
 
 #endif
