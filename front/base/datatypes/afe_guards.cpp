@@ -1,10 +1,10 @@
 // Arithmetic exceptions around the front end's conversions: the facility's
 // conversions inside afe_cvinto run under ZRAFadfxhdlr, which lets the
 // facility's adx_handler settle the exception by the session's math mode,
-// and ZRAFcwhConvertWithHandler runs a whole afe_cvinto under
-// ZRAFcehConversionErrorHandler, which turns overflows and underflows into
-// errors. Either way the guarded call returns the handler's status instead
-// of the process ending.
+// and ZRAFcwhConvertWithHandler (with afe_cvinto) runs a whole afe_cvinto
+// under ZRAFcehConversionErrorHandler, which turns overflows and underflows
+// into errors. Either way the guarded call returns the handler's status
+// instead of the process ending.
 #include <portlayer/ex.h>
 
 #include "adf_errors.h"
@@ -61,9 +61,15 @@ constexpr int32_t kFacilityExceptions[] = {EXDECOVF, EXFLTOVF, EXFLTUND, EXINTOV
 
 namespace afe {
 
+DB_STATUS guarded_conversion(ADF_CB *cb, int32_t (*handler)(EX_ARGS *), Conversion convert,
+                             DB_DATA_VALUE *from, DB_DATA_VALUE *into)
+{
+    return run_guarded(cb, handler, [&] { return convert(cb, from, into); });
+}
+
 DB_STATUS guarded_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into)
 {
-    return run_guarded(cb, ZRAFadfxhdlr, [&] { return adc_cvinto(cb, from, into); });
+    return guarded_conversion(cb, ZRAFadfxhdlr, adc_cvinto, from, into);
 }
 
 }  // namespace afe
@@ -87,11 +93,4 @@ extern "C" int32_t ZRAFadfxhdlr(EX_ARGS *args)
         }
     handler_status = E_DB_OK;
     return EX_RESIGNAL;
-}
-
-extern "C" DB_STATUS ZRAFcwhConvertWithHandler(ADF_CB *cb, DB_DATA_VALUE *source,
-                                               DB_DATA_VALUE *target)
-{
-    return run_guarded(cb, ZRAFcehConversionErrorHandler,
-                       [&] { return afe_cvinto(cb, source, target); });
 }

@@ -12,6 +12,8 @@
 
 #include "adf.h"
 
+struct EX_ARGS;
+
 namespace afe {
 
 /* The value proper: the positive id and, for a nullable value, one byte
@@ -101,6 +103,14 @@ DB_STATUS record_without_text(ADF_CB *cb, int32_t code);
 /* adc_cvinto guarded by ZRAFadfxhdlr: an arithmetic exception raised
  * inside it ends the call with the status the facility's adx_handler gave. */
 DB_STATUS guarded_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
+
+/* A conversion run under one of the guards' handlers (ZRAFadfxhdlr or
+ * ZRAFcehConversionErrorHandler), for the session block `cb`: its status,
+ * or the handler's when the handler ended it. */
+using Conversion = DB_STATUS (*)(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
+[[gnu::visibility("hidden")]] DB_STATUS guarded_conversion(ADF_CB *cb, int32_t (*handler)(EX_ARGS *),
+                                                           Conversion convert, DB_DATA_VALUE *from,
+                                                           DB_DATA_VALUE *into);
 
 }  // namespace afe
 
