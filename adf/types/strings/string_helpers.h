@@ -65,6 +65,33 @@ inline bool at_end(const ADU_COLL_CURSOR &cursor)
 int32_t blank_weight(const ADU_COLL_TABLE *table);
 int32_t nul_weight(const ADU_COLL_TABLE *table);
 
+// ---- Comparison -------------------------------------------------------------
+
+// Reads both values' texts and gives `order` of them as the result.
+template <class Order>
+DB_STATUS compare_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result,
+                        Order order)
+{
+    Text x{};
+    Text y{};
+    if (const DB_STATUS status = counted_texts(cb, a, b, &x, &y); status != E_DB_OK)
+        return status;
+    *result = order(x, y);
+    return E_DB_OK;
+}
+
+// The session's collation table, or null.
+inline const ADU_COLL_TABLE *table_of(const ADF_CB *cb)
+{
+    return static_cast<const ADU_COLL_TABLE *>(cb->adf_collation);
+}
+
+// Two texts compared by the weights of a table, in adugcmp's mode.
+inline int32_t by_weights(const ADU_COLL_TABLE *table, int32_t mode, const Text &x, const Text &y)
+{
+    return adugcmp(table, mode, x.data, x.data + x.count, y.data, y.data + y.count);
+}
+
 // ---- Pattern matching (patterns.cpp) --------------------------------------
 
 // The DRAL comparison of two texts, by bytes or, with a table, by weights:
