@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,10 +36,22 @@ struct SortList {
     bool has_nulls = false;        // the key has a NULLS clause
 };
 
+// Whether the text holds the word "order" in any case, which every
+// statement with a sort key does.
+bool mentions_order(std::string_view text)
+{
+    constexpr std::string_view word = "order";
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != text.end();
+}
+
 }  // namespace
 
 std::string nulls_in_order(std::string_view statement)
 {
+    if (!mentions_order(statement))
+        return std::string(statement);
     std::vector<Token> tokens;
     size_t at = 0;
     // Up to an unclosed quote, if there is one: SQLite refuses the
