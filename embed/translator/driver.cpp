@@ -40,18 +40,9 @@ const char *exception_line_text = "";
 
 bool translated_before = false;
 
-// The terminal's interrupt and quit signals only note that they came: the
-// next line read raises the interrupt exception, whose handler removes the
-// unfinished outputs before the program ends.
-volatile std::sig_atomic_t interrupt_arrived = 0;
-
-extern "C" void note_interrupt(int)
-{
-    interrupt_arrived = 1;
-}
-
-// Without restart, so that a read waiting for input returns at once. A
-// signal the program was started ignoring stays ignored.
+// The terminal's interrupt and quit signals only note that they came
+// (esq_note_interrupt), without restart, so that a read waiting for input
+// returns at once. A signal the program was started ignoring stays ignored.
 void catch_interrupts()
 {
     for (const int signal : {SIGINT, SIGQUIT}) {
@@ -59,7 +50,7 @@ void catch_interrupts()
         if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
             continue;
         struct sigaction action {};
-        action.sa_handler = note_interrupt;
+        action.sa_handler = esq_note_interrupt;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
@@ -327,14 +318,6 @@ void esq_main(int argc, char **argv)
     if (EXguard(esq_handler, [argc, argv] { run(argc, argv); }) != 0)
         PCexit(1);
     PCexit(er_status());
-}
-
-void esq_check_interrupt()
-{
-    if (interrupt_arrived != 0) {
-        interrupt_arrived = 0;
-        EXsignal(EQ_EX_INTERRUPT, 0);
-    }
 }
 
 int32_t esq_file(char *file)

@@ -115,13 +115,16 @@ extern int32_t _db_debug;
  * "EDRAL" before. */
 const char *esq_name();
 
+/* The interrupt of the run (state.cpp): the terminal's interrupt and quit
+ * signals are noted by esq_note_interrupt, and esq_check_interrupt raises
+ * the interrupt exception when one was noted since the last check. */
+extern "C" void esq_note_interrupt(int signal);
+void esq_check_interrupt();
+
 /* The driver. */
 [[noreturn]] void esq_main(int argc, char **argv);
 int32_t esq_flags(char ***argv, char **file);
 int32_t esq_file(char *file);
-/* Raises the interrupt exception when the user interrupted the program
- * since the last check. */
-void esq_check_interrupt();
 void esq_newfile();
 [[noreturn]] void esq_badflag(int32_t report, int32_t c1, int32_t c2, int32_t c3, int32_t c4);
 void esq_samefile(const struct LOCATION *a, const struct LOCATION *b, int32_t which);

@@ -1,6 +1,6 @@
 // The host-language hook of C and C++: the defaults each file group starts
 // from (language, extensions, quotes, dialect, second call table, scanner
-// and hooks, the grammar's state), the seeding of the symbol table, the
+// and hooks, the debug commands, the grammar's state), the seeding of the symbol table, the
 // classification of the scanner's names (typedef names, tags, host
 // functions), the end of a program element, the grammar dump, the start of
 // a statement and the integer size of -i. The driver and the grammar call
@@ -14,6 +14,7 @@
 #include "grammar_state.h"
 #include "pools.h"
 #include "scan/scanner.h"
+#include "statements/debug_commands.h"
 #include "symbols/symbols.h"
 
 int32_t gr_int_size = 4;
@@ -51,6 +52,7 @@ void set_c_defaults()
     dml->dml_string_continue = no_continuation;
     dml->dml_comment = no_comment;
     dml->dml_flush = db_sqlflush;
+    sc_dbgtab = dbg_tab;
     STR_TABLE *pool = gr->gr_pool;
     *gr = GR_STATE{};
     gr->gr_id = "";

@@ -1,8 +1,22 @@
 // The translator's process-wide records: the run state, the private option
-// word, the dialect record, the host-language table and the names of the
-// option bits that the $_eq dump prints. All units reach the state through
-// the pointers `eq` and `dml`.
+// word, the dialect record, the host-language table, the names of the
+// option bits that the $_eq dump prints, and the note of an interrupt. All
+// units reach the state through the pointers `eq` and `dml`.
+#include <csignal>
+
+#include <portlayer/ex.h>
+
+#include "diagnostics.h"
 #include "esq_state.h"
+
+namespace {
+
+// Set by the terminal's interrupt and quit signals: the next line read
+// raises the interrupt exception, whose handler removes the unfinished
+// outputs before the program ends.
+volatile std::sig_atomic_t interrupt_arrived = 0;
+
+}  // namespace
 
 EQ_STATE _eq{};
 EQ_STATE *eq = &_eq;
@@ -42,3 +56,13 @@ const EQ_FLAG_NAME eq_flag_names[] = {
 };
 
 const char *esq_name() { return dml->dml_lang == DML_ESQL ? "ESQL" : "EDRAL"; }
+
+extern "C" void esq_note_interrupt(int) { interrupt_arrived = 1; }
+
+void esq_check_interrupt()
+{
+    if (interrupt_arrived != 0) {
+        interrupt_arrived = 0;
+        EXsignal(EQ_EX_INTERRUPT, 0);
+    }
+}

@@ -14,7 +14,6 @@
 #include "esq_state.h"
 #include "scan/scan_parts.h"
 #include "scan/scanner.h"
-#include "statements/debug_commands.h"
 
 namespace {
 
