@@ -33,6 +33,9 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include <cassert>
 #include <cstring>
 
+/* A syntax error, as bison names it. */
+static constexpr const char *kSyntaxError = "syntax error";
+
 #include "codegen/whenever.h"
 #include "diagnostics.h"
 #include "esq_state.h"
@@ -55,7 +58,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #define YYINITDEPTH 150
 #define YYMAXDEPTH 150
 
-static int yylex();
+static int yylex(GR_VALUE *value);
 static void yyerror(const char *message) { gr_parse_error(message); }
 
 /* The token-trace program of the tests puts its scanning loop in the
@@ -67,6 +70,7 @@ int yyparse() __attribute__((weak));
 #define GR_NO_LOOKAHEAD() assert(yychar == TK_YYEMPTY)
 }
 
+%define api.pure full
 %define api.token.prefix {TK_}
 %define api.value.type {GR_VALUE}
 %define parse.trace
@@ -209,12 +213,39 @@ include_name:
 
 %%
 
-/* The parser's token reader: the dialect's scanner in cooked mode. */
-static int yylex()
+/* The token the scanner gave last: the parser's lookahead when it meets a
+ * syntax error, which it finds only while it holds one (the end of the
+ * input is 0). */
+static int32_t last_token = 0;
+
+/* The parser's token reader: the dialect's scanner in cooked mode, whose
+ * token text is yylval. */
+static int yylex(GR_VALUE *value)
 {
     const int token = dml->dml_scan != nullptr ? dml->dml_scan(SC_COOKED) : 0;
     gr_parser_trace = gr_trace_switch();
+    *value = yylval;
+    last_token = token > 0 ? token : 0;
     return token;
+}
+
+void gr_parse_error(const char *message)
+{
+    sc_hostvar = 0;
+    if (message == nullptr || std::strcmp(message, kSyntaxError) != 0) {
+        er_write(E_EQ0240_STACK_OVERFLOW, EQ_FATAL, 0);
+        return;
+    }
+    const int32_t token = last_token;
+    const char *text = yylval.s;
+    if (token == TK_HOSTLINE)
+        er_write(E_EQ0242_SYNTAX_HOST_LINE, EQ_ERROR, 0);
+    else if (text == nullptr)
+        er_write(E_EQ0241_SYNTAX_NO_TEXT, EQ_ERROR, 0);
+    else if (token == 0)
+        er_write(E_EQ0245_SYNTAX_AT_END, EQ_ERROR, 0);
+    else
+        er_write(E_EQ0244_SYNTAX_AT_TOKEN, EQ_ERROR, 1, text);
 }
 
 static int gr_trace_print(FILE *, const char *format, ...)
@@ -226,4 +257,3 @@ static int gr_trace_print(FILE *, const char *format, ...)
     return written;
 }
 
-int32_t gr_lookahead() { return yychar; }

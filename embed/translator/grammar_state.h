@@ -28,6 +28,10 @@ union GR_VALUE {
     operator const char *() const { return s; }
 };
 
+/* The text of the token the scanner read last (state.cpp); the parser takes
+ * it as the token's value. */
+extern GR_VALUE yylval;
+
 /* How the scanner's next name is classified (C_dec). */
 constexpr int32_t C_DEC_EXPRESSION = 0;   /* host function names */
 constexpr int32_t C_DEC_SPECIFIERS = 1;   /* typedef names */
@@ -144,7 +148,7 @@ void gr_end_recovery();
 /* The end of a program element (gr_mechanism 3). */
 void gr_element_end();
 
-/* The parser's error reporter: the stack overflow is fatal
+/* The parser's error reporter (esql.y): the stack overflow is fatal
  * E_EQ0240_STACK_OVERFLOW; a syntax error is E_EQ0241_SYNTAX_NO_TEXT to
  * E_EQ0245_SYNTAX_AT_END by the lookahead and its text. */
 void gr_parse_error(const char *message);
@@ -154,8 +158,5 @@ void gr_dump();
 
 /* A copy of `text` in the grammar's string pool. */
 const char *gr_save(const char *text);
-
-/* The parser's lookahead token, or a negative value when none is held. */
-int32_t gr_lookahead();
 
 #endif

@@ -1,13 +1,15 @@
 // The translator's process-wide records: the run state, the private option
 // word, the dialect record, the host-language table, the names of the
-// option bits that the $_eq dump prints, and the note of an interrupt. All
-// units reach the state through the pointers `eq` and `dml`.
+// option bits that the $_eq dump prints, the text of the last token, and
+// the note of an interrupt. All units reach the state through the pointers
+// `eq` and `dml`.
 #include <csignal>
 
 #include <portlayer/ex.h>
 
 #include "diagnostics.h"
 #include "esq_state.h"
+#include "grammar_state.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ DML_STATE _dml{};
 DML_STATE *dml = &_dml;
 uint32_t eq_private = 0;
 int32_t _db_debug = 0;
+GR_VALUE yylval{};
 
 // Indexed by the host-language code; only rows 0 (C) and 9 (C++) are used.
 const LANG_ROW lang_table[10] = {

@@ -34,7 +34,6 @@ namespace {
 
 // The message bison passes for a syntax error; the only other one it
 // passes is that of a stack overflow.
-constexpr const char *kSyntaxError = "syntax error";
 
 // The flags the recovery statement clears. A COPY TABLE broken off before
 // its end leaves its copy flags behind too: the next statement must not set
@@ -283,25 +282,6 @@ void gr_host_code(const char *text)
         gr->gr_flag |= GR_F_HOST_CODE;
     }
     gen_host(G_H_CODE, text);
-}
-
-void gr_parse_error(const char *message)
-{
-    sc_hostvar = 0;
-    if (message == nullptr || std::strcmp(message, kSyntaxError) != 0) {
-        er_write(E_EQ0240_STACK_OVERFLOW, EQ_FATAL, 0);
-        return;
-    }
-    const int32_t token = gr_lookahead();
-    const char *text = yylval.s;
-    if (token == TK_HOSTLINE)
-        er_write(E_EQ0242_SYNTAX_HOST_LINE, EQ_ERROR, 0);
-    else if (text == nullptr)
-        er_write(E_EQ0241_SYNTAX_NO_TEXT, EQ_ERROR, 0);
-    else if (token == 0)
-        er_write(E_EQ0245_SYNTAX_AT_END, EQ_ERROR, 0);
-    else
-        er_write(E_EQ0244_SYNTAX_AT_TOKEN, EQ_ERROR, 1, text);
 }
 
 int32_t gr_trace_switch() { return yydebug; }
