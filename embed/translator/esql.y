@@ -33,7 +33,8 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include <cassert>
 #include <cstring>
 
-/* A syntax error, as bison names it. */
+/* The message bison passes for a syntax error; the only other one it
+ * passes is that of a stack overflow. */
 static constexpr const char *kSyntaxError = "syntax error";
 
 #include "codegen/whenever.h"

@@ -1,6 +1,7 @@
 // The host-language hook of C and C++: the defaults each file group starts
 // from (language, extensions, quotes, dialect, second call table, scanner
-// and hooks, the debug commands, the grammar's state), the seeding of the symbol table, the
+// and hooks, the debug commands, what each kind of statement adds to the
+// framing, the grammar's state), the seeding of the symbol table, the
 // classification of the scanner's names (typedef names, tags, host
 // functions), the end of a program element, the grammar dump, the start of
 // a statement and the integer size of -i. The driver and the grammar call
@@ -14,7 +15,10 @@
 #include "grammar_state.h"
 #include "pools.h"
 #include "scan/scanner.h"
+#include "statements/copy_statements.h"
 #include "statements/debug_commands.h"
+#include "statements/forms_statements.h"
+#include "statements/fourgl_statements.h"
 #include "symbols/symbols.h"
 
 int32_t gr_int_size = 4;
@@ -30,6 +34,18 @@ int32_t no_continuation() { return 0; }
 int32_t no_comment() { return 0; }
 
 constexpr int32_t kPoolBlock = 255;
+
+// What the kinds of statements add to the framing (GR_KIND_ROUTINES).
+constexpr GR_KIND_ROUTINES kKindRoutines[GR_KINDS] = {
+    {},
+    {},
+    {},
+    {nullptr, frm_recover},        // GR_K_FORMS
+    {copy_handler_end, nullptr},   // GR_K_TEXT: COPY TABLE to or from PROGRAM
+    {},
+    {},
+    {nullptr, fgl_recover},        // GR_K_4GL
+};
 
 bool first_defaults = true;
 
@@ -53,6 +69,7 @@ void set_c_defaults()
     dml->dml_comment = no_comment;
     dml->dml_flush = db_sqlflush;
     sc_dbgtab = dbg_tab;
+    gr_kind_routines = kKindRoutines;
     STR_TABLE *pool = gr->gr_pool;
     *gr = GR_STATE{};
     gr->gr_id = "";

@@ -8,6 +8,7 @@
 #define EMBED_TRANSLATOR_GRAMMAR_STATE_H
 
 #include <cstdint>
+#include <span>
 
 #include "pools.h"
 #include "sym.h"
@@ -119,6 +120,19 @@ constexpr int32_t GR_K_TEXT = 4;       /* sent to the server as text */
 constexpr int32_t GR_K_PLAIN = 5;
 constexpr int32_t GR_K_RUNTIME = 6;    /* a run-time statement, ENDSELECT */
 constexpr int32_t GR_K_4GL = 7;        /* a 4GL statement: EXEC 4GL */
+constexpr int32_t GR_KINDS = 8;
+
+/* What a kind of statement adds to the framing: the end of its query text
+ * before the sync-up (the copy handler of COPY TABLE to or from PROGRAM, a
+ * text statement) and its clean-up after a syntax error (a forms or 4GL
+ * statement broken off inside its block); null routines do nothing. The
+ * host-language hook installs the table, indexed by kind (statement
+ * framing). */
+struct GR_KIND_ROUTINES {
+    void (*gk_query_end)();
+    void (*gk_recover)();
+};
+extern std::span<const GR_KIND_ROUTINES> gr_kind_routines;
 
 /* The start of a statement (gr_mechanism 7): the block with its line
  * marker and name, the prefix check (E_EQ0127_WRONG_PREFIX), and what the

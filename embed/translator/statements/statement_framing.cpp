@@ -23,17 +23,21 @@
 #include "grammar_state.h"
 #include "scan/scanner.h"
 #include "scan/select_capture.h"
-#include "statements/copy_statements.h"
-#include "statements/forms_statements.h"
-#include "statements/fourgl_statements.h"
 #include "statements/records.h"
 #include "statements/retrieve_list.h"
 #include "symbols/identifier_buffers.h"
 
+std::span<const GR_KIND_ROUTINES> gr_kind_routines;
+
 namespace {
 
-// The message bison passes for a syntax error; the only other one it
-// passes is that of a stack overflow.
+// The end of its query text that a kind of statement adds, when it has one.
+void end_query_of(int32_t kind)
+{
+    if (kind < static_cast<int32_t>(gr_kind_routines.size()) &&
+        gr_kind_routines[static_cast<std::size_t>(kind)].gk_query_end != nullptr)
+        gr_kind_routines[static_cast<std::size_t>(kind)].gk_query_end();
+}
 
 // The flags the recovery statement clears. A COPY TABLE broken off before
 // its end leaves its copy flags behind too: the next statement must not set
@@ -164,7 +168,7 @@ void gr_end_sql()
     switch_eos_off();
     if ((gr->gr_flag & GR_F_DONE) == 0) {
         if ((gr->gr_flag & (GR_F_REPEAT | GR_F_COPY_PROGRAM)) == GR_F_COPY_PROGRAM)
-            copy_handler_end();
+            end_query_of(GR_K_TEXT);
         close_query();
     }
     // The block is closed here, so a later recovery must not close it again.
@@ -257,9 +261,10 @@ void gr_end_recovery()
     if ((eq->eq_flags & EQ_BLANK_PAD) != 0)
         sqmods(SQ_BLANK_PAD_OFF);
     switch_eos_off();
-    // A forms statement broken off inside its block.
-    frm_recover();
-    fgl_recover();
+    // A forms or 4GL statement broken off inside its block.
+    for (const GR_KIND_ROUTINES &kind : gr_kind_routines)
+        if (kind.gk_recover != nullptr)
+            kind.gk_recover();
     if ((gr->gr_flag & (GR_F_QUERY | GR_F_BLOCK)) != 0 && (esq->esq_flag & ESQ_F_NO_CODE) == 0)
         gen_block(1, nullptr);
     if ((esq->esq_flag & ESQ_F_CAPTURE) != 0)
