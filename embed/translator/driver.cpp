@@ -1,6 +1,7 @@
-// The translator's driver: the run over the command line's file groups, the
-// naming and opening of each group's input, output and listing, the
-// standard include lines, and the exception handler that ends the run.
+// The translator's driver: the run over the command line's file groups
+// (each starting afresh and taking its options), the naming and opening of
+// each group's input, output and listing, the standard include lines, and
+// the exception handler that ends the run.
 // Generated code goes to a new file beside its target that replaces the
 // target only once complete; a fatal error or an unexpected exception
 // removes it, so no half-written output is left behind.
@@ -372,6 +373,26 @@ int32_t esq_file(char *file)
     close_listing();
     eq->dumpfile = stdout;
     gr_mechanism(6);
+    return 0;
+}
+
+int32_t esq_flags(char ***argv, char **file)
+{
+    esq_newfile();
+    gr_mechanism(0);
+    ESQ_GROUP_OPTIONS options;
+    esq_read_options(argv, file, options);
+    for (const std::string &directory : options.include_dirs)
+        inc_add_inc_dir(directory.c_str());
+    if (options.int_size != 0)
+        gr_mechanism(9, "int", options.int_size);
+    if (options.refused) {
+        std::array<int32_t, 4> c{};
+        for (std::size_t i = 0; i < c.size() && i < options.bad_option.size(); ++i)
+            c[i] = static_cast<unsigned char>(options.bad_option[i]);
+        esq_badflag(options.bad_option.empty() ? 0 : 1, c[0], c[1], c[2], c[3]);
+    }
+    gr_mechanism(1);
     return 0;
 }
 

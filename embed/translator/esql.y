@@ -2,7 +2,7 @@
  * declarations, the program structure and the framing every statement
  * shares, the include statements and the parser's token reader; the rules
  * of each family of statements stand in a grammar file beside the family's
- * actions (symbols/host_declarations.y, statements/query_statements.y, ...),
+ * actions (statements/host_declarations.y, statements/query_statements.y, ...),
  * and the build joins them, in the order CMakeLists.txt lists them, before
  * this file's last section. Actions call the routines of grammar_actions.h
  * and statement_framing.cpp, which write the generated code; a later

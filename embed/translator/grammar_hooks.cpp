@@ -21,12 +21,7 @@
 #include "statements/fourgl_statements.h"
 #include "symbols/symbols.h"
 
-int32_t gr_int_size = 4;
-
 namespace {
-
-GR_STATE gr_state{};
-ESQ_STATE esq_state{};
 
 // C and C++ strings never continue past the end of a line, and the
 // comment recogniser has nothing to add.
@@ -81,36 +76,7 @@ void set_c_defaults()
     esq->esq_inc = 0;
 }
 
-// The token of a name: a typedef name after a storage or type word, a tag
-// after struct, union or enum, a host function name in an expression.
-void classify_name(const char *name, int32_t *token)
-{
-    switch (gr->C_dec) {
-    case C_DEC_EXPRESSION: {
-        const SYM *s = sym_resolve(nullptr, name, 0, SY_VARIABLE | SY_CONSTANT);
-        const auto *value = s != nullptr ? static_cast<const C_VALUE *>(s->st_value) : nullptr;
-        if (value != nullptr && value->cv_flags == 1)
-            *token = TK_FUNCTION_NAME;
-        break;
-    }
-    case C_DEC_SPECIFIERS:
-        if (sym_resolve(nullptr, name, 0, SY_TYPE) != nullptr)
-            *token = TK_TYPEDEF_NAME;
-        break;
-    case C_DEC_TAG:
-        if (const SYM *s = sym_resolve(nullptr, name, 0, SY_TAG); s != nullptr)
-            *token = s->st_btype == T_INT ? TK_ENUM_TAG : TK_STRUCT_TAG;
-        gr->C_dec = C_DEC_SPECIFIERS;
-        break;
-    default:
-        break;
-    }
-}
-
 }  // namespace
-
-GR_STATE *gr = &gr_state;
-ESQ_STATE *esq = &esq_state;
 
 int32_t gr_mechanism(int32_t operation, ...)
 {
@@ -127,7 +93,7 @@ int32_t gr_mechanism(int32_t operation, ...)
         const char *name = va_arg(list, const char *);
         int32_t *token = va_arg(list, int32_t *);
         if (name != nullptr && token != nullptr)
-            classify_name(name, token);
+            sc_classify_name(name, token);
         break;
     }
     case 3:

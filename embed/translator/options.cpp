@@ -1,7 +1,8 @@
 // The translator's command line: the options of one file group, read
 // letter by letter (letters without a value combine, a value-taking letter
-// ends the argument, word options compare a lower-cased copy), and the bad
-// option report with the usage text of the current language.
+// ends the argument, word options compare a lower-cased copy) into the
+// translator's state and the record of what the driver does with them, and
+// the bad option report with the usage text of the current language.
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,6 @@
 
 #include "diagnostics.h"
 #include "esq_state.h"
-#include "scan/include_files.h"
 
 int32_t yydebug = 0;
 
@@ -53,15 +53,15 @@ bool starts(std::string_view word, const char *name, std::size_t n)
     return ZRSTbcompare(word.data(), static_cast<int32_t>(n), name, static_cast<int32_t>(n), 1) == 0;
 }
 
-[[noreturn]] void bad(std::string_view offending)
-{
-    std::array<int32_t, 4> c{};
-    for (std::size_t i = 0; i < c.size() && i < offending.size(); ++i)
-        c[i] = static_cast<unsigned char>(offending[i]);
-    esq_badflag(1, c[0], c[1], c[2], c[3]);
-}
+// A bad option ends the reading of the group, with its text (empty: the
+// usage alone is asked for); the driver reports it.
+struct BadOption {
+    std::string text;
+};
 
-[[noreturn]] void usage_only() { esq_badflag(0, 0, 0, 0, 0); }
+[[noreturn]] void bad(std::string_view offending) { throw BadOption{std::string(offending)}; }
+
+[[noreturn]] void usage_only() { throw BadOption{}; }
 
 // The text after an optional leading ".".
 std::string_view extension_value(std::string_view value)
@@ -73,7 +73,7 @@ std::string_view extension_value(std::string_view value)
 // and is whole, so values (file names, extensions) are never cut; `word` is
 // its lower-cased copy of at most kWordLimit characters, which the letters
 // and word options are read from.
-void read_option(std::string_view text, std::string_view word)
+void read_option(std::string_view text, std::string_view word, ESQ_GROUP_OPTIONS &options)
 {
     std::size_t at = 0;
     while (at < word.size()) {
@@ -133,11 +133,11 @@ void read_option(std::string_view text, std::string_view word)
             return;
         case 'h':
             if (!rest.empty())
-                inc_add_inc_dir(std::string(rest).c_str());
+                options.include_dirs.emplace_back(rest);
             return;
         case 'i':
             if (rest == "1" || rest == "2" || rest == "4") {
-                gr_mechanism(9, "int", static_cast<int32_t>(rest[0] - '0'));
+                options.int_size = static_cast<int32_t>(rest[0] - '0');
                 return;
             }
             bad(text.substr(at, 2));
@@ -246,30 +246,31 @@ void read_option(std::string_view text, std::string_view word)
 
 }  // namespace
 
-int32_t esq_flags(char ***argv, char **file)
+void esq_read_options(char ***argv, char **file, ESQ_GROUP_OPTIONS &options)
 {
-    esq_newfile();
-    gr_mechanism(0);
-    for (;; ++*argv) {
-        char *argument = **argv;
-        if (argument == nullptr)
-            break;
-        if (argument[0] != '-') {
-            *file = argument;
-            ++*argv;
-            break;
+    try {
+        for (;; ++*argv) {
+            char *argument = **argv;
+            if (argument == nullptr)
+                break;
+            if (argument[0] != '-') {
+                *file = argument;
+                ++*argv;
+                break;
+            }
+            if (argument[1] == '\0')
+                bad("-");
+            const std::string_view text = argument + 1;
+            std::string word(text.substr(0, kWordLimit));
+            for (char &c : word)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            read_option(text, word, options);
         }
-        if (argument[1] == '\0')
-            bad("-");
-        const std::string_view text = argument + 1;
-        std::string word(text.substr(0, kWordLimit));
-        for (char &c : word)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        read_option(text, word);
+    } catch (const BadOption &refused) {
+        options.refused = true;
+        options.bad_option = refused.text;
     }
-    gr_mechanism(1);
-    return 0;
 }
 
 void esq_badflag(int32_t report, int32_t c1, int32_t c2, int32_t c3, int32_t c4)

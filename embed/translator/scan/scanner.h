@@ -121,6 +121,12 @@ void sc_rescan();
  * internal error E_EQ0003_INTERNAL at the start of the line. */
 void sc_push_back(char c);
 
+/* The terminal of a name in cooked mode (gr_mechanism 2): `*token` becomes
+ * a typedef name after a storage or type word, a tag after struct, union
+ * or enum, or a host function name in an expression, by the symbol table
+ * and the grammar's C_dec (which a tag resets to the specifiers). */
+void sc_classify_name(const char *name, int32_t *token);
+
 /* The $_scan dump: the statement mode and the current line. */
 void sc_dump();
 
