@@ -44,4 +44,18 @@ TEST(WithoutTheRunTime, ErrorsArePrintedAndNothingIsSent)
     EXPECT_EQ(ZRFDaeAlerterEvent(), 0);
 }
 
+TEST(WithoutTheRunTime, ATableFieldWithoutColumnsIsToldOnStandardError)
+{
+    const FE_TAG tag = FEbegintag();
+    FIELD *entry = FDnewfld("empty", 0, FD_TABLE);
+    entry->fld_var.fltblfld->tfrows = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FDwtblalloc(entry->fld_var.fltblfld), 0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("E_FQ0014"), std::string::npos) << told;
+    EXPECT_NE(told.find("'empty'"), std::string::npos) << told;
+    FEendtag();
+    ZRUGtagFree(tag);
+}
+
 }  // namespace
