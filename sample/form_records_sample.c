@@ -14,20 +14,27 @@
 #include "fe_memory.h"
 #include "fe_session.h"
 
-/* A field of a datatype and length under a format `width` characters wide. */
+/* A field's or column's datatype and length, under a format `width`
+ * characters wide on one line. */
+static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t datatype, int32_t length,
+                     int32_t precision, const char *format, int32_t width)
+{
+    type->fldatatype = datatype;
+    type->fllength = length;
+    type->flprec = precision;
+    type->flfmtstr = FEsalloc(format);
+    type->flwidth = width;
+    type->fldataln = width;
+    header->flmaxx = width;
+    header->flmaxy = 1;
+}
+
 static FIELD *new_field(const char *name, int32_t sequence, int32_t datatype, int32_t length,
                         int32_t precision, const char *format, int32_t width)
 {
     FIELD *entry = FDnewfld(name, sequence, FD_REGULAR);
     SIMPLEFLD *field = entry->fld_var.flregfld;
-    field->fltype.fldatatype = datatype;
-    field->fltype.fllength = length;
-    field->fltype.flprec = precision;
-    field->fltype.flfmtstr = FEsalloc(format);
-    field->fltype.flwidth = width;
-    field->fltype.fldataln = width;
-    field->flhdr.flmaxx = width;
-    field->flhdr.flmaxy = 1;
+    describe(&field->flhdr, &field->fltype, datatype, length, precision, format, width);
     return entry;
 }
 
@@ -35,12 +42,7 @@ static TFCOLUMN *new_column(const char *name, int32_t sequence, int32_t datatype
                             const char *format, int32_t width)
 {
     TFCOLUMN *column = FDnewcol(name, sequence);
-    column->fltype.fldatatype = datatype;
-    column->fltype.fllength = length;
-    column->fltype.flfmtstr = FEsalloc(format);
-    column->fltype.flwidth = width;
-    column->fltype.fldataln = width;
-    column->flhdr.flmaxx = width;
+    describe(&column->flhdr, &column->fltype, datatype, length, 0, format, width);
     return column;
 }
 
