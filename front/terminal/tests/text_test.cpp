@@ -18,9 +18,6 @@ using window_test::Rows;
 using window_test::text_of;
 using window_test::WindowTest;
 
-class Text : public WindowTest {};
-INSTANTIATE_ROW_LAYOUTS(Text);
-
 using Operation = std::function<int32_t(TDWINDOW *)>;
 
 // The text handed over in a writable array, as the routines may change it.
@@ -71,6 +68,21 @@ void run(const TextCase &c, TDWINDOW *window)
     }
 }
 
+class Text : public WindowTest {
+protected:
+    // Each case on a window of its own.
+    template <std::size_t N>
+    void run_all(const TextCase (&cases)[N])
+    {
+        for (const TextCase &c : cases) {
+            TDWINDOW *window = holding(c.rows, c.flags, c.row, c.column);
+            ASSERT_NE(window, nullptr);
+            run(c, window);
+        }
+    }
+};
+INSTANTIATE_ROW_LAYOUTS(Text);
+
 TEST_P(Text, AddingLeftToRightAndRightToLeft)
 {
     const std::string blank20(20, ' ');
@@ -103,11 +115,7 @@ TEST_P(Text, AddingLeftToRightAndRightToLeft)
         {"right to left a pad byte marks its cell", {"   "}, {}, 0, 2, radd("\x02z"), 0, {" z-"}, 0, 0, {"001"}},
         {"left to right a written cell keeps its flag", {"   "}, {"010"}, 0, 0, add("ab"), 0, {"ab "}, 0, 2, {"010"}},
     };
-    for (const TextCase &c : cases) {
-        TDWINDOW *window = holding(c.rows, c.flags, c.row, c.column);
-        ASSERT_NE(window, nullptr);
-        run(c, window);
-    }
+    run_all(cases);
 }
 
 TEST_P(Text, InsertingAndDeleting)
@@ -138,11 +146,7 @@ TEST_P(Text, InsertingAndDeleting)
         {"right to left delete", {"abcde", "fghij"}, {"00100", "00001"}, 0, 2, kDeleteBackwards, 0,
          {"jabde", " fghi"}, 0, 2, {"10000", "00000"}, {"0-2", "0-4"}},
     };
-    for (const TextCase &c : cases) {
-        TDWINDOW *window = holding(c.rows, c.flags, c.row, c.column);
-        ASSERT_NE(window, nullptr);
-        run(c, window);
-    }
+    run_all(cases);
 }
 
 TEST_P(Text, TwoByteCharactersStayWhole)
@@ -186,11 +190,7 @@ TEST_P(Text, TwoByteCharactersStayWhole)
         {"a delete at column 0 below a pad cell moves into it", {"abcd-", "efghi"}, {"00001", "00000"}, 1, 0, kDelete,
          0, {"abcdf", "ghi  "}, 0, 4, {}, {"4-4", "0-4"}},
     };
-    for (const TextCase &c : cases) {
-        TDWINDOW *window = holding(c.rows, c.flags, c.row, c.column);
-        ASSERT_NE(window, nullptr);
-        run(c, window);
-    }
+    run_all(cases);
 
     TDWINDOW *window = holding({"abcd-", "XYfgh"}, {"00001", "02000"});
     ASSERT_NE(window, nullptr);
