@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <portlayer/st.h>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

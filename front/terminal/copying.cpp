@@ -8,7 +8,7 @@
 
 #include <portlayer/st.h>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include <portlayer/me.h>
 
-#include "cells.h"
+#include "terminal/cells.h"
 
 namespace {
 

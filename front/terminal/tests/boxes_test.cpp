@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "window_fixture.h"
+#include "terminal/tests/window_fixture.h"
 
 namespace {
 

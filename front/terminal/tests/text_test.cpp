@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "window_fixture.h"
+#include "terminal/tests/window_fixture.h"
 
 namespace {
 

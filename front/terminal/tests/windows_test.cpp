@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "window_fixture.h"
+#include "terminal/tests/window_fixture.h"
 
 namespace {
 
