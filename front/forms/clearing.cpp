@@ -4,7 +4,7 @@
 // FDdat empties it at once). Fields whose formulas read a cleared field are
 // derived again.
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 namespace {
 

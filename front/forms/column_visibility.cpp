@@ -4,7 +4,7 @@
 // their width; a table field without a visible column is marked so, and
 // is then skipped, not drawn and takes no activation.
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <portlayer/cm.h>
 
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 namespace {
 

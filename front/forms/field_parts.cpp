@@ -1,6 +1,6 @@
 // The shared reach of the form layer into fields and cells (see
 // field_parts.h).
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 #include <cstdio>
 #include <cstring>

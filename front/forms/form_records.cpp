@@ -6,7 +6,7 @@
 
 #include "fe_errors.h"
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 namespace {
 

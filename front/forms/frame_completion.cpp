@@ -11,7 +11,7 @@
 #include "embed_items.h"
 #include "embed_session.h"
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 #pragma weak ZRlang
 #pragma weak ZRLQisInqSqlio

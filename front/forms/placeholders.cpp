@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fe_forms.h"
-#include "placeholder_log.h"
+#include "forms/placeholder_log.h"
 
 extern "C" {
 

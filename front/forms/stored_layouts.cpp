@@ -2,7 +2,7 @@
 // and a table field begin with a header and go on with a type part (and a
 // value part): their tables are built from the tables of those parts,
 // shifted to where the parts lie.
-#include "stored_layouts.h"
+#include "forms/stored_layouts.h"
 
 #include <array>
 

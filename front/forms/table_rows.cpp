@@ -2,7 +2,7 @@
 // row, the last display row, the first display row) and the test that a
 // row is empty.
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 extern "C" {
 

@@ -9,7 +9,7 @@
 // progress are single process-wide words; the walks are not re-entrant
 // across frames.
 #include "fe_forms.h"
-#include "field_parts.h"
+#include "forms/field_parts.h"
 
 namespace {
 
