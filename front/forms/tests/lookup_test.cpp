@@ -156,4 +156,34 @@ TEST_F(Lookup, SetParseGivesThePreviousSyntaxSwitch)
     EXPECT_EQ(FDsetparse(0), 1);
 }
 
+TEST_F(Lookup, SpecialRowNumbersNameDisplayRows)
+{
+    TABLEFLD *tf = table(lines_);
+    tf->tfcurrow = 1;
+    struct Case {
+        int32_t row;
+        int32_t mapped;
+        int32_t ok;
+    };
+    for (const Case &c : {Case{FD_ROW_CURRENT, 1, 1}, Case{FD_ROW_LAST, 2, 1},
+                          Case{FD_ROW_FIRST, 0, 1}, Case{2, 2, 1}, Case{3, 3, 0},
+                          Case{-4, -4, 0}}) {
+        int32_t row = c.row;
+        EXPECT_EQ(FDtblOK(tf, &row), c.ok) << c.row;
+        EXPECT_EQ(row, c.mapped) << c.row;
+    }
+    int32_t row = 0;
+    EXPECT_EQ(FDtblOK(nullptr, &row), 0);
+}
+
+TEST_F(Lookup, ARowIsEmptyWhenNoColumnThatIsNotDerivedShowsText)
+{
+    TABLEFLD *tf = table(lines_);
+    EXPECT_EQ(FDemptyrow(tf, 1), 1);
+    show(cell(lines_, 1, 1), "x");
+    EXPECT_EQ(FDemptyrow(tf, 1), 0);
+    tf->tfflds[1]->flhdr.fld2flags |= FD_FLD2_DERIVED;
+    EXPECT_EQ(FDemptyrow(tf, 1), 1);
+}
+
 }  // namespace
