@@ -127,7 +127,7 @@ int32_t look_up_message(char *sqlstate, char *buffer, int32_t size, int32_t msgi
                           &system_error, 1, &named);
     }
 
-    if (status != OK && files_missing(status, language)) {
+    if (files_missing(status, language)) {
         if (sqlstate != nullptr)
             std::memcpy(sqlstate, kMissingSqlstate.data(), kMissingSqlstate.size());
         const std::string_view account = ERget(msgid);
