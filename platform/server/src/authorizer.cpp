@@ -32,13 +32,15 @@ struct NamingAction {
 };
 
 // A trigger of the server's own goes with its table, so dropping a table
-// drops its triggers: there only the table counts.
+// drops its triggers: there only the table counts. The second text of a
+// virtual table is its module: the server's own serve only catalogs, whose
+// drop the catalogs refuse.
 constexpr auto naming_actions = std::to_array<NamingAction>({
     {SQLITE_CREATE_INDEX, true, true},       {SQLITE_CREATE_TEMP_INDEX, true, true},
     {SQLITE_CREATE_TABLE, true, false},      {SQLITE_CREATE_TEMP_TABLE, true, false},
     {SQLITE_CREATE_TRIGGER, true, true},     {SQLITE_CREATE_TEMP_TRIGGER, true, true},
     {SQLITE_CREATE_VIEW, true, false},       {SQLITE_CREATE_TEMP_VIEW, true, false},
-    {SQLITE_CREATE_VTABLE, true, true},      {SQLITE_DROP_VTABLE, true, true},
+    {SQLITE_CREATE_VTABLE, true, true},      {SQLITE_DROP_VTABLE, true, false},
     {SQLITE_DROP_INDEX, true, true},         {SQLITE_DROP_TEMP_INDEX, true, true},
     {SQLITE_DROP_TABLE, true, false},        {SQLITE_DROP_TEMP_TABLE, true, false},
     {SQLITE_DROP_TRIGGER, false, true},      {SQLITE_DROP_TEMP_TRIGGER, false, true},
