@@ -105,25 +105,6 @@ bool same_name(std::string_view a, std::string_view b)
            });
 }
 
-// Runs `sql` with its texts bound in order to its end; false with the error.
-bool run(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts, ErrorElement &error)
-{
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(handle, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        error = sqlite_error(handle);
-        return false;
-    }
-    const Prepared statement(raw);
-    int index = 0;
-    for (const std::string_view text : texts)
-        sqlite3_bind_text(raw, ++index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(raw) != SQLITE_DONE) {
-        error = sqlite_error(handle);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 const char constants_declaration[] =
@@ -139,6 +120,33 @@ const char tables_rows_query[] =
     "AND s.name NOT LIKE 'dbserver\\_%' ESCAPE '\\' "
     "UNION ALL SELECT table_name, table_owner, create_date, alter_date, table_type, table_version, "
     "system_use, unique_rule, 0 FROM main.dbserver_extra_tables";
+
+bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts,
+                   ErrorElement &error, std::optional<std::string> *first)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        error = sqlite_error(handle);
+        return false;
+    }
+    const Prepared statement(raw);
+    int index = 0;
+    for (const std::string_view text : texts)
+        sqlite3_bind_text(raw, ++index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = sqlite_error(handle);
+        return false;
+    }
+    if (first != nullptr) {
+        const unsigned char *chars = rc == SQLITE_ROW ? sqlite3_column_text(raw, 0) : nullptr;
+        if (chars != nullptr)
+            *first = reinterpret_cast<const char *>(chars);
+        else
+            first->reset();
+    }
+    return true;
+}
 
 bool read_catalog_profile(std::string_view text, CatalogProfile &profile)
 {
@@ -191,7 +199,7 @@ bool valid_user_name(std::string_view name)
 bool make_catalogs(sqlite3 *handle, CatalogProfile profile, const std::string &dba, ErrorElement &error)
 {
     for (const MadeTable &table : made_tables) {
-        if (!run(handle, table.definition, {}, error))
+        if (!own_statement(handle, table.definition, {}, error))
             return false;
         if (table.checked != nullptr && !check_table(handle, {"main", table.checked, 0}, error))
             return false;
@@ -199,11 +207,11 @@ bool make_catalogs(sqlite3 *handle, CatalogProfile profile, const std::string &d
     const auto rows = profile == CatalogProfile::product ? std::span<const Capability>(product_capabilities)
                                                          : std::span<const Capability>(gateway_capabilities);
     for (const Capability &row : rows)
-        if (!run(handle, "INSERT INTO zrdbcapabilities (cap_capability, cap_value) VALUES (?1, ?2)",
-                 {row.name, row.value}, error))
+        if (!own_statement(handle, "INSERT INTO zrdbcapabilities (cap_capability, cap_value) VALUES (?1, ?2)",
+                           {row.name, row.value}, error))
             return false;
-    return run(handle, "INSERT INTO dbserver_database (profile, dba, created) VALUES (?1, ?2, ?3)",
-               {catalog_profile_name(profile), dba, catalog_date_now()}, error);
+    return own_statement(handle, "INSERT INTO dbserver_database (profile, dba, created) VALUES (?1, ?2, ?3)",
+                         {catalog_profile_name(profile), dba, catalog_date_now()}, error);
 }
 
 bool read_catalog_facts(sqlite3 *handle, std::optional<CatalogFacts> &facts, std::string &why)

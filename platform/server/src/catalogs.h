@@ -7,6 +7,7 @@
 #ifndef DBSERVER_CATALOGS_H
 #define DBSERVER_CATALOGS_H
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,13 @@ std::string catalog_date_now();
 // Whether the name may be a DBA's: 1 to DBS_MAX_USER_NAME characters, none
 // of them white space or a control character.
 bool valid_user_name(std::string_view name);
+
+// Runs a statement of the server's own on the connection with its texts
+// bound in order, to its first row or its end: the first row's first
+// column into `first` when asked for (none without a row or for a NULL).
+// False with SQLite's error.
+bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts,
+                   ErrorElement &error, std::optional<std::string> *first = nullptr);
 
 // Makes the catalogs and the bookkeeping of a new database in the
 // transaction the caller holds; false with the error.

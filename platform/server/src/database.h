@@ -140,7 +140,7 @@ private:
     // the computed catalogs and dbmsinfo in place; false with the reason.
     bool start_catalogs(const Creation *creation, std::string &why);
     // The rows of the computed catalogs; false with the reason.
-    bool constants_rows(std::vector<std::vector<Cell>> &rows) const;
+    void constants_rows(std::vector<std::vector<Cell>> &rows) const;
     bool tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     // The SQL function dbmsinfo(word), its database the user data.
     static void dbmsinfo(sqlite3_context *context, int count, sqlite3_value **arguments);

@@ -39,19 +39,20 @@ Cell text_cell(std::string_view text)
     return cell;
 }
 
-// Marks the server's own statements for a scope, and puts the mark back as
-// it was (a computed catalog's rows are read while a client's statement
-// steps).
-class OwnStatements {
+// Gives a slot a value for a scope and puts the one before back: marks the
+// server's own statements, which a computed catalog runs while a client's
+// statement steps.
+template <class T>
+class Restoring {
 public:
-    explicit OwnStatements(bool &flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~OwnStatements() { flag_ = before_; }
-    OwnStatements(const OwnStatements &) = delete;
-    OwnStatements &operator=(const OwnStatements &) = delete;
+    Restoring(T &slot, T value) : slot_(slot), before_(slot) { slot_ = value; }
+    ~Restoring() { slot_ = before_; }
+    Restoring(const Restoring &) = delete;
+    Restoring &operator=(const Restoring &) = delete;
 
 private:
-    bool &flag_;
-    const bool before_;
+    T &slot_;
+    const T before_;
 };
 
 bool in_database(const char *schema)
@@ -101,22 +102,26 @@ bool Database::start_catalogs(const Creation *creation, std::string &why)
         return true;
     std::vector<ComputedTable> tables;
     tables.push_back({"zrdbconstants", constants_declaration,
-                      [this](std::vector<std::vector<Cell>> &rows, std::string &) { return constants_rows(rows); }});
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &) {
+                          constants_rows(rows);
+                          return true;
+                      }});
     tables.push_back({"zrtables", tables_declaration,
                       [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return tables_rows(rows, text); }});
     return create_computed_tables(handle_, std::move(tables), why);
 }
 
-bool Database::constants_rows(std::vector<std::vector<Cell>> &rows) const
+void Database::constants_rows(std::vector<std::vector<Cell>> &rows) const
 {
     rows.push_back({text_cell(association_.user), text_cell(catalogs_->dba), text_cell(system_owner)});
-    return true;
 }
 
 bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why)
 {
     constexpr size_t name = 0, owner = 1, system_use = 6, of_file = 8;
-    const OwnStatements own(own_statements_);
+    const Restoring<bool> own(own_statements_, true);
+    // Read whole: an interrupt is for the client's statement to take.
+    const Restoring<const std::function<bool()> *> whole(interrupt_, nullptr);
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(handle_, tables_rows_query, -1, &raw, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(handle_);
@@ -191,25 +196,12 @@ bool Database::owned_by_system(const std::string &name, bool &owned, ErrorElemen
     owned = is_catalog(name);
     if (owned)
         return true;
-    const OwnStatements own(own_statements_);
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(handle_, "SELECT owner FROM main.dbserver_owners WHERE name = ?1", -1, &raw, nullptr) !=
-        SQLITE_OK) {
-        error = sqlite_error(handle_);
+    const Restoring<bool> own(own_statements_, true);
+    std::optional<std::string> owner;
+    if (!own_statement(handle_, "SELECT owner FROM main.dbserver_owners WHERE name = ?1", {name}, error, &owner))
         return false;
-    }
-    const Prepared statement(raw);
-    sqlite3_bind_text(raw, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(raw);
-    if (rc == SQLITE_ROW) {
-        const unsigned char *chars = sqlite3_column_text(raw, 0);
-        owned = chars != nullptr && reinterpret_cast<const char *>(chars) == system_owner;
-        return true;
-    }
-    if (rc == SQLITE_DONE)
-        return true;
-    error = sqlite_error(handle_);
-    return false;
+    owned = owner == system_owner;
+    return true;
 }
 
 bool Database::find_catalog_writes(ErrorElement &error)
@@ -248,31 +240,32 @@ bool Database::record_definitions(ErrorElement &error)
 {
     if (!defines_objects())
         return true;
-    const OwnStatements own(own_statements_);
-    const auto run = [&](const char *sql, std::initializer_list<std::string_view> texts) {
-        sqlite3_stmt *raw = nullptr;
-        if (sqlite3_prepare_v2(handle_, sql, -1, &raw, nullptr) != SQLITE_OK) {
-            error = sqlite_error(handle_);
-            return false;
-        }
-        const Prepared statement(raw);
-        int index = 0;
-        for (const std::string_view text : texts)
-            sqlite3_bind_text(raw, ++index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(raw) == SQLITE_DONE)
-            return true;
-        error = sqlite_error(handle_);
+    const Restoring<bool> own(own_statements_, true);
+    // A table renamed is seen only now: its new name must fit the catalog.
+    static const std::string too_long = "SELECT name FROM main.sqlite_schema WHERE length(name) > " +
+                                        std::to_string(DBS_MAX_TABLE_NAME) +
+                                        " AND type IN ('table', 'view', 'index')"
+                                        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    std::optional<std::string> long_name;
+    if (!altered_.empty() && !own_statement(handle_, too_long.c_str(), {}, error, &long_name))
         return false;
-    };
+    if (long_name) {
+        error = make_error(DBS_ERR_SYNTAX, "the name " + *long_name + " is longer than " +
+                                               std::to_string(DBS_MAX_TABLE_NAME) + " characters");
+        return false;
+    }
     // What is gone, also with its table, or under its old name, leaves the
     // bookkeeping; an object that was there already keeps its owner.
-    if (redefined_ && !run("DELETE FROM main.dbserver_owners WHERE name NOT IN (SELECT name FROM main.sqlite_schema)", {}))
+    if (redefined_ &&
+        !own_statement(handle_, "DELETE FROM main.dbserver_owners WHERE name NOT IN (SELECT name FROM main.sqlite_schema)",
+                       {}, error))
         return false;
     const std::string now = catalog_date_now();
     for (const std::string &name : created_)
-        if (!run("INSERT OR IGNORE INTO main.dbserver_owners (name, owner, created) "
-                 "SELECT name, ?2, ?3 FROM main.sqlite_schema WHERE name = ?1",
-                 {name, association_.user, now}))
+        if (!own_statement(handle_,
+                           "INSERT OR IGNORE INTO main.dbserver_owners (name, owner, created) "
+                           "SELECT name, ?2, ?3 FROM main.sqlite_schema WHERE name = ?1",
+                           {name, association_.user, now}, error))
             return false;
     return true;
 }

@@ -212,6 +212,8 @@ TEST_F(CatalogsTest, TheCatalogsCannotBeDefinedByAClientNorNamesMadeTooLong)
     const std::string fits(DBS_MAX_TABLE_NAME, 'n');
     const std::string too_long_table = "create table " + long_name + " (a integer)";
     const std::string too_long_view = "create view " + long_name + " as select 1 as a";
+    const std::string renamed_too_long = "alter table short rename to " + long_name;
+    ok(fred_.query("create table short (a integer)"));
     const Case cases[] = {
         {"drop table zr_objects", DBS_ERR_NOT_ALLOWED},
         {"drop table zrtables", DBS_ERR_NOT_ALLOWED},
@@ -220,6 +222,7 @@ TEST_F(CatalogsTest, TheCatalogsCannotBeDefinedByAClientNorNamesMadeTooLong)
         {"alter table zrdbcapabilities add column x integer", DBS_ERR_NOT_ALLOWED},
         {too_long_table.c_str(), DBS_ERR_SYNTAX},
         {too_long_view.c_str(), DBS_ERR_SYNTAX},
+        {renamed_too_long.c_str(), DBS_ERR_SYNTAX},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.statement);
@@ -229,6 +232,7 @@ TEST_F(CatalogsTest, TheCatalogsCannotBeDefinedByAClientNorNamesMadeTooLong)
     }
     ok(fred_.query("create table " + fits + " (a integer)"));
     EXPECT_EQ(tables_row(fits).size(), 1u);
+    EXPECT_EQ(tables_row("short").size(), 1u);   // not renamed
 }
 
 TEST_F(CatalogsTest, DbmsinfoAnswersForTheAssociation)
