@@ -23,6 +23,7 @@
 #include "column_types.h"
 #include "computations.h"
 #include "errors.h"
+#include "null_order.h"
 #include "prepared.h"
 #include "shared_database.h"
 #include "table_checks.h"
@@ -97,8 +98,9 @@ bool prepare_unbound(sqlite3 *handle, const std::string &source, Prepared &prepa
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     // Dates, money, decimals, c and text are declared in their storage
-    // form; long decimal numbers keep their digits.
-    const std::string text = keep_exact_numbers(declare_storage(source));
+    // form; long decimal numbers keep their digits; NULL sorts after every
+    // value.
+    const std::string text = nulls_in_order(keep_exact_numbers(declare_storage(source)));
     if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
         SQLITE_OK) {
         error = sqlite_error(handle);

@@ -7,7 +7,8 @@
 
 /* ---- Local error numbers -----------------------------------------------
  * Every error element carries one of these with the SQLSTATE beside it and
- * exactly one text parameter. */
+ * exactly one text parameter, but for an error a database procedure raises,
+ * which carries the procedure's own number. */
 
 /* Statements. */
 #define DBS_ERR_NOT_SUPPORTED    2100   /* "0A000" a message type, datatype, column type,
@@ -56,6 +57,10 @@
                                            server is stopping */
 
 #define DBS_SQLSTATE_REJECT "08004"
+
+/* The SQLSTATE of an error a database procedure raises, with the
+ * procedure's own local number (raise error, below). */
+#define DBS_SQLSTATE_RAISED "45000"
 
 /* ---- Limits --------------------------------------------------------------- */
 
@@ -128,10 +133,17 @@
  *   GCA_CREPROC: create procedure NAME [(PARAM TYPE [not null], ...)] as
  *     begin STATEMENT; ... end
  *     the types are column types; the body holds SQL statements using
- *     :PARAM, assignments ":PARAM = expression", "return [expression]" and
+ *     :PARAM, assignments ":PARAM = expression", "return [expression]",
+ *     "raise error NUMBER ['text']" (each of the two may be a :PARAM) and
  *     at most one SELECT, whose rows the procedure returns. Each statement
  *     is prepared with its parameters bound; a text that does not parse, an
- *     unknown parameter or a second SELECT is DBS_ERR_SYNTAX.
+ *     unknown parameter or a second SELECT is DBS_ERR_SYNTAX. raise error
+ *     ends the procedure with an error element of local number NUMBER (a
+ *     positive integer, else DBS_ERR_VALUE), SQLSTATE DBS_SQLSTATE_RAISED
+ *     and the text (by default "raised in procedure NAME"), without
+ *     GCA_RETPROC; a parameter holding NULL as the number raises nothing,
+ *     so that ":e = (select 1234 where :n > 10); raise error :e" raises on
+ *     a condition.
  *   GCA_DRPPROC: drop procedure NAME
  *   GCA_INVPROC, GCA1_INVPROC (with the owner): found by the id's numbers,
  *     else by name and owner (none: the user); parameters not given are
