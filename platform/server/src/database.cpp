@@ -375,8 +375,9 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
     // time, so that the authorizer notes the tables whose checks it moves;
-    // so is one that writes a catalog, whose writes are checked each time.
-    if (kept != nullptr && altered_.empty() && catalog_writes_.empty())
+    // so is one that defines an object, whose owner the bookkeeping keeps,
+    // and one that writes a catalog, whose writes are checked each time.
+    if (kept != nullptr && altered_.empty() && !defines_objects() && catalog_writes_.empty())
         *kept = std::move(local);
     return true;
 }

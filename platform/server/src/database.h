@@ -139,7 +139,7 @@ private:
     // file when `creation` is given, reads the database's facts, and puts
     // the computed catalogs and dbmsinfo in place; false with the reason.
     bool start_catalogs(const Creation *creation, std::string &why);
-    // The rows of the computed catalogs; false with the reason.
+    // The rows of the computed catalogs (tables_rows false with the reason).
     void constants_rows(std::vector<std::vector<Cell>> &rows) const;
     bool tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     // The SQL function dbmsinfo(word), its database the user data.
@@ -155,7 +155,7 @@ private:
     // Before a client's statement runs: false with DBS_ERR_CATALOG_WRITE
     // when it writes a catalog without the privilege.
     bool catalog_writes_allowed(ErrorElement &error) const;
-    // Whether the statement prepared last creates, drops or renames a
+    // Whether the statement prepared last creates, drops or alters a
     // table, view or index, whose owners the bookkeeping keeps.
     bool defines_objects() const { return !created_.empty() || redefined_; }
     // After it ran: its user owns what it created, and what it dropped

@@ -242,7 +242,7 @@ bool Database::record_definitions(ErrorElement &error)
         return true;
     const Restoring<bool> own(own_statements_, true);
     // A table renamed is seen only now: its new name must fit the catalog.
-    static const std::string too_long = "SELECT name FROM main.sqlite_schema WHERE length(name) > " +
+    static const std::string too_long = "SELECT name FROM main.sqlite_schema WHERE length(CAST(name AS BLOB)) > " +
                                         std::to_string(DBS_MAX_TABLE_NAME) +
                                         " AND type IN ('table', 'view', 'index')"
                                         " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
