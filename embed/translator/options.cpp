@@ -3,6 +3,7 @@
 // ends the argument, word options compare a lower-cased copy) into the
 // translator's state and the record of what the driver does with them, and
 // the bad option report with the usage text of the current language.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -69,178 +70,267 @@ std::string_view extension_value(std::string_view value)
     return !value.empty() && value.front() == '.' ? value.substr(1) : value;
 }
 
-// One option argument (without its "-"). `text` keeps the case as given
-// and is whole, so values (file names, extensions) are never cut; `word` is
-// its lower-cased copy of at most kWordLimit characters, which the letters
-// and word options are read from.
+// One letter of an option argument (without its "-") being read. `text`
+// keeps the case as given and is whole, so values (file names, extensions)
+// are never cut; `word` is its lower-cased copy of at most kWordLimit
+// characters, which the letters and word options are read from; `at` is
+// the letter's place in both.
+struct Letter {
+    std::string_view text;
+    std::string_view word;
+    std::size_t at;
+    ESQ_GROUP_OPTIONS &options;
+
+    std::string_view rest() const { return text.substr(at + 1); }
+    std::string_view rest_word() const { return word.substr(at + 1); }
+    std::string_view from_here() const { return word.substr(at); }
+    std::string_view shown(std::size_t length) const { return text.substr(at, length); }
+};
+
+// What a letter did: the next letter of the argument follows, or the
+// letter took the rest of the argument.
+enum class Step { next, done };
+
+Step blank_pad(Letter &l)
+{
+    if (l.from_here() != "blank_pad")
+        bad(l.shown(4));
+    eq->eq_flags |= EQ_BLANK_PAD;
+    return Step::done;
+}
+
+// -c (library mode), -check_eos and -cplusplus.
+Step c_options(Letter &l)
+{
+    if (l.rest().empty()) {
+        eq->eq_flags |= EQ_COMPATLIB;
+        return Step::done;
+    }
+    if (starts(l.from_here(), "check_eos", 9)) {
+        eq->eq_flags |= EQ_CHECK_EOS;
+        return Step::done;
+    }
+    if (starts(l.from_here(), "cplusplus", 9)) {
+        eq->lang = EQ_CPLUSPLUS;
+        eq->def_in = eq->in_ext = "scc";
+        eq->def_out = eq->out_ext = "cc";
+        return Step::done;
+    }
+    bad(l.shown(4));
+}
+
+Step debug_calls(Letter &)
+{
+    eq->eq_flags |= EQ_IIDEBUG;
+    return Step::next;
+}
+
+// -l, and -lo for the generated code in the listing too.
+Step listing(Letter &l)
+{
+    eq->eq_flags |= EQ_LIST;
+    if (!l.rest_word().empty() && l.rest_word().front() == 'o') {
+        eq->eq_flags |= EQ_LSTOUT;
+        ++l.at;
+    }
+    return Step::next;
+}
+
+// -ext=extension of the main output; any other -e is a listing letter.
+Step extension(Letter &l)
+{
+    if (starts(l.from_here(), "ext", 3)) {
+        const std::size_t equals = l.rest().find('=');
+        if (equals != std::string_view::npos && equals + 1 < l.rest().size()) {
+            def_out_value = l.rest().substr(equals + 1);
+            eq->def_out = def_out_value.c_str();
+            return Step::done;
+        }
+    }
+    return listing(l);
+}
+
+// -f alone: the output goes to standard output; -f<file> names it.
+Step output_file(Letter &l)
+{
+    if (l.rest().empty()) {
+        eq->outfile = stdout;
+        eq->eq_flags |= EQ_STDOUT;
+    } else {
+        outname_value = l.rest();
+        eq->outname = outname_value.c_str();
+    }
+    return Step::done;
+}
+
+Step include_directory(Letter &l)
+{
+    if (!l.rest().empty())
+        l.options.include_dirs.emplace_back(l.rest());
+    return Step::done;
+}
+
+Step int_size(Letter &l)
+{
+    const std::string_view rest = l.rest();
+    if (rest == "1" || rest == "2" || rest == "4") {
+        l.options.int_size = static_cast<int32_t>(rest[0] - '0');
+        return Step::done;
+    }
+    bad(l.shown(2));
+}
+
+// The -no words, and -n<extension> of include files.
+Step no_options(Letter &l)
+{
+    const std::string_view rest = l.rest();
+    const std::string_view rest_word = l.rest_word();
+    if (rest.empty())
+        bad(l.shown(1));
+    if (rest_word == "osqlcode") {
+        eq->eq_flags |= EQ_NOSQLCODE;
+        return Step::done;
+    }
+    if (rest_word == "oblank_pad") {
+        eq->eq_flags &= ~EQ_BLANK_PAD;
+        return Step::done;
+    }
+    if (rest_word == "ocheck_eos") {
+        eq->eq_flags &= ~EQ_CHECK_EOS;
+        return Step::done;
+    }
+    if (rest_word == "oprototypes" && eq->lang == EQ_C) {
+        eq_private &= ~EQP_PROTOTYPES;
+        return Step::done;
+    }
+    // An unknown word after "no" is the include extension itself.
+    in_ext_value = rest.size() > 1 && !rest_word.empty() && rest_word.front() == 'o' ? rest.substr(1)
+                                                                : extension_value(rest);
+    if (in_ext_value.empty())
+        bad(l.shown(2));
+    eq->in_ext = in_ext_value.c_str();
+    return Step::done;
+}
+
+// -o alone: include files are not written; -o<extension> of their outputs.
+Step include_output(Letter &l)
+{
+    if (l.rest().empty()) {
+        eq->eq_flags |= EQ_INCNOWRT;
+        return Step::done;
+    }
+    out_ext_value = extension_value(l.rest());
+    if (out_ext_value.empty())
+        bad(l.shown(2));
+    eq->out_ext = out_ext_value.c_str();
+    return Step::done;
+}
+
+// -# and -p: line directives; -prototypes for C.
+Step line_directives(Letter &l)
+{
+    if (l.rest().empty()) {
+        eq->eq_flags |= EQ_SETLINE;
+        return Step::done;
+    }
+    if (l.word[l.at] == 'p' && eq->lang == EQ_C && starts(l.from_here(), "prototypes", 2)) {
+        eq_private |= EQP_PROTOTYPES;
+        return Step::done;
+    }
+    bad(l.shown(2));
+}
+
+Step query_test(Letter &)
+{
+    eq->eq_flags |= EQ_QRYTST;
+    return Step::next;
+}
+
+// -s: the input is standard input; -sqlcode.
+Step standard_input(Letter &l)
+{
+    if (l.rest_word() == "qlcode") {
+        eq->eq_flags |= EQ_SQLCODE;
+        return Step::done;
+    }
+    eq->eq_flags |= EQ_STDIN;
+    return Step::next;
+}
+
+// -tl and -to: the debug dumps into the listing or the output.
+Step dump_target(Letter &l)
+{
+    if (l.rest_word() == "l") {
+        eq_private |= EQP_DUMP_LIST;
+        return Step::done;
+    }
+    if (l.rest_word() == "o") {
+        eq_private |= EQP_DUMP_OUT;
+        return Step::done;
+    }
+    bad(l.shown(2));
+}
+
+// -w (version warnings), -wopen and -wsql=entry_sql92 or =open.
+Step warnings(Letter &l)
+{
+    const std::string_view rest_word = l.rest_word();
+    if (l.rest().empty()) {
+        eq->eq_flags |= EQ_VERSWARN;
+        return Step::done;
+    }
+    if (rest_word == "open") {
+        eq->eq_flags |= EQ_COREWARN;
+        return Step::done;
+    }
+    if (starts(rest_word, "sql=", 4)) {
+        const std::string_view value = rest_word.substr(4);
+        if (starts(value, "entry_sql92", 11)) {
+            eq->eq_flags |= EQ_FIPSWARN;
+            return Step::done;
+        }
+        if (starts(value, "open", 4)) {
+            eq->eq_flags |= EQ_COREWARN;
+            return Step::done;
+        }
+    }
+    bad(l.shown(2));
+}
+
+Step parser_trace(Letter &)
+{
+    yydebug = 1;
+    return Step::next;
+}
+
+[[noreturn]] Step usage(Letter &) { usage_only(); }
+
+// The option letters; any other letter is a bad option.
+struct OptionRow {
+    char letter;
+    Step (*read)(Letter &l);
+};
+constexpr OptionRow kOptions[] = {
+    {'b', blank_pad},       {'c', c_options},       {'d', debug_calls},     {'e', extension},
+    {'l', listing},         {'f', output_file},     {'h', include_directory}, {'i', int_size},
+    {'n', no_options},      {'o', include_output},  {'#', line_directives}, {'p', line_directives},
+    {'q', query_test},      {'s', standard_input},  {'t', dump_target},     {'w', warnings},
+    {'y', parser_trace},    {'-', usage},           {'?', usage},           {'a', usage},
+    {'u', usage},
+};
+
+// One option argument: its letters in turn, until one takes the rest.
 void read_option(std::string_view text, std::string_view word, ESQ_GROUP_OPTIONS &options)
 {
-    std::size_t at = 0;
-    while (at < word.size()) {
-        const char letter = word[at];
-        const std::string_view rest = text.substr(at + 1);
-        const std::string_view rest_word = word.substr(at + 1);
-        switch (letter) {
-        case 'b':
-            if (word.substr(at) != "blank_pad")
-                bad(text.substr(at, 4));
-            eq->eq_flags |= EQ_BLANK_PAD;
+    Letter l{text, word, 0, options};
+    while (l.at < word.size()) {
+        const OptionRow *row = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                            [&](const OptionRow &r) { return r.letter == word[l.at]; });
+        if (row == std::end(kOptions))
+            bad(l.shown(1));
+        if (row->read(l) == Step::done)
             return;
-        case 'c':
-            if (rest.empty()) {
-                eq->eq_flags |= EQ_COMPATLIB;
-                return;
-            }
-            if (starts(word.substr(at), "check_eos", 9)) {
-                eq->eq_flags |= EQ_CHECK_EOS;
-                return;
-            }
-            if (starts(word.substr(at), "cplusplus", 9)) {
-                eq->lang = EQ_CPLUSPLUS;
-                eq->def_in = eq->in_ext = "scc";
-                eq->def_out = eq->out_ext = "cc";
-                return;
-            }
-            bad(text.substr(at, 4));
-        case 'd':
-            eq->eq_flags |= EQ_IIDEBUG;
-            break;
-        case 'e':
-            if (starts(word.substr(at), "ext", 3)) {
-                const std::size_t equals = rest.find('=');
-                if (equals != std::string_view::npos && equals + 1 < rest.size()) {
-                    def_out_value = rest.substr(equals + 1);
-                    eq->def_out = def_out_value.c_str();
-                    return;
-                }
-            }
-            [[fallthrough]];
-        case 'l':
-            eq->eq_flags |= EQ_LIST;
-            if (!rest_word.empty() && rest_word.front() == 'o') {
-                eq->eq_flags |= EQ_LSTOUT;
-                ++at;
-            }
-            break;
-        case 'f':
-            if (rest.empty()) {
-                eq->outfile = stdout;
-                eq->eq_flags |= EQ_STDOUT;
-            } else {
-                outname_value = rest;
-                eq->outname = outname_value.c_str();
-            }
-            return;
-        case 'h':
-            if (!rest.empty())
-                options.include_dirs.emplace_back(rest);
-            return;
-        case 'i':
-            if (rest == "1" || rest == "2" || rest == "4") {
-                options.int_size = static_cast<int32_t>(rest[0] - '0');
-                return;
-            }
-            bad(text.substr(at, 2));
-        case 'n':
-            if (rest.empty())
-                bad(text.substr(at, 1));
-            if (rest_word == "osqlcode") {
-                eq->eq_flags |= EQ_NOSQLCODE;
-                return;
-            }
-            if (rest_word == "oblank_pad") {
-                eq->eq_flags &= ~EQ_BLANK_PAD;
-                return;
-            }
-            if (rest_word == "ocheck_eos") {
-                eq->eq_flags &= ~EQ_CHECK_EOS;
-                return;
-            }
-            if (rest_word == "oprototypes" && eq->lang == EQ_C) {
-                eq_private &= ~EQP_PROTOTYPES;
-                return;
-            }
-            // An unknown word after "no" is the include extension itself.
-            in_ext_value = rest.size() > 1 && !rest_word.empty() && rest_word.front() == 'o' ? rest.substr(1)
-                                                                        : extension_value(rest);
-            if (in_ext_value.empty())
-                bad(text.substr(at, 2));
-            eq->in_ext = in_ext_value.c_str();
-            return;
-        case 'o':
-            if (rest.empty()) {
-                eq->eq_flags |= EQ_INCNOWRT;
-                return;
-            }
-            out_ext_value = extension_value(rest);
-            if (out_ext_value.empty())
-                bad(text.substr(at, 2));
-            eq->out_ext = out_ext_value.c_str();
-            return;
-        case '#':
-        case 'p':
-            if (rest.empty()) {
-                eq->eq_flags |= EQ_SETLINE;
-                return;
-            }
-            if (letter == 'p' && eq->lang == EQ_C && starts(word.substr(at), "prototypes", 2)) {
-                eq_private |= EQP_PROTOTYPES;
-                return;
-            }
-            bad(text.substr(at, 2));
-        case 'q':
-            eq->eq_flags |= EQ_QRYTST;
-            break;
-        case 's':
-            if (rest_word == "qlcode") {
-                eq->eq_flags |= EQ_SQLCODE;
-                return;
-            }
-            eq->eq_flags |= EQ_STDIN;
-            break;
-        case 't':
-            if (rest_word == "l") {
-                eq_private |= EQP_DUMP_LIST;
-                return;
-            }
-            if (rest_word == "o") {
-                eq_private |= EQP_DUMP_OUT;
-                return;
-            }
-            bad(text.substr(at, 2));
-        case 'w':
-            if (rest.empty()) {
-                eq->eq_flags |= EQ_VERSWARN;
-                return;
-            }
-            if (rest_word == "open") {
-                eq->eq_flags |= EQ_COREWARN;
-                return;
-            }
-            if (starts(rest_word, "sql=", 4)) {
-                const std::string_view value = rest_word.substr(4);
-                if (starts(value, "entry_sql92", 11)) {
-                    eq->eq_flags |= EQ_FIPSWARN;
-                    return;
-                }
-                if (starts(value, "open", 4)) {
-                    eq->eq_flags |= EQ_COREWARN;
-                    return;
-                }
-            }
-            bad(text.substr(at, 2));
-        case 'y':
-            yydebug = 1;
-            break;
-        case '-':
-        case '?':
-        case 'a':
-        case 'u':
-            usage_only();
-        default:
-            bad(text.substr(at, 1));
-        }
-        ++at;
+        ++l.at;
     }
 }
 
