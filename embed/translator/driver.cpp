@@ -313,6 +313,10 @@ void run(int argc, char **argv)
 
 void esq_main(int argc, char **argv)
 {
+    // The portability layer's exception frames serve every program as it
+    // stands (they unwind with C++ exceptions), so no program declares
+    // itself their client first: the run starts with the front-end
+    // utilities.
     if (ZRUGinit() != 0)
         PCexit(1);
     catch_interrupts();

@@ -1148,7 +1148,7 @@ int32_t ZRCPbrBlobRead(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
 {
     if (cb->cp_program != 0)
         return ZR_CP_END_OF_INPUT;   // a program copy moves no long objects
-    return cb->cp_format != 0 ? formatted_blob_read(*cb, *data) : bulk_blob_read(*cb, *data);
+    return cb->cp_format != 0 ? ZRCPfbrFmtBlobRead(*cb, *data) : ZRCPbbrBulkBlobRead(*cb, *data);
 }
 
 int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
@@ -1156,7 +1156,7 @@ int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
     if (cb->cp_program != 0)
         return ZR_CP_END_OF_INPUT;
     // COPY FROM chooses by the conversion, COPY INTO by the format.
-    return cb->cp_convert != 0 ? formatted_blob_write(*cb, *data) : bulk_blob_write(*cb, *data);
+    return cb->cp_convert != 0 ? ZRCPfbwFmtBlobWrite(*cb, *data) : ZRCPbbwBulkBlobWrite(*cb, *data);
 }
 
 }  // extern "C"
