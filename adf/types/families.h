@@ -32,8 +32,9 @@ bool is_number_text(DB_DT_ID type);
 // Number text is copied and NUL-ended before conversion, at most this long.
 constexpr int32_t kMaxNumberText = 2008;
 using NumberText = std::array<char, kMaxNumberText + 1>;
-// Copies a text value into `text`; 0x25004 when it is longer than
-// kMaxNumberText, 0x29999 for a type that is not number text.
+// Copies a text value into `text`; E_AD5004_TEXT_TOO_LONG when it is longer
+// than kMaxNumberText, E_AD9999_INTERNAL_ERROR for a type that is not number
+// text.
 DB_STATUS number_text(ADF_CB *cb, DB_DATA_VALUE *dv, NumberText &text);
 
 // ---- Decimal (decimal.cpp) -----------------------------------------------
@@ -51,8 +52,8 @@ DB_STATUS empty_decimal(ADF_CB *cb, const DB_DATA_VALUE &dv);
 constexpr int32_t kMoneyWidth = 20;   // listing width of money
 DB_STATUS check_money_value(ADF_CB *cb, const DB_DATA_VALUE &dv);
 // The numeric operand reader: a float of 4 or 8 bytes, a decimal or an
-// integer of 1, 2 or 4 bytes as a double; 0x22005 for a length the type
-// cannot have, 0x29999 for any other type.
+// integer of 1, 2 or 4 bytes as a double; E_AD2005_BAD_LENGTH for a length
+// the type cannot have, E_AD9999_INTERNAL_ERROR for any other type.
 DB_STATUS adu_mny_numval(ADF_CB *cb, const DB_DATA_VALUE *dv, double *value);
 DB_STATUS show_money(ADF_CB *cb, const DB_DATA_VALUE &dv, const DB_DATA_VALUE &result,
                      int32_t *out_length);
