@@ -93,7 +93,8 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
     const int64_t type = value.base_type();
     constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT,  DT_CHAR,  DT_C,
                                      DT_VARCHAR, DT_TEXT,   DT_DATE,  DT_MONEY,
-                                     DT_DECIMAL, DT_LONG_VARCHAR, DT_LONG_BYTE};
+                                     DT_DECIMAL, DT_BYTE,   DT_VARBYTE,
+                                     DT_LONG_VARCHAR, DT_LONG_BYTE};
     // A NULL binds as NULL whatever its datatype (the null constant of a
     // program comes as a nullable longtext).
     if (value.is_null()) {
@@ -133,6 +134,18 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         bound.kind = type == DT_LONG_BYTE ? BoundValue::Kind::blob : BoundValue::Kind::text;
         bound.text.assign(reinterpret_cast<const char *>(data.data()), data.size());
         return true;
+    case DT_BYTE:
+    case DT_VARBYTE: {
+        // Bytes are kept as they are, as a literal X'...' keeps them.
+        std::string_view bytes;
+        if (!value_bytes(value, bytes)) {
+            error = make_error(DBS_ERR_VALUE, which + " has a count past its length");
+            return false;
+        }
+        bound.kind = BoundValue::Kind::blob;
+        bound.text.assign(bytes);
+        return true;
+    }
     case DT_DATE:
     case DT_MONEY:
     case DT_DECIMAL: {
