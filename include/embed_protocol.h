@@ -157,6 +157,7 @@ void ZRcga6_reset_stream(struct ZR_CGC_CONN *conn);
 #define ZR_CGM_END_OF_DATA   0x40    /* the received buffer ended its message */
 #define ZR_CGM_HOLD_EVENTS   0x80    /* events are not handed to the callback */
 #define ZR_CGM_EVENT_WAIT    0x100   /* waiting for an event */
+#define ZR_CGM_PART_SENT     0x200   /* part of the outgoing message went without its end */
 
 /* The reader's own state (cg_rd_flags). */
 #define ZR_CGR_IN_MESSAGE 0x1   /* the last normal buffer did not end its message */
