@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <unistd.h>
@@ -211,10 +212,10 @@ TEST_F(BridgeServerTest, AResultIsDescribedAndFetchedRowByRow)
             EXPECT_EQ(value.null_flag != 0, row[c] == nullptr) << c;
             if (row[c] == nullptr)
                 continue;
-            char text[QL_CONVERT_BUFFER_SIZE];
+            std::vector<char> text(static_cast<size_t>(columns[c].length) + QL_CONVERT_BUFFER_SIZE);
             ASSERT_EQ(bridge().stmtZRConvertDataToString(context(), &value, const_cast<QL_DESCRIPTOR *>(&columns[c]),
-                                                         text), 0);
-            EXPECT_STREQ(text, row[c]);
+                                                         text.data()), 0);
+            EXPECT_STREQ(text.data(), row[c]);
         }
     }
     for (int i = 0; i < 3; ++i)
@@ -242,7 +243,7 @@ TEST_F(BridgeServerTest, ValuesConvertToAndFromText)
     select("select i, c, s from v");
     ASSERT_EQ(bridge().stmtZRGetColumns(context()), 0);
     QL_DESCRIPTOR *columns = session().statement.descriptors;
-    char text[QL_CONVERT_BUFFER_SIZE];
+    char text[8 + QL_CONVERT_BUFFER_SIZE];   // the longest column's length and the room of a number
     const struct {
         int column;
         const char *bytes;
