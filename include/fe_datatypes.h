@@ -4,7 +4,11 @@
  * texts, type texts such as "varchar(20)" or "decimal(10,2)", datatype
  * classes, query-language names, query-mode wildcards, coercion tests and a
  * few value routines. Most routines take the session block first (usually
- * FEadfcb()) and return a status word. */
+ * FEadfcb()) and return a status word. The routines that convert or compute
+ * values (afe_cvinto, afe_dpvalue, afe_clinstd, afe_clfunc) take an
+ * arithmetic exception to the caller's handler when one is in force;
+ * called with none, they settle it by the session's math-exception mode,
+ * an error ending the call with its status and the error block filled. */
 #ifndef FE_DATATYPES_H
 #define FE_DATATYPES_H
 

@@ -5,7 +5,10 @@
  * format of each datatype, the text helpers the formats build on, and the
  * date keyword table. Every routine that takes the session block first
  * returns a status word; failures are recorded through afe_error with the
- * E_FM numbers below. */
+ * E_FM numbers below. The routines that show values and read display text
+ * back treat an arithmetic exception as afe_cvinto does ("fe_datatypes.h"):
+ * the caller's handler takes it, or, with none in force, the call ends with
+ * the facility's error instead of the process. */
 #ifndef FE_FORMATS_H
 #define FE_FORMATS_H
 
