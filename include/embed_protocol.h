@@ -16,9 +16,12 @@
 #include "adf.h"
 #include "gca_protocol.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ---- The callback -------------------------------------------------------- */
 
@@ -433,6 +436,7 @@ int32_t ZRcgc_event_read(ZR_CGC_CONN *conn, int32_t timeout_ms);
 void ZRcc1_util_error(ZR_CGC_CONN *conn, int32_t local, int32_t number, int32_t count,
                       const char *a1, const char *a2, const char *a3, const char *a4);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -11,9 +11,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Appends a C string to the statement text, trailing blanks beyond two
  * dropped. */
@@ -164,6 +167,7 @@ int ZRrole_auth_server(const char *mechanism, ZR_ROLE_CHECK routine, int version
  * when none is kept. */
 int32_t ZRdbg_getquery(char **text, int32_t *length);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -17,9 +17,12 @@
 #include "adf.h"
 #include "adf_tables.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct EX_ARGS;
 
@@ -401,6 +404,7 @@ DB_STATUS afe_numaggs(ADF_CB *cb, DB_DATA_VALUE *operand, int32_t *count);
 DB_STATUS afe_agnames(ADF_CB *cb, DB_DATA_VALUE *operand, AFE_AGINFO *array, int32_t capacity,
                       int32_t *count);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

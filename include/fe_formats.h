@@ -16,9 +16,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ------------------------------------------------------------------ */
 /* The parsed format.                                                  */
@@ -563,6 +566,7 @@ extern int32_t F_dowlen;   /* length of the full name of Sunday */
 extern int32_t F_dowmax;   /* longest full day name */
 extern int32_t F_pmlen;    /* length of the full pm word */
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif
