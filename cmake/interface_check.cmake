@@ -29,6 +29,8 @@ function(defined_names result)
 endfunction()
 
 defined_names(exported OPTIONS -D FILES ${LIBRARY})
+# The address sanitizer's own indicators of a library's globals.
+list(FILTER exported EXCLUDE REGEX "^__odr_asan")
 defined_names(defined OPTIONS -g FILES ${OBJECTS})
 list(FILTER defined EXCLUDE REGEX "^_Z")
 list(FILTER defined INCLUDE REGEX "^[A-Za-z_][A-Za-z0-9_]*$")

@@ -134,18 +134,6 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         bound.kind = type == DT_LONG_BYTE ? BoundValue::Kind::blob : BoundValue::Kind::text;
         bound.text.assign(reinterpret_cast<const char *>(data.data()), data.size());
         return true;
-    case DT_BYTE:
-    case DT_VARBYTE: {
-        // Bytes are kept as they are, as a literal X'...' keeps them.
-        std::string_view bytes;
-        if (!value_bytes(value, bytes)) {
-            error = make_error(DBS_ERR_VALUE, which + " has a count past its length");
-            return false;
-        }
-        bound.kind = BoundValue::Kind::blob;
-        bound.text.assign(bytes);
-        return true;
-    }
     case DT_DATE:
     case DT_MONEY:
     case DT_DECIMAL: {
@@ -161,12 +149,14 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         return true;
     }
     default: {
+        // Bytes are kept as they are, as a literal X'...' keeps them.
+        const bool bytes = type == DT_BYTE || type == DT_VARBYTE;
         std::string_view text;
-        if (!value_text(value, text)) {
+        if (!(bytes ? value_bytes(value, text) : value_text(value, text))) {
             error = make_error(DBS_ERR_VALUE, which + " has a count past its length");
             return false;
         }
-        bound.kind = BoundValue::Kind::text;
+        bound.kind = bytes ? BoundValue::Kind::blob : BoundValue::Kind::text;
         bound.text.assign(text);
         return true;
     }
