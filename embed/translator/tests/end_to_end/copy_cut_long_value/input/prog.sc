@@ -9,6 +9,7 @@ EXEC SQL INCLUDE SQLCA;
 
 EXEC SQL BEGIN DECLARE SECTION;
 int n;
+char file_name[32];
 EXEC SQL END DECLARE SECTION;
 
 static char file_text[5000];
@@ -42,25 +43,26 @@ static size_t cut_file(int first, int given, int second)
     return size;
 }
 
+/* COPY FROM the file of `size` bytes of file_text, then a ROLLBACK. */
+static void copy_cut(const char *path, size_t size, const char *what)
+{
+    write_file(path, file_text, size);
+    strcpy(file_name, path);
+    EXEC SQL COPY TABLE u2 (id = c0tab, body = 'long varchar(0)' WITH NULL ('nul'), nl = d1)
+        FROM :file_name;
+    show(what);
+    EXEC SQL ROLLBACK;
+    show("rollback");
+}
+
 int main(void)
 {
     EXEC SQL CONNECT copydb;
     EXEC SQL CREATE TABLE u2 (id integer, body long varchar);
     EXEC SQL COMMIT;
 
-    write_file("first.txt", file_text, cut_file(4096, 100, 0));
-    EXEC SQL COPY TABLE u2 (id = c0tab, body = 'long varchar(0)' WITH NULL ('nul'), nl = d1)
-        FROM 'first.txt';
-    show("cut in the first segment");
-    EXEC SQL ROLLBACK;
-    show("rollback");
-
-    write_file("second.txt", file_text, cut_file(4096, 4096, 1904));
-    EXEC SQL COPY TABLE u2 (id = c0tab, body = 'long varchar(0)' WITH NULL ('nul'), nl = d1)
-        FROM 'second.txt';
-    show("cut in the second segment");
-    EXEC SQL ROLLBACK;
-    show("rollback");
+    copy_cut("first.txt", cut_file(4096, 100, 0), "cut in the first segment");
+    copy_cut("second.txt", cut_file(4096, 4096, 1904), "cut in the second segment");
 
     EXEC SQL SELECT COUNT(*) INTO :n FROM u2;
     printf("rows: %d, sqlcode %d\n", n, sqlca.sqlcode);

@@ -18,6 +18,7 @@ int i1, i2, i4;
 double f4, f8, x;
 char ch[8], vc[12], cc[8], tx[12], bt[16], bv[16];
 char d[26], dt[26], m[24], lv[4501], lb[4501];
+char query[200];
 short n1, n2, n4, nf4, nf8, nch, nvc, ncc, ntx, nbt, nbv, nd, ndt, nm, nx, nlv, nlb;
 EXEC SQL END DECLARE SECTION;
 
@@ -92,6 +93,28 @@ static void keep_row(int table)
             number(f8, nf8, 4), shown(ch, nch), shown(vc, nvc), shown(cc, ncc), shown(tx, ntx), shown(bt, nbt),
             shown(bv, nbv), shown(d, nd), shown(dt, ndt), shown(m, nm), number(x, nx, 5),
             shown(lv, nlv), shown(lb, nlb));
+}
+
+/* The rows of the table `name`, kept as the rows of `table`. Bytes of the
+ * short byte types are compared as SQL literals, everything else as the
+ * program reads it. */
+static void read_rows(int table, const char *name)
+{
+    sprintf(query, "select id, i1, i2, i4, f4, f8, ch, vc, cc, tx, quote(bt), quote(bv), d, dt, m, "
+                   "x, lv, lb from %s order by id", name);
+    EXEC SQL PREPARE rows_query FROM :query;
+    EXEC SQL DECLARE rows_cursor CURSOR FOR rows_query;
+    EXEC SQL OPEN rows_cursor;
+    for (;;) {
+        EXEC SQL FETCH rows_cursor
+            INTO :id, :i1:n1, :i2:n2, :i4:n4, :f4:nf4, :f8:nf8, :ch:nch, :vc:nvc, :cc:ncc, :tx:ntx,
+                 :bt:nbt, :bv:nbv, :d:nd, :dt:ndt, :m:nm, :x:nx, :lv:nlv, :lb:nlb;
+        if (sqlca.sqlcode != 0)
+            break;
+        keep_row(table);
+    }
+    printf("select from %s: sqlcode %d, rows %d\n", name, sqlca.sqlcode, counts[table]);
+    EXEC SQL CLOSE rows_cursor;
 }
 
 /* Whether the rows read back into `table` are those of the first. */
@@ -178,32 +201,9 @@ int main(void)
     EXEC SQL COPY TABLE binary_back () FROM 'every.dat';
     show("every type from its row layout");
 
-    /* Bytes of the short byte types are compared as SQL literals, everything else
-     * as the program reads it. */
-    EXEC SQL SELECT id, i1, i2, i4, f4, f8, ch, vc, cc, tx, quote(bt), quote(bv), d, dt, m, x, lv, lb
-        INTO :id, :i1:n1, :i2:n2, :i4:n4, :f4:nf4, :f8:nf8, :ch:nch, :vc:nvc, :cc:ncc, :tx:ntx,
-             :bt:nbt, :bv:nbv, :d:nd, :dt:ndt, :m:nm, :x:nx, :lv:nlv, :lb:nlb
-        FROM every ORDER BY id;
-    EXEC SQL BEGIN;
-        keep_row(0);
-    EXEC SQL END;
-    show("select from every");
-    EXEC SQL SELECT id, i1, i2, i4, f4, f8, ch, vc, cc, tx, quote(bt), quote(bv), d, dt, m, x, lv, lb
-        INTO :id, :i1:n1, :i2:n2, :i4:n4, :f4:nf4, :f8:nf8, :ch:nch, :vc:nvc, :cc:ncc, :tx:ntx,
-             :bt:nbt, :bv:nbv, :d:nd, :dt:ndt, :m:nm, :x:nx, :lv:nlv, :lb:nlb
-        FROM text_back ORDER BY id;
-    EXEC SQL BEGIN;
-        keep_row(1);
-    EXEC SQL END;
-    show("select from text_back");
-    EXEC SQL SELECT id, i1, i2, i4, f4, f8, ch, vc, cc, tx, quote(bt), quote(bv), d, dt, m, x, lv, lb
-        INTO :id, :i1:n1, :i2:n2, :i4:n4, :f4:nf4, :f8:nf8, :ch:nch, :vc:nvc, :cc:ncc, :tx:ntx,
-             :bt:nbt, :bv:nbv, :d:nd, :dt:ndt, :m:nm, :x:nx, :lv:nlv, :lb:nlb
-        FROM binary_back ORDER BY id;
-    EXEC SQL BEGIN;
-        keep_row(2);
-    EXEC SQL END;
-    show("select from binary_back");
+    read_rows(0, "every");
+    read_rows(1, "text_back");
+    read_rows(2, "binary_back");
     printf("rows written:\n");
     for (i = 0; i < counts[0]; ++i)
         printf("  %.200s\n", rows[0][i]);
