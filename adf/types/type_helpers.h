@@ -57,8 +57,7 @@ DB_STATUS show_through(ADF_CB *cb, DB_DATA_VALUE &dv, const DB_DATA_VALUE &resul
 // Writes `count` bytes at `source` as hexadecimal digits (high half first)
 // into a counted result, as many as its room holds, rounded down to a
 // whole byte; an internal error when the result cannot hold its count.
-[[gnu::visibility("hidden")]] DB_STATUS hex_digits(ADF_CB *cb, const char *source, int32_t count,
-                                               DB_DATA_VALUE *result);
+DB_STATUS hex_digits(ADF_CB *cb, const char *source, int32_t count, DB_DATA_VALUE *result);
 
 }  // namespace adf
 

@@ -450,8 +450,9 @@ struct RowShape {
 
 // One column of the map after the map is read: its table column's type
 // and offset, a delimiter for a variable field, its function block, field
-// length and value check, and what it adds to the row's shape.
-void derive_column(ZR_CP_STRUCT &cb, int32_t i, const ZR_TUPLE_COLUMN *columns, RowShape &shape)
+// length and value check, and what it adds to the row's shape. 0, or
+// E_CO0022_BAD_MAP for a null text that does not fit its fixed field.
+int32_t derive_column(ZR_CP_STRUCT &cb, int32_t i, const ZR_TUPLE_COLUMN *columns, RowShape &shape)
 {
     ZR_CP_MAP &column = cb.cp_copy_map[i];
     const bool from = cb.cp_direction == ZR_CP_FROM;
@@ -492,6 +493,11 @@ void derive_column(ZR_CP_STRUCT &cb, int32_t i, const ZR_TUPLE_COLUMN *columns, 
         else if (base == DB_TXT_TYPE)
             column.cp_fieldlen -= 2;
     }
+    // COPY INTO writes a null text in a fixed field in place of a value
+    // that is stored as it is: it must fit there.
+    if (!from && !variable && !dummy && !is_counted(column.cp_rowtype) &&
+        base_type(column.cp_rowtype) != DB_TXT_TYPE && column.cp_nullen > column.cp_fieldlen)
+        return E_CO0022_BAD_MAP;
     if (variable) {
         if (!from) {
             const int32_t base = base_type(column.cp_rowtype);
@@ -523,6 +529,7 @@ void derive_column(ZR_CP_STRUCT &cb, int32_t i, const ZR_TUPLE_COLUMN *columns, 
         shape.needs_check = true;
     if (dummy || column.cp_cvid != -1 || column.cp_isdelim != 0 || column.cp_attrmap != i)
         shape.convert = true;
+    return 0;
 }
 
 // The file type of a copy to or from a file: text when every field is
@@ -611,7 +618,8 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     RowShape shape;
     shape.convert = cb.cp_num_domains != table_columns;
     for (int32_t i = 0; i < cb.cp_num_domains; ++i) {
-        derive_column(cb, i, columns, shape);
+        if (const int32_t status = derive_column(cb, i, columns, shape); status != 0)
+            return status;
         if (shape.row_length > INT32_MAX / 4)
             return E_CO0022_BAD_MAP;
     }

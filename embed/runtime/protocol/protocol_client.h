@@ -56,8 +56,6 @@ enum class Receipt { buffer, nothing, failed };
 // Receives and handles buffers as ZRcc3_read_buffer does.
 Receipt receive(ZR_CGC_CONN &conn, int32_t timeout_ms, int32_t channel);
 
-#pragma GCC visibility push(hidden)
-
 // Where an error list finds the buffers that continue its message: the
 // next one received.
 using NextBuffer = Receipt (*)(ZR_CGC_CONN &conn);
@@ -79,7 +77,6 @@ int32_t load_rows(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream, int32_t left_bytes,
                   int32_t &message_number);
 int32_t load_end(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream);
 
-#pragma GCC visibility pop
 
 // The reader stops taking the current message: the rest of the buffer is
 // dropped, and so are the buffers that continue it, up to its last one.

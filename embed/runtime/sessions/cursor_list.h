@@ -23,8 +23,6 @@ struct ZR_CURSOR {
     ZR_CGA_STREAM *cr_stream;
 };
 
-#pragma GCC visibility push(hidden)
-
 // The current session's entry of a cursor: with both ids 0 the entry of
 // that name (case-blind) among those with generated ids, otherwise the
 // entry with both ids among those without; null when there is none.
@@ -49,6 +47,5 @@ void free_row_description(ZR_LBQ_RDESC &rd);
 
 }  // namespace embed
 
-#pragma GCC visibility pop
 
 #endif

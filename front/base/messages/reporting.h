@@ -50,8 +50,6 @@ void report_on_stream(FILE *stream, int32_t msgid, int32_t severity,
  * the process ends with status -1 (exit_handlers.cpp). */
 [[noreturn]] void report_fatal(int32_t msgid, const MessageArguments &arguments);
 
-#pragma GCC visibility push(hidden)
-
 /* The end of a fatal report: an empty last message, the exit handlers, and
  * the end of the process with status -1. */
 [[noreturn]] void end_fatally();
@@ -63,7 +61,6 @@ FILE *error_stream();
 /* Looks the message up and shows it on `stream` (error_layout.cpp). */
 void show_report(FILE *stream, int32_t msgid, const MessageArguments &arguments);
 
-#pragma GCC visibility pop
 
 /* ZRUGfmt's work over collected arguments. */
 char *expand_markers(char *buffer, int32_t size, const char *text,
