@@ -99,13 +99,9 @@ Step blank_pad(Letter &l)
     return Step::done;
 }
 
-// -c (library mode), -check_eos and -cplusplus.
+// -check_eos and -cplusplus (-c alone: library mode).
 Step c_options(Letter &l)
 {
-    if (l.rest().empty()) {
-        eq->eq_flags |= EQ_COMPATLIB;
-        return Step::done;
-    }
     if (starts(l.from_here(), "check_eos", 9)) {
         eq->eq_flags |= EQ_CHECK_EOS;
         return Step::done;
@@ -117,12 +113,6 @@ Step c_options(Letter &l)
         return Step::done;
     }
     bad(l.shown(4));
-}
-
-Step debug_calls(Letter &)
-{
-    eq->eq_flags |= EQ_IIDEBUG;
-    return Step::next;
 }
 
 // -l, and -lo for the generated code in the listing too.
@@ -212,13 +202,10 @@ Step no_options(Letter &l)
     return Step::done;
 }
 
-// -o alone: include files are not written; -o<extension> of their outputs.
+// -o<extension>: the extension of include files' outputs (-o alone: they
+// are not written).
 Step include_output(Letter &l)
 {
-    if (l.rest().empty()) {
-        eq->eq_flags |= EQ_INCNOWRT;
-        return Step::done;
-    }
     out_ext_value = extension_value(l.rest());
     if (out_ext_value.empty())
         bad(l.shown(2));
@@ -226,24 +213,14 @@ Step include_output(Letter &l)
     return Step::done;
 }
 
-// -# and -p: line directives; -prototypes for C.
+// -prototypes for C (-# and -p alone: line directives).
 Step line_directives(Letter &l)
 {
-    if (l.rest().empty()) {
-        eq->eq_flags |= EQ_SETLINE;
-        return Step::done;
-    }
     if (l.word[l.at] == 'p' && eq->lang == EQ_C && starts(l.from_here(), "prototypes", 2)) {
         eq_private |= EQP_PROTOTYPES;
         return Step::done;
     }
     bad(l.shown(2));
-}
-
-Step query_test(Letter &)
-{
-    eq->eq_flags |= EQ_QRYTST;
-    return Step::next;
 }
 
 // -s: the input is standard input; -sqlcode.
@@ -271,14 +248,10 @@ Step dump_target(Letter &l)
     bad(l.shown(2));
 }
 
-// -w (version warnings), -wopen and -wsql=entry_sql92 or =open.
+// -wopen and -wsql=entry_sql92 or =open (-w alone: version warnings).
 Step warnings(Letter &l)
 {
     const std::string_view rest_word = l.rest_word();
-    if (l.rest().empty()) {
-        eq->eq_flags |= EQ_VERSWARN;
-        return Step::done;
-    }
     if (rest_word == "open") {
         eq->eq_flags |= EQ_COREWARN;
         return Step::done;
@@ -305,17 +278,36 @@ Step parser_trace(Letter &)
 
 [[noreturn]] Step usage(Letter &) { usage_only(); }
 
-// The option letters; any other letter is a bad option.
+// The option letters; any other letter is a bad option. A letter without
+// a reader only sets its bit of eq_flags, and the next letter follows; a
+// letter with a bit for standing alone sets it when nothing follows it.
 struct OptionRow {
     char letter;
     Step (*read)(Letter &l);
+    uint32_t flag = 0;
+    uint32_t alone = 0;
 };
 constexpr OptionRow kOptions[] = {
-    {'b', blank_pad},       {'c', c_options},       {'d', debug_calls},     {'e', extension},
-    {'l', listing},         {'f', output_file},     {'h', include_directory}, {'i', int_size},
-    {'n', no_options},      {'o', include_output},  {'#', line_directives}, {'p', line_directives},
-    {'q', query_test},      {'s', standard_input},  {'t', dump_target},     {'w', warnings},
-    {'y', parser_trace},    {'-', usage},           {'?', usage},           {'a', usage},
+    {'b', blank_pad},
+    {'c', c_options, 0, EQ_COMPATLIB},
+    {'d', nullptr, EQ_IIDEBUG},
+    {'e', extension},
+    {'l', listing},
+    {'f', output_file},
+    {'h', include_directory},
+    {'i', int_size},
+    {'n', no_options},
+    {'o', include_output, 0, EQ_INCNOWRT},
+    {'#', line_directives, 0, EQ_SETLINE},
+    {'p', line_directives, 0, EQ_SETLINE},
+    {'q', nullptr, EQ_QRYTST},
+    {'s', standard_input},
+    {'t', dump_target},
+    {'w', warnings, 0, EQ_VERSWARN},
+    {'y', parser_trace},
+    {'-', usage},
+    {'?', usage},
+    {'a', usage},
     {'u', usage},
 };
 
@@ -328,8 +320,14 @@ void read_option(std::string_view text, std::string_view word, ESQ_GROUP_OPTIONS
                                             [&](const OptionRow &r) { return r.letter == word[l.at]; });
         if (row == std::end(kOptions))
             bad(l.shown(1));
-        if (row->read(l) == Step::done)
+        if (row->read == nullptr) {
+            eq->eq_flags |= row->flag;
+        } else if (row->alone != 0 && l.rest().empty()) {
+            eq->eq_flags |= row->alone;
             return;
+        } else if (row->read(l) == Step::done) {
+            return;
+        }
         ++l.at;
     }
 }
