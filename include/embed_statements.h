@@ -10,6 +10,7 @@
 #define EMBED_STATEMENTS_H
 
 #include "adf.h"
+#include "embed_session.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,6 +63,11 @@ int ZRParProc(const char *item, int *host_type, int *length, int *has_indicator,
  * SQLCA. The statement then ends. Returns 0. */
 int ZRfakeerr(int mode, int generic, int message, int severity, int count, void *a1, void *a2,
               void *a3, void *a4, void *a5);
+
+/* Installs the program's error function, which the run time calls with
+ * each error's number before showing it (0 stops it there; null: none),
+ * and returns the one installed before. */
+ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function);
 
 /* Passes an error number of the forms system through the program's error
  * function: 0 when the function stopped it there, else the number. */
