@@ -71,6 +71,7 @@ int main(void)
     session->ui_delimited_case = UI_LOWER_CASE;
     session->ui_sql_language = UI_DML_SQL;
     session->ui_capabilities |= UI_CAP_KNOWN;
+    strcpy(session->ui_common_level, "00605");
     printf("names:\n");
     for (i = 0; i < sizeof kNames / sizeof kNames[0]; ++i)
         classify(kNames[i]);

@@ -43,9 +43,11 @@ bool is_table_name(const char *table)
 // "set lockmode on <table> where readlock = <mode>" as one statement.
 int32_t set_read_lock(const char *table, const char *mode)
 {
+    if (!fe::run_time_loaded())
+        return kNotSent;
     if (ZRUIdml() == UI_DML_COMMON_SQL)
         return UI_DML_COMMON_SQL;
-    if (!fe::run_time_loaded() || !is_table_name(table))
+    if (!is_table_name(table))
         return kNotSent;
     const std::string statement =
         std::string("set lockmode on ") + table + " where readlock = " + mode;
