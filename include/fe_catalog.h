@@ -8,9 +8,10 @@
  * statement's outcome.
  *
  * Every statement goes through the embedded-statement run time
- * (libembedrt), which this library reaches only when the program loads it:
- * without it the session openers report E_UI0043 and fail, the other
- * routines give their failure answer, and nothing is sent. Statements run
+ * (libembedrt), which this library reaches only when the program loads it
+ * (it names libembedrt.so on its link line and calls it, or links it with
+ * --no-as-needed): without it the session openers report E_UI0043 and
+ * fail, the other routines give their failure answer, and nothing is sent. Statements run
  * without an SQL communications area; their errors are shown by the run
  * time and read back with FEinqerr. */
 #ifndef FE_CATALOG_H

@@ -118,19 +118,19 @@ int32_t send(const char *text)
 void commit()
 {
     ZRsqInit(nullptr);
-    ZRxact(3);
+    ZRxact(kCommit);
 }
 
 void roll_back()
 {
     ZRsqInit(nullptr);
-    ZRxact(2);
+    ZRxact(kAbort);
 }
 
 bool select_row(const char *text, std::initializer_list<TextTarget> targets, const char *value)
 {
     ZRsqInit(nullptr);
-    ZRsqMods(1);
+    ZRsqMods(kSingletonSelect);
     ZRwritio(0, nullptr, kByAddress, ZR_HT_CSTRING, 0, text);
     if (value != nullptr)
         ZRputdomio(nullptr, kByAddress, ZR_HT_CSTRING, 0, value);

@@ -18,8 +18,15 @@
 
 namespace fe::catalog {
 
-// The owner id of the session record in the run time's data slot.
-inline constexpr int32_t kRecordOwner = 34;
+// Codes of the run time's calls: the transaction statements of ZRxact,
+// the statement modifiers of ZRsqMods and the operations of ZRsqParms.
+inline constexpr int kAbort = 2;
+inline constexpr int kCommit = 3;
+inline constexpr int kSingletonSelect = 1;
+inline constexpr int kConnectWithOptions = 2;
+inline constexpr int kFirstOption = 0;
+inline constexpr int kNextOption = 1;
+inline constexpr int kEndOfOptions = 2;
 
 // The integer value of a run-time item (errorno, rowcount, session, ...).
 int32_t inquire_integer(int32_t item);

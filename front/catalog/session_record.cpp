@@ -31,7 +31,7 @@ UI_DBDATA *stored_record(const char *database, int32_t *status)
             *status = 1;
         return nullptr;
     }
-    if (const int32_t refused = ZRLQpsdPutSessionData(fe::catalog::kRecordOwner, record); refused != 0) {
+    if (const int32_t refused = ZRLQpsdPutSessionData(ZR_DATA_OWNER_FRONT_END, record); refused != 0) {
         MEfree(record);
         *status = refused;
         return nullptr;
@@ -51,7 +51,7 @@ UI_DBDATA *ZRUIcddCheckDBdata(void)
 {
     if (!fe::run_time_loaded())
         return nullptr;
-    return static_cast<UI_DBDATA *>(ZRLQgsdGetSessionData(fe::catalog::kRecordOwner));
+    return static_cast<UI_DBDATA *>(ZRLQgsdGetSessionData(ZR_DATA_OWNER_FRONT_END));
 }
 
 int32_t ZRUIssdStoreSessionData(const char *database, int32_t created_on_use, int32_t take_over,

@@ -26,6 +26,7 @@ namespace {
 constexpr int32_t kToolSession = -2;
 constexpr std::size_t kMostFlags = 12;
 constexpr int32_t kDictionaryRefused = 36200;   // the generic error of a refused check
+constexpr int kRaiseInSql = 2;                  // ZRfakeerr: SQL handling, no SQLCA
 constexpr int32_t kCheckedBuckets = 100;
 constexpr const char *kToolClient = "TAMRIS";
 constexpr int32_t kToolVersion = 2;
@@ -86,10 +87,10 @@ int32_t open_tool_session(const char *client, int32_t version, const char *datab
     ZRsqInit(nullptr);
     ZRLQsidSessID(kToolSession);
     if (with_clause != nullptr && with_clause[0] != '\0') {
-        ZRsqMods(2);
+        ZRsqMods(fe::catalog::kConnectWithOptions);
         connect(database, flags);
-        ZRsqParms(0, with_clause, ZR_HT_CSTRING, nullptr, 0);
-        ZRsqParms(2, nullptr, 0, nullptr, 0);
+        ZRsqParms(fe::catalog::kFirstOption, with_clause, ZR_HT_CSTRING, nullptr, 0);
+        ZRsqParms(fe::catalog::kEndOfOptions, nullptr, 0, nullptr, 0);
     } else {
         connect(database, flags);
     }
@@ -175,7 +176,7 @@ int32_t connect_further(const char *database, int32_t id, const char *client, in
     ZRsqDisconnect();
     if (previous != 0)
         fe::catalog::set_integer(ZR_ITEM_SESSION, previous);
-    ZRfakeerr(2, kDictionaryRefused, E_UI0040_DICTIONARY_REFUSED, 0, 1,
+    ZRfakeerr(kRaiseInSql, kDictionaryRefused, E_UI0040_DICTIONARY_REFUSED, 0, 1,
               const_cast<char *>(database != nullptr ? database : ""), nullptr, nullptr, nullptr,
               nullptr);
     return 1;
@@ -200,12 +201,12 @@ int32_t reopen(const char *share)
     }
     ZRsqInit(nullptr);
     ZRsqUser(reopened_user.c_str());
-    ZRsqMods(2);
+    ZRsqMods(fe::catalog::kConnectWithOptions);
     ZRsqConnect(0, reopened_database.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    ZRsqParms(0, "share", ZR_HT_CSTRING, share, 0);
-    ZRsqParms(1, "mode", ZR_HT_CSTRING, "updating", 0);
-    ZRsqParms(2, nullptr, 0, nullptr, 0);
+    ZRsqParms(fe::catalog::kFirstOption, "share", ZR_HT_CSTRING, share, 0);
+    ZRsqParms(fe::catalog::kNextOption, "mode", ZR_HT_CSTRING, "updating", 0);
+    ZRsqParms(fe::catalog::kEndOfOptions, nullptr, 0, nullptr, 0);
     reopen_failed = fe::catalog::error_number() != 0 ? 1 : 0;
     return reopen_failed;
 }
