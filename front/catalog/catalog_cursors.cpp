@@ -56,17 +56,6 @@ void trim_value(DB_DATA_VALUE &value)
         data[kept] = '\0';
 }
 
-// The table and column texts of a SELECT, checked: 0, or E_UI0041.
-int32_t checked_select(const char *table, const char *columns, std::string &checked_table,
-                       std::string &checked_columns)
-{
-    if (!fe::catalog::checked_names(table, checked_table))
-        return fe::catalog::refuse_name(table);
-    if (!fe::catalog::checked_names(columns, checked_columns))
-        return fe::catalog::refuse_name(columns);
-    return 0;
-}
-
 // ---- The catalog cursor -----------------------------------------------------
 
 constexpr const char *kCatalogStatement = "uica_s1";
@@ -129,7 +118,7 @@ int32_t ZRUIrao_relOpen(const char *table, const char *columns, DB_DATA_VALUE **
     if (!fe::run_time_loaded())
         return E_UI0043_NO_RUN_TIME;
     std::string checked_table, checked_columns;
-    if (const int32_t refused = checked_select(table, columns, checked_table, checked_columns); refused != 0)
+    if (const int32_t refused = fe::catalog::check_statement_names(table, checked_table, columns, checked_columns); refused != 0)
         return refused;
     if (count < 0 || (count > 0 && values == nullptr))
         return ZR_GE_BAD_STATEMENT;
@@ -174,7 +163,7 @@ int32_t ZRUIcao_catOpen(const char *table, const char *columns, void **buffers, 
     if (!fe::run_time_loaded())
         return E_UI0043_NO_RUN_TIME;
     std::string checked_table, checked_columns;
-    if (const int32_t refused = checked_select(table, columns, checked_table, checked_columns); refused != 0)
+    if (const int32_t refused = fe::catalog::check_statement_names(table, checked_table, columns, checked_columns); refused != 0)
         return refused;
     SQLDA &sqlda = catalog.sqlda();
     sqlda.sqln = UI_MAX_CATALOG_VALUES;

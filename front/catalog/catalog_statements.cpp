@@ -191,6 +191,16 @@ int32_t refuse_name(const char *text)
     return E_UI0041_BAD_NAME;
 }
 
+int32_t check_statement_names(const char *table, std::string &table_out, const char *columns,
+                              std::string &columns_out, bool assignments)
+{
+    if (!checked_names(table, table_out))
+        return refuse_name(table);
+    if (!(assignments ? checked_assignments(columns, columns_out) : checked_names(columns, columns_out)))
+        return refuse_name(columns);
+    return 0;
+}
+
 void copy_field(char *field, std::size_t size, std::string_view text)
 {
     while (!text.empty() && is_blank(text.back()))

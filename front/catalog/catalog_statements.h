@@ -68,6 +68,11 @@ bool checked_name(const char *text, std::string &out);
 bool checked_assignments(const char *text, std::string &out);
 // Reports E_UI0041 for `text` and returns it.
 int32_t refuse_name(const char *text);
+// Checks the table text and the column list of a statement (or, with
+// `assignments`, UPDATE's assignments) and writes them as the statement
+// gives them: 0, or E_UI0041 reported for the first that fails.
+int32_t check_statement_names(const char *table, std::string &table_out, const char *columns,
+                              std::string &columns_out, bool assignments = false);
 
 // Copies `text` into a record field of `size` bytes, at most size - 1
 // characters, trailing blanks cut.

@@ -90,10 +90,9 @@ int32_t ZRUIinsert(const char *table, const char *columns, DB_DATA_VALUE *values
     if (!fe::run_time_loaded())
         return E_UI0043_NO_RUN_TIME;
     std::string checked_table, checked_columns;
-    if (!fe::catalog::checked_names(table, checked_table))
-        return fe::catalog::refuse_name(table);
-    if (!fe::catalog::checked_names(columns, checked_columns))
-        return fe::catalog::refuse_name(columns);
+    if (const int32_t refused = fe::catalog::check_statement_names(table, checked_table, columns, checked_columns);
+        refused != 0)
+        return refused;
     if (count < 1 || count > UI_MAX_CATALOG_VALUES || values == nullptr)
         return ZR_GE_BAD_STATEMENT;
     std::string markers = "?";
@@ -117,10 +116,10 @@ int32_t ZRUIupdate(const char *table, const char *assignments, DB_DATA_VALUE *va
     if (!fe::run_time_loaded())
         return E_UI0043_NO_RUN_TIME;
     std::string checked_table, checked_assignments;
-    if (!fe::catalog::checked_names(table, checked_table))
-        return fe::catalog::refuse_name(table);
-    if (!fe::catalog::checked_assignments(assignments, checked_assignments))
-        return fe::catalog::refuse_name(assignments);
+    if (const int32_t refused =
+            fe::catalog::check_statement_names(table, checked_table, assignments, checked_assignments, true);
+        refused != 0)
+        return refused;
     if (count < 0 || count > UI_MAX_CATALOG_VALUES || (count > 0 && values == nullptr))
         return ZR_GE_BAD_STATEMENT;
     std::string text = "UPDATE " + checked_table + " SET " + checked_assignments;

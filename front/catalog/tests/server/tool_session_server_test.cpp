@@ -20,6 +20,14 @@ constexpr const char *kConstantsQuery = "select user_name, dba_name from zrdbcon
 constexpr const char *kAutocommitQuery = "select dbmsinfo('AUTOCOMMIT_STATE')";
 constexpr const char *kAutocommitOn = "set AUTOCOMMIT on";
 
+// What the child tool prints of the session it takes over from a parent
+// of user fred on the product database.
+constexpr const char *kChildFacts = "open 0\n"
+                                    "session -2, language 2, levels 00605 00605 00605 00000\n"
+                                    "user fred, DBA dba, owner $tamris, DBA flag 0\n"
+                                    "handed over 1, autocommit 1\n"
+                                    "closed\n";
+
 // Runs the child tool with the database and flag; its standard output, or
 // "failed" and its status.
 std::string run_child(const std::string &database, const std::string &flag)
@@ -172,11 +180,7 @@ TEST_F(ToolSessionServer, AChildTakesTheSessionOverWithoutAskingTheServer)
     const std::string flag = ZRxflag();
     ASSERT_EQ(flag.rfind("-X", 0), 0u) << flag;
     const std::size_t before = sent().size();
-    EXPECT_EQ(run_child("db", flag), "open 0\n"
-                                     "session -2, language 2, levels 00605 00605 00605 00000\n"
-                                     "user fred, DBA dba, owner $tamris, DBA flag 0\n"
-                                     "handed over 1, autocommit 1\n"
-                                     "closed\n");
+    EXPECT_EQ(run_child("db", flag), kChildFacts);
     // The child commits what the start left open, and gives autocommit back
     // when it closes.
     EXPECT_EQ(sent_since(before), (Sent{"GCA_COMMIT", kAutocommitOn}));
@@ -188,11 +192,7 @@ TEST_F(ToolSessionServer, AChildWithoutItsParentsStringReadsTheCatalogs)
     ZRLQssSetSqlio(10, nullptr, 1, 32, 0, "");
     const std::string flag = ZRxflag();
     const std::size_t before = sent().size();
-    EXPECT_EQ(run_child("db", flag), "open 0\n"
-                                     "session -2, language 2, levels 00605 00605 00605 00000\n"
-                                     "user fred, DBA dba, owner $tamris, DBA flag 0\n"
-                                     "handed over 1, autocommit 1\n"
-                                     "closed\n");
+    EXPECT_EQ(run_child("db", flag), kChildFacts);
     EXPECT_EQ(sent_since(before),
               (Sent{kCapabilityQuery, kConstantsQuery, kAutocommitQuery, "GCA_COMMIT", kAutocommitOn}));
 }
