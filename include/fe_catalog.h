@@ -21,9 +21,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ---- Messages (facility 0x22) ------------------------------------------- */
 
@@ -407,6 +410,7 @@ int32_t ZRUICheckDictVer(const char *client, int32_t version);
  * status of afe_errtostr. */
 int32_t FEafeerr(ADF_CB *cb);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -225,12 +225,6 @@ void ZRdberr(int32_t generic, int32_t local, int32_t severity, int32_t text_leng
  * with the error number as the saved number. */
 void ZRer_save(const char *text);
 
-/* Error functions of the errormode item (ZRseterr is in embed_statements.h):
- * ZRret_err returns *number; ZRno_err returns 0, so errors recorded under
- * it are not printed. */
-int32_t ZRret_err(int32_t *number);
-int32_t ZRno_err(int32_t *number);
-
 /* Shows a text on the forms message line when the forms system is active
  * and has set its hook, else on standard output, flushed. */
 void ZRmsgutil(const char *text);

@@ -17,14 +17,16 @@
 #define FE_RUN_TIME_ROUTINES(X)                                                       \
     /* sessions, the data slot and the record shared with the forms system */     \
     X(ZRLQsidSessID) X(ZRLQpsdPutSessionData) X(ZRLQgsdGetSessionData) X(ZRLQgdata)   \
+    X(ZRlang)                                                                       \
     /* connecting, ending and handing over */                                      \
     X(ZRsqConnect) X(ZRsqParms) X(ZRsqUser) X(ZRsqMods) X(ZRsqDisconnect) X(ZRx_flag) \
     X(ZRresync) X(ZRlq_Protect)                                                    \
     /* the statement cycle, retrieve loops and transactions */                    \
     X(ZRsqInit) X(ZRwritio) X(ZRputdomio) X(ZRsyncup) X(ZRretinit) X(ZRnextget)      \
-    X(ZRgetdomio) X(ZRflush) X(ZRsqFlush) X(ZRxact)                                \
-    /* errors and run-time items */                                                \
-    X(ZRerrtest) X(ZRseterr) X(ZRfakeerr) X(ZRLQisInqSqlio) X(ZRLQssSetSqlio)       \
+    X(ZRgetdomio) X(ZRflush) X(ZRsqFlush) X(ZRxact) X(ZRbreak)                     \
+    /* errors, run-time items and database events */                               \
+    X(ZRerrtest) X(ZRseterr) X(ZRfakeerr) X(ZRLQfrserror) X(ZRLQisInqSqlio)          \
+    X(ZRLQssSetSqlio) X(ZRLQesEvStat)                                               \
     /* dynamic SQL and cursors */                                                  \
     X(ZRsqExImmed) X(ZRsqPrepare) X(ZRsqDescribe) X(ZRsqExStmt) X(ZRsqDaIn)         \
     X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsERetrieve) X(ZRcsClose)

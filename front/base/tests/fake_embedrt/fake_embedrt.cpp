@@ -20,6 +20,8 @@ namespace {
 constexpr int kErrorNumber = 2;
 constexpr int kSavedState = 10;
 constexpr int kDifferentArchitecture = 60;
+constexpr int kTransaction = 73;
+constexpr int kEventName = 74;
 constexpr int kHostInteger = 30;
 constexpr int kHostString = 32;
 constexpr int kHostValue = 44;
@@ -38,6 +40,9 @@ std::size_t next_column = 0;
 InputArea input_area;
 ZR_LBQ_GDATA shared_record{};
 ZR_ERROR_FUNCTION error_function = nullptr;
+std::string event_name;
+bool error_function_takes = false;
+int32_t language = 0;
 
 std::string text_of(const char *text) { return text != nullptr ? text : "null"; }
 
@@ -110,6 +115,12 @@ void set_answers(int different_architecture, int syncup_result)
     script().syncup = syncup_result;
 }
 
+void set_transaction_open(int open) { script().items[kTransaction] = open; }
+
+void set_event_name(const std::string &name) { event_name = name; }
+
+void set_error_function_takes(bool takes) { error_function_takes = takes; }
+
 void reset()
 {
     calls().clear();
@@ -119,6 +130,9 @@ void reset()
     row = nullptr;
     input_area = InputArea{};
     error_function = nullptr;
+    event_name.clear();
+    error_function_takes = false;
+    language = 0;
 }
 
 void open_session()
@@ -309,6 +323,20 @@ int ZRxact(int code)
     return 0;
 }
 
+int ZRbreak(void)
+{
+    record("ZRbreak()");
+    return 0;
+}
+
+int32_t ZRlang(int32_t language)
+{
+    record("ZRlang(" + std::to_string(language) + ")");
+    const int32_t previous = fake_embedrt::language;
+    fake_embedrt::language = language;
+    return previous;
+}
+
 // ---- Errors and run-time items ---------------------------------------------
 
 int ZRerrtest(void) { return script().items[fake_embedrt::kErrorNumber]; }
@@ -319,6 +347,18 @@ ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function)
     const ZR_ERROR_FUNCTION before = fake_embedrt::error_function;
     fake_embedrt::error_function = function;
     return before;
+}
+
+int32_t ZRLQfrserror(int32_t number)
+{
+    record("ZRLQfrserror(" + std::to_string(number) + ")");
+    return fake_embedrt::error_function_takes ? 0 : number;
+}
+
+int ZRLQesEvStat(int mode, int wait)
+{
+    record("ZRLQesEvStat(" + std::to_string(mode) + ", " + std::to_string(wait) + ")");
+    return 0;
 }
 
 int ZRfakeerr(int mode, int generic, int message, int, int count, void *a1, void *, void *, void *,
@@ -337,6 +377,8 @@ int ZRLQisInqSqlio(short *, int, int host_type, int length, void *address, int i
                       std::to_string(host_type) + ", length " + std::to_string(length) + ")");
     if (item == fake_embedrt::kSavedState && host_type == fake_embedrt::kHostString)
         fake_embedrt::put_text(script().saved_state, length, address);
+    else if (item == fake_embedrt::kEventName && host_type == fake_embedrt::kHostString && length > 0)
+        fake_embedrt::put_text(fake_embedrt::event_name, length - 1, address);
     else if (host_type == fake_embedrt::kHostInteger && length == static_cast<int>(sizeof(int)))
         std::memcpy(address, &script().items[item], sizeof(int));
     return 0;

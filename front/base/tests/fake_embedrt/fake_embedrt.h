@@ -1,10 +1,10 @@
 /* A stand-in for the routines of the embedded run time that the front end
- * calls: each statement call is recorded, and the answers come from a
- * script the test sets (item values, the rows of retrieve loops, the calls
- * that fail). It keeps a current session with its data slot, so that the
- * front end's session record can be made and dropped. Test programs that
- * link this object library get these definitions for libformsrt's weak
- * references. */
+ * calls through weak references: each statement call is recorded, and the
+ * answers come from a script the test sets (item values, the rows of
+ * retrieve loops, the calls that fail). It keeps a current session with its
+ * data slot, so that the front end's session record can be made and
+ * dropped. Test programs that link this object library get these
+ * definitions for libformsrt's weak references. */
 #ifndef FRONT_BASE_TESTS_FAKE_EMBEDRT_H
 #define FRONT_BASE_TESTS_FAKE_EMBEDRT_H
 
@@ -19,8 +19,10 @@ namespace fake_embedrt {
 
 /* The calls in order, as "ZRsqInit(null)", "ZRwritio(<text>)",
  * "ZRsyncup(null, 0)", "ZRLQisInqSqlio(item 60, type 30, length 4)",
- * "ZRLQssSetSqlio(item 7, 1)", "ZRsqConnect(db, -uf)", "ZRxact(3)", ...
- * The data slot's calls are not recorded. */
+ * "ZRLQssSetSqlio(item 7, 1)", "ZRsqConnect(db, -uf)", "ZRxact(<code>)",
+ * "ZRLQfrserror(<number>)", "ZRlang(<language>)", "ZRbreak()",
+ * "ZRLQesEvStat(<mode>, <wait>)", ... The data slot's calls are not
+ * recorded. */
 std::vector<std::string> &calls();
 
 /* One row of a result: its column texts. */
@@ -48,7 +50,18 @@ Script &script();
  * yields and ZRsyncup's result. */
 void set_answers(int different_architecture, int syncup_result);
 
-/* Forgets the calls and the script, drops the session. */
+/* What item 73 (a transaction is open) yields. */
+void set_transaction_open(int open);
+
+/* What item 74 (the name of the waiting database event) yields. */
+void set_event_name(const std::string &name);
+
+/* Whether the application's error function takes the errors offered by
+ * ZRLQfrserror (which then answers 0) or none is installed (the number). */
+void set_error_function_takes(bool takes);
+
+/* Forgets the calls and the script (every answer 0, no transaction, no
+ * event, no error function, host language 0) and drops the session. */
 void reset();
 
 /* Makes a session current with an empty data slot (a connect does the
