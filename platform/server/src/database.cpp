@@ -54,6 +54,35 @@ bool blank(const char *tail)
     return true;
 }
 
+// Whether an authorizer action changes the schema.
+bool defines(int action)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int bind(sqlite3_stmt *statement, int index, const BoundValue &value)
 {
     switch (value.kind) {
@@ -266,12 +295,15 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
+    sqlite3_commit_hook(handle, &Database::committed, result.get());
+    sqlite3_rollback_hook(handle, &Database::rolled_back, result.get());
     database = std::move(result);
     return Opened::ok;
 }
 
 Database::~Database()
 {
+    cache_.clear();
     // Closing rolls back an open transaction.
     sqlite3_close_v2(handle_);
 }
@@ -295,6 +327,12 @@ int Database::authorize(void *self, int action, const char *first, const char *s
     if (action == SQLITE_READ && schema != nullptr && first != nullptr && second != nullptr &&
         *second != '\0')
         database->reads_.push_back({schema, first, second});
+    if (defines(action))
+        database->defines_ = true;
+    // A savepoint rolled back may undo a definition of the transaction.
+    if (action == SQLITE_SAVEPOINT && first != nullptr && sqlite3_stricmp(first, "ROLLBACK") == 0 &&
+        database->defined_)
+        database->cache_stale_ = true;
     if (action == SQLITE_CREATE_TABLE)
         note(schema, first);
     else if (action == SQLITE_CREATE_TEMP_TABLE)
@@ -302,6 +340,20 @@ int Database::authorize(void *self, int action, const char *first, const char *s
     else if (action == SQLITE_ALTER_TABLE)
         note(first, second);
     return SQLITE_OK;
+}
+
+int Database::committed(void *self)
+{
+    static_cast<Database *>(self)->defined_ = false;
+    return 0;   // the commit goes on
+}
+
+void Database::rolled_back(void *self)
+{
+    auto *database = static_cast<Database *>(self);
+    if (database->defined_)
+        database->cache_stale_ = true;
+    database->defined_ = false;
 }
 
 int Database::progress(void *self)
@@ -338,26 +390,45 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     return rc;
 }
 
-bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local,
-                     sqlite3_stmt *&raw, ErrorElement &error)
+bool Database::ready(const Statement &statement, const RunOptions &options, Prepared &local,
+                     sqlite3_stmt *&raw, bool &prepared, ErrorElement &error)
 {
     altered_.clear();
     reads_.clear();
+    defines_ = false;
+    prepared = false;
     datatypes_.take_error();
-    if (kept != nullptr && *kept) {
-        raw = kept->get();
+    if (cache_stale_) {
+        cache_.clear();
+        cache_stale_ = false;
+    }
+    Prepared *kept = options.kept;
+    raw = kept != nullptr && *kept ? kept->get()
+          : options.cached         ? cache_.find(statement.text)
+                                   : nullptr;
+    if (raw != nullptr) {
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
         return bind_all(handle_, raw, statement, error);
     }
-    if (!prepare(handle_, statement, local, error) ||
-        !computations_allowed(statement.text, stored_columns_read(), error))
+    prepared = true;
+    const bool made = prepare(handle_, statement, local, error) &&
+                      computations_allowed(statement.text, stored_columns_read(), error);
+    if (defines_) {
+        // The statements kept may no longer fit the schema once it runs.
+        cache_stale_ = true;
+        defined_ = true;
+    }
+    if (!made)
         return false;
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
-    // time, so that the authorizer notes the tables whose checks it moves.
+    // time, so that the authorizer notes the tables whose checks it moves;
+    // one that defines anything else is not cached either.
     if (kept != nullptr && altered_.empty())
         *kept = std::move(local);
+    else if (kept == nullptr && options.cached && !defines_)
+        raw = cache_.keep(statement.text, std::move(local));
     return true;
 }
 
@@ -399,7 +470,10 @@ bool Database::check(const Statement &statement, ErrorElement &error, Prepared *
     refusal_.clear();
     Prepared local;
     sqlite3_stmt *raw = nullptr;
-    if (ready(statement, kept, local, raw, error))
+    RunOptions options;
+    options.kept = kept;
+    bool prepared = false;
+    if (ready(statement, options, local, raw, prepared, error))
         return true;
     explain_refusal(error);
     return false;
@@ -441,7 +515,8 @@ bool Database::query_values(const Statement &statement, bool own,
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     own_statements_ = own;
-    bool ok = ready(statement, nullptr, local, raw, error);
+    bool prepared = false;
+    bool ok = ready(statement, RunOptions{}, local, raw, prepared, error);
     const int columns = ok ? sqlite3_column_count(raw) : 0;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -552,6 +627,7 @@ Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
     // statement that creates one.
     RunOptions fill_options = options;
     fill_options.kept = nullptr;
+    fill_options.cached = false;
     sqlite3_stmt *raw = nullptr;
     const int prepared = sqlite3_prepare_v2(handle_, copy.select.c_str(), -1, &raw, nullptr);
     const Prepared select(raw);
@@ -615,14 +691,14 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     outcome.kind = Outcome::Kind::failed;
     Prepared local;
     sqlite3_stmt *prepared = nullptr;
-    if (!ready(statement, options.kept, local, prepared, outcome.error))
+    if (!ready(statement, options, local, prepared, outcome.prepared, outcome.error))
         return outcome;
     if (!may_run(options, sqlite3_stmt_readonly(prepared) == 0, outcome))
         return outcome;
-    // A kept statement holds no read of the database between runs.
-    const auto reset = [&options] {
-        if (options.kept != nullptr && *options.kept)
-            sqlite3_reset(options.kept->get());
+    // A kept or cached statement holds no read of the database between runs.
+    const auto reset = [&local, prepared] {
+        if (prepared != local.get())
+            sqlite3_reset(prepared);
     };
     const bool returns_rows = sqlite3_column_count(prepared) > 0;
     // The checks of a table created or altered go with the statement: taken

@@ -18,6 +18,7 @@
 #include "query.h"
 #include "result.h"
 #include "shared_database.h"
+#include "statement_cache.h"
 #include "table_copy.h"
 
 struct sqlite3;
@@ -33,6 +34,10 @@ struct RunOptions {
     // there is one, else the statement prepared is kept there (unless it
     // creates or alters a table, whose checks go in at each preparation).
     Prepared *kept = nullptr;
+    // A plain statement with host values: its SQLite statement is taken from
+    // the session's cache by its text, or kept there once prepared (unless
+    // it defines anything).
+    bool cached = false;
     // Called once the statement is prepared, before it runs, with whether
     // it writes: SQLITE_OK lets it run, SQLITE_INTERRUPT ends it as
     // interrupted, anything else fails it with the error set.
@@ -48,6 +53,7 @@ struct Outcome {
     ErrorElement error;           // when failed
     bool returns_rows = false;    // the statement returns rows
     bool described = false;       // its description went to the sink
+    bool prepared = false;        // prepared for this run, neither kept nor cached before
 };
 
 // What a statement text prepares to: its value markers and, when it
@@ -144,13 +150,18 @@ private:
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
+    // The transaction's end, for the statement cache: a commit keeps the
+    // definitions it ran, a rollback of one empties the cache.
+    static int committed(void *self);
+    static void rolled_back(void *self);
     // Steps a statement that returns rows into `sink`; SQLite's result code
     // (SQLITE_DONE when the rows have gone), or stopped_by_sink.
     int read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome);
-    // Prepares the statement, or takes the one kept and binds it again;
-    // false with the error.
-    bool ready(const Statement &statement, Prepared *kept, Prepared &local, sqlite3_stmt *&raw,
-               ErrorElement &error);
+    // Prepares the statement into `local`, or takes the one kept or
+    // cached (options.kept, options.cached) and binds it again; false with
+    // the error. `prepared` tells whether it was prepared now.
+    bool ready(const Statement &statement, const RunOptions &options, Prepared &local,
+               sqlite3_stmt *&raw, bool &prepared, ErrorElement &error);
     // Steps any other statement to its end; SQLite's result code.
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
@@ -167,6 +178,14 @@ private:
         std::string column;
     };
     std::vector<ColumnRead> reads_;
+    // The statements of plain statements by text. The statement prepared
+    // last defines something (the authorizer saw a CREATE, DROP or ALTER);
+    // one did since the transaction began; the cache is to be emptied
+    // before it serves again (never while one of its statements runs).
+    StatementCache cache_;
+    bool defines_ = false;
+    bool defined_ = false;
+    bool cache_stale_ = false;
     // While the server runs statements of its own (the table checks), the
     // authorizer lets everything pass; else refusal_ tells its refusal of the
     // client's statement.

@@ -282,6 +282,15 @@ bool build_statement(const QueryData &query, Statement &statement, ErrorElement 
 
 StatementKind classify(std::string_view text)
 {
+    // Only texts of a few words that begin with one of these three are the
+    // server's own: any other is SQLite's without splitting it.
+    const size_t start = skip_blanks(text, 0);
+    size_t end = start;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    const std::string first = lower_word(text.substr(start, std::min<size_t>(end - start, 9)));
+    if (!first.starts_with("commit") && !first.starts_with("rollback") && !first.starts_with("set"))
+        return StatementKind::other;
     const std::vector<std::string> words = words_of(text);
     if (words.empty())
         return StatementKind::other;

@@ -35,6 +35,9 @@ constexpr size_t singleton_rows = 2;
 constexpr size_t rows_per_message = DBS_BUFFER_SIZE - GCA_FRAME_HEADER_SIZE;
 // The log line of each preparation of a repeat query's SQLite statement.
 constexpr const char *repeat_query_prepared = "  repeat query statement prepared";
+// The log line of each preparation of a plain statement with host values,
+// whose SQLite statement the session caches.
+constexpr const char *statement_prepared = "  statement prepared";
 
 std::string hex(int32_t value)
 {
@@ -292,7 +295,7 @@ void Session::query()
     const Decoded decoded = decode_query(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_QUERY, why))
         return;
-    connection_.note("< GCA_QUERY " + describe_query(data));
+    connection_.note([&] { return "< GCA_QUERY " + describe_query(data); });
     if (!in_sql(data) || open_cursor(data) || update_current(data, data.modifier))
         return;
     Statement statement;
@@ -323,7 +326,7 @@ void Session::define()
     const Decoded decoded = decode_query(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_DEFINE, why))
         return;
-    connection_.note("< GCA_DEFINE " + describe_query(data));
+    connection_.note([&] { return "< GCA_DEFINE " + describe_query(data); });
     if (!in_sql(data))
         return;
     QueryId client_id, server_id;
@@ -347,6 +350,7 @@ void Session::define()
         return;
     }
     connection_.note(repeat_query_prepared);
+    connection_.hold_output(true);   // the id with the response
     if (!connection_.send(GCA_QC_ID, encode_query_id(server_id), describe_query_id(server_id))) {
         ended_ = true;
         return;
@@ -361,7 +365,7 @@ void Session::invoke()
     const Decoded decoded = decode_invoke(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_INVOKE, why))
         return;
-    connection_.note("< GCA_INVOKE " + describe_invoke(data));
+    connection_.note([&] { return "< GCA_INVOKE " + describe_invoke(data); });
     Definition *definition = repeat_queries_.find(data.id);
     if (definition == nullptr) {
         answer({}, -1, RESPONSE_UNKNOWN_QUERY);   // the client defines it again
@@ -467,8 +471,11 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
         options.count_rows = changes_rows(statement.text);
         options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
         options.kept = kept;
+        options.cached = kept == nullptr && !statement.values.empty();
         const Outcome outcome =
             transactions_->run(statement, options, [this] { return interrupted(); }, *this);
+        if (options.cached && outcome.prepared)
+            connection_.note(statement_prepared);
         if (outcome.kind == Outcome::Kind::stopped)
             return;   // what stopped it is handled
         if (outcome.kind == Outcome::Kind::interrupted) {
@@ -491,13 +498,15 @@ bool Session::describe(const std::vector<ColumnDescription> &columns)
 {
     if (copying_)
         return true;   // the copy map described them
+    // The description, the rows and the response leave together.
+    connection_.hold_output(true);
     return send_description(columns, true);
 }
 
 bool Session::send_description(const std::vector<ColumnDescription> &columns, bool names)
 {
     if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_, names),
-                          describe_descriptor(columns))) {
+                          [&] { return describe_descriptor(columns); })) {
         ended_ = true;
         return false;
     }
@@ -509,7 +518,7 @@ bool Session::send(Bytes &area, bool last)
     while (area.size() >= rows_per_message || (last && !area.empty())) {
         const size_t length = std::min(area.size(), rows_per_message);
         if (!connection_.send(copying_ ? GCA_CDATA : GCA_TUPLES, ByteSpan(area).first(length),
-                              "bytes=" + std::to_string(length))) {
+                              [length] { return "bytes=" + std::to_string(length); })) {
             ended_ = true;
             return false;
         }
@@ -605,9 +614,11 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
         return false;
     }
     const int32_t level = connection_.level();
+    if (!errors.empty())
+        connection_.hold_output(true);   // with the response
     for (const ErrorElement &error : errors) {
         const std::span<const ErrorElement> one(&error, 1);
-        if (!connection_.send(GCA_ERROR, encode_errors(one, level), describe_errors(one))) {
+        if (!connection_.send(GCA_ERROR, encode_errors(one, level), [one] { return describe_errors(one); })) {
             ended_ = true;
             return false;
         }
@@ -617,7 +628,8 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
     Response response;
     response.status = transactions_->status() | status;
     response.row_count = row_count;
-    if (!connection_.send(GCA_RESPONSE, encode_response(response), describe_response(response))) {
+    if (!connection_.send(GCA_RESPONSE, encode_response(response),
+                          [&response] { return describe_response(response); })) {
         ended_ = true;
         return false;
     }
