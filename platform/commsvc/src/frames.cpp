@@ -227,13 +227,20 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
 Fault Association::fill_inbox(const Deadline &deadline)
 {
     // Waiting for ever, the receive itself waits on a blocking socket: no
-    // poll after each empty one.
+    // poll after each empty one. A receive whose time is up only looks; one
+    // that may wait on a socket found empty waits first.
     const int flags = deadline.endless() ? 0 : MSG_DONTWAIT;
     for (;;) {
+        if (drained_ && !deadline.endless() && !deadline.expired()) {
+            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+                return fault;
+            drained_ = false;
+        }
         const ssize_t got =
             ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);
         if (got > 0) {
             inbox_end_ += static_cast<size_t>(got);
+            drained_ = false;
             return {};
         }
         if (got == 0)
@@ -241,8 +248,9 @@ Fault Association::fill_inbox(const Deadline &deadline)
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
-                return fault;
+            drained_ = true;
+            if (deadline.expired())
+                return {GC_TIME_OUT, 0};
             continue;
         }
         if (errno == ECONNRESET || errno == EPIPE)

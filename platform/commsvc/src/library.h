@@ -214,6 +214,7 @@ private:
     size_t inbox_start_ = 0;                 // its first byte not taken
     size_t inbox_end_ = 0;                   // the end of the bytes received
     int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
+    bool drained_ = false;                   // the last receive from the socket found nothing
     std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
     size_t kept_bytes_ = 0;                  // their headers and data
 };

@@ -181,34 +181,56 @@ std::vector<ColumnSource> sources_of(sqlite3 *handle, sqlite3_stmt *statement)
             sqlite3_table_column_metadata(handle, schema, table, origin, nullptr, nullptr, &not_null,
                                           nullptr, nullptr) == SQLITE_OK)
             source.not_null = not_null != 0;
+        source.kind = read_declared_type(source.declared, source.type);
     }
     return sources;
 }
 
+// The sources of the statement's columns, as found for a kept statement
+// while SQLite has not prepared it again since; else found now, into
+// `local` or the kept statement.
+std::span<const ColumnSource> columns_of(sqlite3 *handle, sqlite3_stmt *statement, KeptStatement *kept,
+                                         std::vector<ColumnSource> &local)
+{
+    const int preparations = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept != nullptr && kept->columns_for == preparations)
+        return kept->columns;
+    std::vector<ColumnSource> &found = kept != nullptr ? kept->columns : local;
+    found = sources_of(handle, statement);
+    if (kept != nullptr)
+        kept->columns_for = preparations;
+    return found;
+}
+
+// The value of a column of the statement's current row, its bytes viewed
+// where SQLite keeps them (until the statement steps on). The statement is
+// this session's alone, so its value is read without SQLite's locking.
 Cell cell_of(sqlite3_stmt *statement, int column)
 {
+    sqlite3_value *value = sqlite3_column_value(statement, column);
     Cell cell;
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         cell.kind = Cell::Kind::integer;
-        cell.integer = sqlite3_column_int64(statement, column);
+        cell.integer = sqlite3_value_int64(value);
         break;
     case SQLITE_FLOAT:
         cell.kind = Cell::Kind::real;
-        cell.real = sqlite3_column_double(statement, column);
+        cell.real = sqlite3_value_double(value);
         break;
     case SQLITE_TEXT: {
         cell.kind = Cell::Kind::text;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        cell.bytes.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        if (text != nullptr)
+            cell.bytes = {text, static_cast<size_t>(sqlite3_value_bytes(value))};
         break;
     }
     case SQLITE_BLOB: {
         cell.kind = Cell::Kind::blob;
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+        const auto *blob = static_cast<const char *>(sqlite3_value_blob(value));
+        const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
         if (blob != nullptr)
-            cell.bytes.assign(blob, size);
+            cell.bytes = {blob, size};
         break;
     }
     default:
@@ -391,7 +413,7 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
 }
 
 bool Database::ready(const Statement &statement, const RunOptions &options, Prepared &local,
-                     sqlite3_stmt *&raw, bool &prepared, ErrorElement &error)
+                     sqlite3_stmt *&raw, KeptStatement *&reused, bool &prepared, ErrorElement &error)
 {
     altered_.clear();
     reads_.clear();
@@ -402,11 +424,10 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
         cache_.clear();
         cache_stale_ = false;
     }
-    Prepared *kept = options.kept;
-    raw = kept != nullptr && *kept ? kept->get()
-          : options.cached         ? cache_.find(statement.text)
-                                   : nullptr;
-    if (raw != nullptr) {
+    KeptStatement *kept = options.kept;
+    reused = kept != nullptr && *kept ? kept : options.cached ? cache_.find(statement.text) : nullptr;
+    if (reused != nullptr) {
+        raw = reused->statement.get();
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
         return bind_all(handle_, raw, statement, error);
@@ -425,10 +446,12 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
     // A statement that creates or alters a table is prepared anew each
     // time, so that the authorizer notes the tables whose checks it moves;
     // one that defines anything else is not cached either.
-    if (kept != nullptr && altered_.empty())
-        *kept = std::move(local);
-    else if (kept == nullptr && options.cached && !defines_)
-        raw = cache_.keep(statement.text, std::move(local));
+    if (kept != nullptr && altered_.empty()) {
+        *kept = KeptStatement{std::move(local), {}, -1};
+        reused = kept;
+    } else if (kept == nullptr && options.cached && !defines_) {
+        reused = cache_.keep(statement.text, std::move(local));
+    }
     return true;
 }
 
@@ -465,15 +488,16 @@ void Database::explain_refusal(ErrorElement &error) const
         error = make_error(DBS_ERR_NOT_ALLOWED, refusal_);
 }
 
-bool Database::check(const Statement &statement, ErrorElement &error, Prepared *kept)
+bool Database::check(const Statement &statement, ErrorElement &error, KeptStatement *kept)
 {
     refusal_.clear();
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     RunOptions options;
     options.kept = kept;
+    KeptStatement *reused = nullptr;
     bool prepared = false;
-    if (ready(statement, options, local, raw, prepared, error))
+    if (ready(statement, options, local, raw, reused, prepared, error))
         return true;
     explain_refusal(error);
     return false;
@@ -500,8 +524,9 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
     if (!inspection.returns_rows)
         return true;
     // Typed as a SELECT before its first row: by the declared types.
-    Result result(sources_of(handle_, raw));
-    if (!result.describe(error))
+    const std::vector<ColumnSource> sources = sources_of(handle_, raw);
+    Result result(sources.size());
+    if (!result.describe(sources, error))
         return false;
     inspection.columns = result.columns();
     return true;
@@ -515,8 +540,9 @@ bool Database::query_values(const Statement &statement, bool own,
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     own_statements_ = own;
+    KeptStatement *reused = nullptr;
     bool prepared = false;
-    bool ok = ready(statement, RunOptions{}, local, raw, prepared, error);
+    bool ok = ready(statement, RunOptions{}, local, raw, reused, prepared, error);
     const int columns = ok ? sqlite3_column_count(raw) : 0;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -530,7 +556,7 @@ bool Database::query_values(const Statement &statement, bool own,
                                                             : BoundValue::Kind::text;
             value.integer = cell.integer;
             value.real = cell.real;
-            value.text = std::move(cell.bytes);
+            value.text.assign(cell.bytes);
             row.push_back(std::move(value));
         }
         rows.push_back(std::move(row));
@@ -545,34 +571,42 @@ bool Database::query_values(const Statement &statement, bool own,
     return ok;
 }
 
-int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
+int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t limit, ResultSink &sink,
+                        Outcome &outcome)
 {
-    Result result(sources_of(handle_, statement));
     outcome.returns_rows = true;
-    std::vector<Cell> row(result.column_count());
     size_t count = 0;
-    // The next row into `row`; SQLITE_DONE also once the rows wanted are
-    // there (the rest is not read).
+    // The next row; SQLITE_DONE also once the rows wanted are there (the
+    // rest is not read).
     const auto step = [&] {
         if (limit != 0 && count >= limit)
             return SQLITE_DONE;
         const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
-            for (size_t column = 0; column < row.size(); ++column)
-                row[column] = cell_of(statement, static_cast<int>(column));
+        if (rc == SQLITE_ROW)
             ++count;
-        }
         return rc;
     };
-    int rc = SQLITE_ROW;
-    while ((rc = step()) == SQLITE_ROW && result.hold(row)) {
+    const auto value_at = [statement](size_t column) { return cell_of(statement, static_cast<int>(column)); };
+    // The columns are those of the statement as it runs: its first step
+    // prepares it again when the schema changed since it was prepared.
+    int rc = step();
+    const auto columns = static_cast<size_t>(sqlite3_column_count(statement));
+    Result result(columns);
+    std::vector<Cell> row(columns);
+    while (rc == SQLITE_ROW) {
+        for (size_t column = 0; column < columns; ++column)
+            row[column] = value_at(column);
+        if (!result.hold(row))
+            break;
+        rc = step();
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (rc != SQLITE_INTERRUPT)
             outcome.error = failure();
         return rc;
     }
-    if (!result.describe(outcome.error))
+    std::vector<ColumnSource> local;
+    if (!result.describe(columns_of(handle_, statement, kept, local), outcome.error))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
@@ -583,7 +617,7 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
         if (!sink.send(area, false))
             return stopped_by_sink;
         rc = step();
-        if (rc == SQLITE_ROW && !result.encode(row, area, outcome.error))
+        if (rc == SQLITE_ROW && !result.encode(value_at, area, outcome.error))
             rc = SQLITE_MISMATCH;
     }
     if (rc == SQLITE_INTERRUPT)
@@ -691,7 +725,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     outcome.kind = Outcome::Kind::failed;
     Prepared local;
     sqlite3_stmt *prepared = nullptr;
-    if (!ready(statement, options, local, prepared, outcome.prepared, outcome.error))
+    KeptStatement *reused = nullptr;
+    if (!ready(statement, options, local, prepared, reused, outcome.prepared, outcome.error))
         return outcome;
     if (!may_run(options, sqlite3_stmt_readonly(prepared) == 0, outcome))
         return outcome;
@@ -720,7 +755,7 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     if (released) {
         interrupt_ = &interrupt;
         next_check_ms_ = 0;
-        rc = returns_rows ? read_rows(prepared, options.row_limit, sink, outcome)
+        rc = returns_rows ? read_rows(prepared, reused, options.row_limit, sink, outcome)
                           : run_to_end(prepared, options.count_rows, outcome);
         interrupt_ = nullptr;
     }

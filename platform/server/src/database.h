@@ -33,7 +33,7 @@ struct RunOptions {
     // A repeat query's SQLite statement: used reset and bound again when
     // there is one, else the statement prepared is kept there (unless it
     // creates or alters a table, whose checks go in at each preparation).
-    Prepared *kept = nullptr;
+    KeptStatement *kept = nullptr;
     // A plain statement with host values: its SQLite statement is taken from
     // the session's cache by its text, or kept there once prepared (unless
     // it defines anything).
@@ -98,7 +98,7 @@ public:
     // Prepares and binds the statement as execute() would, without running
     // it; false with the error execute() would give first. The statement
     // prepared goes to `kept` when given, as execute() keeps it.
-    bool check(const Statement &statement, ErrorElement &error, Prepared *kept = nullptr);
+    bool check(const Statement &statement, ErrorElement &error, KeptStatement *kept = nullptr);
 
     // Prepares the one statement of `text` without running or binding it;
     // false with the error execute() would give, or when a value marker is
@@ -156,12 +156,16 @@ private:
     static void rolled_back(void *self);
     // Steps a statement that returns rows into `sink`; SQLite's result code
     // (SQLITE_DONE when the rows have gone), or stopped_by_sink.
-    int read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome);
+    // `kept` is the statement's keeper when it is kept or cached, else null.
+    int read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t limit, ResultSink &sink,
+                  Outcome &outcome);
     // Prepares the statement into `local`, or takes the one kept or
     // cached (options.kept, options.cached) and binds it again; false with
-    // the error. `prepared` tells whether it was prepared now.
+    // the error. `raw` is the statement, `reused` its keeper when it is
+    // kept or cached (else null), and `prepared` tells whether it was
+    // prepared now.
     bool ready(const Statement &statement, const RunOptions &options, Prepared &local,
-               sqlite3_stmt *&raw, bool &prepared, ErrorElement &error);
+               sqlite3_stmt *&raw, KeptStatement *&reused, bool &prepared, ErrorElement &error);
     // Steps any other statement to its end; SQLite's result code.
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 

@@ -309,12 +309,12 @@ void Session::invoke_procedure(bool owner)
         std::vector<Cell> row;
         for (size_t index : by_reference) {
             const ProcedureParameter &parameter = procedure.parameters[index];
-            sources.push_back({parameter.name, parameter.declared, parameter.not_null});
+            sources.push_back(column_source(parameter.name, parameter.declared, parameter.not_null));
             row.push_back(cell_of(values[index]));
         }
-        Result result(std::move(sources));
+        Result result(sources.size());
         result.hold(row);
-        if (!result.describe(error)) {
+        if (!result.describe(sources, error)) {
             answer({error});
             return;
         }

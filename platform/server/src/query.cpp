@@ -201,14 +201,30 @@ void scan_words(std::string_view text, Visit word)
 std::string number_markers(std::string_view text, size_t &count)
 {
     count = 0;
-    return outside_quotes(text, [&count](std::string_view all, size_t at, std::string &out) -> size_t {
-        if (!all.substr(at).starts_with(marker)) {
-            out.push_back(all[at]);
-            return 1;
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t copied = 0;   // the text before it is in `out`
+    size_t at = 0;       // where to look on: past quoted runs and markers
+    for (;;) {
+        at = text.find_first_of("'\"~", at);
+        if (at == std::string_view::npos)
+            break;
+        if (text[at] != '~') {
+            at = skip_quoted(text, at);
+            continue;
         }
+        // A marker begins at the blank before its '~', outside a run taken.
+        const size_t start = at - 1;
+        if (at == 0 || start < copied || !text.substr(start).starts_with(marker)) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(copied, start - copied));
         out += " ?" + std::to_string(++count) + " ";
-        return marker.size();
-    });
+        copied = at = start + marker.size();
+    }
+    out.append(text.substr(copied));
+    return out;
 }
 
 std::string drop_parameter_names(std::string_view text)

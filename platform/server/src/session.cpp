@@ -343,7 +343,7 @@ void Session::define()
         sample.text = definition.text;
         definition.cursor_name = client_id.name;
     }
-    Prepared *kept = definition.cursor ? nullptr : &definition.prepared;
+    KeptStatement *kept = definition.cursor ? nullptr : &definition.prepared;
     if (!database_->check(sample, error, kept) ||
         !repeat_queries_.add(client_id, std::move(definition), server_id, error)) {
         answer({error});
@@ -441,7 +441,7 @@ void Session::begin_transaction()
         answer(errors);
 }
 
-void Session::run_statement(const Statement &statement, int32_t modifier, Prepared *kept)
+void Session::run_statement(const Statement &statement, int32_t modifier, KeptStatement *kept)
 {
     std::vector<ErrorElement> errors;
     int32_t row_count = -1;
@@ -515,18 +515,22 @@ bool Session::send_description(const std::vector<ColumnDescription> &columns, bo
 
 bool Session::send(Bytes &area, bool last)
 {
-    while (area.size() >= rows_per_message || (last && !area.empty())) {
-        const size_t length = std::min(area.size(), rows_per_message);
-        if (!connection_.send(copying_ ? GCA_CDATA : GCA_TUPLES, ByteSpan(area).first(length),
+    // Whole messages from the front, then what is left, less than a
+    // message, moves to the front once.
+    size_t sent = 0;
+    bool going = true;
+    while (going && (area.size() - sent >= rows_per_message || (last && sent < area.size()))) {
+        const size_t length = std::min(area.size() - sent, rows_per_message);
+        if (!connection_.send(copying_ ? GCA_CDATA : GCA_TUPLES, ByteSpan(area).subspan(sent, length),
                               [length] { return "bytes=" + std::to_string(length); })) {
             ended_ = true;
             return false;
         }
-        area.erase(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(length));
-        if (!between_messages())
-            return false;
+        sent += length;
+        going = between_messages();
     }
-    return true;
+    area.erase(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(sent));
+    return going;
 }
 
 bool Session::between_messages()

@@ -105,7 +105,7 @@ private:
     // Runs a statement of a GCA_QUERY or GCA_INVOKE with its query
     // modifier and answers it; its rows go as a row description and rows
     // before the response. `kept` holds a repeat query's SQLite statement.
-    void run_statement(const Statement &statement, int32_t modifier, Prepared *kept = nullptr);
+    void run_statement(const Statement &statement, int32_t modifier, KeptStatement *kept = nullptr);
     // The result of the statement running: its row description, then its
     // rows in messages of the client's buffer size, polling for an
     // interrupt between the messages; false when the statement was

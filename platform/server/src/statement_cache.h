@@ -24,17 +24,17 @@ public:
 
     // The statement kept for `text`, now the most recently used; null when
     // none is kept.
-    sqlite3_stmt *find(const std::string &text);
+    KeptStatement *find(const std::string &text);
     // Keeps `prepared` for `text` (which find() did not know) as the most
     // recently used, finalizing the least recently used one past the bound;
     // the statement kept.
-    sqlite3_stmt *keep(const std::string &text, Prepared prepared);
+    KeptStatement *keep(const std::string &text, Prepared prepared);
     // Finalizes every statement kept.
     void clear();
     size_t size() const { return entries_.size(); }
 
 private:
-    using Entry = std::pair<std::string, Prepared>;
+    using Entry = std::pair<std::string, KeptStatement>;
     std::list<Entry> entries_;   // the most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> by_text_;   // views of the entries' texts
 };
