@@ -323,6 +323,12 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     return Opened::ok;
 }
 
+void Database::configure_library()
+{
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 Database::~Database()
 {
     cache_.clear();

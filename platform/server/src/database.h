@@ -68,6 +68,11 @@ class Database {
 public:
     enum class Opened { ok, missing, failed };
 
+    // Sets SQLite up for a server whose connections each stay on their
+    // session's thread: no locking within a connection, no count of the
+    // memory it takes. Before any other use of SQLite.
+    static void configure_library();
+
     // Opens DIR/NAME.sqlite; a missing or empty file is made a database only
     // with `create`, and removed again when the open fails. `why` tells a
     // failure.

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "association.h"
+#include "database.h"
 #include "listener.h"
 #include "log.h"
 #include "options.h"
@@ -75,6 +76,7 @@ int print_hash()
 
 int serve(const Options &options)
 {
+    Database::configure_library();
     struct stat status {};
     if (::stat(options.data_directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return fail("data directory " + options.data_directory + " is not a directory");

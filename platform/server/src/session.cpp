@@ -527,7 +527,14 @@ bool Session::send(Bytes &area, bool last)
             return false;
         }
         sent += length;
-        going = between_messages();
+        if (!last || sent < area.size()) {
+            going = between_messages();
+        } else if (stopping_) {
+            // After the last message the answer that follows looks for an
+            // interrupt itself.
+            ended_ = true;
+            going = false;
+        }
     }
     area.erase(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(sent));
     return going;
@@ -637,6 +644,7 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
         ended_ = true;
         return false;
     }
+    connection_.hold_output(false);   // the response ends the answer
     return true;
 }
 
