@@ -129,7 +129,9 @@ bool header_valid(const FrameHeader &header)
 }
 
 FrameData::FrameData(FrameData &&other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0))
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      held_(std::exchange(other.held_, 0))
 {
 }
 
@@ -139,28 +141,34 @@ FrameData &FrameData::operator=(FrameData &&other) noexcept
         release();
         bytes_ = std::exchange(other.bytes_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        held_ = std::exchange(other.held_, 0);
     }
     return *this;
 }
 
-void FrameData::grow(size_t size)
+FrameData::FrameData(size_t size) : bytes_(new std::byte[size]), size_(size), held_(size) {}
+
+void FrameData::grow(size_t size, size_t kept)
 {
-    auto *bigger = new std::byte[size];
-    std::copy_n(bytes_, size_, bigger);
-    std::fill(bigger + size_, bigger + size, std::byte{0});
+    const size_t bigger_size = std::max(size, size_);
+    kept = std::min(kept, size_);
+    auto *bigger = new std::byte[bigger_size];
+    std::copy_n(bytes_, kept, bigger);
     release();
     bytes_ = bigger;
-    size_ = size;
+    size_ = bigger_size;
+    held_ = kept;
 }
 
 void FrameData::release()
 {
     if (bytes_ == nullptr)
         return;
-    ::explicit_bzero(bytes_, size_);
+    ::explicit_bzero(bytes_, held_);
     delete[] bytes_;
     bytes_ = nullptr;
     size_ = 0;
+    held_ = 0;
 }
 
 UniqueFd::~UniqueFd()
@@ -240,6 +248,7 @@ Fault Association::fill_inbox(const Deadline &deadline)
             ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);
         if (got > 0) {
             inbox_end_ += static_cast<size_t>(got);
+            inbox_.hold(inbox_end_);
             drained_ = false;
             return {};
         }
@@ -262,7 +271,7 @@ Fault Association::fill_inbox(const Deadline &deadline)
 Fault Association::make_room(size_t need, const Deadline &deadline)
 {
     if (inbox_.empty()) {
-        inbox_.grow(first_step);
+        inbox_.grow(first_step, 0);
         return {};
     }
     if (inbox_start_ + need <= inbox_.size())
@@ -282,7 +291,7 @@ Fault Association::make_room(size_t need, const Deadline &deadline)
     // Grow only once more data is there: a header alone costs nothing.
     if (Fault fault = wait_ready(fd_, POLLIN, deadline))
         return fault;
-    inbox_.grow(std::min(need, 2 * inbox_.size()));
+    inbox_.grow(std::min(need, 2 * inbox_.size()), inbox_end_);
     return {};
 }
 
@@ -362,7 +371,7 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
         }
         Frame other{next, {}};
         if (next.length > 0) {
-            other.data.grow(next.length);
+            other.data = FrameData(next.length);
             std::copy_n(data, next.length, other.data.begin());
         }
         consume(next);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,119 @@ TEST(Wiping, FrameCopiesAreWipedBeforeTheyAreFreed)
 
     EXPECT_EQ(peer::terminate(), 0);
     EXPECT_EQ(server.wait(), 0) << "the server's script failed";
+}
+
+// A frame that grows the receive buffer as its data comes: the larger
+// buffer is not filled in, and the one it replaces is wiped where data
+// reached it (the marker with it), not past that.
+TEST(Wiping, AGrowingBufferIsFilledInByNothingButItsData)
+{
+    ASSERT_EQ(peer::initiate(), 0);
+    constexpr uint32_t large = 1 << 20;
+    constexpr size_t first_piece = GCA_FRAME_HEADER_SIZE + 1000;
+    constexpr int go = tuples;
+    peer::Server server("", [](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+        const std::string secret(marker);
+        const std::string whole =
+            raw_frame(large, tuples, GCA_FRAME_END_OF_MESSAGE, secret + std::string(large - secret.size(), 'x'));
+        // The header and the marker, a byte more, then the rest, each when
+        // the client asks for it.
+        const size_t pieces[] = {0, first_piece, first_piece + 1, whole.size()};
+        for (size_t i = 1; i < std::size(pieces); ++i) {
+            if (i > 1)
+                PEER_CHECK(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).type == go);
+            const size_t length = pieces[i] - pieces[i - 1];
+            PEER_CHECK(::send(assocs[0], whole.data() + pieces[i - 1], length, MSG_NOSIGNAL) ==
+                       static_cast<ssize_t>(length));
+        }
+        PEER_CHECK(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).status == GC_ASSOC_FAIL);
+        return 0;
+    });
+    ASSERT_FALSE(server.address().empty());
+    GCA_REQUEST_BLOCK request{};
+    ASSERT_EQ(peer::request(request, server.address()), 0);
+    const int assoc = request.assoc_id;
+
+    static char buffer[(1 << 21) + GCA_FRAME_HEADER_SIZE];   // not on the heap
+    const auto receive = [&](int timeout_ms) {
+        GCA_RECEIVE_BLOCK block{};
+        block.assoc_id = assoc;
+        block.channel = GCA_CHANNEL_NORMAL;
+        block.buffer = buffer;
+        block.buffer_size = sizeof buffer;
+        return peer::call(GCA_RECEIVE, block, timeout_ms);
+    };
+    {
+        const freed_memory::Watch watch({marker}, true);
+        // The first piece in the buffer the REQUEST made; with the byte after
+        // it the buffer grows (128 KiB); the rest grows it on, block after
+        // block, and the association's end lets the last go.
+        EXPECT_EQ(receive(1000), GC_TIME_OUT);
+        ASSERT_EQ(peer::send(assoc, go, "go"), 0);
+        EXPECT_EQ(receive(1000), GC_TIME_OUT);
+        ASSERT_EQ(peer::send(assoc, go, "go"), 0);
+        EXPECT_EQ(receive(peer::patience_ms), 0);
+        EXPECT_TRUE(std::string_view(buffer + GCA_FRAME_HEADER_SIZE, large).starts_with(marker));
+        EXPECT_EQ(peer::disassociate(assoc), 0);
+        EXPECT_EQ(watch.unwiped(), 0);
+        // What the 128 KiB buffer never held kept what it was allocated with.
+        EXPECT_GE(watch.untouched(), (size_t{128} << 10) - first_piece - 1);
+    }
+    std::memset(buffer, 0, sizeof buffer);
+
+    EXPECT_EQ(peer::terminate(), 0);
+    EXPECT_EQ(server.wait(), 0) << "the server's script failed";
+}
+
+// An association from LISTEN to its end on the server's side: the peer info
+// and the first message carry the password; no copy of it outlives the
+// association, and its receive buffer is wiped only as far as data reached.
+TEST(Wiping, AnAssociationLeavesNoPasswordOfItsFirstMessagesBehind)
+{
+    ASSERT_EQ(peer::initiate(), 0);
+    GCA_REGISTER_BLOCK registration{};
+    ASSERT_EQ(peer::call(GCA_REGISTER, registration), 0);
+    const std::string address = registration.address;
+    peer::Child client([&]() -> int {
+        const std::string password(marker);
+        GCA_REQUEST_BLOCK request{};
+        request.user = "ann";
+        request.password = password.c_str();
+        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
+        PEER_CHECK(peer::send(request.assoc_id, 2, "parameters " + password) == 0);
+        PEER_CHECK(peer::send(request.assoc_id, tuples, "rows") == 0);
+        PEER_CHECK(peer::receive(request.assoc_id, GCA_CHANNEL_NORMAL).status == GC_ASSOC_FAIL);
+        return 0;
+    });
+    static char buffer[4096 + GCA_FRAME_HEADER_SIZE];   // not on the heap
+    const auto received = [&](int assoc) {
+        GCA_RECEIVE_BLOCK block{};
+        block.assoc_id = assoc;
+        block.channel = GCA_CHANNEL_NORMAL;
+        block.buffer = buffer;
+        block.buffer_size = sizeof buffer;
+        return peer::call(GCA_RECEIVE, block, peer::patience_ms);
+    };
+    {
+        const freed_memory::Watch watch({marker}, true);
+        GCA_LISTEN_BLOCK listen{};
+        ASSERT_EQ(peer::call(GCA_LISTEN, listen, peer::patience_ms), 0);
+        EXPECT_EQ(std::string_view(listen.password), marker);
+        std::memset(listen.password, 0, sizeof listen.password);
+        GCA_RQRESP_BLOCK answer{};
+        answer.assoc_id = listen.assoc_id;
+        EXPECT_EQ(peer::call(GCA_RQRESP, answer), 0);
+        EXPECT_EQ(received(listen.assoc_id), 0);
+        EXPECT_NE(std::string_view(buffer + GCA_FRAME_HEADER_SIZE, 40).find(marker), std::string_view::npos);
+        std::memset(buffer, 0, sizeof buffer);
+        EXPECT_EQ(received(listen.assoc_id), 0);
+        EXPECT_EQ(peer::disassociate(listen.assoc_id), 0);
+        EXPECT_EQ(watch.unwiped(), 0);
+        // The 64 KiB receive buffer held a few hundred bytes.
+        EXPECT_GE(watch.untouched(), (size_t{64} << 10) - 1024);
+    }
+    EXPECT_EQ(client.wait(), 0) << "the client failed";
+    EXPECT_EQ(peer::terminate(), 0);
 }
 
 // LISTEN's copy of the peer info, which holds the password.
