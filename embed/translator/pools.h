@@ -29,6 +29,9 @@ char *str_chadd(STR_TABLE *table, char c);
 char *str_chroom(STR_TABLE *table);
 void str_reset(STR_TABLE *table, char *mark);
 void str_replay(STR_TABLE *table, char *mark, void (*routine)(char c));
+/* str_replay() of the same characters in pieces of text (NUL-terminated,
+ * at most 255 characters each), in order. */
+void str_replay_text(STR_TABLE *table, char *mark, void (*routine)(const char *text));
 STR_TABLE *str_local();
 void str_switch();
 void str_dump(STR_TABLE *table, const char *title);

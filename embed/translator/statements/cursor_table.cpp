@@ -258,13 +258,6 @@ void push_indicator(const char *indtext, SYM *indsym)
         arg_int_add(0);
 }
 
-// Writes one character through the current output record.
-void write_char(char c)
-{
-    const char text[2] = {c, '\0'};
-    out_emit(text);
-}
-
 // The table's output callback: the character joins the current cursor's
 // query, or is dropped for an errored declaration. Without a cursor to
 // take it the output goes back to the record of before, with one report.
@@ -596,7 +589,7 @@ void ecs_open(const char *name, const char *forword, int32_t isvar)
     else if (forword != nullptr)
         read_only_mode(1);
     if ((cursor->Flags & ECS_ERROR) == 0)
-        str_replay(cursor->query, nullptr, write_char);
+        str_replay_text(cursor->query, nullptr, out_emit);
     if (!repeat && forword != nullptr) {
         db_op(forword);
         db_flush();
