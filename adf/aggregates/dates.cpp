@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "aggregates/steps.h"
-#include "date/date_value.h"
+#include "types/date/date_value.h"
 
 using namespace adf;
 using namespace adf::aggregates;

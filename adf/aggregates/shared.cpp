@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "aggregates/steps.h"
-#include "instance_lookup.h"
+#include "lookup/instance_lookup.h"
 
 namespace adf::aggregates {
 

@@ -10,7 +10,7 @@
 #include "adf_errors.h"
 #include "adf_routines.h"
 #include "adf_tables.h"
-#include "dispatch.h"
+#include "services/dispatch.h"
 #include <portlayer/ex.h>
 
 namespace adf::aggregates {

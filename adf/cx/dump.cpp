@@ -24,8 +24,8 @@
 #include "adf_tables.h"
 #include "cx/layout.h"
 #include "cx/second_engine.h"
-#include "instance_lookup.h"
-#include "table_walks.h"
+#include "lookup/instance_lookup.h"
+#include "lookup/table_walks.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "cx/instruction_checks.h"
 #include "cx/layout.h"
 #include "cx/second_engine.h"
-#include "instance_lookup.h"
+#include "lookup/instance_lookup.h"
 
 namespace {
 

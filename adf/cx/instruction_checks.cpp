@@ -7,7 +7,7 @@
 
 #include "adf_errors.h"
 #include "cx/instruction_checks.h"
-#include "server_block.h"
+#include "setup/server_block.h"
 
 namespace adf::cx {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dispatch.h"
-#include "strings/strings.h"
+#include "services/dispatch.h"
+#include "types/strings/string_helpers.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dispatch.h"
-#include "families.h"
+#include "services/dispatch.h"
+#include "types/families.h"
 #include "adf_routines.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
-#include "date/date_value.h"
-#include "dispatch.h"
-#include "families.h"
+#include "types/date/date_value.h"
+#include "services/dispatch.h"
+#include "types/families.h"
 #include "adf_routines.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "dispatch.h"
-#include "families.h"
+#include "services/dispatch.h"
+#include "types/families.h"
 #include "adf_routines.h"
 #include <portlayer/cm.h>
 #include <portlayer/cv.h>

@@ -159,6 +159,10 @@ program_element:
   | INCLUDE_EOF                    { dml->dml_exec = DML_HOST; }
   ;
 
+/* After a syntax error the parser holds back further messages until it
+ * has shifted three tokens, so that one fault gives one message. The hold
+ * ends at the broken statement's terminator: the next statement's own
+ * errors are always reported. */
 statement:
     sql_statement terminator       { gr_end_sql(); }
   | select_statement terminator select_end
@@ -177,7 +181,7 @@ statement:
   | fourgl_statement terminator    { gr_end_runtime(0); }
   | tabledata_block
   | unloadtable_block
-  | error terminator               { qry_reset(); gr_end_recovery(); }
+  | error terminator               { qry_reset(); gr_end_recovery(); yyerrok; }
   ;
 
 /* The rest of the line is classified anew before the next token. */

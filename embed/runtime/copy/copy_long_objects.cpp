@@ -21,7 +21,7 @@
 #include "embed_host_values.h"
 #include "embed_protocol.h"
 #include "eqdefcc.h"
-#include "long_values.h"
+#include "rows/long_values.h"
 #include "runtime_calls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "embed_copy.h"
-#include "long_values.h"
+#include "rows/long_values.h"
 
 namespace embed::copy {
 

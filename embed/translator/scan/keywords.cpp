@@ -209,16 +209,26 @@ const KEY_WORD kw_sql[KW_SQL_ROWS] = {
     {"zrprompt", TK_ZRPROMPT},
 };
 
+// The 4GL statements written with two words ("get attribute", in
+// kw_double) may be written as one word joined by "_" too: both spellings
+// are the same statement.
 const KEY_WORD kw_4gl[KW_4GL_ROWS] = {
     {"callframe", TK_CALLFRAME},
     {"callproc", TK_CALLPROC},
+    {"clear_array", TK_CLEAR_ARRAY},
     {"describe", TK_FGL_DESCRIBE},
+    {"get_attribute", TK_GET_ATTRIBUTE},
+    {"get_global", TK_GET_GLOBAL},
     {"getrow", TK_FGL_GETROW},
     {"inquire_4gl", TK_INQUIRE_4GL},
     {"insertrow", TK_FGL_INSERTROW},
     {"removerow", TK_REMOVEROW},
+    {"send_userevent", TK_SEND_USEREVENT},
     {"set_4gl", TK_SET_4GL},
+    {"set_attribute", TK_SET_ATTRIBUTE},
+    {"set_global", TK_SET_GLOBAL},
     {"setrow", TK_SETROW},
+    {"setrow_deleted", TK_SETROW_DELETED},
 };
 
 // auto, static and the four global words share one terminal; end, include,

@@ -79,7 +79,7 @@ struct KW_SECOND {
 };
 
 constexpr int32_t KW_SQL_ROWS = 197;
-constexpr int32_t KW_4GL_ROWS = 9;
+constexpr int32_t KW_4GL_ROWS = 16;
 constexpr int32_t KW_C_ROWS = 26;
 constexpr int32_t KW_OPS_ROWS = 32;
 constexpr int32_t KW_FIRST_ROWS = 25;

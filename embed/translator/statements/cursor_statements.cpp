@@ -89,10 +89,11 @@ const char *cur_name_constant(const char *text)
     return text;
 }
 
+// The cursor calls take the name as a C string, never a varchar structure.
 const char *cur_name_host()
 {
     cursor_isvar = 0;
-    if (gr->gr_type == T_CHAR || gr->gr_type == T_VARCHAR) {
+    if (gr->gr_type == T_CHAR) {
         cursor_isvar = 1;
         return gr->gr_id;
     }

@@ -171,9 +171,9 @@ void cond_notrim(const char *word);
 
 /* ---- Cursor statements (cursor_statements.cpp) ---- */
 
-/* A cursor name: a name or string, or the host variable in gr (a
- * character one names the cursor at run time; another type is
- * E_EQ0067_NOT_CHARACTER and its text is the name). The text is returned;
+/* A cursor name: a name or string, or the host variable in gr (a C
+ * string names the cursor at run time; another type, a varchar structure
+ * too, is E_EQ0067_NOT_CHARACTER and its text is the name). The text is returned;
  * cur_name_isvar tells whether the last name read is a variable. */
 const char *cur_name_constant(const char *text);
 const char *cur_name_host();

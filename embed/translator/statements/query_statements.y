@@ -362,12 +362,18 @@ delete_from:
   | FROM                           { qry_delete_from(1); }
   ;
 
-/* The table, collected before the statement starts. */
+/* The table, collected before the statement starts; its names get the
+ * checks of every other table name. */
 delete_table:
-    NAME                           { qry_delete_table($1.s); }
-  | NAME OP_DOT NAME               { qry_delete_table(qry_joined($1.s, ".", $3.s)); }
-  | OP_DOLLAR NAME OP_DOT NAME     { qry_delete_table(qry_joined(qry_joined("", "$", $2.s), ".", $4.s)); }
-  | SESSION OP_DOT NAME            { qry_delete_table(qry_joined($1.s, ".", $3.s)); }
+    delete_name                    { qry_delete_table($1.s); }
+  | delete_name OP_DOT delete_name { qry_delete_table(qry_joined($1.s, ".", $3.s)); }
+  | OP_DOLLAR NAME OP_DOT delete_name
+        { sql_dollar_name($2.s); qry_delete_table(qry_joined(qry_joined("", "$", $2.s), ".", $4.s)); }
+  | SESSION OP_DOT delete_name     { qry_delete_table(qry_joined($1.s, ".", $3.s)); }
+  ;
+
+delete_name:
+    NAME                           { ident_check($1.s); $$ = $1; }
   ;
 
 delete_tail:

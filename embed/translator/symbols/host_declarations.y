@@ -50,7 +50,7 @@ declare_element:
   | section_declare_table
   | HOSTLINE                       { dcl_host_line($1.s); }
   | INCLUDE_EOF                    { dml->dml_exec = DML_HOST; }
-  | error terminator               { dcl_error(0); }
+  | error terminator               { dcl_error(0); yyerrok; }
   ;
 
 c_declaration:
@@ -211,7 +211,7 @@ c_members:
 c_member:
     c_specifiers c_declarators_opt terminator   { dcl_end($2.i); }
   | exclude_section
-  | error terminator               { dcl_error(1); }
+  | error terminator               { dcl_error(1); yyerrok; }
   ;
 
 c_lbrace:

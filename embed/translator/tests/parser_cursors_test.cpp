@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(kDeclare) + kDeclare + "EXEC SQL OPEN c1;\nEXEC SQL FETCH c1 INTO :x;\n",
                   "E_EQ0402", "ZRcsRetrieve"},
         CursorRow{"undeclared", "EXEC SQL OPEN c9;\n", "E_EQ0398", "ZRcsOpen"},
+        CursorRow{"varchar_name",
+                  "EXEC SQL BEGIN DECLARE SECTION;\nvarchar struct { short len; char arr[20]; } vc;\n"
+                  "EXEC SQL END DECLARE SECTION;\nEXEC SQL DECLARE :vc CURSOR FOR SELECT a FROM t;\n"
+                  "EXEC SQL OPEN :vc;\nEXEC SQL FETCH :vc INTO :x;\n",
+                  "E_EQ0067 E_EQ0067 E_EQ0067", "(vc,"},
         CursorRow{"variable_opened_by_constant",
                   "EXEC SQL DECLARE :name CURSOR FOR SELECT a FROM t;\nEXEC SQL OPEN name;\n", "E_EQ0428", ""},
         CursorRow{"fetch_types",

@@ -249,7 +249,17 @@ INSTANTIATE_TEST_SUITE_P(
         FlagRow{"repeated", "REPEATED UPDATE t SET a = 1", "E_EQ0505", kBoth},
         FlagRow{"update_from", "UPDATE t FROM u SET a = u.b", "E_EQ0504 E_EQ0506", kBoth},
         FlagRow{"structure_values", "INSERT INTO t VALUES (:rec)", "E_EQ050D", kBoth},
-        FlagRow{"select_without_from", "SELECT 1 INTO :a", "E_EQ0507", kBoth}),
+        FlagRow{"select_without_from", "SELECT 1 INTO :a", "E_EQ0507", kBoth},
+        // The table names of every statement get the identifier checks.
+        FlagRow{"insert_table_name", "INSERT INTO _tmp VALUES (1)", "E_EQ0515", EQ_FIPSWARN},
+        FlagRow{"update_table_name", "UPDATE _tmp SET a = 1", "E_EQ0515", EQ_FIPSWARN},
+        FlagRow{"select_table_name", "SELECT a INTO :a FROM _tmp", "E_EQ0515", EQ_FIPSWARN},
+        FlagRow{"delete_table_name", "DELETE FROM _tmp", "E_EQ0515", EQ_FIPSWARN},
+        FlagRow{"delete_long_table_name", "DELETE FROM nineteen_characters WHERE a = 1", "E_EQ0514", EQ_FIPSWARN},
+        FlagRow{"delete_owner_and_table", "DELETE FROM owner_.value x", "E_EQ0515 E_EQ0516", EQ_FIPSWARN},
+        FlagRow{"delete_session_table", "DELETE FROM SESSION._tmp", "E_EQ0515", EQ_FIPSWARN},
+        FlagRow{"delete_dollar_owner", "DELETE FROM $nobody.t", "E_EQ0066 E_EQ050F", EQ_FIPSWARN},
+        FlagRow{"delete_table_unflagged", "DELETE FROM _tmp", "", 0}),
     esqltest::row_label<FlagRow>);
 
 }  // namespace

@@ -153,14 +153,16 @@ TEST_F(ParserStructure, RecoveryClosesTheHalfBuiltQueryAndGoesOn)
     EXPECT_EQ(parsed.result, 0);
 }
 
-TEST_F(ParserStructure, ErrorsWithinThreeTokensOfEachOtherAreReportedOnce)
+TEST_F(ParserStructure, ErrorsWithinAStatementAreReportedOnceAndEachStatementGetsItsOwn)
 {
     const struct {
         const char *source;
         const char *codes;
     } cases[] = {
-        {"EXEC SQL FOO;\nEXEC SQL BAR;\n", "E_EQ0244"},
         {"EXEC SQL FOO x y z;\n", "E_EQ0244"},
+        {"EXEC SQL COMMIT ) ) );\n", "E_EQ0244"},
+        {"EXEC SQL FOO;\nEXEC SQL BAR;\n", "E_EQ0244 E_EQ0244"},
+        {"EXEC SQL FOO;EXEC SQL BAR;\n", "E_EQ0244 E_EQ0244"},
         {"EXEC SQL FOO;\nEXEC SQL COMMIT;\nEXEC SQL BAR;\n", "E_EQ0244 E_EQ0244"},
     };
     for (const auto &c : cases)

@@ -1,7 +1,8 @@
 // Declared column types: the text normalised (lower case, single blanks, no
 // blanks at parentheses), the storage word dropped, then matched against
 // the table of fixed types, of types with a length, or read as a decimal.
-// Column definitions are found token by token for their storage form.
+// Column definitions are found token by token for their storage form and
+// their null and default clauses.
 #include "column_types.h"
 
 #include <dbserver/dbserver.h>
@@ -112,7 +113,7 @@ Declared read_decimal(std::string_view parameters, bool given, ColumnType &type)
 // Words that end a column definition's type.
 constexpr auto constraint_words = std::to_array<std::string_view>({
     "constraint", "primary", "not", "null", "unique", "check", "default", "collate", "references",
-    "generated", "as",
+    "generated", "as", "with",
 });
 
 bool constraint_word(const Token &token)
@@ -135,17 +136,58 @@ struct Span {
     size_t end = 0;
 };
 
-// Reads the rest of a column definition after its name; adds the span of
-// its type (when it has one) and leaves `token` at the ',' or ')' after
-// it. False at the end of the text.
-bool read_column(std::string_view text, size_t &at, Token &token, std::vector<Span> &types)
+// The null and default clauses of the system that SQLite does not know:
+// WITH NULL (the column takes NULL, as it does without a clause), NOT
+// DEFAULT (it has no default) and WITH DEFAULT (its default is its type's
+// empty value). NOT NULL and DEFAULT value are SQLite's own.
+enum class Clause { with_null, not_default, with_default };
+
+struct ClauseSpan {
+    Span span;
+    Clause clause;
+};
+
+// A column definition: the span of its type (empty when it has none) and
+// its clauses of the system.
+struct ColumnSpans {
+    Span type;
+    std::vector<ClauseSpan> clauses;
+};
+
+// The clause of the system that `first` begins, with `at` moved past it.
+bool read_clause(std::string_view text, size_t &at, const Token &first, ClauseSpan &clause)
 {
-    Span type{};
+    const bool with = is_word(first, "with");
+    if (!with && !is_word(first, "not"))
+        return false;
+    size_t after = at;
+    Token second;
+    if (!next_token(text, after, second))
+        return false;
+    if (with && is_word(second, "null"))
+        clause.clause = Clause::with_null;
+    else if (with && is_word(second, "default"))
+        clause.clause = Clause::with_default;
+    else if (!with && is_word(second, "default"))
+        clause.clause = Clause::not_default;
+    else
+        return false;
+    clause.span = {first.begin, second.end};
+    at = after;
+    return true;
+}
+
+// Reads the rest of a column definition after its name into `column` and
+// leaves `token` at the ',' or ')' after it. False at the end of the text.
+bool read_column(std::string_view text, size_t &at, Token &token, std::vector<ColumnSpans> &columns)
+{
+    ColumnSpans column;
+    Span &type = column.type;
     bool in_type = true;
     int depth = 0;
     const auto keep = [&] {
-        if (type.end > type.begin)
-            types.push_back(type);
+        if (type.end > type.begin || !column.clauses.empty())
+            columns.push_back(column);
     };
     for (;;) {
         if (!next_token(text, at, token)) {
@@ -172,60 +214,62 @@ bool read_column(std::string_view text, size_t &at, Token &token, std::vector<Sp
             type.end = token.end;
         } else if (depth == 0) {
             in_type = false;
+            ClauseSpan clause;
+            if (read_clause(text, at, token, clause))
+                column.clauses.push_back(clause);
         }
     }
 }
 
-// The spans of the column types a CREATE TABLE or ALTER TABLE ... ADD
-// declares.
-std::vector<Span> declared_spans(std::string_view text)
+// The column definitions a CREATE TABLE or ALTER TABLE ... ADD declares.
+std::vector<ColumnSpans> declared_columns(std::string_view text)
 {
-    std::vector<Span> types;
+    std::vector<ColumnSpans> columns;
     size_t at = 0;
     Token token;
     if (!next_token(text, at, token))
-        return types;
+        return columns;
     const bool create = is_word(token, "create");
     if ((!create && !is_word(token, "alter")) || !next_token(text, at, token))
-        return types;
+        return columns;
     if (create && (is_word(token, "temp") || is_word(token, "temporary")) && !next_token(text, at, token))
-        return types;
+        return columns;
     if (!is_word(token, "table"))
-        return types;
+        return columns;
     // Up to the column list, or to ADD [COLUMN].
     for (;;) {
         if (!next_token(text, at, token) || is_word(token, "as") || token.literal)
-            return types;
+            return columns;
         if (create && is_mark(token, '('))
             break;
         if (!create && is_word(token, "add")) {
             // [COLUMN], the name, then the definition.
             if (!next_token(text, at, token) || (is_word(token, "column") && !next_token(text, at, token)))
-                return types;
-            read_column(text, at, token, types);
-            return types;
+                return columns;
+            read_column(text, at, token, columns);
+            return columns;
         }
     }
     for (;;) {
         const size_t start = at;
         if (!next_token(text, at, token))
-            return types;
+            return columns;
         if (table_constraint(token)) {
             // Up to the ',' or ')' that ends it.
             int depth = 0;
             while (!(depth == 0 && (is_mark(token, ',') || is_mark(token, ')')))) {
                 depth += is_mark(token, '(') ? 1 : is_mark(token, ')') ? -1 : 0;
                 if (!next_token(text, at, token))
-                    return types;
+                    return columns;
             }
         } else {
             at = start;
             // The column's name, then its definition.
-            if (!next_token(text, at, token) || !read_column(text, at, token, types))
-                return types;
+            if (!next_token(text, at, token) || !read_column(text, at, token, columns))
+                return columns;
         }
         if (!is_mark(token, ','))
-            return types;
+            return columns;
     }
 }
 
@@ -242,6 +286,11 @@ int32_t ColumnType::capacity() const
 bool ColumnType::stored_form() const
 {
     return datatype == DT_DATE || datatype == DT_MONEY || datatype == DT_DECIMAL;
+}
+
+bool ColumnType::numeric() const
+{
+    return datatype == DT_INTEGER || datatype == DT_FLOAT || datatype == DT_MONEY || datatype == DT_DECIMAL;
 }
 
 bool ColumnType::blanks_characters() const
@@ -310,17 +359,27 @@ std::string declare_storage(std::string_view statement)
 {
     std::string out;
     size_t copied = 0;
-    for (const Span &span : declared_spans(statement)) {
-        ColumnType type;
-        if (read_declared_type(statement.substr(span.begin, span.end - span.begin), type) !=
-            Declared::type)
-            continue;
-        const std::string storage = type.storage();
-        if (storage.empty())
-            continue;
+    const auto replace = [&](const Span &span, std::string_view by) {
         out.append(statement.substr(copied, span.begin - copied));
-        out.append(storage);
+        out.append(by);
         copied = span.end;
+        // What follows may stand right after the text replaced.
+        if (copied < statement.size() && !by.empty() &&
+            (std::isalnum(static_cast<unsigned char>(statement[copied])) || statement[copied] == '_' ||
+             statement[copied] == '\'' || statement[copied] == '"'))
+            out.push_back(' ');
+    };
+    for (const ColumnSpans &column : declared_columns(statement)) {
+        ColumnType type;
+        const Declared declared = read_declared_type(
+            statement.substr(column.type.begin, column.type.end - column.type.begin), type);
+        if (declared == Declared::type)
+            if (const std::string storage = type.storage(); !storage.empty())
+                replace(column.type, storage);
+        for (const ClauseSpan &clause : column.clauses)
+            replace(clause.span, clause.clause != Clause::with_default ? ""
+                                 : declared == Declared::type && type.numeric() ? "default 0"
+                                                                                : "default ''");
     }
     out.append(statement.substr(copied));
     return out;

@@ -36,6 +36,9 @@ struct ColumnType {
     int64_t highest() const;
     // Whether the column's values are kept in their stored form.
     bool stored_form() const;
+    // Whether the column holds numbers (integer, float, money, decimal),
+    // whose empty value is 0; the others' is the empty text.
+    bool numeric() const;
     // Whether the column keeps only some characters of a text, blanking the
     // others (c what it cannot hold, text its NULs).
     bool blanks_characters() const;
@@ -63,8 +66,10 @@ enum class Declared {
 Declared read_declared_type(std::string_view declared, ColumnType &type);
 
 // The statement with the column types of a CREATE TABLE's column list or
-// of ALTER TABLE ... ADD [COLUMN] put in storage form; any other statement
-// as it is.
+// of ALTER TABLE ... ADD [COLUMN] put in storage form, and their null and
+// default clauses in SQLite's terms: WITH NULL and NOT DEFAULT dropped,
+// WITH DEFAULT (also after NOT NULL) the default of the type's empty
+// value; any other statement as it is.
 std::string declare_storage(std::string_view statement);
 
 // The statement with each number written with a point and more than 15

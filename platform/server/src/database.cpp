@@ -23,6 +23,7 @@
 #include "column_types.h"
 #include "computations.h"
 #include "errors.h"
+#include "null_order.h"
 #include "prepared.h"
 #include "shared_database.h"
 #include "table_checks.h"
@@ -126,8 +127,9 @@ bool prepare_unbound(sqlite3 *handle, const std::string &source, Prepared &prepa
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     // Dates, money, decimals, c and text are declared in their storage
-    // form; long decimal numbers keep their digits.
-    const std::string text = keep_exact_numbers(declare_storage(source));
+    // form; long decimal numbers keep their digits; NULL sorts after every
+    // value.
+    const std::string text = nulls_in_order(keep_exact_numbers(declare_storage(source)));
     if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
         SQLITE_OK) {
         error = sqlite_error(handle);
@@ -186,9 +188,9 @@ std::vector<ColumnSource> sources_of(sqlite3 *handle, sqlite3_stmt *statement)
     return sources;
 }
 
-// The sources of the statement's columns, as found for a kept statement
-// while SQLite has not prepared it again since; else found now, into
-// `local` or the kept statement.
+// The sources of the statement's columns: as found for a kept statement
+// when SQLite has not prepared it again since, else found now (into the
+// kept statement, or `local`).
 std::span<const ColumnSource> columns_of(sqlite3 *handle, sqlite3_stmt *statement, KeptStatement *kept,
                                          std::vector<ColumnSource> &local)
 {
@@ -205,45 +207,47 @@ std::span<const ColumnSource> columns_of(sqlite3 *handle, sqlite3_stmt *statemen
 // The value of a column of the statement's current row, its bytes viewed
 // where SQLite keeps them (until the statement steps on). The statement is
 // this session's alone, so its value is read without SQLite's locking.
-Cell cell_of(sqlite3_stmt *statement, int column)
+Value value_of(sqlite3_stmt *statement, int column)
 {
-    sqlite3_value *value = sqlite3_column_value(statement, column);
-    Cell cell;
-    switch (sqlite3_value_type(value)) {
+    sqlite3_value *stored = sqlite3_column_value(statement, column);
+    Value value;
+    switch (sqlite3_value_type(stored)) {
     case SQLITE_INTEGER:
-        cell.kind = Cell::Kind::integer;
-        cell.integer = sqlite3_value_int64(value);
+        value.kind = Value::Kind::integer;
+        value.integer = sqlite3_value_int64(stored);
         break;
     case SQLITE_FLOAT:
-        cell.kind = Cell::Kind::real;
-        cell.real = sqlite3_value_double(value);
+        value.kind = Value::Kind::real;
+        value.real = sqlite3_value_double(stored);
         break;
     case SQLITE_TEXT: {
-        cell.kind = Cell::Kind::text;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        value.kind = Value::Kind::text;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
         if (text != nullptr)
-            cell.bytes = {text, static_cast<size_t>(sqlite3_value_bytes(value))};
+            value.bytes = {text, static_cast<size_t>(sqlite3_value_bytes(stored))};
         break;
     }
     case SQLITE_BLOB: {
-        cell.kind = Cell::Kind::blob;
-        const auto *blob = static_cast<const char *>(sqlite3_value_blob(value));
-        const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+        value.kind = Value::Kind::blob;
+        const auto *blob = static_cast<const char *>(sqlite3_value_blob(stored));
+        const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
         if (blob != nullptr)
-            cell.bytes = {blob, size};
+            value.bytes = {blob, size};
         break;
     }
     default:
         break;
     }
-    return cell;
+    return value;
 }
 
 }  // namespace
 
-Database::Opened Database::open(const std::string &directory, const std::string &name, bool create,
+Database::Opened Database::open(const std::string &directory, const std::string &name, const Creation *creation,
                                 std::unique_ptr<Database> &database, std::string &why)
 {
+    const bool create = creation != nullptr;
+    const bool only_new = create && creation->only_new;
     const std::string path = directory + "/" + name + ".sqlite";
     std::shared_ptr<SharedDatabase> shared = shared_database(path);
     std::lock_guard opening(shared->opening);
@@ -252,6 +256,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     bool made = false;
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
+        if (only_new)
+            return Opened::exists;
         if (!S_ISREG(status.st_mode)) {
             why = "it is not a regular file";
             return Opened::failed;
@@ -274,6 +280,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
             why = std::strerror(errno);
             return Opened::failed;
         }
+        if (fd < 0 && only_new)
+            return Opened::exists;
         if (fd >= 0)
             ::close(fd);
         made = fd >= 0;
@@ -311,6 +319,12 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         result.reset();   // closed before its files go
         return fail(std::move(reason));
     }
+    // The catalogs go in before the authorizer, which refuses a client what
+    // they are made with.
+    if (!result->start_catalogs(made ? creation : nullptr, why)) {
+        result.reset();
+        return fail(std::move(why));
+    }
     // No other file: ATTACH is refused, and VACUUM INTO, which attaches
     // inside SQLite, finds no room for another database.
     sqlite3_set_authorizer(handle, &Database::authorize, result.get());
@@ -345,7 +359,8 @@ int Database::authorize(void *self, int action, const char *first, const char *s
                         const char *schema, const char *)
 {
     auto *database = static_cast<Database *>(self);
-    if (!database->own_statements_ && !client_may(action, first, second, database->refusal_))
+    if (!database->own_statements_ && (!client_may(action, first, second, database->refusal_) ||
+                                       !database->note_catalog_action(action, first, second, schema)))
         return SQLITE_DENY;
     auto &altered = database->altered_;
     const auto note = [&altered](const char *in, const char *table) {
@@ -423,6 +438,10 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
 {
     altered_.clear();
     reads_.clear();
+    created_.clear();
+    redefined_ = false;
+    written_.clear();
+    catalog_writes_.clear();
     defines_ = false;
     prepared = false;
     datatypes_.take_error();
@@ -440,7 +459,8 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
     }
     prepared = true;
     const bool made = prepare(handle_, statement, local, error) &&
-                      computations_allowed(statement.text, stored_columns_read(), error);
+                      computations_allowed(statement.text, stored_columns_read(), error) &&
+                      find_catalog_writes(error);
     if (defines_) {
         // The statements kept may no longer fit the schema once it runs.
         cache_stale_ = true;
@@ -451,11 +471,14 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
     // time, so that the authorizer notes the tables whose checks it moves;
-    // one that defines anything else is not cached either.
-    if (kept != nullptr && altered_.empty()) {
+    // so is one that defines an object, whose owner the bookkeeping keeps,
+    // and one that writes a catalog, whose writes are checked each time.
+    // One that defines anything else is not cached either.
+    const bool keepable = altered_.empty() && !defines_objects() && catalog_writes_.empty();
+    if (kept != nullptr && keepable) {
         *kept = KeptStatement{std::move(local), {}, -1};
         reused = kept;
-    } else if (kept == nullptr && options.cached && !defines_) {
+    } else if (kept == nullptr && options.cached && keepable && !defines_) {
         reused = cache_.keep(statement.text, std::move(local));
     }
     return true;
@@ -491,7 +514,7 @@ ErrorElement Database::failure()
 void Database::explain_refusal(ErrorElement &error) const
 {
     if (!refusal_.empty())
-        error = make_error(DBS_ERR_NOT_ALLOWED, refusal_);
+        error = make_error(refusal_.local, refusal_.text);
 }
 
 bool Database::check(const Statement &statement, ErrorElement &error, KeptStatement *kept)
@@ -554,11 +577,11 @@ bool Database::query_values(const Statement &statement, bool own,
     while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
         std::vector<BoundValue> row;
         for (int i = 0; i < columns; ++i) {
-            Cell cell = cell_of(raw, i);
+            const Value cell = value_of(raw, i);
             BoundValue value;
-            value.kind = cell.kind == Cell::Kind::null      ? BoundValue::Kind::null
-                         : cell.kind == Cell::Kind::integer ? BoundValue::Kind::integer
-                         : cell.kind == Cell::Kind::real    ? BoundValue::Kind::real
+            value.kind = cell.kind == Value::Kind::null      ? BoundValue::Kind::null
+                         : cell.kind == Value::Kind::integer ? BoundValue::Kind::integer
+                         : cell.kind == Value::Kind::real    ? BoundValue::Kind::real
                                                             : BoundValue::Kind::text;
             value.integer = cell.integer;
             value.real = cell.real;
@@ -592,13 +615,19 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
             ++count;
         return rc;
     };
-    const auto value_at = [statement](size_t column) { return cell_of(statement, static_cast<int>(column)); };
-    // The columns are those of the statement as it runs: its first step
-    // prepares it again when the schema changed since it was prepared.
+    const auto value_at = [statement](size_t column) { return value_of(statement, static_cast<int>(column)); };
+    // The columns are those of the statement as it runs: when its first
+    // step prepared it again (the schema changed since), they are found
+    // again.
+    std::vector<ColumnSource> local;
+    std::span<const ColumnSource> sources = columns_of(handle_, statement, kept, local);
+    const int preparations = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
     int rc = step();
-    const auto columns = static_cast<size_t>(sqlite3_column_count(statement));
+    if (sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) != preparations)
+        sources = columns_of(handle_, statement, kept, local);
+    const auto columns = sources.size();
     Result result(columns);
-    std::vector<Cell> row(columns);
+    std::vector<Value> row(columns);
     while (rc == SQLITE_ROW) {
         for (size_t column = 0; column < columns; ++column)
             row[column] = value_at(column);
@@ -611,8 +640,7 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
             outcome.error = failure();
         return rc;
     }
-    std::vector<ColumnSource> local;
-    if (!result.describe(columns_of(handle_, statement, kept, local), outcome.error))
+    if (!result.describe(sources, outcome.error))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
@@ -732,7 +760,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     Prepared local;
     sqlite3_stmt *prepared = nullptr;
     KeptStatement *reused = nullptr;
-    if (!ready(statement, options, local, prepared, reused, outcome.prepared, outcome.error))
+    if (!ready(statement, options, local, prepared, reused, outcome.prepared, outcome.error) ||
+        !catalog_writes_allowed(outcome.error))
         return outcome;
     if (!may_run(options, sqlite3_stmt_readonly(prepared) == 0, outcome))
         return outcome;
@@ -749,7 +778,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     std::vector<TableBefore> tables;
     for (const auto &[schema, name] : altered_)
         tables.push_back({schema, name, 0});
-    const bool guarded = !tables.empty();
+    // So do the owners of what it defines.
+    const bool guarded = !tables.empty() || defines_objects();
     if (guarded && !control(savepoint, outcome.error))
         return outcome;
     own_statements_ = true;
@@ -771,6 +801,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
         if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
             rc = SQLITE_CONSTRAINT;
     own_statements_ = false;
+    if (rc == SQLITE_DONE && !record_definitions(outcome.error))
+        rc = SQLITE_ERROR;
     if (guarded) {
         // An interrupt may have rolled the whole transaction back already.
         ErrorElement ignored;

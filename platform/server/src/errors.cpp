@@ -32,6 +32,7 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_CURSOR_STATE, "24000"},
     {DBS_ERR_UNKNOWN_OBJECT, "42500"},
     {DBS_ERR_NOT_ALLOWED, "42501"},
+    {DBS_ERR_CATALOG_WRITE, "42501"},
     {DBS_ERR_VALUE, "22000"},
     {DBS_ERR_UNIQUE, "23505"},
     {DBS_ERR_CONSTRAINT, "23000"},
@@ -98,11 +99,12 @@ int32_t local_of(int code, std::string_view message)
 }
 
 // The message code that begins every error text the server sends, as a
-// real server's do: "E_DS" and the local error number as four hex digits.
+// real server's do: "E_DS" and the local error number in hex, four digits
+// at least.
 std::string message_code(int32_t local)
 {
     char code[16];
-    std::snprintf(code, sizeof code, "E_DS%04X", static_cast<unsigned>(local) & 0xFFFFu);
+    std::snprintf(code, sizeof code, "E_DS%04X", static_cast<unsigned>(local));
     return code;
 }
 
@@ -114,6 +116,15 @@ ErrorElement make_error(int32_t local, std::string text)
                                     [local](const LocalError &entry) { return entry.local == local; });
     ErrorElement element;
     element.sqlstate = std::string(found != local_errors.end() ? found->sqlstate : "58030");
+    element.local_error = local;
+    element.text = message_code(local) + " " + text;
+    return element;
+}
+
+ErrorElement user_error(int32_t local, std::string text)
+{
+    ErrorElement element;
+    element.sqlstate = DBS_SQLSTATE_RAISED;
     element.local_error = local;
     element.text = message_code(local) + " " + text;
     return element;

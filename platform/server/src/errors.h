@@ -23,6 +23,11 @@ constexpr std::string_view value_refusal_prefix = "value for column ";
 // hex digits), a blank and `text`.
 ErrorElement make_error(int32_t local, std::string text);
 
+// The element of an error a database procedure raises: the procedure's own
+// local number and text, behind the message code as every text has it, and
+// SQLSTATE "45000" (an unhandled user-defined exception).
+ErrorElement user_error(int32_t local, std::string text);
+
 // The element for a failed SQLite call: `code` is the extended result code,
 // `message` SQLite's text.
 ErrorElement sqlite_error(int code, const std::string &message);

@@ -3,6 +3,7 @@
 // with the procedure's return, then (from protocol level 60) its rows or the
 // values of its by-reference parameters, then the response.
 #include <algorithm>
+#include <climits>
 
 #include "dbserver/dbserver.h"
 #include "errors.h"
@@ -60,23 +61,23 @@ private:
     Bytes rows_;
 };
 
-Cell cell_of(const BoundValue &value)
+Value value_of(const BoundValue &value)
 {
-    Cell cell;
+    Value cell;
     switch (value.kind) {
     case BoundValue::Kind::null:
         break;
     case BoundValue::Kind::integer:
-        cell.kind = Cell::Kind::integer;
+        cell.kind = Value::Kind::integer;
         cell.integer = value.integer;
         break;
     case BoundValue::Kind::real:
-        cell.kind = Cell::Kind::real;
+        cell.kind = Value::Kind::real;
         cell.real = value.real;
         break;
     case BoundValue::Kind::text:
     case BoundValue::Kind::blob:
-        cell.kind = value.kind == BoundValue::Kind::text ? Cell::Kind::text : Cell::Kind::blob;
+        cell.kind = value.kind == BoundValue::Kind::text ? Value::Kind::text : Value::Kind::blob;
         cell.bytes = value.text;
         break;
     }
@@ -105,6 +106,28 @@ bool status_of(const BoundValue &value, int32_t &status, ErrorElement &error)
     }
     error = make_error(DBS_ERR_VALUE, "the return status is not an integer");
     return false;
+}
+
+// Whether a raise error raises, from the number and text its step
+// selected, with the error it sends: none for a NULL number (a raise on a
+// condition); else a positive integer, and a text or NULL (then the
+// procedure's name says where it came from).
+bool raises(const Procedure &procedure, const std::vector<std::vector<BoundValue>> &rows, ErrorElement &error)
+{
+    const bool shaped = rows.size() == 1 && rows[0].size() == 2;
+    const BoundValue number = shaped ? rows[0][0] : BoundValue{};
+    const BoundValue text = shaped ? rows[0][1] : BoundValue{};
+    if (shaped && number.kind == BoundValue::Kind::null)
+        return false;
+    if (number.kind != BoundValue::Kind::integer || number.integer <= 0 || number.integer > INT32_MAX)
+        error = make_error(DBS_ERR_VALUE, "raise error needs an error number from 1 to " + std::to_string(INT32_MAX));
+    else if (text.kind == BoundValue::Kind::null)
+        error = user_error(static_cast<int32_t>(number.integer), "raised in procedure " + procedure.name);
+    else if (text.kind == BoundValue::Kind::text)
+        error = user_error(static_cast<int32_t>(number.integer), text.text);
+    else
+        error = make_error(DBS_ERR_VALUE, "the text of raise error is not a text");
+    return true;
 }
 
 Statement step_statement(const ProcedureStep &step, const std::vector<BoundValue> &values)
@@ -256,6 +279,15 @@ void Session::invoke_procedure(bool owner)
     int32_t row_count = -1;
     for (const ProcedureStep &step : procedure.steps) {
         const Statement statement = step_statement(step, values);
+        if (step.kind == ProcedureStep::Kind::raise) {
+            // A raised error ends the procedure, without its return.
+            std::vector<std::vector<BoundValue>> rows;
+            if (!database_->query_values(statement, false, rows, error) || raises(procedure, rows, error)) {
+                answer({error});
+                return;
+            }
+            continue;
+        }
         if (step.kind == ProcedureStep::Kind::assign || step.kind == ProcedureStep::Kind::ret) {
             if (statement.text.empty())
                 break;
@@ -306,11 +338,11 @@ void Session::invoke_procedure(bool owner)
         return;
     if (!by_reference.empty()) {
         std::vector<ColumnSource> sources;
-        std::vector<Cell> row;
+        std::vector<Value> row;
         for (size_t index : by_reference) {
             const ProcedureParameter &parameter = procedure.parameters[index];
             sources.push_back(column_source(parameter.name, parameter.declared, parameter.not_null));
-            row.push_back(cell_of(values[index]));
+            row.push_back(value_of(values[index]));
         }
         Result result(sources.size());
         result.hold(row);

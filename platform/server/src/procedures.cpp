@@ -3,6 +3,7 @@
 #include "procedures.h"
 
 #include <algorithm>
+#include <charconv>
 #include <random>
 
 #include "column_types.h"
@@ -17,23 +18,6 @@ namespace {
 constexpr const char *catalog_table =
     "create table if not exists zr_procedures (name, owner, id1, id2, body, "
     "primary key (name, owner))";
-
-std::vector<Token> tokens_of(std::string_view text, bool &closed)
-{
-    std::vector<Token> tokens;
-    size_t at = 0;
-    size_t after_last = 0;
-    Token token;
-    while (next_token(text, at, token)) {
-        tokens.push_back(token);
-        after_last = at;
-    }
-    // next_token stops before the end only at an unclosed quote; what is
-    // left after the last token is then more than blanks and comments.
-    const size_t rest = text.find_first_not_of(" \t\r\n", after_last);
-    closed = rest == std::string_view::npos || text[rest] == '-' || text[rest] == '/';
-    return tokens;
-}
 
 ErrorElement syntax(const std::string &why)
 {
@@ -136,11 +120,57 @@ bool read_parameters(std::string_view text, std::span<const Token> tokens, size_
     }
 }
 
+// The length of the value that `tokens` begins with in a raise error: a
+// parameter, or a token `plain` accepts; 0 when it is neither.
+size_t raise_operand(std::span<const Token> tokens, bool (*plain)(const Token &))
+{
+    if (tokens.size() >= 2 && is_mark(tokens[0], ':') && tokens[1].name && tokens[1].begin == tokens[0].end)
+        return 2;
+    return !tokens.empty() && plain(tokens[0]) ? 1 : 0;
+}
+
+bool error_number(const Token &token)
+{
+    int32_t number = 0;
+    const auto [end, failure] = std::from_chars(token.value.data(), token.value.data() + token.value.size(), number);
+    return token.name && !token.quoted && failure == std::errc() && end == token.value.data() + token.value.size() &&
+           number > 0;
+}
+
+bool error_text(const Token &token) { return token.literal; }
+
+// "raise error NUMBER ['text']": the step selects the number and the text.
+bool read_raise(std::string_view text, std::span<const Token> tokens, const Procedure &procedure,
+                ProcedureStep &step, ErrorElement &error)
+{
+    const std::span<const Token> operands = tokens.subspan(2);
+    const size_t number = raise_operand(operands, error_number);
+    const size_t message = number == 0 ? 0 : raise_operand(operands.subspan(number), error_text);
+    if (number == 0 || number + message != operands.size())
+        return (error = syntax("raise error NUMBER ['text'] is expected")), false;
+    step.kind = ProcedureStep::Kind::raise;
+    step.text = "select ";
+    if (!with_markers(text, operands.first(number), procedure, step, step.text, error))
+        return false;
+    step.text += ", ";
+    if (message == 0)
+        step.text += "NULL";
+    else if (!with_markers(text, operands.subspan(number), procedure, step, step.text, error))
+        return false;
+    return true;
+}
+
 bool read_step(std::string_view text, std::span<const Token> tokens, Procedure &procedure,
                ErrorElement &error)
 {
     ProcedureStep step;
     std::span<const Token> expression;
+    if (tokens.size() >= 2 && is_word(tokens[0], "raise") && is_word(tokens[1], "error")) {
+        if (!read_raise(text, tokens, procedure, step, error))
+            return false;
+        procedure.steps.push_back(std::move(step));
+        return true;
+    }
     if (tokens.size() >= 3 && is_mark(tokens[0], ':') && tokens[1].name && is_mark(tokens[2], '=')) {
         step.kind = ProcedureStep::Kind::assign;
         step.target = parameter_index(procedure, tokens[1].value);
@@ -179,7 +209,7 @@ bool parse_procedure(std::string_view text, Procedure &procedure, ErrorElement &
 {
     procedure = Procedure{};
     bool closed = false;
-    const std::vector<Token> tokens = tokens_of(text, closed);
+    const std::vector<Token> tokens = all_tokens(text, closed);
     if (!closed)
         return (error = syntax("an unclosed quote")), false;
     size_t at = 0;
@@ -218,7 +248,7 @@ bool parse_procedure(std::string_view text, Procedure &procedure, ErrorElement &
 bool parse_drop(std::string_view text, std::string &name)
 {
     bool closed = false;
-    const std::vector<Token> tokens = tokens_of(text, closed);
+    const std::vector<Token> tokens = all_tokens(text, closed);
     if (!closed || tokens.size() != 3 || !is_word(tokens[0], "drop") || !is_word(tokens[1], "procedure") ||
         !tokens[2].name)
         return false;

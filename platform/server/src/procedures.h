@@ -24,9 +24,10 @@ struct ProcedureParameter {
 // One statement of a body. Each parameter it uses is a numbered marker;
 // `uses` gives the parameter of each marker in order.
 struct ProcedureStep {
-    enum class Kind { sql, select, assign, ret };
+    enum class Kind { sql, select, assign, ret, raise };
     Kind kind = Kind::sql;
-    std::string text;           // for assign and ret "select EXPRESSION"; empty for a bare return
+    std::string text;           // for assign and ret "select EXPRESSION"; empty for a bare return;
+                                // for raise "select NUMBER, TEXT" (TEXT NULL when not given)
     std::vector<size_t> uses;
     size_t target = 0;          // the parameter an assignment sets
 };
@@ -42,7 +43,10 @@ struct Procedure {
 // STATEMENT; ... end"; false with the error (DBS_ERR_SYNTAX) for a text
 // that does not parse, never ends, names a parameter twice or gives it a
 // type the server does not keep, uses an unknown parameter or holds a
-// second SELECT.
+// second SELECT. Besides SQL statements a body holds ":PARAM =
+// expression", "return [expression]" and "raise error NUMBER ['text']",
+// whose number is a positive integer or a parameter (which raises nothing
+// while it holds NULL), and whose text a string or a parameter.
 bool parse_procedure(std::string_view text, Procedure &procedure, ErrorElement &error);
 
 // Reads "drop procedure NAME" into the name in lower case; false when the

@@ -26,13 +26,13 @@ constexpr size_t held_value_size = 56;
 constexpr int32_t varchar_count_size = 2;
 
 // The bytes of a text or blob cell, or the text of a number (in `scratch`).
-std::string_view bytes_of(const Cell &cell, std::string &scratch)
+std::string_view bytes_of(const Value &cell, std::string &scratch)
 {
     switch (cell.kind) {
-    case Cell::Kind::integer:
+    case Value::Kind::integer:
         scratch = std::to_string(cell.integer);
         return scratch;
-    case Cell::Kind::real: {
+    case Value::Kind::real: {
         char text[40];
         std::snprintf(text, sizeof text, "%.15g", cell.real);
         scratch = text;
@@ -40,27 +40,27 @@ std::string_view bytes_of(const Cell &cell, std::string &scratch)
             scratch += ".0";
         return scratch;
     }
-    case Cell::Kind::null:
+    case Value::Kind::null:
         return {};
     default:
         return cell.bytes;
     }
 }
 
-bool numeric(const Cell &cell)
+bool numeric(const Value &cell)
 {
-    return cell.kind == Cell::Kind::integer || cell.kind == Cell::Kind::real;
+    return cell.kind == Value::Kind::integer || cell.kind == Value::Kind::real;
 }
 
-double real_of(const Cell &cell)
+double real_of(const Value &cell)
 {
-    return cell.kind == Cell::Kind::integer ? static_cast<double>(cell.integer) : cell.real;
+    return cell.kind == Value::Kind::integer ? static_cast<double>(cell.integer) : cell.real;
 }
 
 // The value of a cell in stored form; false for any other cell.
-bool stored_value(const Cell &cell, StoredValue &value)
+bool stored_value(const Value &cell, StoredValue &value)
 {
-    return cell.kind == Cell::Kind::text && read_stored(cell.bytes, value);
+    return cell.kind == Value::Kind::text && read_stored(cell.bytes, value);
 }
 
 // Whether a stored value is one of a column of `type`.
@@ -71,14 +71,14 @@ bool stored_fits(const StoredValue &value, const ColumnType &type)
 }
 
 // Whether a float fits a float column of `length` bytes.
-bool float_fits(const Cell &cell, int32_t length)
+bool float_fits(const Value &cell, int32_t length)
 {
     return numeric(cell) &&
            (length == 8 || !std::isfinite(real_of(cell)) || std::fabs(real_of(cell)) <= FLT_MAX);
 }
 
 // Whether a non-null cell fits a column of `type`.
-bool fits(const Cell &cell, const ColumnType &type)
+bool fits(const Value &cell, const ColumnType &type)
 {
     if (type.stored_form()) {
         StoredValue value;
@@ -86,7 +86,7 @@ bool fits(const Cell &cell, const ColumnType &type)
     }
     switch (type.datatype) {
     case DT_INTEGER:
-        return cell.kind == Cell::Kind::integer && cell.integer >= type.lowest() &&
+        return cell.kind == Value::Kind::integer && cell.integer >= type.lowest() &&
                cell.integer <= type.highest();
     case DT_FLOAT:
         return float_fits(cell, type.length);
@@ -117,9 +117,9 @@ ColumnSource column_source(std::string name, std::string declared, bool not_null
     return source;
 }
 
-bool Result::hold(std::span<const Cell> row)
+bool Result::hold(std::span<const Value> row)
 {
-    for (const Cell &value : row) {
+    for (const Value &value : row) {
         held_.push_back({value.kind, value.integer, value.real, held_bytes_.size(), value.bytes.size()});
         held_bytes_.append(value.bytes);
         held_size_ += held_value_size + value.bytes.size();
@@ -127,7 +127,7 @@ bool Result::hold(std::span<const Cell> row)
     return held_size_ < DBS_MAX_RESULT_HELD;
 }
 
-Cell Result::cell(size_t row, size_t column) const
+Value Result::cell(size_t row, size_t column) const
 {
     const HeldValue &held = held_[row * column_count() + column];
     return {held.kind, held.integer, held.real,
@@ -139,16 +139,16 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
     bool textual = false, real = false, wide = false, any = false;
     nullable = false;
     for (size_t row = 0; row < rows(); ++row) {
-        const Cell value = cell(row, column);
+        const Value value = cell(row, column);
         switch (value.kind) {
-        case Cell::Kind::null:
+        case Value::Kind::null:
             nullable = true;
             continue;
-        case Cell::Kind::integer:
+        case Value::Kind::integer:
             wide = wide || value.integer < std::numeric_limits<int32_t>::min() ||
                    value.integer > std::numeric_limits<int32_t>::max();
             break;
-        case Cell::Kind::real:
+        case Value::Kind::real:
             real = true;
             break;
         default:
@@ -163,9 +163,9 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
     StoredValue first;
     bool stored = textual, have_first = false;
     for (size_t row = 0; stored && row < rows(); ++row) {
-        const Cell value = cell(row, column);
+        const Value value = cell(row, column);
         StoredValue other;
-        if (value.kind == Cell::Kind::null)
+        if (value.kind == Value::Kind::null)
             continue;
         if (!stored_value(value, other)) {
             stored = false;
@@ -227,8 +227,8 @@ bool Result::describe(std::span<const ColumnSource> sources, ErrorElement &error
             type = source.type;
             nullable = !source.not_null;
             for (size_t row = 0; row < rows(); ++row) {
-                const Cell value = cell(row, column);
-                if (value.kind == Cell::Kind::null) {
+                const Value value = cell(row, column);
+                if (value.kind == Value::Kind::null) {
                     nullable = true;   // an outer join, for one
                 } else if (!fits(value, type)) {
                     error = make_error(DBS_ERR_VALUE, "a value of column " + source.name + " does not fit " +
@@ -281,7 +281,7 @@ bool Result::does_not_fit(size_t column, ErrorElement &error) const
     return false;
 }
 
-bool Result::put(size_t column, const Cell &value, Bytes &out, ErrorElement &error) const
+bool Result::put(size_t column, const Value &value, Bytes &out, ErrorElement &error) const
 {
     const Layout &layout = layouts_[column];
     if (!layout.long_value) {
@@ -292,7 +292,7 @@ bool Result::put(size_t column, const Cell &value, Bytes &out, ErrorElement &err
         out.resize(at);
         return false;
     }
-    const bool null = value.kind == Cell::Kind::null;
+    const bool null = value.kind == Value::Kind::null;
     if (null && !layout.nullable)
         return put_fixed(column, value, nullptr, error);   // refused
     std::string scratch;
@@ -303,11 +303,11 @@ bool Result::put(size_t column, const Cell &value, Bytes &out, ErrorElement &err
     return true;
 }
 
-bool Result::put_fixed(size_t column, const Cell &value, std::byte *to, ErrorElement &error) const
+bool Result::put_fixed(size_t column, const Value &value, std::byte *to, ErrorElement &error) const
 {
     const Layout &layout = layouts_[column];
     const ColumnType &type = layout.type;
-    if (value.kind == Cell::Kind::null) {
+    if (value.kind == Value::Kind::null) {
         if (!layout.nullable) {
             error = make_error(DBS_ERR_VALUE, "a NULL of column " + sources_[column].name +
                                                   " came after the column was described as not nullable");
@@ -325,7 +325,7 @@ bool Result::put_fixed(size_t column, const Cell &value, std::byte *to, ErrorEle
     }
     switch (type.datatype) {
     case DT_INTEGER:
-        if (value.kind != Cell::Kind::integer || value.integer < layout.lowest || value.integer > layout.highest)
+        if (value.kind != Value::Kind::integer || value.integer < layout.lowest || value.integer > layout.highest)
             return does_not_fit(column, error);
         write_little_endian(to, static_cast<uint64_t>(value.integer), static_cast<size_t>(type.length));
         return true;
@@ -349,7 +349,7 @@ bool Result::put_fixed(size_t column, const Cell &value, std::byte *to, ErrorEle
         if (numeric(value)) {
             // In SQLite's text form.
             std::string scratch;
-            return put_fixed(column, Cell{Cell::Kind::text, 0, 0, bytes_of(value, scratch)}, to, error);
+            return put_fixed(column, Value{Value::Kind::text, 0, 0, bytes_of(value, scratch)}, to, error);
         }
         const std::string_view bytes = value.bytes;
         if (bytes.size() > static_cast<size_t>(layout.capacity))

@@ -22,11 +22,20 @@
 
 namespace dbserver {
 
+// A value kept by whoever holds it (the rows of a computed catalog).
+struct Cell {
+    enum class Kind : uint8_t { null, integer, real, text, blob };
+    Kind kind = Kind::null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes;   // text and blob
+};
+
 // One value of a result as the database gives it: a number, or the bytes
 // of a text or blob, which it views (they stay valid until the statement
 // steps on, or as long as the result holds them).
-struct Cell {
-    enum class Kind : uint8_t { null, integer, real, text, blob };
+struct Value {
+    using Kind = Cell::Kind;
     Kind kind = Kind::null;
     int64_t integer = 0;
     double real = 0;
@@ -67,7 +76,7 @@ public:
 
     // Holds a copy of one row of column_count() values; false once the rows
     // held take DBS_MAX_RESULT_HELD bytes or more.
-    bool hold(std::span<const Cell> row);
+    bool hold(std::span<const Value> row);
 
     // Gives every column its type from its source (one per column, kept by
     // the caller while the result lives) and the rows held; false with the
@@ -113,7 +122,7 @@ public:
 private:
     // A held value: its bytes are in held_bytes_.
     struct HeldValue {
-        Cell::Kind kind = Cell::Kind::null;
+        Value::Kind kind = Value::Kind::null;
         int64_t integer = 0;
         double real = 0;
         size_t offset = 0;
@@ -135,14 +144,14 @@ private:
 
     // The type of column `column` from its values.
     bool type_from_values(size_t column, ColumnType &type, bool &nullable, ErrorElement &error) const;
-    Cell cell(size_t row, size_t column) const;
+    Value cell(size_t row, size_t column) const;
     // Appends one value of column `column`; false with the error when it
     // does not fit.
-    bool put(size_t column, const Cell &value, Bytes &out, ErrorElement &error) const;
+    bool put(size_t column, const Value &value, Bytes &out, ErrorElement &error) const;
     // Writes one value of a column that holds no long values into the
     // column's zero bytes at `to`; false with the error when it does not
     // fit.
-    bool put_fixed(size_t column, const Cell &value, std::byte *to, ErrorElement &error) const;
+    bool put_fixed(size_t column, const Value &value, std::byte *to, ErrorElement &error) const;
     // The error of a value that does not fit column `column`.
     bool does_not_fit(size_t column, ErrorElement &error) const;
 

@@ -116,6 +116,8 @@ TEST_F(ProcedureTest, BadProcedureMessagesGetAnErrorAnswer)
     ASSERT_TRUE(client->query("create table t (a integer)").errors.empty());
     ASSERT_TRUE(create(*client, "create procedure p (a integer) as begin insert into t values (:a); end").errors.empty());
     ASSERT_TRUE(create(*client, "create procedure r (a integer) as begin select a from t where a > :a; end").errors.empty());
+    ASSERT_TRUE(create(*client, "create procedure e (n integer, m varchar(9)) as begin raise error :n :m; end")
+                    .errors.empty());
     struct Case {
         const char *name;
         int32_t type;
@@ -154,6 +156,26 @@ TEST_F(ProcedureTest, BadProcedureMessagesGetAnErrorAnswer)
          raw::query_body("create procedure q as begin select 1; select 2; end"), DBS_ERR_SYNTAX},
         {"a type the server does not keep", kCreate,
          raw::query_body("create procedure q (a blob) as begin return 1; end"), DBS_ERR_SYNTAX},
+        {"raise without a number", kCreate, raw::query_body("create procedure q as begin raise error; end"),
+         DBS_ERR_SYNTAX},
+        {"raise with a text for its number", kCreate,
+         raw::query_body("create procedure q as begin raise error 'x'; end"), DBS_ERR_SYNTAX},
+        {"raise of number 0", kCreate, raw::query_body("create procedure q as begin raise error 0; end"),
+         DBS_ERR_SYNTAX},
+        {"raise of a number past 32 bits", kCreate,
+         raw::query_body("create procedure q as begin raise error 4294967296; end"), DBS_ERR_SYNTAX},
+        {"raise with two texts", kCreate, raw::query_body("create procedure q as begin raise error 1 'a' 'b'; end"),
+         DBS_ERR_SYNTAX},
+        {"raise of an unknown parameter", kCreate,
+         raw::query_body("create procedure q as begin raise error :n; end"), DBS_ERR_SYNTAX},
+        {"raise of a text as the number", kInvoke, invocation("e", parameter("n", 0, raw::char_value("12"))),
+         DBS_ERR_VALUE},
+        {"raise of a negative number", kInvoke, invocation("e", parameter("n", 0, raw::integer_value(-5))),
+         DBS_ERR_VALUE},
+        {"raise with a number as the text", kInvoke,
+         invocation("e", parameter("n", 0, raw::integer_value(5)) + parameter("m", 0, raw::integer_value(6))),
+         DBS_ERR_VALUE},
+        {"raised error", kInvoke, invocation("e", parameter("n", 0, raw::integer_value(70000))), 70000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +187,34 @@ TEST_F(ProcedureTest, BadProcedureMessagesGetAnErrorAnswer)
         const raw::Answer next = client->query("commit");
         EXPECT_TRUE(next.response && next.errors.empty());
     }
+}
+
+TEST_F(ProcedureTest, ARaisedErrorEndsTheProcedureWithItsNumberAndText)
+{
+    const auto client = session();
+    ASSERT_TRUE(client->query("create table t (a integer)").errors.empty());
+    ASSERT_TRUE(create(*client, "create procedure p (a integer, e integer) as begin\n"
+                                ":e = (select 1234 where :a > 10);\nraise error :e 'too big';\n"
+                                "insert into t values (:a);\nraise error 5;\nreturn 1;\nend")
+                    .errors.empty());
+    // Raised: the error alone, without the return, and nothing after it ran.
+    ASSERT_EQ(client->send(kInvoke, invocation("p", parameter("a", 0, raw::integer_value(11)))), 0);
+    raw::Answer answer = client->read_answer(5000);
+    EXPECT_EQ(answer.types, (std::vector<int32_t>{raw::ERROR, raw::RESPONSE}));
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, 1234);
+    EXPECT_EQ(answer.errors[0].sqlstate, DBS_SQLSTATE_RAISED);
+    EXPECT_EQ(answer.errors[0].text, "E_DS04D2 too big");
+    EXPECT_EQ(client->query("select count(*) from t").rows, Bytes().i4(0).str());
+    // A NULL number raises nothing: the procedure goes on to its next raise,
+    // whose text names the procedure.
+    ASSERT_EQ(client->send(kInvoke, invocation("p", parameter("a", 0, raw::integer_value(3)))), 0);
+    answer = client->read_answer(5000);
+    EXPECT_EQ(answer.types, (std::vector<int32_t>{raw::ERROR, raw::RESPONSE}));
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, 5);
+    EXPECT_EQ(answer.errors[0].text, "E_DS0005 raised in procedure p");
+    EXPECT_EQ(client->query("select count(*) from t").rows, Bytes().i4(1).str());
 }
 
 TEST_F(ProcedureTest, MoreThan10000ParametersDropTheAssociation)

@@ -395,4 +395,33 @@ TEST_F(SelectTest, AlteredTablesKeepTheirChecks)
     EXPECT_EQ(fails("insert into tt values ('ab')").local, DBS_ERR_VALUE);
 }
 
+TEST_F(SelectTest, NullSortsAfterEveryValueAscendingAndBeforeEveryValueDescending)
+{
+    ok("create table o (k integer not null, a integer, d date)");
+    ok("insert into o values (1, 2, null), (2, null, '01-jan-2000'), (3, 1, '01-jan-1999'), "
+       "(4, null, '01-feb-2000')");
+    const struct {
+        std::string_view select;
+        std::vector<int32_t> keys;
+    } cases[] = {
+        {"select k from o order by a, k", {3, 1, 2, 4}},
+        {"select k from o order by a asc, k", {3, 1, 2, 4}},
+        {"select k from o order by a desc, k desc", {4, 2, 1, 3}},
+        {"select k from o order by d", {3, 2, 4, 1}},
+        {"select k from o order by d desc", {1, 4, 2, 3}},
+        // A NULLS clause of the statement's own stays.
+        {"select k from o order by a nulls first, k", {2, 4, 3, 1}},
+        // Subqueries, LIMIT and a window.
+        {"select k from (select k from o order by a desc limit 3) order by k", {1, 2, 4}},
+        {"select k from o where k in (select k from o order by a limit 2) order by k", {1, 3}},
+        {"select k from o order by row_number() over (order by d desc, k)", {1, 4, 2, 3}},
+    };
+    for (const auto &c : cases) {
+        raw::Bytes expected;
+        for (const int32_t key : c.keys)
+            expected.i4(key);
+        EXPECT_EQ(ok(c.select).rows, expected.str()) << c.select;
+    }
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 /* Cursors against the server: an updatable cursor whose rows are changed
  * and deleted where they stand, a read-only cursor fetched ahead
  * (prefetchrows 4) to its end, a COMMIT that closes a cursor, a REPEATED
- * cursor run twice with different host values, and a cursor on a prepared
- * statement opened with a value and fetched through a described descriptor
- * area. */
+ * cursor run three times with different host values, and a cursor on a
+ * prepared statement opened with a value and fetched through a described
+ * descriptor area. */
 #include <stdio.h>
 #include <string.h>
 
@@ -83,8 +83,8 @@ c1_done:
     printf("after commit: %d\n", sqlca.sqlcode);
 
     EXEC SQL DECLARE c3 CURSOR FOR REPEATED SELECT a FROM t WHERE a >= :k;
-    for (i = 0; i < 2; i++) {
-        k = 19 - i;
+    for (i = 0; i < 3; i++) {
+        k = 19 - 2 * i;
         EXEC SQL OPEN c3;
         for (;;) {
             EXEC SQL FETCH c3 INTO :a;

@@ -1,6 +1,6 @@
 # include "<files>/eqdef.h"
 /* 4GL statements with wrong values, words and prefixes: each is reported
- * and still written. */
+ * and still written; two broken statements in a row are reported each. */
   int arr;
   int obj;
   short small;
@@ -68,6 +68,26 @@ int run(void)
     ZRwritio(0,(short *)0,1,32,0,"delete from callproc where setrow=1");
     ZRsyncup((char *)0,0);
   }
-  /* # line 20 "prog.sc" */	/* host code */
+  /* # line 20 "prog.sc" */	/* get_attribute */
+  {
+    if (ZRG4chkobj(obj,1,0,1) == 0) {
+      ZRG4gaGetAttr((short *)0,1,30,4,&n,"a");
+    } /* ZRG4chkobj */
+  }
+  /* # line 21 "prog.sc" */	/* setrow_deleted */
+  {
+    ZRG4drDelRow(arr,1);
+  }
+  /* # line 22 "prog.sc" */	/* get_attribute */
+  {
+    if (ZRG4chkobj(obj,1,0,1) == 0) {
+    } /* ZRG4chkobj */
+  }
+  /* # line 23 "prog.sc" */	/* set_attribute */
+  {
+    if (ZRG4chkobj(obj,1,0,2) == 0) {
+    } /* ZRG4chkobj */
+  }
+  /* # line 24 "prog.sc" */	/* host code */
     return 0;
 }

@@ -1,5 +1,5 @@
 /* 4GL statements with wrong values, words and prefixes: each is reported
- * and still written. */
+ * and still written; two broken statements in a row are reported each. */
 EXEC SQL BEGIN DECLARE SECTION;
 int arr; int obj; short small; int n; float f; int e;
 EXEC SQL END DECLARE SECTION;
@@ -17,5 +17,9 @@ int run(void)
     EXEC SQL CALLPROC p;
     EXEC 4GL SEND USEREVENT :obj (kind = 1, count = 2);
     EXEC SQL DELETE FROM callproc WHERE setrow = 1;
+    EXEC SQL GET_ATTRIBUTE :obj (:n = a);
+    EXEC FRS SETROW_DELETED :arr (ROWNUMBER = 1);
+    EXEC 4GL GET_ATTRIBUTE :obj (:n = );
+    EXEC 4GL SET_ATTRIBUTE :obj (a = );
     return 0;
 }

@@ -1,0 +1,192 @@
+// The text helpers the display formats build on: the text and length of a
+// character value, the length without trailing white space, the t format's
+// backslash sequences in both directions, one line of a c format, and the
+// mirroring of right-to-left text.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "base/datatypes/afe_shared.h"
+#include "base/formats/format_shared.h"
+
+namespace {
+
+// The control characters the t format writes as a backslash and a letter.
+constexpr std::array<std::pair<char, char>, 6> kSequences = {{
+    {'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\f', 'f'}, {'\r', 'r'}, {'\\', '\\'},
+}};
+
+char sequence_letter(char c)
+{
+    for (const auto &[byte, letter] : kSequences)
+        if (byte == c)
+            return letter;
+    return '\0';
+}
+
+char sequence_byte(char letter)
+{
+    for (const auto &[byte, sequence] : kSequences)
+        if (sequence == letter && letter != '\\')
+            return byte;
+    return '\0';
+}
+
+constexpr int32_t kTabStop = 8;
+
+// The pairs of brackets that mirroring swaps.
+constexpr std::array<std::pair<char, char>, 4> kMirrored = {{
+    {'(', ')'}, {'[', ']'}, {'{', '}'}, {'<', '>'},
+}};
+
+}  // namespace
+
+extern "C" void f_strlen(DB_DATA_VALUE *value, char **text, int32_t *len)
+{
+    if (value == nullptr || text == nullptr || len == nullptr)
+        return;
+    const DB_DATA_VALUE proper = afe::base_view(*value);
+    if (!afe::is_string(proper.db_datatype))
+        return;
+    const afe::StringText found = afe::string_text(proper);
+    *text = reinterpret_cast<char *>(found.text);
+    *len = found.length;
+}
+
+extern "C" int32_t f_lentrmwhite(char *text, int32_t len)
+{
+    if (text == nullptr)
+        return 0;
+    while (len > 0 && fmt::is_white(text[len - 1]))
+        --len;
+    return std::max(len, 0);
+}
+
+extern "C" int32_t f_strT(char **src, int32_t *srclen, char *out, int32_t outlen)
+{
+    if (src == nullptr || *src == nullptr || srclen == nullptr || out == nullptr)
+        return 0;
+    char *p = *src;
+    int32_t left = *srclen;
+    int32_t written = 0;
+    while (left > 0 && written < outlen) {
+        const char c = *p;
+        const int32_t room = outlen - written;
+        if (const char letter = sequence_letter(c); letter != '\0') {
+            if (room < 2) {
+                out[written++] = ' ';   // the sequence goes on the next line
+                break;
+            }
+            out[written++] = '\\';
+            out[written++] = letter;
+        } else if (fmt::is_control(c)) {
+            if (room < 4) {
+                std::memset(out + written, ' ', static_cast<std::size_t>(room));
+                written = outlen;
+                break;
+            }
+            const auto byte = static_cast<unsigned char>(c);
+            char octal[] = "\\000";
+            octal[1] = static_cast<char>('0' + (byte >> 6));
+            octal[2] = static_cast<char>('0' + ((byte >> 3) & 7));
+            octal[3] = static_cast<char>('0' + (byte & 7));
+            std::memcpy(out + written, octal, 4);
+            written += 4;
+        } else {
+            out[written++] = c;
+        }
+        ++p;
+        --left;
+    }
+    *src = p;
+    *srclen = left;
+    return written;
+}
+
+extern "C" int32_t f_Tstr(char *src, int32_t srclen, char *out, int32_t outmax)
+{
+    if (src == nullptr || out == nullptr)
+        return 0;
+    int32_t written = 0;
+    int32_t i = 0;
+    while (i < srclen && written < outmax) {
+        char c = src[i++];
+        if (c == '\\') {
+            if (i == srclen)
+                break;   // a backslash at the end gives nothing
+            const char next = src[i++];
+            if (next >= '0' && next <= '7') {
+                int32_t byte = next - '0';
+                for (int32_t digits = 1; digits < 3 && i < srclen && src[i] >= '0' && src[i] <= '7';
+                     ++digits)
+                    byte = byte * 8 + (src[i++] - '0');
+                c = static_cast<char>(byte);
+            } else {
+                const char byte = sequence_byte(next);
+                c = byte != '\0' ? byte : next;
+            }
+        }
+        out[written++] = c;
+    }
+    return written;
+}
+
+extern "C" int32_t f_strCformat(char **src, int32_t *srclen, char *out, int32_t width,
+                                int32_t ctlflag)
+{
+    if (src == nullptr || *src == nullptr || srclen == nullptr || out == nullptr)
+        return 0;
+    char *p = *src;
+    int32_t left = *srclen;
+    int32_t written = 0;
+    while (left > 0 && written < width) {
+        const char c = *p;
+        if (c == '\0')
+            break;   // ends the line without being taken
+        ++p;
+        --left;
+        if (c == '\t') {
+            const int32_t stop = std::min((written / kTabStop + 1) * kTabStop, width);
+            while (written < stop)
+                out[written++] = ' ';
+        } else if (c == '\n' || c == '\r') {
+            break;
+        } else if (fmt::is_white(c)) {
+            out[written++] = ' ';
+        } else if (fmt::is_control(c) && ctlflag != 0) {
+            out[written++] = '.';
+        } else {
+            out[written++] = c;
+        }
+    }
+    *src = p;
+    *srclen = left;
+    return written;
+}
+
+extern "C" void f_stcopy(char *src, char *out)
+{
+    if (src != nullptr && out != nullptr)
+        std::memcpy(out, src, std::strlen(src));
+}
+
+extern "C" void f_revrsbuf(int32_t len, int32_t mirror, char *buf)
+{
+    if (buf == nullptr || len <= 0)
+        return;
+    std::reverse(buf, buf + len);
+    if (mirror == 0)
+        return;
+    for (char *p = buf; p < buf + len; ++p)
+        for (const auto &[open, close] : kMirrored) {
+            if (*p == open) {
+                *p = close;
+                break;
+            }
+            if (*p == close) {
+                *p = open;
+                break;
+            }
+        }
+}
