@@ -668,8 +668,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt, ResultSink &sink)
 {
     refusal_.clear();
+    // A statement kept or cached is none that copies a table.
+    const bool reused = (options.kept != nullptr && *options.kept) ||
+                        (options.cached && cache_.holds(statement.text));
     TableCopy copy;
-    Outcome outcome = read_table_copy(statement.text, copy)
+    Outcome outcome = !reused && read_table_copy(statement.text, copy)
                           ? copy_table(statement, copy, options, interrupt, sink)
                           : run_one(statement, options, interrupt, sink);
     if (outcome.kind == Outcome::Kind::failed)

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "errors.h"
+#include "savepoints.h"
 #include "stored_values.h"
 
 namespace dbserver {
@@ -351,6 +352,14 @@ bool changes_rows(std::string_view text)
                std::end(other_verbs);
     });
     return result;
+}
+
+StatementFacts facts_of(std::string_view text)
+{
+    SavepointStatement savepoint;
+    ErrorElement error;
+    const bool other = read_savepoint(text, savepoint, error) && savepoint.kind == SavepointStatement::Kind::none;
+    return {classify(text), changes_rows(text), !other};
 }
 
 }  // namespace dbserver

@@ -395,7 +395,7 @@ void Session::invoke()
     }
     if (!definition->prepared)
         connection_.note(repeat_query_prepared);
-    run_statement(statement, definition->modifier, &definition->prepared);
+    run_statement(statement, definition->facts, definition->modifier, &definition->prepared);
 }
 
 bool Session::decoded_well(Decoded decoded, int32_t type, const std::string &why)
@@ -441,14 +441,20 @@ void Session::begin_transaction()
         answer(errors);
 }
 
-void Session::run_statement(const Statement &statement, int32_t modifier, KeptStatement *kept)
+void Session::run_statement(const Statement &statement, int32_t modifier)
 {
-    if (savepoint_statement(statement.text))
+    run_statement(statement, facts_of(statement.text), modifier, nullptr);
+}
+
+void Session::run_statement(const Statement &statement, const StatementFacts &facts, int32_t modifier,
+                            KeptStatement *kept)
+{
+    if (facts.savepoint && savepoint_statement(statement.text))
         return;
     std::vector<ErrorElement> errors;
     int32_t row_count = -1;
     int32_t status = 0;
-    switch (classify(statement.text)) {
+    switch (facts.kind) {
     case StatementKind::commit:
         cursors_.clear();
         transactions_->commit(errors);
@@ -470,7 +476,7 @@ void Session::run_statement(const Statement &statement, int32_t modifier, KeptSt
         break;
     case StatementKind::other: {
         RunOptions options;
-        options.count_rows = changes_rows(statement.text);
+        options.count_rows = facts.counts_rows;
         options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
         options.kept = kept;
         options.cached = kept == nullptr && !statement.values.empty();

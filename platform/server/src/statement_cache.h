@@ -25,6 +25,8 @@ public:
     // The statement kept for `text`, now the most recently used; null when
     // none is kept.
     KeptStatement *find(const std::string &text);
+    // Whether a statement is kept for `text`.
+    bool holds(const std::string &text) const { return by_text_.count(text) != 0; }
     // Keeps `prepared` for `text` (which find() did not know) as the most
     // recently used, finalizing the least recently used one past the bound;
     // the statement kept.

@@ -79,14 +79,21 @@ TEST_F(StatementCacheTest, AKeptInsertIsPreparedAgainForATableChangedUnderIt)
     ok(client_, "commit");
     EXPECT_EQ(rows("select b, a, d from t"), std::vector<std::string>{"iv|4|9"});
 
-    // Undone by a rollback: the text serves the table as it was again.
+    // Undone by a rollback, or one to a savepoint: the text serves the
+    // table as it was again.
     ok(client_, "alter table t add column e integer default 11");
     ok(client_, insert, {raw::integer_value(6), raw::varchar_value("vi")});
     ok(client_, "rollback");
     ok(client_, insert, {raw::integer_value(7), raw::varchar_value("vi")});
+    ok(client_, "savepoint before_e");
+    ok(client_, "alter table t add column e integer default 11");
+    ok(client_, insert, {raw::integer_value(8), raw::varchar_value("vi")});
+    ok(client_, "rollback to before_e");
+    ok(client_, insert, {raw::integer_value(9), raw::varchar_value("ix")});
     ok(client_, "commit");
-    EXPECT_EQ(rows("select b, a, d from t order by a"), (std::vector<std::string>{"iv|4|9", "vi|7|9"}));
-    EXPECT_EQ(preparations(), 5);
+    EXPECT_EQ(rows("select b, a, d from t order by a"),
+              (std::vector<std::string>{"iv|4|9", "vi|7|9", "ix|9|9"}));
+    EXPECT_EQ(preparations(), 7);
 }
 
 TEST_F(StatementCacheTest, AKeptSelectDescribesTheColumnsAnotherAssociationGaveItsTable)
