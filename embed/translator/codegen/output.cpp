@@ -161,7 +161,7 @@ void out_emit(const char *text)
             put_text(block.substr(start, stop - start));
             start = stop;
         }
-    } else if (out_suspend == 0) {
+    } else if (out_suspend == 0 && (eq->eq_flags & EQ_LSTOUT) != 0) {
         if (FILE *listing = listing_copy())
             write_text(block, listing);
     }

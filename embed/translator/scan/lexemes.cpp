@@ -120,8 +120,24 @@ void block_comment()
     }
 }
 
+// Whether a two-word keyword begins with the letter, folded as words are.
+bool may_begin_two_words(char c)
+{
+    static const std::array<bool, 256> first = [] {
+        std::array<bool, 256> found{};
+        for (const KW_FIRST &row : kw_double_first)
+            found[static_cast<unsigned char>(row.kw_word[0])] = true;
+        return found;
+    }();
+    if ((scan::attributes(c) & CM_A_UPPER) != 0)
+        c = static_cast<char>(CM_CaseTab[static_cast<unsigned char>(c)]);
+    return first[static_cast<unsigned char>(c)];
+}
+
 const KW_FIRST *first_word(const std::string &text)
 {
+    if (text.empty() || !may_begin_two_words(text[0]))
+        return nullptr;
     int32_t low = 0;
     int32_t high = KW_FIRST_ROWS - 1;
     while (low <= high) {

@@ -257,8 +257,7 @@ bool first_statement_word = false;
 
 const char *store(std::string_view text)
 {
-    const std::string copy(text);
-    return str_add(nullptr, copy.c_str());
+    return str_add_text(nullptr, text.substr(0, text.find('\0')));
 }
 
 }  // namespace scan

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <portlayer/me.h>
 #include <portlayer/si.h>
@@ -71,6 +72,7 @@ void collect(char c);
 // may switch back to it after the collection ended.
 struct ECS_STATE {
     ECS_CURSOR *ecs_cursors = nullptr;
+    std::unordered_map<std::string, ECS_CURSOR *> by_name;   // the cursors by folded name
     ECS_CURSOR *current = nullptr;
     bool stmt_error = false;
     OUT_DESC out{collect, 0, 0};
@@ -149,10 +151,8 @@ void free_cursor(ECS_CURSOR *cursor)
 
 ECS_CURSOR *find(const char *name)
 {
-    for (ECS_CURSOR *cursor = ecs.ecs_cursors; cursor != nullptr; cursor = cursor->next)
-        if (same_word(cursor->name, name))
-            return cursor;
-    return nullptr;
+    const auto found = ecs.by_name.find(sc_folded(name));
+    return found != ecs.by_name.end() ? found->second : nullptr;
 }
 
 // The cursor of `name`, made current, or the current cursor for a null
@@ -433,6 +433,7 @@ void ecs_declcsr(const char *name, SYM *sym)
         cursor->Flags = ECS_ERROR;
     cursor->next = ecs.ecs_cursors;
     ecs.ecs_cursors = cursor;
+    ecs.by_name.emplace(sc_folded(cursor->name), cursor);
     ecs.current = cursor;
     ecs.stmt_error = false;
 }
@@ -737,6 +738,7 @@ void ecs_reset()
         cursor = next;
     }
     ecs.ecs_cursors = nullptr;
+    ecs.by_name.clear();
     ecs.current = nullptr;
     ecs.stmt_error = false;
     ecs.saved = nullptr;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <portlayer/cm.h>
@@ -131,17 +132,21 @@ STR_TABLE *str_new(int32_t size)
 
 char *str_add(STR_TABLE *table, const char *text)
 {
-    if (text == nullptr)
-        return nullptr;
+    return text != nullptr ? str_add_text(table, text) : nullptr;
+}
+
+char *str_add_text(STR_TABLE *table, std::string_view text)
+{
     table = table_or_local(table);
-    std::size_t length = std::strlen(text);
+    std::size_t length = text.size();
     if (length + 1 > table->s_size) {
         int32_t size = static_cast<int32_t>(table->s_size);
-        er_write(E_EQ0344_STRING_CUT, EQ_ERROR, 2, const_cast<char *>(text), &size);
+        std::string whole(text);
+        er_write(E_EQ0344_STRING_CUT, EQ_ERROR, 2, whole.data(), &size);
         length = table->s_size - 1;
     }
     char *stored = suballoc(table, static_cast<uint32_t>(length + 1));
-    std::memcpy(stored, text, length);
+    std::memcpy(stored, text.data(), length);
     stored[length] = '\0';
     return stored;
 }
