@@ -96,6 +96,19 @@ done:
     return rows;
 }
 
+/* The row of a singleton SELECT into :a, :b:b_null, :c:c_null, when one
+ * came: 1, else 0. */
+static long take_row(double *checksum)
+{
+    if (ZRnextget() == 0)
+        return 0;
+    ZRgetdomio((short *)0, 1, 30, 4, &a);
+    ZRgetdomio(&b_null, 1, 32, 30, b);
+    ZRgetdomio(&c_null, 1, 31, 8, &c);
+    *checksum += client_sum(a, b, b_null, c, c_null);
+    return 1;
+}
+
 /* EXEC SQL SELECT a, b, c INTO :a, :b:b_null, :c:c_null FROM t WHERE a = :key; */
 static long select_one(double *checksum)
 {
@@ -105,13 +118,7 @@ static long select_one(double *checksum)
     ZRwritio(0, (short *)0, 1, 32, 0, CLIENT_BY_KEY);
     ZRputdomio((short *)0, 1, 30, 4, &key);
     ZRretinit((char *)0, 0);
-    if (ZRnextget() != 0) {
-        ZRgetdomio((short *)0, 1, 30, 4, &a);
-        ZRgetdomio(&b_null, 1, 32, 30, b);
-        ZRgetdomio(&c_null, 1, 31, 8, &c);
-        *checksum += client_sum(a, b, b_null, c, c_null);
-        rows = 1;
-    }
+    rows = take_row(checksum);
     ZRsqFlush((char *)0, 0);
     check(CLIENT_BY_KEY);
     return rows;
@@ -140,13 +147,7 @@ static long repeated_select_one(double *checksum)
                 ZRsexec();
         }
     }
-    if (ZRnextget() != 0) {
-        ZRgetdomio((short *)0, 1, 30, 4, &a);
-        ZRgetdomio(&b_null, 1, 32, 30, b);
-        ZRgetdomio(&c_null, 1, 31, 8, &c);
-        *checksum += client_sum(a, b, b_null, c, c_null);
-        rows = 1;
-    }
+    rows = take_row(checksum);
     ZRsqFlush((char *)0, 0);
     check("repeated select");
     return rows;

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,35 @@ std::string raw_frame(uint32_t length, uint32_t type, uint32_t flags, std::strin
     return bytes.append(data);
 }
 
+// RECEIVE of `channel` on `assoc` into `buffer` (not on the heap); its
+// status.
+template <size_t Size>
+int receive_into(int assoc, int channel, char (&buffer)[Size], int timeout_ms)
+{
+    GCA_RECEIVE_BLOCK receive{};
+    receive.assoc_id = assoc;
+    receive.channel = channel;
+    receive.buffer = buffer;
+    receive.buffer_size = Size;
+    return peer::call(GCA_RECEIVE, receive, timeout_ms);
+}
+
+// A client, in a child process, that REQUESTs the listener at `address`
+// as "ann" with the marker as password, then does `then` on its
+// association.
+std::unique_ptr<peer::Child> client_with_password(const std::string &address,
+                                                  std::function<int(int assoc)> then = nullptr)
+{
+    return std::make_unique<peer::Child>([address, then]() -> int {
+        const std::string password(marker);
+        GCA_REQUEST_BLOCK request{};
+        request.user = "ann";
+        request.password = password.c_str();
+        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
+        return then ? then(request.assoc_id) : 0;
+    });
+}
+
 // Frames received whole, one that grew through several steps, one kept for
 // the other channel and one begun: each copy the library frees, at RECEIVE
 // or at DISASSOC, holds the marker no more.
@@ -81,14 +111,7 @@ TEST(Wiping, FrameCopiesAreWipedBeforeTheyAreFreed)
     static char buffer[(1 << 21) + GCA_FRAME_HEADER_SIZE];   // not on the heap
     const std::string_view data(buffer + GCA_FRAME_HEADER_SIZE, sizeof buffer - GCA_FRAME_HEADER_SIZE);
     const auto received = [&](int channel, int timeout_ms) {
-        return [=] {
-            GCA_RECEIVE_BLOCK receive{};
-            receive.assoc_id = assoc;
-            receive.channel = channel;
-            receive.buffer = buffer;
-            receive.buffer_size = sizeof buffer;
-            return peer::call(GCA_RECEIVE, receive, timeout_ms);
-        };
+        return [=] { return receive_into(assoc, channel, buffer, timeout_ms); };
     };
     const struct {
         const char *step;
@@ -147,14 +170,7 @@ TEST(Wiping, AGrowingBufferIsFilledInByNothingButItsData)
     const int assoc = request.assoc_id;
 
     static char buffer[(1 << 21) + GCA_FRAME_HEADER_SIZE];   // not on the heap
-    const auto receive = [&](int timeout_ms) {
-        GCA_RECEIVE_BLOCK block{};
-        block.assoc_id = assoc;
-        block.channel = GCA_CHANNEL_NORMAL;
-        block.buffer = buffer;
-        block.buffer_size = sizeof buffer;
-        return peer::call(GCA_RECEIVE, block, timeout_ms);
-    };
+    const auto receive = [&](int timeout_ms) { return receive_into(assoc, GCA_CHANNEL_NORMAL, buffer, timeout_ms); };
     {
         const freed_memory::Watch watch({marker}, true);
         // The first piece in the buffer the REQUEST made; with the byte after
@@ -186,25 +202,15 @@ TEST(Wiping, AnAssociationLeavesNoPasswordOfItsFirstMessagesBehind)
     GCA_REGISTER_BLOCK registration{};
     ASSERT_EQ(peer::call(GCA_REGISTER, registration), 0);
     const std::string address = registration.address;
-    peer::Child client([&]() -> int {
-        const std::string password(marker);
-        GCA_REQUEST_BLOCK request{};
-        request.user = "ann";
-        request.password = password.c_str();
-        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
-        PEER_CHECK(peer::send(request.assoc_id, 2, "parameters " + password) == 0);
-        PEER_CHECK(peer::send(request.assoc_id, tuples, "rows") == 0);
-        PEER_CHECK(peer::receive(request.assoc_id, GCA_CHANNEL_NORMAL).status == GC_ASSOC_FAIL);
+    const auto client = client_with_password(address, [](int assoc) -> int {
+        PEER_CHECK(peer::send(assoc, 2, "parameters " + std::string(marker)) == 0);
+        PEER_CHECK(peer::send(assoc, tuples, "rows") == 0);
+        PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).status == GC_ASSOC_FAIL);
         return 0;
     });
     static char buffer[4096 + GCA_FRAME_HEADER_SIZE];   // not on the heap
     const auto received = [&](int assoc) {
-        GCA_RECEIVE_BLOCK block{};
-        block.assoc_id = assoc;
-        block.channel = GCA_CHANNEL_NORMAL;
-        block.buffer = buffer;
-        block.buffer_size = sizeof buffer;
-        return peer::call(GCA_RECEIVE, block, peer::patience_ms);
+        return receive_into(assoc, GCA_CHANNEL_NORMAL, buffer, peer::patience_ms);
     };
     {
         const freed_memory::Watch watch({marker}, true);
@@ -224,7 +230,7 @@ TEST(Wiping, AnAssociationLeavesNoPasswordOfItsFirstMessagesBehind)
         // The 64 KiB receive buffer held a few hundred bytes.
         EXPECT_GE(watch.untouched(), (size_t{64} << 10) - 1024);
     }
-    EXPECT_EQ(client.wait(), 0) << "the client failed";
+    EXPECT_EQ(client->wait(), 0) << "the client failed";
     EXPECT_EQ(peer::terminate(), 0);
 }
 
@@ -235,14 +241,7 @@ TEST(Wiping, PeerInfoIsWipedAfterListen)
     GCA_REGISTER_BLOCK registration{};
     ASSERT_EQ(peer::call(GCA_REGISTER, registration), 0);
     const std::string address = registration.address;
-    peer::Child client([&]() -> int {
-        const std::string password(marker);
-        GCA_REQUEST_BLOCK request{};
-        request.user = "ann";
-        request.password = password.c_str();
-        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
-        return 0;
-    });
+    const auto client = client_with_password(address);
     GCA_LISTEN_BLOCK listen{};
     const Watched call = watched([&] { return peer::call(GCA_LISTEN, listen, peer::patience_ms); });
     ASSERT_EQ(call.status, 0);
@@ -252,7 +251,7 @@ TEST(Wiping, PeerInfoIsWipedAfterListen)
     GCA_RQRESP_BLOCK answer{};
     answer.assoc_id = listen.assoc_id;
     EXPECT_EQ(peer::call(GCA_RQRESP, answer), 0);
-    EXPECT_EQ(client.wait(), 0) << "the client failed";
+    EXPECT_EQ(client->wait(), 0) << "the client failed";
     EXPECT_EQ(peer::terminate(), 0);
 }
 
