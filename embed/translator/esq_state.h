@@ -135,7 +135,8 @@ extern OUT_DESC out_default;
  * the output every 20 lines: out_pager_line counts a line of output and
  * tells when the page is full (the count starts again); out_pager_add adds
  * lines that others showed (an error report counts 5). Both count only
- * while the code is paged. */
+ * while the code is paged, which out_paging tells. */
+bool out_paging();
 bool out_pager_line();
 void out_pager_add(int32_t lines);
 

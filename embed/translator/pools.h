@@ -6,6 +6,8 @@
 #define EMBED_TRANSLATOR_POOLS_H
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 /* One block of a string table; its characters follow the header. */
 struct STR_BLOCK {
@@ -34,6 +36,9 @@ STR_TABLE *str_new(int32_t size);
  * size less one after E_EQ0344_STRING_CUT. */
 char *str_add(STR_TABLE *table, const char *text);
 
+/* str_add() of a text that need not end with a NUL (it holds none). */
+char *str_add_text(STR_TABLE *table, std::string_view text);
+
 /* Room for `n` characters (rounded up to an even number), not cleared; a
  * count below 0 or above the block size is E_EQ0343_BAD_RESERVE and
  * reserves a whole block. */
@@ -55,6 +60,10 @@ void str_reset(STR_TABLE *table, char *mark);
  * when null), in order, skipping the NULs between texts; a mark the table
  * did not give replays nothing. */
 void str_replay(STR_TABLE *table, char *mark, void (*routine)(char c));
+
+/* str_replay() of the same characters in pieces of text (NUL-terminated,
+ * at most 255 characters each), in order. */
+void str_replay_text(STR_TABLE *table, char *mark, void (*routine)(const char *text));
 
 /* The current one of the two local tables (made on first use), which take
  * turns for the texts of one program element. */
@@ -128,6 +137,9 @@ int32_t sc_wordcmp(const char *a, const char *b);
 /* Whether two words are the same, folding upper-case letters; a null word
  * is the empty word. */
 bool same_word(const char *word, const char *wanted);
+/* The word with its upper-case letters folded as same_word() folds them:
+ * two words are the same when their folded forms are equal. */
+std::string sc_folded(const char *word);
 
 /* Whether `word` begins with `prefix`, folding upper-case letters; false
  * for a null word. */

@@ -25,15 +25,6 @@ ESQ_STATE esq_state{};
 constexpr int32_t kPageLines = 20;
 int32_t pager_lines = 0;
 
-// Pages only code shown on a terminal: the output is standard output by
-// -f, the source is not standard input, and both standard streams are
-// terminals (otherwise a reply could never come or would eat the input).
-bool paging()
-{
-    return (eq->eq_flags & EQ_STDOUT) != 0 && (eq->eq_flags & EQ_STDIN) == 0 &&
-           eq->outfile == stdout && SIterminal(stdin) != 0 && SIterminal(stdout) != 0;
-}
-
 // Set by the terminal's interrupt and quit signals: the next line read
 // raises the interrupt exception, whose handler removes the unfinished
 // outputs before the program ends.
@@ -94,9 +85,18 @@ void esq_check_interrupt()
     }
 }
 
+// Pages only code shown on a terminal: the output is standard output by
+// -f, the source is not standard input, and both standard streams are
+// terminals (otherwise a reply could never come or would eat the input).
+bool out_paging()
+{
+    return (eq->eq_flags & EQ_STDOUT) != 0 && (eq->eq_flags & EQ_STDIN) == 0 &&
+           eq->outfile == stdout && SIterminal(stdin) != 0 && SIterminal(stdout) != 0;
+}
+
 bool out_pager_line()
 {
-    if (!paging() || ++pager_lines < kPageLines)
+    if (!out_paging() || ++pager_lines < kPageLines)
         return false;
     pager_lines = 0;
     return true;
@@ -104,6 +104,6 @@ bool out_pager_line()
 
 void out_pager_add(int32_t lines)
 {
-    if (paging())
+    if (out_paging())
         pager_lines += lines;
 }
