@@ -1,0 +1,177 @@
+// The pseudo-terminal fixture: forkpty for the child, poll and read on the
+// master for what it shows, waitpid for its end.
+#include "pseudo_terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+PseudoTerminal::End end_of(int status)
+{
+    PseudoTerminal::End end;
+    end.exited = WIFEXITED(status);
+    end.status = end.exited ? WEXITSTATUS(status) : -1;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
+}
+
+int left_of(Clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+PseudoTerminal::PseudoTerminal(const std::function<void()> &body, int lines, int columns)
+{
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(lines);
+    size.ws_col = static_cast<unsigned short>(columns);
+    std::fflush(nullptr);
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ == 0) {
+        body();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    if (child_ > 0 && !reaped_) {
+        kill(child_, SIGKILL);
+        int status = 0;
+        waitpid(child_, &status, 0);
+    }
+    if (master_ >= 0)
+        close(master_);
+}
+
+void PseudoTerminal::type(std::string_view keys)
+{
+    while (!keys.empty() && master_ >= 0) {
+        const ssize_t written = write(master_, keys.data(), keys.size());
+        if (written > 0)
+            keys.remove_prefix(static_cast<std::size_t>(written));
+        else if (written < 0 && errno != EINTR)
+            return;
+    }
+}
+
+bool PseudoTerminal::readSome(int milliseconds)
+{
+    if (master_ < 0)
+        return false;
+    pollfd ready{master_, POLLIN, 0};
+    const int polled = poll(&ready, 1, milliseconds);
+    if (polled < 0)
+        return errno == EINTR;
+    if (polled == 0)
+        return true;
+    char chunk[512];
+    const ssize_t got = read(master_, chunk, sizeof chunk);
+    if (got > 0) {
+        shown_.append(chunk, static_cast<std::size_t>(got));
+        return true;
+    }
+    return got < 0 && errno == EINTR;
+}
+
+bool PseudoTerminal::waitFor(std::string_view text, std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (shown_.find(text) == std::string::npos) {
+        const int left = left_of(deadline);
+        if (left == 0 || !readSome(left))
+            return false;
+    }
+    return true;
+}
+
+termios PseudoTerminal::modes() const
+{
+    termios modes{};
+    if (master_ >= 0)
+        tcgetattr(master_, &modes);
+    return modes;
+}
+
+void PseudoTerminal::signal(int number) const
+{
+    if (child_ > 0 && !reaped_)
+        kill(child_, number);
+}
+
+bool PseudoTerminal::waitStopped(std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (child_ > 0 && !reaped_) {
+        int status = 0;
+        const pid_t got = waitpid(child_, &status, WNOHANG | WUNTRACED);
+        if (got == child_) {
+            if (WIFSTOPPED(status))
+                return true;
+            reaped_ = true;
+            return false;
+        }
+        if (left_of(deadline) == 0)
+            return false;
+        readSome(20);
+    }
+    return false;
+}
+
+PseudoTerminal::End PseudoTerminal::wait(std::chrono::milliseconds limit)
+{
+    End end;
+    if (child_ <= 0 || reaped_)
+        return end;
+    const Clock::time_point deadline = Clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t got = waitpid(child_, &status, WNOHANG);
+        if (got == child_)
+            break;
+        if (left_of(deadline) == 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, &status, 0);
+            break;
+        }
+        readSome(20);
+    }
+    reaped_ = true;
+    // What it showed last, up to the terminal's close.
+    for (;;) {
+        const std::size_t before = shown_.size();
+        if (!readSome(50) || shown_.size() == before)
+            break;
+    }
+    return end_of(status);
+}
+
+void PseudoTerminal::hangUp()
+{
+    if (master_ >= 0)
+        close(master_);
+    master_ = -1;
+}
+
+bool sameModes(const termios &a, const termios &b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
