@@ -33,10 +33,6 @@ char *copied(const std::string &text)
     return copy;
 }
 
-// The strings the last fix made, released by the next.
-char *fixed_vs = nullptr;
-char *fixed_ve = nullptr;
-
 }  // namespace
 
 extern "C" void ZRTDfixvsve(char **vs, char **ve)
@@ -52,11 +48,7 @@ extern "C" void ZRTDfixvsve(char **vs, char **ve)
         MEfree(new_vs);
         return;
     }
-    if (fixed_vs != nullptr)
-        MEfree(fixed_vs);
-    if (fixed_ve != nullptr)
-        MEfree(fixed_ve);
-    *vs = fixed_vs = new_vs;
-    *ve = fixed_ve = new_ve;
+    *vs = new_vs;
+    *ve = new_ve;
     fenex_flag = 1;
 }

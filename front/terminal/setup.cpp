@@ -11,6 +11,7 @@
 
 #include <portlayer/cm.h>
 #include <portlayer/lo.h>
+#include <portlayer/me.h>
 #include <portlayer/nm.h>
 #include <portlayer/te.h>
 
@@ -27,6 +28,20 @@ constexpr int32_t kLeastColumns = 25;
 
 // The width in force when the terminal was set up, put back at its close.
 int32_t width_at_setup = 0;
+
+// The visual start and end strings with the escape commands of a WS
+// terminal, made for the set-up before and released by the next.
+char *commanding_vs = nullptr;
+char *commanding_ve = nullptr;
+
+void release_commanding_strings()
+{
+    for (char **made : {&commanding_vs, &commanding_ve}) {
+        if (*made != nullptr)
+            MEfree(*made);
+        *made = nullptr;
+    }
+}
 
 // Switches the capability index off on every way out of set-up.
 class CapabilityIndex {
@@ -138,6 +153,7 @@ int32_t TDsetterm(const char *name)
     if (ZRCOLS <= 0)
         ZRCOLS = std::min(TDtgetnum("co"), kMostSize);
     read_numbers();
+    release_commanding_strings();
     TDzap();
     ITgetent();
     bool unusable = false;
@@ -169,8 +185,13 @@ int32_t TDsetterm(const char *name)
     ZR_pfast = 1;
     ZR_echoit = 0;
     fenex_flag = 0;
-    if (ZRTDWS != 0)
+    if (ZRTDWS != 0) {
         ZRTDfixvsve(&ZRVS, &ZRVE);
+        if (fenex_flag != 0) {
+            commanding_vs = ZRVS;
+            commanding_ve = ZRVE;
+        }
+    }
     ZRTDlsLocSupport = ZRTDDT != 0 || ZRTDXT != 0 ? 1 : 0;
     const auto video = [](std::size_t i) { return *td::kVideoStrings[i]; };
     const auto colour = [](std::size_t i) { return *td::kColourStrings[i]; };

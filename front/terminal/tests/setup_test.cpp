@@ -273,7 +273,10 @@ TEST_F(Setup, EscapeCommandModeGoesWithTheVisualStrings)
     char *empty = nullptr;
     ZRTDfixvsve(&none, &empty);
     EXPECT_EQ(std::string(none), esc("\x1b" "A(64)") + esc(""));
+    EXPECT_EQ(std::string(empty), esc("\x1b" "Z") + esc(""));
     EXPECT_EQ(fenex_flag, 1);
+    MEfree(none);
+    MEfree(empty);
 
     TDendwin();
     ASSERT_TRUE(set_up("zr-xterm", false));
