@@ -37,7 +37,13 @@ struct Index {
 
 Index capability_index;
 
-bool usable_name(const char *name) { return name != nullptr && name[0] != '\0' && name[1] != '\0'; }
+// A capability's name is two characters, neither of them the ':' that ends
+// a field (so an empty field or one of one character has no name).
+bool usable_name(const char *name)
+{
+    const auto name_character = [](char c) { return c != '\0' && c != ':'; };
+    return name != nullptr && name_character(name[0]) && name_character(name[1]);
+}
 
 std::size_t bucket_of(char first, char second)
 {
