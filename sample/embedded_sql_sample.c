@@ -4,8 +4,8 @@
  * loop, and runs three statements that fail or find nothing, printing the
  * SQLCA and the SQLSTATE variable after each statement. It links libembedrt
  * alone; run it with ZR_DBMS_SERVER, ZR_TIMEZONE_NAME and ZR_INSTALLATION
- * set (sample/run_embedded_sql_sample does). Exit status 1 when the
- * connect fails, else 0. */
+ * set (`sample/run_sample BUILD embedded_sql_sample` does). Exit status 1
+ * when the connect fails, else 0. */
 #include <stdio.h>
 
 #include "eqsqlca.h"

@@ -1,8 +1,9 @@
 // The message lookup behind every report of the front end: the text of a
 // message number in the process's language with its arguments filled in and
-// its SQLSTATE, a stand-in text when the message is missing, and fixed lines
-// on standard output and an internal-failure exception when the message files
-// cannot be used at all.
+// its SQLSTATE, a stand-in text when the message is missing, the message
+// layer's account of what it looked for when the files are missing too, and
+// fixed lines on standard output and an internal-failure exception when the
+// message files are there but cannot be used.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -78,6 +79,16 @@ void report_unusable_files(int32_t msgid, int32_t status)
     EXsignal(EXFEBUG, 1, reinterpret_cast<intptr_t>(text.data()));
 }
 
+// True when `status`, after the stand-in text was asked for, still says that
+// a message is missing (no file, or no such number in it), or, with no
+// language fixed, that not even the default language is installed: the
+// program goes on, with the number and what was looked for as its text.
+bool files_missing(int32_t status, int32_t language)
+{
+    return status == ER_NOT_FOUND || status == ER_NO_FACILITY ||
+           (status == ER_BAD_LANGUAGE && language == 0);
+}
+
 }  // namespace
 
 MessageArguments collect_arguments(int32_t count, va_list list)
@@ -116,6 +127,16 @@ int32_t look_up_message(char *sqlstate, char *buffer, int32_t size, int32_t msgi
                           &system_error, 1, &named);
     }
 
+    if (files_missing(status, language)) {
+        if (sqlstate != nullptr)
+            std::memcpy(sqlstate, kMissingSqlstate.data(), kMissingSqlstate.size());
+        const std::string_view account = ERget(msgid);
+        length = static_cast<int32_t>(
+            std::min(account.size(), static_cast<std::size_t>(std::max(size - 1, 0))));
+        if (buffer != nullptr && size > 0)
+            std::memcpy(buffer, account.data(), static_cast<std::size_t>(length));
+        status = OK;
+    }
     if (status == OK) {
         if (buffer != nullptr && size > 0)
             buffer[std::clamp(length, 0, size - 1)] = '\0';

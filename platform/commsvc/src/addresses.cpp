@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -16,6 +15,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/un.h>
+
+#include <portlayer/lo.h>
 
 namespace commsvc {
 
@@ -119,11 +120,15 @@ Fault parse_address(std::string_view text, Port rule, Endpoint &endpoint)
     return parse_ipv4(text, rule, endpoint);
 }
 
+// The node file of the installation, which lies in its files directory:
+// the installation comes from the portability layer, as every file of it.
 std::string node_file_path()
 {
-    const char *root = std::getenv("ZR_INSTALLATION");
-    std::string path = root != nullptr && *root != '\0' ? root : ZR_DEFAULT_INSTALLATION;
-    return path + "/" GCA_NODE_FILE;
+    constexpr std::string_view files = "files/";
+    static_assert(std::string_view(GCA_NODE_FILE).starts_with(files));
+    LOCATION location{};
+    NMloc(LO_FILES, LO_PATH_FILE, GCA_NODE_FILE + files.size(), &location);
+    return LOtos(&location);
 }
 
 }  // namespace

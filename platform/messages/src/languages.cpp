@@ -58,7 +58,7 @@ extern "C" int32_t ERlangcode(const char *language, int32_t *code) {
         }
         for (const Language &entry : languages) {
             if (name != entry.name) continue;
-            if (!is_directory(message_reader::installation_root() + "/files/" + entry.name))
+            if (!is_directory(portlayer::installation_root() + "/files/" + entry.name))
                 return ER_BAD_LANGUAGE;
             *code = entry.code;
             return OK;

@@ -1,13 +1,18 @@
 /* The message lookups of the portability layer: ERslookup and ERlookup fill
  * a caller's buffer with a message's expanded text and SQLSTATE (or with the
- * text of a system error), ERget gives a plain text by number. */
+ * text of a system error), ERget gives a plain text by number, or says which
+ * file it looked for when there is none. */
 #include "message_reader.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -91,6 +96,48 @@ int32_t lookup(int32_t number, CL_ERR_DESC *clerror, char *sqlstate, char *buffe
     return OK;
 }
 
+/* The text ERget gives for a number it cannot find: the number, and the file
+ * or directory that was looked for and the setting that chooses it. Either
+ * `found` tells why, or `language` names a language not installed. */
+std::string missing_text(int32_t number, std::string_view language, const Found *found) {
+    std::array<char, 32> head;
+    std::snprintf(head.data(), head.size(), "message 0x%x not found",
+                  static_cast<unsigned>(number));
+    std::string text = head.data();
+    constexpr std::string_view setting = " (ZR_INSTALLATION names the installation's directory)";
+    if (found == nullptr) {
+        if (!language.empty())
+            text += ": no language directory " + portlayer::installation_root() + "/files/" +
+                    std::string(language) + std::string(setting);
+        return text;
+    }
+    std::array<char, 256> scratch;
+    switch (found->status) {
+        case ER_NOT_FOUND: return text + " in " + found->path;
+        case ER_NO_FACILITY:
+            if (found->error_number == ENOENT)
+                return text + ": no file " + found->path + std::string(setting);
+            return text + ": " + found->path + ": " +
+                   strerror_r(found->error_number, scratch.data(), scratch.size()) +
+                   std::string(setting);
+        case ER_BAD_FILE:
+            if (found->error_number != 0)
+                return text + ": " + found->path + ": " +
+                       strerror_r(found->error_number, scratch.data(), scratch.size());
+            return text + ": " + found->path + " does not parse";
+        default: return text;
+    }
+}
+
+/* `text` in storage that lasts as long as the process, one copy of each
+ * text, so that every pointer ERget handed out stays valid. */
+const char *kept(std::string text) {
+    static std::mutex mutex;
+    static auto *texts = new std::unordered_set<std::string>;
+    std::lock_guard lock(mutex);
+    return texts->insert(std::move(text)).first->c_str();
+}
+
 }  // namespace
 
 extern "C" int32_t ERslookup(int32_t number, CL_ERR_DESC *clerror, int32_t, char *sqlstate,
@@ -111,15 +158,15 @@ extern "C" void ERforceStatusForTest(int32_t status) { forced_status.store(statu
 
 extern "C" const char *ERget(int32_t number) {
     return message_reader::without_exceptions([number]() -> const char * {
+        if (number == 0) return kept(missing_text(number, "", nullptr));
         int32_t language = 0;
-        if (number != 0 && ERlangcode(nullptr, &language) == OK) {
-            Found found = message_reader::find_message(number, language);
-            if (found.status == OK) return found.message->unexpanded.c_str();
+        if (ERlangcode(nullptr, &language) != OK) {
+            const char *name = std::getenv("ZR_LANGUAGE");
+            return kept(missing_text(number, name != nullptr && *name != '\0' ? name : "english",
+                                     nullptr));
         }
-        // One buffer for every missing text: enough for a text that only names the number.
-        static std::array<char, 48> missing;
-        std::snprintf(missing.data(), missing.size(), "message 0x%x not found",
-                      static_cast<unsigned>(number));
-        return missing.data();
+        Found found = message_reader::find_message(number, language);
+        if (found.status == OK) return found.message->unexpanded.c_str();
+        return kept(missing_text(number, "", &found));
     });
 }

@@ -3,13 +3,10 @@
  * (a failed parse included). Serves the lookups of lookup.cpp. */
 #include "message_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -18,11 +15,6 @@
 #include <unordered_map>
 
 namespace message_reader {
-
-std::string installation_root() {
-    const char *value = std::getenv("ZR_INSTALLATION");
-    return value != nullptr && *value != '\0' ? value : ZR_DEFAULT_INSTALLATION;
-}
 
 namespace {
 
@@ -192,27 +184,23 @@ Found find_message(int32_t number, int32_t language) {
         found.status = ER_BAD_LANGUAGE;
         return found;
     }
-    std::string directory = installation_root() + "/files/" + name + "/messages";
     std::array<char, 16> file_name;
     std::snprintf(file_name.data(), file_name.size(), "/fac%03x.msg",
                   (static_cast<uint32_t>(number) >> 16) & 0xfff);
-    found.path = directory + file_name.data();
+    found.path = portlayer::installation_root() + "/files/" + name + "/messages" + file_name.data();
 
     Cache &files = cache();
     std::lock_guard lock(files.mutex);
     auto entry = files.files.find(found.path);
     if (entry == files.files.end()) {
-        struct stat status;
-        bool exists = stat(directory.c_str(), &status) == 0;
-        if (!exists || !S_ISDIR(status.st_mode)) {
-            found.status = ER_NO_ROOT;
-            found.error_number = exists ? ENOTDIR : errno;
-            found.path = directory;
-            return found;
-        }
         std::optional<std::string> contents = read_file(found.path, found.error_number);
         if (!contents) {
-            found.status = found.error_number == ENOENT ? ER_NO_FACILITY : ER_BAD_FILE;
+            // A file that is not there, under a directory that is not there
+            // or cannot be searched, or that may not be read, is missing;
+            // one that fails while it is read is unusable.
+            const int error = found.error_number;
+            found.status = error == ENOENT || error == ENOTDIR || error == EACCES ? ER_NO_FACILITY
+                                                                                  : ER_BAD_FILE;
             return found;
         }
         entry = files.files.emplace(found.path, parse_file(found.path, *contents)).first;

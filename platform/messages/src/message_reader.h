@@ -1,6 +1,7 @@
-/* What the units of the message reader share: the installation root, the
- * language table, the parsed form of a message file and the expansion of
- * markers. Private to the reader; callers use <portlayer/er.h>. */
+/* What the units of the message reader share: the language table, the
+ * parsed form of a message file and the expansion of markers; the
+ * installation root comes from the portability layer. Private to the
+ * reader; callers use <portlayer/er.h>. */
 #ifndef MESSAGES_MESSAGE_READER_H
 #define MESSAGES_MESSAGE_READER_H
 
@@ -12,11 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace message_reader {
+#include "installation.h"
 
-/* The installation root: ZR_INSTALLATION when set and not empty, else the
- * build's installation prefix. Read at each call. */
-std::string installation_root();
+namespace message_reader {
 
 /* The name of a language code (its directory under <root>/files), or null
  * when the code is unknown. */

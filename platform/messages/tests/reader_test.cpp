@@ -272,8 +272,10 @@ TEST_F(MessageReader, ReportsWhatIsMissing) {
         {"no file for the facility", 0x30001, english, ER_NO_FACILITY, ENOENT, "/fac003.msg"},
         {"language code unknown", 0x25001, 99, ER_BAD_LANGUAGE, 0, ""},
         {"language code 0", 0x25001, 0, ER_BAD_LANGUAGE, 0, ""},
-        {"language without messages", 0x25001, french, ER_NO_ROOT, ENOENT, "french/messages"},
-        {"language without a directory", 0x25001, german, ER_NO_ROOT, ENOENT, "german/messages"},
+        {"language without messages", 0x25001, french, ER_NO_FACILITY, ENOENT,
+         "french/messages/fac002.msg"},
+        {"language without a directory", 0x25001, german, ER_NO_FACILITY, ENOENT,
+         "german/messages/fac002.msg"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,20 +297,26 @@ TEST_F(MessageReader, ReportsWhatIsMissing) {
     EXPECT_EQ(unreadable.error.errnum, EISDIR);
     EXPECT_TRUE(std::string_view(unreadable.error.moreinfo).ends_with("/fac004.msg"));
 
+    // So is one below a root that is not there, or is a file.
     ScopedEnvironment no_root("ZR_INSTALLATION", (root_ / "absent").string());
     Result result = lookup(0x25001);
-    EXPECT_EQ(result.status, ER_NO_ROOT);
+    EXPECT_EQ(result.status, ER_NO_FACILITY);
     EXPECT_EQ(result.error.errnum, ENOENT);
+    std::ofstream(root_ / "plain");
+    ScopedEnvironment file_root("ZR_INSTALLATION", (root_ / "plain").string());
+    EXPECT_EQ(lookup(0x25001).status, ER_NO_FACILITY);
+    EXPECT_EQ(lookup(0x25001).error.errnum, ENOTDIR);
 }
 
-/* Without ZR_INSTALLATION the reader looks under the prefix the build was
- * configured with. */
-TEST_F(MessageReader, UsesTheCompiledPrefixWithoutARoot) {
+/* Without ZR_INSTALLATION the reader looks in the installation the layer
+ * was loaded from: here the build directory above the library's lib/. */
+TEST_F(MessageReader, LooksInItsOwnInstallationWithoutARoot) {
     ScopedEnvironment unset("ZR_INSTALLATION", std::nullopt);
     Result result = lookup(0x25001);
-    if (result.status == OK) return;   /* an installation under the prefix answered */
-    EXPECT_TRUE(std::string_view(result.error.moreinfo)
-                    .starts_with(ZR_DEFAULT_INSTALLATION "/files/english/messages"))
+    if (result.status == OK) return;   /* that installation answered */
+    const std::string expected =
+        (fs::canonical(PORTLAYER_LIBRARY_DIR).parent_path() / "files/english/messages").string();
+    EXPECT_TRUE(std::string_view(result.error.moreinfo).starts_with(expected))
         << result.error.moreinfo;
 }
 
@@ -521,11 +529,54 @@ TEST_F(MessageReader, GetsPlainTextsInTheLanguageOfTheEnvironment) {
     // Any number is looked up as given, its markers left as written.
     write("fac020.msg", line(0x200000, "22000", "Table %0c, %%1d"));
     EXPECT_STREQ(ERget(0x200000), "Table %0c, %1d");
+}
 
-    EXPECT_STREQ(ERget(0x10A10081), "message 0x10a10081 not found");
-    EXPECT_STREQ(ERget(static_cast<int32_t>(0x80A10000)), "message 0x80a10000 not found");
-    ScopedEnvironment language("ZR_LANGUAGE", "klingon");
-    EXPECT_STREQ(ERget(0x10A10080), "message 0x10a10080 not found");
+/* A number ERget cannot find gives a text that names it and says what was
+ * looked for; every text stays valid while others are asked for. */
+TEST_F(MessageReader, SaysWhatItLookedForWhenATextIsMissing) {
+    write("fac0a1.msg", line(0x10A10080, "-", "the prompt"));
+    fs::create_directories(root_ / "files/french");   // a language without messages
+    const std::string root = root_.string();
+    const std::string setting = " (ZR_INSTALLATION names the installation's directory)";
+    struct Case {
+        const char *what;
+        int32_t number;
+        std::optional<std::string> language;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"number not in its file", 0x10A10081, std::nullopt,
+         "message 0x10a10081 not found in " + root + "/files/english/messages/fac0a1.msg"},
+        {"high bits beyond the facility", static_cast<int32_t>(0x80A10000), std::nullopt,
+         "message 0x80a10000 not found in " + root + "/files/english/messages/fac0a1.msg"},
+        {"no file for the facility", 0x108C0003, std::nullopt,
+         "message 0x108c0003 not found: no file " + root + "/files/english/messages/fac08c.msg" +
+             setting},
+        {"a language without messages", 0x10A10080, "french",
+         "message 0x10a10080 not found: no file " + root + "/files/french/messages/fac0a1.msg" +
+             setting},
+        {"a language not installed", 0x10A10080, "klingon",
+         "message 0x10a10080 not found: no language directory " + root + "/files/klingon" +
+             setting},
+        {"number 0", 0, std::nullopt, "message 0x0 not found"},
+    };
+    std::vector<std::pair<const char *, std::string>> given;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnvironment language("ZR_LANGUAGE", c.language);
+        const char *text = ERget(c.number);
+        EXPECT_EQ(std::string(text), c.expected);
+        given.emplace_back(text, c.expected);
+    }
+    for (const auto &[text, expected] : given) EXPECT_EQ(std::string(text), expected);
+
+    // A file that does not parse is named too.
+    write("fac003.msg", "broken\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(std::string(ERget(0x30001)),
+              "message 0x30001 not found: " + root + "/files/english/messages/fac003.msg" +
+                  " does not parse");
+    testing::internal::GetCapturedStderr();
 }
 
 // The parse cache lives as long as the process, so these run in a process of their own

@@ -5,19 +5,14 @@
 #define PORTLAYER_INSTALLATION_H
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace portlayer {
 
-// ZR_INSTALLATION when set and not empty, else the build's installation
-// prefix.
-inline std::string installation_root()
-{
-    const char *value = std::getenv("ZR_INSTALLATION");
-    return value != nullptr && *value != '\0' ? value : ZR_DEFAULT_INSTALLATION;
-}
+// ZR_INSTALLATION when set and not empty (read at each call); else the
+// installation the layer finds itself in (installation.cpp).
+std::string installation_root();
 
 // A name of letters, digits, '_' and '-', 1 to `longest` characters.
 inline bool plain_name(std::string_view name, size_t longest)

@@ -16,9 +16,7 @@
 
 #include <portlayer/lo.h>
 
-#ifndef ZR_DEFAULT_INSTALLATION
-#define ZR_DEFAULT_INSTALLATION "/usr/local"
-#endif
+#include "installation.h"
 
 namespace {
 
@@ -194,10 +192,7 @@ extern "C" int32_t LOinfo(const LOCATION *loc, int32_t *flags, LOINFORMATION *in
 
 extern "C" int32_t NMloc(int32_t, int32_t, const char *name, LOCATION *loc)
 {
-    const char *root = std::getenv("ZR_INSTALLATION");
-    if (root == nullptr || root[0] == '\0')
-        root = ZR_DEFAULT_INSTALLATION;
-    std::string path = root;
+    std::string path = portlayer::installation_root();
     if (path.empty() || path.back() != '/')
         path += '/';
     path += "files";

@@ -11,6 +11,7 @@
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <portlayer/me.h>
 
@@ -37,8 +38,23 @@ struct Memory {
     std::bitset<ME_MAX_TAG + 1> ids_in_use;
     int32_t ids_count = 0;
     int32_t id_limit = -1;                    // negative: none
-    int32_t fail_countdown = 0;               // 0: no failure planned
+    std::vector<int32_t> failing;             // requests from the plan's start that fail
+    int32_t requests_since_plan = 0;
 };
+
+// True when the plan says the request now being made fails.
+bool planned_failure(Memory &state)
+{
+    if (state.failing.empty())
+        return false;
+    ++state.requests_since_plan;
+    for (auto at = state.failing.begin(); at != state.failing.end(); ++at)
+        if (*at == state.requests_since_plan) {
+            state.failing.erase(at);
+            return true;
+        }
+    return false;
+}
 
 // Never destroyed: blocks may be requested and freed by other libraries'
 // exit code, and the blocks held stay reachable for leak checkers.
@@ -46,6 +62,18 @@ Memory &memory()
 {
     static Memory *const state = new Memory;
     return *state;
+}
+
+// Replaces the plan of failing requests.
+void plan_failures(const int32_t *numbers, int32_t count)
+{
+    Memory &state = memory();
+    std::lock_guard guard(state.lock);
+    state.failing.clear();
+    state.requests_since_plan = 0;
+    for (int32_t i = 0; numbers != nullptr && i < count; ++i)
+        if (numbers[i] > 0)
+            state.failing.push_back(numbers[i]);
 }
 
 void *payload(Header *header) { return header + 1; }
@@ -72,7 +100,7 @@ void *request(uint16_t tag, uint32_t size, bool clear, int32_t *status)
 
     Memory &state = memory();
     std::lock_guard guard(state.lock);
-    if (state.fail_countdown > 0 && --state.fail_countdown == 0)
+    if (planned_failure(state))
         return answer(ME_NO_ALLOC, nullptr);
 
     const std::size_t total = sizeof(Header) + std::size_t{size};
@@ -181,12 +209,9 @@ void MEtagLimitForTest(int32_t limit)
     state.id_limit = limit;
 }
 
-void MEfailRequestForTest(int32_t n)
-{
-    Memory &state = memory();
-    std::lock_guard guard(state.lock);
-    state.fail_countdown = n > 0 ? n : 0;
-}
+void MEfailRequestForTest(int32_t n) { plan_failures(&n, n > 0 ? 1 : 0); }
+
+void MEfailRequestsForTest(const int32_t *numbers, int32_t count) { plan_failures(numbers, count); }
 
 int32_t MErequestSizesForTest(uint16_t tag, uint32_t *sizes, int32_t room)
 {

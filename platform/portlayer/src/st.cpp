@@ -1,7 +1,7 @@
 // Strings and memory moves: formatting, bounded copies, padding moves, trimming
 // and the two text orderings (byte order with optional case folding, and an
-// order in which blanks are not significant); joined texts and copies in
-// untagged memory.
+// order in which blanks are not significant); searching, skipping blanks;
+// joined texts and copies in untagged memory.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -155,6 +155,17 @@ char *ZRSTindex(const char *text, const char *ch, size_t length)
     const std::string_view view = bounded(text, length);
     const size_t at = view.find(*ch);
     return at == std::string_view::npos ? nullptr : const_cast<char *>(text + at);
+}
+
+char *ZRSTskipblank(const char *text, size_t length)
+{
+    if (text == nullptr)
+        return nullptr;
+    const std::string_view view(text, length == 0 ? std::strlen(text) : length);
+    for (size_t at = 0; at < view.size(); ++at)
+        if ((CM_AttrTab[static_cast<unsigned char>(view[at])] & CM_A_SPACE) == 0)
+            return const_cast<char *>(text + at);
+    return nullptr;
 }
 
 int32_t ZRSTbcompare(const char *a, int32_t a_length, const char *b, int32_t b_length,

@@ -146,4 +146,27 @@ TEST(TestControls, ThePlannedRequestFailsAndOnlyIt)
     MEfree(kept);
 }
 
+TEST(TestControls, SeveralPlannedRequestsFail)
+{
+    const int32_t failing[] = {3, 1};
+    MEfailRequestsForTest(failing, 2);
+    std::vector<bool> given;
+    std::vector<void *> blocks;
+    for (int i = 0; i < 4; ++i) {
+        void *block = ZRMEreqmem(0, 8, 0, nullptr);
+        given.push_back(block != nullptr);
+        if (block != nullptr)
+            blocks.push_back(block);
+    }
+    EXPECT_EQ(given, (std::vector<bool>{false, true, false, true}));
+    for (void *block : blocks)
+        MEfree(block);
+
+    MEfailRequestsForTest(failing, 2);
+    MEfailRequestsForTest(nullptr, 0);   // cancelled
+    void *kept = ZRMEreqmem(0, 8, 0, nullptr);
+    EXPECT_NE(kept, nullptr);
+    MEfree(kept);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Strings and memory moves: the two orderings, padding moves (negative
-// lengths, overlap), bounded copies, trimming and searching.
+// lengths, overlap), bounded copies, trimming, searching and skipping blanks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -154,6 +154,22 @@ TEST(StringBasics, FormatsAppendsTrimsAndFinds)
     EXPECT_EQ(ZRSTindex(hello, "o", 3), nullptr);
     EXPECT_EQ(ZRSTindex(hello, "o", 5), hello + 4);
     EXPECT_EQ(ZRSTindex(text, "l", 5), nullptr);   // stops at the NUL
+}
+
+TEST(StringBasics, SkipBlankFindsTheFirstNonBlankWithinTheLength)
+{
+    const char *row = " \t  ab  ";
+    EXPECT_EQ(ZRSTskipblank(row, 0), row + 4);
+    EXPECT_EQ(ZRSTskipblank(row, 8), row + 4);
+    EXPECT_EQ(ZRSTskipblank(row, 4), nullptr);   // only blanks within the length
+    EXPECT_EQ(ZRSTskipblank("    ", 0), nullptr);
+    EXPECT_EQ(ZRSTskipblank("", 0), nullptr);
+    EXPECT_EQ(ZRSTskipblank(nullptr, 3), nullptr);
+    const char unterminated[3] = {' ', ' ', 'x'};   // a window row has no NUL
+    EXPECT_EQ(ZRSTskipblank(unterminated, 3), unterminated + 2);
+    const char with_nul[] = "  \0x";
+    EXPECT_EQ(ZRSTskipblank(with_nul, 4), with_nul + 2);   // a NUL is not blank
+    EXPECT_EQ(ZRSTskipblank(with_nul, 0), nullptr);        // but ends a text without length
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t parameter_database = 513;
 constexpr int32_t parameter_user = 516;
 constexpr int32_t parameter_password = 525;
+constexpr int32_t parameter_protect = 770;
 
 // The text of the last parameter `code`; false when one is not a text.
 bool last_text(std::span<const SessionParameter> parameters, int32_t code,
@@ -50,6 +51,23 @@ Admission refuse(int32_t local, std::string text)
 
 }  // namespace
 
+bool protect_request(std::span<const SessionParameter> parameters, std::optional<bool> &protect,
+                     std::string &why)
+{
+    protect.reset();
+    for (const SessionParameter &parameter : parameters) {
+        if (parameter.code != parameter_protect)
+            continue;
+        int64_t value = -1;
+        if (parameter.value.is_null() || !value_integer(parameter.value, value) || (value != 0 && value != 1)) {
+            why = "session parameter " + std::to_string(parameter_protect) + " must be the integer 0 or 1";
+            return false;
+        }
+        protect = value == 1;
+    }
+    return true;
+}
+
 bool valid_database_name(std::string_view name)
 {
     if (name.empty() || name.size() > DBS_MAX_DATABASE_NAME ||
@@ -74,6 +92,13 @@ Admission admit(std::span<const SessionParameter> parameters, PeerInfo &peer,
                           "session parameter " + std::to_string(code) + " is not a text");
         }
 
+    std::optional<bool> protect;
+    std::string why;
+    if (!protect_request(parameters, protect, why)) {
+        peer.password.wipe();
+        return refuse(DBS_ERR_SESSION_PARMS, why);
+    }
+
     Secret checked;
     checked = password ? *password : std::string_view(peer.password.c_str());
     peer.password.wipe();
@@ -85,17 +110,25 @@ Admission admit(std::span<const SessionParameter> parameters, PeerInfo &peer,
     Admission admission;
     admission.database_name.assign(*database);
     admission.user.assign(user ? *user : std::string_view(peer.user));
+    admission.protect = protect.value_or(false);
+    if (admission.user.size() > DBS_MAX_USER_NAME)
+        return refuse(DBS_ERR_SESSION_PARMS,
+                      "the user name is longer than " + std::to_string(DBS_MAX_USER_NAME) + " characters");
     if (settings.users && !settings.users->check(admission.user, checked))
         return refuse(DBS_ERR_AUTHENTICATION, "user authentication failed");
     checked.wipe();
 
-    std::string why;
+    Creation creation;
+    creation.dba = admission.user;
     switch (Database::open(settings.data_directory, admission.database_name,
-                           settings.create_databases, admission.database, why)) {
+                           settings.create_databases ? &creation : nullptr, admission.database, why)) {
     case Database::Opened::ok:
+        admission.database->association().user = admission.user;
+        admission.database->association().protect = admission.protect;
         return admission;
     case Database::Opened::missing:
         return refuse(DBS_ERR_NO_DATABASE, "database " + shown(*database) + " does not exist");
+    case Database::Opened::exists:
     case Database::Opened::failed:
         break;
     }

@@ -46,12 +46,21 @@ struct Admission {
     std::unique_ptr<Database> database;   // set when admitted
     std::string database_name;
     std::string user;
+    bool protect = false;                 // the catalog-write privilege asked for
     ErrorElement refusal;                 // when not admitted
 };
 
+// The protect request among the parameters (770, the integer 0 or 1; the
+// last one counts): none when it is not there. False with the reason when
+// one is anything else.
+bool protect_request(std::span<const SessionParameter> parameters, std::optional<bool> &protect,
+                     std::string &why);
+
 // Checks the session parameters of GCA_MD_ASSOC against the settings: the
-// user is parameter 516 when sent, else the REQUEST's; the password 525 when
-// sent, else the REQUEST's. Wipes the peer's password.
+// user is parameter 516 when sent, else the REQUEST's (at most
+// DBS_MAX_USER_NAME characters); the password 525 when sent, else the
+// REQUEST's. A database made here has the product's catalogs with the user
+// as DBA. Wipes the peer's password.
 Admission admit(std::span<const SessionParameter> parameters, PeerInfo &peer,
                 const Settings &settings);
 

@@ -235,6 +235,10 @@ void Session::copy(const Statement &statement)
         answer({make_error(DBS_ERR_UNKNOWN_OBJECT, "COPY: table " + copy.table + " is unknown")});
         return;
     }
+    if (!copy.into && !database_->may_write(table, error)) {
+        answer({error});
+        return;
+    }
     const std::vector<ColumnDescription> &columns = inspection.columns;
     ADF_CB &facility = database_->datatypes().session();
 

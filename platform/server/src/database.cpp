@@ -192,9 +192,11 @@ Cell cell_of(sqlite3_stmt *statement, int column)
 
 }  // namespace
 
-Database::Opened Database::open(const std::string &directory, const std::string &name, bool create,
+Database::Opened Database::open(const std::string &directory, const std::string &name, const Creation *creation,
                                 std::unique_ptr<Database> &database, std::string &why)
 {
+    const bool create = creation != nullptr;
+    const bool only_new = create && creation->only_new;
     const std::string path = directory + "/" + name + ".sqlite";
     std::shared_ptr<SharedDatabase> shared = shared_database(path);
     std::lock_guard opening(shared->opening);
@@ -203,6 +205,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     bool made = false;
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
+        if (only_new)
+            return Opened::exists;
         if (!S_ISREG(status.st_mode)) {
             why = "it is not a regular file";
             return Opened::failed;
@@ -225,6 +229,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
             why = std::strerror(errno);
             return Opened::failed;
         }
+        if (fd < 0 && only_new)
+            return Opened::exists;
         if (fd >= 0)
             ::close(fd);
         made = fd >= 0;
@@ -262,6 +268,12 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         result.reset();   // closed before its files go
         return fail(std::move(reason));
     }
+    // The catalogs go in before the authorizer, which refuses a client what
+    // they are made with.
+    if (!result->start_catalogs(made ? creation : nullptr, why)) {
+        result.reset();
+        return fail(std::move(why));
+    }
     // No other file: ATTACH is refused, and VACUUM INTO, which attaches
     // inside SQLite, finds no room for another database.
     sqlite3_set_authorizer(handle, &Database::authorize, result.get());
@@ -287,7 +299,8 @@ int Database::authorize(void *self, int action, const char *first, const char *s
                         const char *schema, const char *)
 {
     auto *database = static_cast<Database *>(self);
-    if (!database->own_statements_ && !client_may(action, first, second, database->refusal_))
+    if (!database->own_statements_ && (!client_may(action, first, second, database->refusal_) ||
+                                       !database->note_catalog_action(action, first, second, schema)))
         return SQLITE_DENY;
     auto &altered = database->altered_;
     const auto note = [&altered](const char *in, const char *table) {
@@ -345,6 +358,10 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
 {
     altered_.clear();
     reads_.clear();
+    created_.clear();
+    redefined_ = false;
+    written_.clear();
+    catalog_writes_.clear();
     datatypes_.take_error();
     if (kept != nullptr && *kept) {
         raw = kept->get();
@@ -353,12 +370,14 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
         return bind_all(handle_, raw, statement, error);
     }
     if (!prepare(handle_, statement, local, error) ||
-        !computations_allowed(statement.text, stored_columns_read(), error))
+        !computations_allowed(statement.text, stored_columns_read(), error) || !find_catalog_writes(error))
         return false;
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
-    // time, so that the authorizer notes the tables whose checks it moves.
-    if (kept != nullptr && altered_.empty())
+    // time, so that the authorizer notes the tables whose checks it moves;
+    // so is one that defines an object, whose owner the bookkeeping keeps,
+    // and one that writes a catalog, whose writes are checked each time.
+    if (kept != nullptr && altered_.empty() && !defines_objects() && catalog_writes_.empty())
         *kept = std::move(local);
     return true;
 }
@@ -393,7 +412,7 @@ ErrorElement Database::failure()
 void Database::explain_refusal(ErrorElement &error) const
 {
     if (!refusal_.empty())
-        error = make_error(DBS_ERR_NOT_ALLOWED, refusal_);
+        error = make_error(refusal_.local, refusal_.text);
 }
 
 bool Database::check(const Statement &statement, ErrorElement &error, Prepared *kept)
@@ -617,7 +636,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     outcome.kind = Outcome::Kind::failed;
     Prepared local;
     sqlite3_stmt *prepared = nullptr;
-    if (!ready(statement, options.kept, local, prepared, outcome.error))
+    if (!ready(statement, options.kept, local, prepared, outcome.error) ||
+        !catalog_writes_allowed(outcome.error))
         return outcome;
     if (!may_run(options, sqlite3_stmt_readonly(prepared) == 0, outcome))
         return outcome;
@@ -634,7 +654,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     std::vector<TableBefore> tables;
     for (const auto &[schema, name] : altered_)
         tables.push_back({schema, name, 0});
-    const bool guarded = !tables.empty();
+    // So do the owners of what it defines.
+    const bool guarded = !tables.empty() || defines_objects();
     if (guarded && !control(savepoint, outcome.error))
         return outcome;
     own_statements_ = true;
@@ -656,6 +677,8 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
         if (rc == SQLITE_DONE && !check_table(handle_, table, outcome.error))
             rc = SQLITE_CONSTRAINT;
     own_statements_ = false;
+    if (rc == SQLITE_DONE && !record_definitions(outcome.error))
+        rc = SQLITE_ERROR;
     if (guarded) {
         // An interrupt may have rolled the whole transaction back already.
         ErrorElement ignored;

@@ -8,10 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "authorizer.h"
+#include "catalogs.h"
 #include "codec.h"
 #include "datatypes.h"
 #include "prepared.h"
@@ -21,7 +24,9 @@
 #include "table_copy.h"
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace dbserver {
 
@@ -58,14 +63,22 @@ struct Inspection {
     std::vector<ColumnDescription> columns;
 };
 
+// How a database that is not there is made: with its catalogs of the
+// profile and the DBA, in one transaction with the file.
+struct Creation {
+    CatalogProfile profile = CatalogProfile::product;
+    std::string dba;
+    bool only_new = false;   // a file there already, even an empty one, is not opened
+};
+
 class Database {
 public:
-    enum class Opened { ok, missing, failed };
+    enum class Opened { ok, missing, exists, failed };
 
     // Opens DIR/NAME.sqlite; a missing or empty file is made a database only
-    // with `create`, and removed again when the open fails. `why` tells a
-    // failure.
-    static Opened open(const std::string &directory, const std::string &name, bool create,
+    // with a `creation`, and removed again when the open fails. `why` tells
+    // a failure. Opened::exists only for a creation of a new file alone.
+    static Opened open(const std::string &directory, const std::string &name, const Creation *creation,
                        std::unique_ptr<Database> &database, std::string &why);
     ~Database();
     Database(const Database &) = delete;
@@ -76,6 +89,14 @@ public:
     Datatypes &datatypes() { return datatypes_; }
     // The turn that the sessions writing to this database take in order.
     WriterTurn &writer_turn() { return shared_->writer_turn; }
+    // The association's facts, which the session keeps current and the
+    // computed catalogs and dbmsinfo show.
+    AssociationFacts &association() { return association_; }
+
+    // Whether the client may write `table` (with COPY): not a catalog of the
+    // product profile without the catalog-write privilege. False with the
+    // error (DBS_ERR_CATALOG_WRITE, or SQLite's).
+    bool may_write(const std::string &table, ErrorElement &error);
 
     // Runs a transaction-control text such as "BEGIN"; false with the error.
     bool control(const char *text, ErrorElement &error);
@@ -114,6 +135,33 @@ public:
                       std::vector<std::vector<BoundValue>> &rows, ErrorElement &error);
 
 private:
+    // The catalogs (database_catalogs.cpp). At open: makes them in a new
+    // file when `creation` is given, reads the database's facts, and puts
+    // the computed catalogs and dbmsinfo in place; false with the reason.
+    bool start_catalogs(const Creation *creation, std::string &why);
+    // The rows of the computed catalogs (tables_rows false with the reason).
+    void constants_rows(std::vector<std::vector<Cell>> &rows) const;
+    bool tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
+    // The SQL function dbmsinfo(word), its database the user data.
+    static void dbmsinfo(sqlite3_context *context, int count, sqlite3_value **arguments);
+    // Notes what a client's statement defines or writes, as the authorizer
+    // sees it, or refuses a definition the catalogs do not allow (false).
+    bool note_catalog_action(int action, const char *first, const char *second, const char *schema);
+    // After a client's statement is prepared: the catalogs among the tables
+    // it writes into catalog_writes_; false with SQLite's error.
+    bool find_catalog_writes(ErrorElement &error);
+    // Whether `name` is owned by "$tamris"; false with SQLite's error.
+    bool owned_by_system(const std::string &name, bool &owned, ErrorElement &error);
+    // Before a client's statement runs: false with DBS_ERR_CATALOG_WRITE
+    // when it writes a catalog without the privilege.
+    bool catalog_writes_allowed(ErrorElement &error) const;
+    // Whether the statement prepared last creates, drops or alters a
+    // table, view or index, whose owners the bookkeeping keeps.
+    bool defines_objects() const { return !created_.empty() || redefined_; }
+    // After it ran: its user owns what it created, and what it dropped
+    // leaves the bookkeeping; false with SQLite's error.
+    bool record_definitions(ErrorElement &error);
+
     // Runs one of the server's own event statements with `name` (and
     // `owner`) bound; the owner of the row it reads, if any, into `found`.
     int event_statement(const char *text, const std::string &name, const std::string *owner,
@@ -171,7 +219,16 @@ private:
     // authorizer lets everything pass; else refusal_ tells its refusal of the
     // client's statement.
     bool own_statements_ = false;
-    std::string refusal_;
+    Refusal refusal_;
+    AssociationFacts association_;
+    std::optional<CatalogFacts> catalogs_;   // none without bookkeeping
+    // What the client's statement prepared last defines and writes: the
+    // tables, views and indexes it creates, whether it drops or renames
+    // one, the tables it writes (lower case) and the catalogs among them.
+    std::vector<std::string> created_;
+    bool redefined_ = false;
+    std::vector<std::string> written_;
+    std::vector<std::string> catalog_writes_;
     const std::function<bool()> *interrupt_ = nullptr;
     int64_t next_check_ms_ = 0;
 };

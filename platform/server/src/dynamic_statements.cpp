@@ -1,9 +1,10 @@
 // The session's side of dynamic SQL: texts prepared and kept under their
 // names, described, and executed with the values of the EXECUTE that names
-// them; texts executed at once.
+// them; texts executed at once, also the ones the server answers itself.
 #include <dbserver/dbserver.h>
 
 #include "errors.h"
+#include "savepoints.h"
 #include "session.h"
 
 namespace dbserver {
@@ -19,6 +20,11 @@ bool Session::dynamic(const Statement &statement, int32_t modifier)
     if (dynamic.kind == DynamicStatement::Kind::none)
         return false;
 
+    // A statement the server answers itself goes to it, not to SQLite.
+    if (dynamic.kind == DynamicStatement::Kind::execute_immediate && answered_by_server(dynamic.text)) {
+        run_statement(Statement{dynamic.text, statement.values}, modifier);
+        return true;
+    }
     const bool prepared_name = dynamic.kind == DynamicStatement::Kind::describe ||
                                dynamic.kind == DynamicStatement::Kind::execute;
     const std::string *kept = prepared_name ? prepared_.find(dynamic.name) : &dynamic.text;

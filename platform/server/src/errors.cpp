@@ -32,6 +32,7 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_CURSOR_STATE, "24000"},
     {DBS_ERR_UNKNOWN_OBJECT, "42500"},
     {DBS_ERR_NOT_ALLOWED, "42501"},
+    {DBS_ERR_CATALOG_WRITE, "42501"},
     {DBS_ERR_VALUE, "22000"},
     {DBS_ERR_UNIQUE, "23505"},
     {DBS_ERR_CONSTRAINT, "23000"},

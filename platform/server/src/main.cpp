@@ -2,7 +2,8 @@
 // directory, the users file and the log, listens, prints "listening on
 // ADDRESS" as its first line of output, and serves until SIGTERM or SIGINT.
 // With --hash-password it prints the hash of a password read on standard
-// input instead.
+// input instead, with --init-database it makes a database with its
+// catalogs.
 #include <dbserver/dbserver.h>
 
 #include <commsvc/gca.h>
@@ -11,13 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "association.h"
+#include "database.h"
 #include "listener.h"
 #include "log.h"
 #include "options.h"
@@ -73,10 +78,57 @@ int print_hash()
     return 0;
 }
 
-int serve(const Options &options)
+bool is_directory(const std::string &path)
 {
     struct stat status {};
-    if (::stat(options.data_directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The login name of the process's user; empty when it has none.
+std::string login_name()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return "";
+    return found->pw_name;
+}
+
+// Makes DIR/NAME.sqlite with its catalogs; nothing is left of a failure,
+// and an existing file stays as it is.
+int init_database(const Options &options)
+{
+    const std::string &name = options.init_database;
+    if (!is_directory(options.data_directory))
+        return fail("data directory " + options.data_directory + " is not a directory");
+    if (!valid_database_name(name))
+        return fail("database name " + name + " is not valid: 1 to " + std::to_string(DBS_MAX_DATABASE_NAME) +
+                    " letters, digits or underscores, beginning with a letter");
+    Creation creation;
+    creation.profile = options.catalog_profile;
+    creation.dba = options.dba.empty() ? login_name() : options.dba;
+    creation.only_new = true;
+    if (!valid_user_name(creation.dba))
+        return fail("the DBA's name must be 1 to " + std::to_string(DBS_MAX_USER_NAME) +
+                    " characters without white space");
+    std::unique_ptr<Database> database;
+    std::string why;
+    switch (Database::open(options.data_directory, name, &creation, database, why)) {
+    case Database::Opened::ok:
+        return 0;
+    case Database::Opened::exists:
+        return fail("database " + name + " exists already");
+    case Database::Opened::missing:
+    case Database::Opened::failed:
+        break;
+    }
+    return fail("database " + name + " cannot be made: " + why);
+}
+
+int serve(const Options &options)
+{
+    if (!is_directory(options.data_directory))
         return fail("data directory " + options.data_directory + " is not a directory");
     Settings settings;
     settings.data_directory = options.data_directory;
@@ -133,5 +185,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dbserver: %s\n%s", error.c_str(), usage_text);
         return exit_usage;
     }
-    return options.hash_password ? print_hash() : serve(options);
+    if (options.hash_password)
+        return print_hash();
+    return options.init_database.empty() ? serve(options) : init_database(options);
 }

@@ -1,11 +1,14 @@
 // Parsing of dbserver's command line into Options, with the checks that
-// need no file: the required options, --users against --trust, and the
-// listening address's form.
+// need no file: the required options, --users against --trust, the
+// listening address's form, the catalog profile, and the options that go
+// with --init-database alone.
 #include "options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace dbserver {
 
@@ -13,6 +16,8 @@ const char usage_text[] =
     "usage: dbserver --data DIR [--listen 127.0.0.1:PORT | --listen /path/to/socket]\n"
     "                (--users FILE | --trust) [--create-databases] [--log FILE]\n"
     "                [--handshake-timeout MS] [--lock-timeout MS] [--test-hooks]\n"
+    "       dbserver --data DIR --init-database NAME [--catalog-profile product|gateway]\n"
+    "                [--dba USER]\n"
     "       dbserver --hash-password\n";
 
 namespace {
@@ -28,6 +33,13 @@ constexpr auto value_options = std::to_array<ValueOption>({
     {"--listen", &Options::listen_on},
     {"--users", &Options::users_file},
     {"--log", &Options::log_file},
+    {"--init-database", &Options::init_database},
+    {"--dba", &Options::dba},
+});
+
+// The options that go with --init-database; it takes no other.
+constexpr auto init_options = std::to_array<std::string_view>({
+    "--data", "--init-database", "--catalog-profile", "--dba",
 });
 
 // Options that take milliseconds, 1 to an hour.
@@ -61,9 +73,20 @@ constexpr std::string_view free_port = "127.0.0.1:0";
 
 bool parse_options(int argc, char **argv, Options &options, std::string &error)
 {
+    std::vector<std::string_view> given;
+    bool profile_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        given.push_back(argument);
         bool known = false;
+        if (argument == "--catalog-profile") {
+            if (i + 1 >= argc || !read_catalog_profile(argv[i + 1], options.catalog_profile)) {
+                error = "--catalog-profile takes product or gateway";
+                return false;
+            }
+            ++i;
+            profile_given = known = true;
+        }
         for (const ValueOption &option : value_options) {
             if (argument != option.name)
                 continue;
@@ -109,6 +132,18 @@ bool parse_options(int argc, char **argv, Options &options, std::string &error)
     }
     if (options.data_directory.empty()) {
         error = "--data is required";
+        return false;
+    }
+    if (!options.init_database.empty()) {
+        for (const std::string_view argument : given)
+            if (std::find(init_options.begin(), init_options.end(), argument) == init_options.end()) {
+                error = "--init-database takes no " + std::string(argument);
+                return false;
+            }
+        return true;
+    }
+    if (profile_given || !options.dba.empty()) {
+        error = "--catalog-profile and --dba go with --init-database";
         return false;
     }
     if (options.trust == !options.users_file.empty()) {

@@ -2,6 +2,8 @@
 //   dbserver --data DIR [--listen 127.0.0.1:PORT | --listen PATH]
 //            (--users FILE | --trust) [--create-databases] [--log FILE]
 //            [--handshake-timeout MS] [--lock-timeout MS] [--test-hooks]
+//   dbserver --data DIR --init-database NAME [--catalog-profile product|gateway]
+//            [--dba USER]
 //   dbserver --hash-password
 #ifndef DBSERVER_OPTIONS_H
 #define DBSERVER_OPTIONS_H
@@ -9,6 +11,8 @@
 #include <string>
 
 #include <dbserver/dbserver.h>
+
+#include "catalogs.h"
 
 namespace dbserver {
 
@@ -23,6 +27,9 @@ struct Options {
     int handshake_timeout_ms = DBS_HANDSHAKE_MS;
     int lock_timeout_ms = DBS_LOCK_TIMEOUT_MS;
     bool test_hooks = false;
+    std::string init_database;   // the database to make, instead of serving
+    CatalogProfile catalog_profile = CatalogProfile::product;
+    std::string dba;             // empty: the login name of the process
 };
 
 // Parses the arguments; false with the reason in `error`.

@@ -19,23 +19,6 @@ constexpr const char *catalog_table =
     "create table if not exists zr_procedures (name, owner, id1, id2, body, "
     "primary key (name, owner))";
 
-std::vector<Token> tokens_of(std::string_view text, bool &closed)
-{
-    std::vector<Token> tokens;
-    size_t at = 0;
-    size_t after_last = 0;
-    Token token;
-    while (next_token(text, at, token)) {
-        tokens.push_back(token);
-        after_last = at;
-    }
-    // next_token stops before the end only at an unclosed quote; what is
-    // left after the last token is then more than blanks and comments.
-    const size_t rest = text.find_first_not_of(" \t\r\n", after_last);
-    closed = rest == std::string_view::npos || text[rest] == '-' || text[rest] == '/';
-    return tokens;
-}
-
 ErrorElement syntax(const std::string &why)
 {
     return make_error(DBS_ERR_SYNTAX, "create procedure: " + why);
@@ -226,7 +209,7 @@ bool parse_procedure(std::string_view text, Procedure &procedure, ErrorElement &
 {
     procedure = Procedure{};
     bool closed = false;
-    const std::vector<Token> tokens = tokens_of(text, closed);
+    const std::vector<Token> tokens = all_tokens(text, closed);
     if (!closed)
         return (error = syntax("an unclosed quote")), false;
     size_t at = 0;
@@ -265,7 +248,7 @@ bool parse_procedure(std::string_view text, Procedure &procedure, ErrorElement &
 bool parse_drop(std::string_view text, std::string &name)
 {
     bool closed = false;
-    const std::vector<Token> tokens = tokens_of(text, closed);
+    const std::vector<Token> tokens = all_tokens(text, closed);
     if (!closed || tokens.size() != 3 || !is_word(tokens[0], "drop") || !is_word(tokens[1], "procedure") ||
         !tokens[2].name)
         return false;

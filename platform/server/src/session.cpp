@@ -439,6 +439,8 @@ void Session::begin_transaction()
 
 void Session::run_statement(const Statement &statement, int32_t modifier, Prepared *kept)
 {
+    if (savepoint_statement(statement.text))
+        return;
     std::vector<ErrorElement> errors;
     int32_t row_count = -1;
     int32_t status = 0;
@@ -556,7 +558,16 @@ void Session::modify_association()
         return;
     }
     connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+    std::optional<bool> protect;
+    if (!protect_request(parameters, protect, why)) {
+        parameters.clear();
+        connection_.wipe();
+        answer({make_error(DBS_ERR_MALFORMED, why)});
+        return;
+    }
     database_->datatypes().apply(parameters);
+    if (protect)
+        database_->association().protect = *protect;
     parameters.clear();
     connection_.wipe();
     answer({});

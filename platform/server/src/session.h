@@ -96,6 +96,9 @@ private:
     bool refuse_copy_row(const ErrorElement &error, int32_t kept);
     void finish_copy(bool keep);
     void begin_transaction();
+    // Serves "savepoint NAME" and "rollback [work] to [savepoint] NAME"
+    // (session_savepoints.cpp); false when the text is neither.
+    bool savepoint_statement(const std::string &text);
     void modify_association();
     // Whether the body of a message of `type` decoded; if not, the peer is
     // dropped (input past a limit) or the message answered with an error.

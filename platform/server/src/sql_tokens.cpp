@@ -63,6 +63,23 @@ bool next_token(std::string_view text, size_t &at, Token &token)
     return true;
 }
 
+std::vector<Token> all_tokens(std::string_view text, bool &closed)
+{
+    std::vector<Token> tokens;
+    size_t at = 0;
+    size_t after_last = 0;
+    Token token;
+    while (next_token(text, at, token)) {
+        tokens.push_back(token);
+        after_last = at;
+    }
+    // next_token stops before the end only at an unclosed quote; what is
+    // left after the last token is then more than blanks and comments.
+    const size_t rest = text.find_first_not_of(" \t\r\n", after_last);
+    closed = rest == std::string_view::npos || text[rest] == '-' || text[rest] == '/';
+    return tokens;
+}
+
 bool is_word(const Token &token, std::string_view word)
 {
     return token.name && !token.quoted && token.value == word;

@@ -1,5 +1,6 @@
 // SQL text read token by token, for the statements whose parts the server
-// reads itself (CREATE TABLE ... AS, column definitions): words, quoted
+// reads itself (CREATE TABLE ... AS, column definitions, procedures,
+// savepoints): words, quoted
 // names ("", ``, []), string literals and single marks, with white space
 // and comments between them.
 #ifndef DBSERVER_SQL_TOKENS_H
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dbserver {
 
@@ -23,6 +25,9 @@ struct Token {
 // The token at or after `at`, with `at` moved past it; false at the end of
 // the text or at an unclosed quote (which SQLite refuses).
 bool next_token(std::string_view text, size_t &at, Token &token);
+
+// Every token of the text; `closed` false when an unclosed quote ended it.
+std::vector<Token> all_tokens(std::string_view text, bool &closed);
 
 // Whether the token is the unquoted word (in lower case).
 bool is_word(const Token &token, std::string_view word);

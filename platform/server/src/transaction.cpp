@@ -130,22 +130,54 @@ Transactions::~Transactions()
     rollback();
 }
 
+bool Transactions::open(std::vector<ErrorElement> &errors, const std::function<bool()> &interrupt)
+{
+    if (database_.in_transaction())
+        return true;
+    ErrorElement error;
+    if (cautious_ && !holds_turn_ && take_turn(false, interrupt, error) != SQLITE_OK) {
+        if (error.local_error != 0)
+            errors.push_back(error);
+        return false;
+    }
+    if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error)) {
+        errors.push_back(error);
+        settle();
+        return false;
+    }
+    return true;
+}
+
 void Transactions::begin(std::vector<ErrorElement> &errors, const std::function<bool()> &interrupt)
 {
-    if (!database_.in_transaction()) {
-        ErrorElement error;
-        if (cautious_ && !holds_turn_ && take_turn(false, interrupt, error) != SQLITE_OK) {
-            if (error.local_error != 0)
-                errors.push_back(error);
-            return;
-        }
-        if (!database_.control(holds_turn_ ? "BEGIN IMMEDIATE" : "BEGIN", error)) {
-            errors.push_back(error);
-            settle();
-            return;
-        }
+    if (open(errors, interrupt))
+        begun_ = true;
+}
+
+void Transactions::savepoint(const std::string &name, std::vector<ErrorElement> &errors,
+                             const std::function<bool()> &interrupt)
+{
+    const bool opens = !database_.in_transaction();
+    if (opens && autocommit_) {
+        errors.push_back(make_error(DBS_ERR_NOT_SUPPORTED, "a savepoint needs a transaction, and under "
+                                                           "autocommit none is open"));
+        return;
     }
-    begun_ = true;
+    if (!open(errors, interrupt))
+        return;
+    ErrorElement error;
+    if (!database_.control(("SAVEPOINT " + name).c_str(), error)) {
+        errors.push_back(error);
+        if (opens)
+            rollback();
+    }
+}
+
+void Transactions::roll_back_to(const std::string &name, std::vector<ErrorElement> &errors)
+{
+    ErrorElement error;
+    if (!database_.control(("ROLLBACK TO " + name).c_str(), error))
+        errors.push_back(error);
 }
 
 void Transactions::commit(std::vector<ErrorElement> &errors)
@@ -178,6 +210,7 @@ void Transactions::set_autocommit(bool on, std::vector<ErrorElement> &errors)
     if (on)
         commit(errors);
     autocommit_ = on;
+    database_.association().autocommit = on;
 }
 
 int32_t Transactions::status() const

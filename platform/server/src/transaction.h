@@ -12,6 +12,7 @@
 #define DBSERVER_TRANSACTION_H
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "database.h"
@@ -42,6 +43,18 @@ public:
     void commit(std::vector<ErrorElement> &errors);
     void rollback();
 
+    // Sets the savepoint `name` (quoted for SQLite) in the open
+    // transaction. With autocommit off it opens one when none is open;
+    // under autocommit without an open transaction it is refused
+    // (DBS_ERR_NOT_SUPPORTED), for the statement's own commit would lose
+    // it. The errors met are appended; a failure ends the transaction it
+    // opened.
+    void savepoint(const std::string &name, std::vector<ErrorElement> &errors,
+                   const std::function<bool()> &interrupt);
+    // Rolls back to the savepoint; the transaction stays open. The errors
+    // met (an unknown savepoint) are appended.
+    void roll_back_to(const std::string &name, std::vector<ErrorElement> &errors);
+
     // Switches autocommit; switching it on commits an open transaction.
     void set_autocommit(bool on, std::vector<ErrorElement> &errors);
 
@@ -53,6 +66,9 @@ private:
     // One try of run(); `opened` tells whether it opened the transaction.
     Outcome attempt(const Statement &statement, const RunOptions &options,
                     const std::function<bool()> &interrupt, ResultSink &sink, bool &opened);
+    // Opens a transaction unless one is open; false with the error, or
+    // without one when an interrupt ended the wait for the writer turn.
+    bool open(std::vector<ErrorElement> &errors, const std::function<bool()> &interrupt);
     // Whether the open transaction was begun by the client.
     bool begun() const { return begun_ && database_.in_transaction(); }
     // Before a statement runs: the writer turn for one that writes, and the

@@ -318,16 +318,30 @@ void ServerTest::TearDown()
     server_.reset();
 }
 
-std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const std::string &query)
+namespace {
+
+// The file opened as the server's sessions share it, waiting for locks;
+// null, failing the test, when it cannot be opened.
+sqlite3 *open_database(const std::filesystem::path &file)
 {
-    std::vector<DatabaseRow> rows;
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
         sqlite3_close(db);
-        return rows;
+        return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+}  // namespace
+
+std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const std::string &query)
+{
+    std::vector<DatabaseRow> rows;
+    sqlite3 *db = open_database(file);
+    if (db == nullptr)
+        return rows;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
         ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
@@ -347,6 +361,33 @@ std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const 
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+bool run_sql(const std::filesystem::path &file, const std::string &text)
+{
+    sqlite3 *db = open_database(file);
+    if (db == nullptr)
+        return false;
+    char *message = nullptr;
+    const bool ran = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ran)
+        ADD_FAILURE() << text << ": " << (message != nullptr ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return ran;
+}
+
+bool create_database(const ServerProcess &server, const std::string &name, const std::string &profile,
+                     const std::string &dba)
+{
+    std::vector<std::string> arguments = {"--data", server.data_directory().string(), "--init-database", name,
+                                          "--catalog-profile", profile};
+    if (!dba.empty())
+        arguments.insert(arguments.end(), {"--dba", dba});
+    const ProgramResult made = run_dbserver(arguments);
+    if (made.status != 0)
+        ADD_FAILURE() << "dbserver --init-database " << name << " exited " << made.status << ": " << made.errors;
+    return made.status == 0;
 }
 
 }  // namespace dbserver_testing

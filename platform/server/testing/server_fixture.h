@@ -2,8 +2,9 @@
 // server: dbserver on a free loopback port with a fresh data directory
 // (--trust --create-databases, or a given users file), its address read,
 // ZR_DBMS_SERVER and ZR_TIMEZONE_NAME set for the test, and the server
-// stopped at the end, leaving no process behind; and the rows of its
-// database files, as the tests check them.
+// stopped at the end, leaving no process behind; the rows of its database
+// files, as the tests check them, SQL run on them, and databases made with
+// their catalogs.
 #ifndef DBSERVER_SERVER_FIXTURE_H
 #define DBSERVER_SERVER_FIXTURE_H
 
@@ -108,6 +109,18 @@ using DatabaseRow = std::vector<std::optional<std::string>>;
 // the locking of the server, which may be closing the database. A file that
 // cannot be opened, or a query that fails, fails the test (no rows).
 std::vector<DatabaseRow> database_rows(const std::filesystem::path &file, const std::string &query);
+
+// Runs SQL text (one statement or more) straight on a database file with
+// SQLite, under the locks database_rows takes, for seeding catalog rows and
+// the server's own tables; false, failing the test, when it fails.
+bool run_sql(const std::filesystem::path &file, const std::string &text);
+
+// Makes the database `name` in the server's data directory with
+// `dbserver --init-database` of the catalog profile ("product" or
+// "gateway") and the DBA (empty: the login name); false, failing the test,
+// when it does not exit 0.
+bool create_database(const ServerProcess &server, const std::string &name, const std::string &profile = "product",
+                     const std::string &dba = "");
 
 // The fixture: a server for each test, with the environment set while the
 // test runs. Override server_options() to start it differently; scratch()

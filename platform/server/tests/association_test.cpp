@@ -149,6 +149,12 @@ TEST_F(AssociationTest, SessionsThatOpenANewDatabaseAtOnceAllGetIn)
             thread.join();
         for (int i = 0; i < clients; ++i)
             EXPECT_EQ(types[i], std::vector<int32_t>{raw::ACCEPT}) << "client " << i;
+        // The round's sessions end before the next round's begin, so that
+        // together they never pass the association limit.
+        for (const std::unique_ptr<raw::Client> &client : opened) {
+            client->send(raw::RELEASE, raw::Bytes().i4(0).str());
+            EXPECT_TRUE(client->dropped_within(10000));
+        }
     }
 }
 

@@ -176,6 +176,16 @@ std::string query_body(std::string_view text, const std::vector<std::string> &va
     return query_body(all);
 }
 
+std::string define_body(int32_t first, int32_t second, std::string name, std::string_view statement,
+                        const std::vector<std::string> &samples, int32_t modifier)
+{
+    name.resize(64, ' ');
+    std::vector<std::string> values = {integer_value(first), integer_value(second), char_value(name)};
+    values.insert(values.end(), samples.begin(), samples.end());
+    values.push_back(query_text("define query  ~Q  is " + std::string(statement)));
+    return query_body(values, 2, modifier);
+}
+
 std::string session_parameters(const std::vector<std::pair<int32_t, std::string>> &parameters)
 {
     Bytes body;

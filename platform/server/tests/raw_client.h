@@ -55,6 +55,12 @@ std::string query_body(const std::vector<std::string> &values, int32_t language 
 // The body of one text (with its NUL) and host values after it.
 std::string query_body(std::string_view text, const std::vector<std::string> &values = {});
 
+// A GCA_DEFINE body of a repeat query: the id's two numbers and its name
+// (blank-padded to 64), the sample values as the text's markers met them,
+// then "define query ~Q is STATEMENT" with its NUL.
+std::string define_body(int32_t first, int32_t second, std::string name, std::string_view statement,
+                        const std::vector<std::string> &samples = {}, int32_t modifier = 0);
+
 // GCA_SESSION_PARMS: the count, then code and value per parameter.
 std::string session_parameters(const std::vector<std::pair<int32_t, std::string>> &parameters);
 // 257=0, 259=2, 513=database, then the extra parameters.

@@ -35,18 +35,6 @@ std::string padded(std::string name)
     return name;
 }
 
-// A GCA_DEFINE body: the values as the text's markers met them, then the
-// text with its NUL.
-std::string define_body(const ClientId &id, const std::string &statement,
-                        const std::vector<std::string> &samples = {}, int32_t modifier = 0)
-{
-    std::vector<std::string> values = {raw::integer_value(id.first), raw::integer_value(id.second),
-                                       raw::char_value(padded(id.name))};
-    values.insert(values.end(), samples.begin(), samples.end());
-    values.push_back(raw::query_text("define query  ~Q  is " + statement));
-    return raw::query_body(values, 2, modifier);
-}
-
 // A described integer with an indicator: nullable, its null byte 0.
 std::string described(int32_t value)
 {
@@ -69,7 +57,7 @@ protected:
                        raw::Client *on = nullptr)
     {
         raw::Client &client = on != nullptr ? *on : client_;
-        EXPECT_EQ(client.send(raw::DEFINE, define_body(id, statement, samples, modifier)), 0);
+        EXPECT_EQ(client.send(raw::DEFINE, raw::define_body(id.first, id.second, id.name, statement, samples, modifier)), 0);
         return client.read_answer();
     }
     // The server's id of a definition that must succeed.
@@ -276,7 +264,7 @@ TEST_F(LoggedRepeatQueryTest, ARepeatedInsertIsPreparedOnceAndAgainOnlyWhenRepla
 TEST_F(RepeatQueryTest, AnAssociationKeepsALimitedNumberOfDefinitions)
 {
     for (int i = 1; i <= DBS_MAX_REPEAT_QUERIES; ++i) {
-        ASSERT_EQ(client_.send(raw::DEFINE, define_body({i, 0, "many"}, "select id from t")), 0);
+        ASSERT_EQ(client_.send(raw::DEFINE, raw::define_body(i, 0, "many", "select id from t")), 0);
         ASSERT_EQ(client_.read_answer().types, (std::vector<int32_t>{raw::QC_ID, raw::RESPONSE})) << i;
     }
     const raw::Answer past = define({0, 0, "one more"}, "select id from t");

@@ -153,4 +153,25 @@ TEST(MessageLanguageDeathTest, NothingIsFixedWhileNotEvenEnglishIsUsable)
     });
 }
 
+// Without an installation there is no language to fix: a report still
+// goes on, with a text that names the number and the directory looked for.
+TEST(MessageLanguageDeathTest, WithoutAnyLanguageAReportNamesWhatWasLookedFor)
+{
+    in_fresh_process([] {
+        setenv("ZR_INSTALLATION", "/nonexistent-installation", 1);
+        set_language(nullptr);
+        testing::internal::CaptureStdout();
+        ZRUGerr(E_UG0009_NO_MEMORY, UG_ERR_ERROR, 1, "x");
+        const std::string shown = testing::internal::GetCapturedStdout();
+        const std::string expected =
+            "message 0x890009 not found: no language directory "
+            "/nonexistent-installation/files/english (ZR_INSTALLATION names the installation's "
+            "directory)";
+        return differs("text", text_of_no_memory(), expected) +
+               differs("shown", shown.find("/nonexistent-installation/files/english") !=
+                                        std::string::npos ? 1 : 0, 1) +
+               differs("code", zruglcd_langcode(), 0);
+    });
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The message lookup of the reporting layer: a found text with its
-// SQLSTATE, missing messages named by a stand-in text, the cut to the
+// SQLSTATE, missing messages named by a stand-in text, missing message files
+// named by the message layer's account of what it looked for, the cut to the
 // caller's size, and the fixed lines and internal-failure exception of
 // every status that leaves the message files unusable.
 #include <gtest/gtest.h>
@@ -129,12 +130,12 @@ TEST(MessageLookup, UnusableFilesGiveTheFixedLinesAndTheException)
         int32_t status;
         const std::string &lines;
     } cases[] = {
-        {0x10901, kNoFile},     {0x10902, kUnknown},    {0x10903, kParameters},
-        {0x10904, kUnknown},    {0x10905, kUnknown},    {0x10906, kTruncation},
-        {0x10907, kOpening},    {0x10908, kUnknown},    {0x10909, kUnknown},
-        {0x1090A, kDirectory},  {0x1090B, kMemory},     {0x1090C, kUnknown},
-        {0x1090D, kMemory},     {0x1090E, kUnknown},    {0x1090F, kLanguage},
-        {0x10900, kUnknown},    {0x10910, kUnknown},    {-1, kUnknown},
+        {0x10901, kNoFile},     {0x10903, kParameters}, {0x10904, kUnknown},
+        {0x10905, kUnknown},    {0x10906, kTruncation}, {0x10907, kOpening},
+        {0x10908, kUnknown},    {0x10909, kUnknown},    {0x1090A, kDirectory},
+        {0x1090B, kMemory},     {0x1090C, kUnknown},    {0x1090D, kMemory},
+        {0x1090F, kLanguage},   {0x10900, kUnknown},    {0x10910, kUnknown},
+        {-1, kUnknown},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
@@ -149,6 +150,53 @@ TEST(MessageLookup, UnusableFilesGiveTheFixedLinesAndTheException)
     // The number asked for is shown signed.
     const ChildOutcome negative = report_unusable(0x10901, static_cast<int32_t>(0x80000001));
     EXPECT_EQ(negative.out, kHeading + kNoFile + "\nTAMRIS ERROR:  -2147483647\r\n");
+}
+
+// Without the message files (no file of the facility, no messages
+// directory, no message in the file, the stand-in text missing too) the
+// report goes on: its text names the number, the file or directory looked
+// for and ZR_INSTALLATION, with SQLSTATE 5000K, and no exception is raised.
+TEST(MessageLookup, MissingFilesGiveTheNumberAndWhatWasLookedFor)
+{
+    std::string pattern = (fs::temp_directory_path() / "front-messages-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const std::string setting = " (ZR_INSTALLATION names the installation's directory)";
+    const struct {
+        const char *what;
+        const char *directory;   // made under the root
+        const char *file;        // written there when not null
+        std::string text;
+    } cases[] = {
+        {"no file", "files/english/messages", nullptr,
+         "message 0x890009 not found: no file " + root.string() +
+             "/files/english/messages/fac089.msg" + setting},
+        {"no directory", "files/english", nullptr,
+         "message 0x890009 not found: no file " + root.string() +
+             "/files/english/messages/fac089.msg" + setting},
+        {"no message", "files/english/messages", "0x890001 22000 another message\n",
+         "message 0x890009 not found in " + root.string() + "/files/english/messages/fac089.msg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "files");
+        fs::create_directories(root / c.directory);
+        if (c.file != nullptr)
+            std::ofstream(root / c.directory / "fac089.msg") << c.file;
+        const ChildOutcome outcome = run_in_child([&] {
+            setenv("ZR_INSTALLATION", root.c_str(), 1);
+            const Lookup missing = look_up(E_UG0009_NO_MEMORY, 300, 1, "x");
+            std::fprintf(stderr, "%d %s\n%s", missing.result, missing.sqlstate.c_str(),
+                         missing.text.c_str());
+            EXguard(catch_internal_failure,
+                    [] { ZRUGerr(E_UG0009_NO_MEMORY, UG_ERR_ERROR, 1, "x"); });
+        });
+        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.err, "0 5000K\n" + c.text);
+        EXPECT_NE(outcome.out.find("message 0x890009 not found"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.find("ERlookup"), std::string::npos) << outcome.out;
+    }
+    fs::remove_all(root);
 }
 
 TEST(MessageLookup, RealFailuresOfTheFilesGiveTheirLines)

@@ -21,10 +21,10 @@ extern "C" {
 #define CM_MAX_CHARSET_FILE  65536              /* bytes a description may hold */
 
 /* Loads the character set `name` from <root>/files/charsets/<name>.chr,
- * where the root is ZR_INSTALLATION (when set and not empty) or the
- * installation prefix. The file holds one line per byte to change:
- * "byte attributes other-case", three numbers in C syntax (0x.. or decimal:
- * byte 0-255, attribute word 0-0xFFFF of CM_A_ bits, other-case byte 0-255);
+ * where the root is the installation's (as NMloc finds it, lo.h). The file
+ * holds one line per byte to change: "byte attributes other-case", three
+ * numbers in C syntax (0x.. or decimal: byte 0-255, attribute word 0-0xFFFF
+ * of CM_A_ bits, other-case byte 0-255);
  * lines starting with '#' and blank lines are skipped, and each byte may be
  * listed once. Bytes not listed keep their entries. The whole file is read
  * before anything changes: on any failure the tables stay as they were.

@@ -29,7 +29,7 @@ void CVlower(char *text);
 void CVupper(char *text);
 
 /* Collation files: <root>/files/collation/<name> under the installation
- * root (ZR_INSTALLATION, else the installation prefix), read in blocks of
+ * root (as NMloc finds it, lo.h), read in blocks of
  * CM_COLLATION_BLOCK bytes. One file is open per thread at a time. Each
  * routine returns 0, or a CM_ status with errno and the file (or the name)
  * in `error` when it is not null. A name is 1-32 of A-Z a-z 0-9 _ -. */

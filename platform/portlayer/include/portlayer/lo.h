@@ -1,7 +1,8 @@
 /* Locations: file paths as values, split into directory, file name and
  * extension, rebuilt with a new file name, compared as files, renamed and
  * deleted; and NMloc, the location of the installation's files directory
- * (ZR_INSTALLATION, else the installation prefix, then "files"). */
+ * (ZR_INSTALLATION, else the installation the layer was loaded from, else
+ * the installation prefix; then "files"). */
 #ifndef PORTLAYER_LO_H
 #define PORTLAYER_LO_H
 

@@ -56,6 +56,11 @@ void MEtagLimitForTest(int32_t limit);
  * ME_NO_ALLOC; 0 cancels. */
 void MEfailRequestForTest(int32_t n);
 
+/* The same for several requests: each of the `count` numbers names a
+ * request from now (1 the next one) that fails; a count of 0 cancels. A new
+ * plan replaces the one before. */
+void MEfailRequestsForTest(const int32_t *numbers, int32_t count);
+
 /* The sizes of the blocks held under `tag`, in the order they were
  * requested, into sizes[0 .. room - 1]; returns their number. */
 int32_t MErequestSizesForTest(uint16_t tag, uint32_t *sizes, int32_t room);

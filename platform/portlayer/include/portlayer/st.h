@@ -46,6 +46,12 @@ size_t ZRSTtrmwhite(char *text);
  * null (also for a NUL *ch). */
 char *ZRSTindex(const char *text, const char *ch, size_t length);
 
+/* The first of `length` bytes of `text` that is not white space, or null
+ * when there is none (also for a null text). Unlike the other routines it
+ * reads all `length` bytes: a NUL among them is not white space and is
+ * found. A length of 0 means up to the NUL. */
+char *ZRSTskipblank(const char *text, size_t length);
+
 /* Orders two texts by their bytes; a text that is a prefix of the other is
  * the smaller. With `nocase`, letters compare without case (trailing blanks
  * count). A length of 0 or less means "up to the NUL". Returns negative, 0

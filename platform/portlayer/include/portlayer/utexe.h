@@ -21,8 +21,8 @@ extern "C" {
 #define UT_ARGUMENTS_MAX 32 /* the most values a template may take */
 
 /* Runs the program `program`, a name of letters, digits, '_' and '-', from
- * <root>/bin, where the root is ZR_INSTALLATION (when set and not empty) or
- * the installation prefix, and waits for it. `arguments` is the template:
+ * <root>/bin, where the root is the installation's (as NMloc finds it,
+ * lo.h), and waits for it. `arguments` is the template:
  * items "name=%S" or "name=%N" separated by ",", one for each of the
  * `count` value texts that follow (a null value is empty); item i becomes
  * the program's argument "name=value i". The error log is taken and not

@@ -38,7 +38,12 @@
 
 #define DBS_ERR_NOT_ALLOWED      3110   /* "42501" a statement the server does not allow a
                                            client: PRAGMA, ATTACH, DETACH, functions that
-                                           load code or touch files */
+                                           load code or touch files; creating, dropping or
+                                           altering a catalog */
+#define DBS_ERR_CATALOG_WRITE    3600   /* "42501" INSERT, UPDATE or DELETE of a table owned
+                                           by "$tamris" (a catalog) on a database of the
+                                           product profile, while the association's session
+                                           parameter 770 (the protect request) is not 1 */
 
 /* Association refusals, each in a GCA_REJECT with SQLSTATE "08004". */
 #define DBS_ERR_NO_DATABASE      3100   /* the database does not exist */
@@ -97,6 +102,14 @@
                                                result fails its OPEN (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_STATEMENT_NAME   32         /* characters of a prepared statement's name:
                                                letters, digits or underscores from a letter */
+#define DBS_MAX_SAVEPOINT_NAME   32         /* characters of a savepoint's name */
+#define DBS_MAX_TABLE_NAME       32         /* characters of the name of a table, view or
+                                               index a client creates where there are
+                                               catalogs (DBS_ERR_SYNTAX) */
+#define DBS_MAX_USER_NAME        32         /* characters of an association's user (longer:
+                                               DBS_ERR_SESSION_PARMS), and of the DBA's name
+                                               given to --init-database or its login name,
+                                               which holds no white space */
 
 /* Prepared statements, each kept per association under its name (case-blind)
  * until the association ends; a second PREPARE of a name replaces it:
@@ -212,5 +225,55 @@
  * next message is served and before each GCA_RESPONSE. Names are 1 to 32
  * characters, texts at most 256; an association registers at most 1024
  * events and keeps at most 1000 waiting (later ones are lost). */
+
+/* Databases and their catalogs:
+ *   dbserver --data DIR --init-database NAME [--catalog-profile product|gateway]
+ *            [--dba USER]
+ *     makes DIR/NAME.sqlite with its catalogs, in one transaction with the
+ *     file, and exits 0; an existing file or a name against the rule of
+ *     DBS_ERR_DATABASE_NAME exits 1. The profile is product by default, the
+ *     DBA the login name of the process. --create-databases makes the
+ *     product profile with the connecting user as DBA.
+ *   The catalogs, owned by "$tamris", columns NOT NULL:
+ *     zrdbcapabilities (cap_capability, cap_value char(32)): the profile's
+ *       rows. product: tamris/sql_level 00605, common/sql_level 00605,
+ *       standard_catalog_level 00605, tamris/dral_level 00000, db_name_case
+ *       lower, db_delimited_case lower, tamris y, physical_source t,
+ *       unique_key_req n, escape y; gateway: common/sql_level 00600,
+ *       standard_catalog_level 00602, db_name_case lower.
+ *     zrdbconstants (user_name, dba_name, system_owner char(32)): one row,
+ *       the association's user, the DBA and "$tamris".
+ *     zrtables (table_name, table_owner char(32), create_date, alter_date
+ *       char(25), table_type char(8) "T", "V" or "I", table_version char(8)
+ *       "ZR6.0", system_use char(1) "S" for catalogs else "U", unique_rule
+ *       char(1) "D"): every table, view and index, owned by the user that
+ *       created it (by the DBA when the server cannot tell), and the rows
+ *       of the server's own table dbserver_extra_tables (same columns).
+ *     zr_objects (object_id, object_class integer, object_name,
+ *       object_owner char(32), object_env, is_current integer, short_remark
+ *       char(60), object_language integer, create_date, alter_date
+ *       char(25), alter_count integer, last_altered_by char(32)), made empty.
+ *     zr_procedures and zr_dbevents count as catalogs once they exist.
+ *   Tables whose names begin "dbserver_" are the server's own: a client
+ *   statement that names one gets DBS_ERR_UNKNOWN_OBJECT. A database made
+ *   by an older server, without them, is served without catalogs.
+ *
+ * Session statements (case-blind, also through execute immediate):
+ *   savepoint NAME
+ *     NAME a name (1 to DBS_MAX_SAVEPOINT_NAME letters, digits or
+ *     underscores, or a quoted name) or an unsigned integer; it opens the
+ *     transaction when none is open and autocommit is off. Under autocommit
+ *     without an open transaction DBS_ERR_NOT_SUPPORTED; a name beginning
+ *     "dbserver_", or a name against the rule, DBS_ERR_SYNTAX.
+ *   rollback [work] to [savepoint] NAME
+ *     back to the savepoint; the transaction and its cursors stay open. An
+ *     unknown NAME is DBS_ERR_SYNTAX.
+ *   dbmsinfo('WORD') in any expression: 'autocommit_state' "1" or "0",
+ *     'username' the association's user, 'dba' the DBA, 'group' and any
+ *     other word "".
+ *   A GCA_MD_ASSOC, at the start or later, may carry session parameter 770
+ *   (the protect request) as the integer 0 or 1; any other value is refused
+ *   (DBS_ERR_SESSION_PARMS at the start, DBS_ERR_MALFORMED later) and
+ *   changes nothing. */
 
 #endif

@@ -1,0 +1,300 @@
+// The catalogs of a database file. The stored ones (zrdbcapabilities,
+// zr_objects) are tables made with the file, with the value checks of any
+// client table; the bookkeeping is three tables of the server's own:
+// dbserver_database (one row: profile, DBA, creation date), dbserver_owners
+// (the user that created each table, view or index, and when) and
+// dbserver_extra_tables (further rows of zrtables, as tables of one name
+// under several owners, which SQLite's single namespace cannot hold).
+#include "catalogs.h"
+
+#include <dbserver/dbserver.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <ctime>
+#include <initializer_list>
+#include <span>
+
+#include "errors.h"
+#include "prepared.h"
+#include "table_checks.h"
+
+namespace dbserver {
+
+namespace {
+
+constexpr std::string_view server_prefix = "dbserver_";
+
+// The catalogs: the stored ones, the computed ones, and the tables of
+// procedures and events that the server makes when first needed.
+constexpr auto catalog_names = std::to_array<std::string_view>({
+    "zrdbcapabilities", "zrdbconstants", "zrtables", "zr_objects", "zr_procedures", "zr_dbevents",
+});
+
+struct Capability {
+    std::string_view name;
+    std::string_view value;
+};
+
+// The rows of each profile, in the order the catalog gives them.
+constexpr auto product_capabilities = std::to_array<Capability>({
+    {"tamris/sql_level", "00605"},
+    {"common/sql_level", "00605"},
+    {"standard_catalog_level", "00605"},
+    {"tamris/dral_level", "00000"},
+    {"db_name_case", "lower"},
+    {"db_delimited_case", "lower"},
+    {"tamris", "y"},
+    {"physical_source", "t"},
+    {"unique_key_req", "n"},
+    {"escape", "y"},
+});
+
+constexpr auto gateway_capabilities = std::to_array<Capability>({
+    {"common/sql_level", "00600"},
+    {"standard_catalog_level", "00602"},
+    {"db_name_case", "lower"},
+});
+
+struct ProfileName {
+    CatalogProfile profile;
+    std::string_view name;
+};
+
+constexpr auto profile_names = std::to_array<ProfileName>({
+    {CatalogProfile::product, "product"},
+    {CatalogProfile::gateway, "gateway"},
+});
+
+#define ZRTABLES_COLUMNS                                                                          \
+    "table_name char(32) NOT NULL, table_owner char(32) NOT NULL, create_date char(25) NOT NULL, " \
+    "alter_date char(25) NOT NULL, table_type char(8) NOT NULL, table_version char(8) NOT NULL, "  \
+    "system_use char(1) NOT NULL, unique_rule char(1) NOT NULL"
+
+// The tables made with a database, in order; the stored catalogs and the
+// extra rows of zrtables get value checks.
+struct MadeTable {
+    const char *definition;
+    const char *checked;   // the name whose checks go in, or null
+};
+
+constexpr auto made_tables = std::to_array<MadeTable>({
+    {"CREATE TABLE zrdbcapabilities (cap_capability char(32) NOT NULL, cap_value char(32) NOT NULL)",
+     "zrdbcapabilities"},
+    {"CREATE TABLE zr_objects (object_id integer NOT NULL, object_class integer NOT NULL, "
+     "object_name char(32) NOT NULL, object_owner char(32) NOT NULL, object_env integer NOT NULL, "
+     "is_current integer NOT NULL, short_remark char(60) NOT NULL, object_language integer NOT NULL, "
+     "create_date char(25) NOT NULL, alter_date char(25) NOT NULL, alter_count integer NOT NULL, "
+     "last_altered_by char(32) NOT NULL, PRIMARY KEY (object_id))",
+     "zr_objects"},
+    {"CREATE TABLE dbserver_database (profile TEXT NOT NULL, dba TEXT NOT NULL, created TEXT NOT NULL)",
+     nullptr},
+    {"CREATE TABLE dbserver_owners (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, owner TEXT NOT NULL, "
+     "created TEXT NOT NULL)",
+     nullptr},
+    {"CREATE TABLE dbserver_extra_tables (" ZRTABLES_COLUMNS ")", "dbserver_extra_tables"},
+});
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+const char constants_declaration[] =
+    "CREATE TABLE x (user_name char(32) NOT NULL, dba_name char(32) NOT NULL, system_owner char(32) NOT NULL)";
+const char tables_declaration[] = "CREATE TABLE x (" ZRTABLES_COLUMNS ")";
+
+const char tables_rows_query[] =
+    "SELECT s.name, coalesce(o.owner, d.dba), coalesce(o.created, d.created), coalesce(o.created, d.created), "
+    "CASE s.type WHEN 'table' THEN 'T' WHEN 'view' THEN 'V' ELSE 'I' END, 'ZR6.0', 'U', 'D', 1 "
+    "FROM main.sqlite_schema AS s JOIN main.dbserver_database AS d "
+    "LEFT JOIN main.dbserver_owners AS o ON o.name = s.name "
+    "WHERE s.type IN ('table', 'view', 'index') AND s.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+    "AND s.name NOT LIKE 'dbserver\\_%' ESCAPE '\\' "
+    "UNION ALL SELECT table_name, table_owner, create_date, alter_date, table_type, table_version, "
+    "system_use, unique_rule, 0 FROM main.dbserver_extra_tables";
+
+bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts,
+                   ErrorElement &error, std::optional<std::string> *first)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        error = sqlite_error(handle);
+        return false;
+    }
+    const Prepared statement(raw);
+    int index = 0;
+    for (const std::string_view text : texts)
+        sqlite3_bind_text(raw, ++index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = sqlite_error(handle);
+        return false;
+    }
+    if (first != nullptr) {
+        const unsigned char *chars = rc == SQLITE_ROW ? sqlite3_column_text(raw, 0) : nullptr;
+        if (chars != nullptr)
+            *first = reinterpret_cast<const char *>(chars);
+        else
+            first->reset();
+    }
+    return true;
+}
+
+bool read_catalog_profile(std::string_view text, CatalogProfile &profile)
+{
+    for (const ProfileName &entry : profile_names)
+        if (entry.name == text) {
+            profile = entry.profile;
+            return true;
+        }
+    return false;
+}
+
+std::string_view catalog_profile_name(CatalogProfile profile)
+{
+    for (const ProfileName &entry : profile_names)
+        if (entry.profile == profile)
+            return entry.name;
+    return "";
+}
+
+bool is_catalog(std::string_view name)
+{
+    return std::any_of(catalog_names.begin(), catalog_names.end(),
+                       [name](std::string_view catalog) { return same_name(name, catalog); });
+}
+
+bool is_server_name(std::string_view name)
+{
+    return name.size() >= server_prefix.size() && same_name(name.substr(0, server_prefix.size()), server_prefix);
+}
+
+std::string catalog_date_now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char text[32];
+    if (::gmtime_r(&now, &parts) == nullptr || std::strftime(text, sizeof text, "%Y_%m_%d %H:%M:%S GMT", &parts) == 0)
+        return "1970_01_01 00:00:00 GMT";
+    return text;
+}
+
+bool valid_user_name(std::string_view name)
+{
+    return !name.empty() && name.size() <= DBS_MAX_USER_NAME &&
+           std::none_of(name.begin(), name.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return std::isspace(byte) != 0 || std::iscntrl(byte) != 0;
+           });
+}
+
+bool make_catalogs(sqlite3 *handle, CatalogProfile profile, const std::string &dba, ErrorElement &error)
+{
+    for (const MadeTable &table : made_tables) {
+        if (!own_statement(handle, table.definition, {}, error))
+            return false;
+        if (table.checked != nullptr && !check_table(handle, {"main", table.checked, 0}, error))
+            return false;
+    }
+    const auto rows = profile == CatalogProfile::product ? std::span<const Capability>(product_capabilities)
+                                                         : std::span<const Capability>(gateway_capabilities);
+    for (const Capability &row : rows)
+        if (!own_statement(handle, "INSERT INTO zrdbcapabilities (cap_capability, cap_value) VALUES (?1, ?2)",
+                           {row.name, row.value}, error))
+            return false;
+    return own_statement(handle, "INSERT INTO dbserver_database (profile, dba, created) VALUES (?1, ?2, ?3)",
+                         {catalog_profile_name(profile), dba, catalog_date_now()}, error);
+}
+
+bool read_catalog_facts(sqlite3 *handle, std::optional<CatalogFacts> &facts, std::string &why)
+{
+    facts.reset();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT count(*) FROM main.sqlite_schema WHERE type = 'table' AND name = 'dbserver_database'",
+                           -1, &raw, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle);
+        return false;
+    }
+    Prepared statement(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) {
+        why = sqlite3_errmsg(handle);
+        return false;
+    }
+    if (sqlite3_column_int(raw, 0) == 0)
+        return true;   // made by an older server: no catalogs
+    if (sqlite3_prepare_v2(handle, "SELECT profile, dba, created FROM main.dbserver_database", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        why = sqlite3_errmsg(handle);
+        return false;
+    }
+    statement.reset(raw);
+    const auto text = [raw](int column) {
+        const unsigned char *chars = sqlite3_column_text(raw, column);
+        return std::string(chars != nullptr ? reinterpret_cast<const char *>(chars) : "");
+    };
+    CatalogFacts read;
+    if (sqlite3_step(raw) != SQLITE_ROW || !read_catalog_profile(text(0), read.profile)) {
+        why = "its catalog profile cannot be read";
+        return false;
+    }
+    read.dba = text(1);
+    read.created = text(2);
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        why = "its catalog profile is given more than once";
+        return false;
+    }
+    facts = std::move(read);
+    return true;
+}
+
+bool definition_allowed(int action, const char *first, const char *second, Refusal &refusal)
+{
+    const char *name = nullptr;
+    bool creates = false;
+    switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+        name = first;
+        creates = true;
+        break;
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+        name = first;
+        break;
+    case SQLITE_ALTER_TABLE:
+        name = second;
+        break;
+    default:
+        return true;
+    }
+    if (name == nullptr)
+        return true;
+    if (is_catalog(name)) {
+        refusal = {DBS_ERR_NOT_ALLOWED, std::string("the catalog ") + name + " cannot be created, dropped or altered"};
+        return false;
+    }
+    if (creates && std::string_view(name).size() > DBS_MAX_TABLE_NAME) {
+        refusal = {DBS_ERR_SYNTAX, std::string("the name ") + name + " is longer than " +
+                                       std::to_string(DBS_MAX_TABLE_NAME) + " characters"};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dbserver

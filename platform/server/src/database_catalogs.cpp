@@ -1,0 +1,273 @@
+// A session's side of its database's catalogs: the catalogs made with a new
+// file; the computed ones (zrdbconstants, zrtables) and dbmsinfo, which
+// answer from the association's facts at each statement; the owners of what
+// a client defines, kept in the bookkeeping; and the catalog-write
+// privilege, checked before a client's statement writes a table owned by
+// "$tamris".
+#include "database.h"
+
+#include <dbserver/dbserver.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <initializer_list>
+
+#include "computed_tables.h"
+#include "errors.h"
+#include "prepared.h"
+
+namespace dbserver {
+
+namespace {
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+Cell text_cell(std::string_view text)
+{
+    Cell cell;
+    cell.kind = Cell::Kind::text;
+    cell.bytes.assign(text);
+    return cell;
+}
+
+// Gives a slot a value for a scope and puts the one before back: marks the
+// server's own statements, which a computed catalog runs while a client's
+// statement steps.
+template <class T>
+class Restoring {
+public:
+    Restoring(T &slot, T value) : slot_(slot), before_(slot) { slot_ = value; }
+    ~Restoring() { slot_ = before_; }
+    Restoring(const Restoring &) = delete;
+    Restoring &operator=(const Restoring &) = delete;
+
+private:
+    T &slot_;
+    const T before_;
+};
+
+bool in_database(const char *schema)
+{
+    return schema != nullptr && (std::strcmp(schema, "main") == 0 || std::strcmp(schema, "temp") == 0);
+}
+
+}  // namespace
+
+void Database::dbmsinfo(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const auto *database = static_cast<const Database *>(sqlite3_user_data(context));
+    const unsigned char *chars = sqlite3_value_text(arguments[0]);
+    const std::string word = lower(chars != nullptr ? reinterpret_cast<const char *>(chars) : "");
+    std::string answer;
+    if (word == "autocommit_state")
+        answer = database->association_.autocommit ? "1" : "0";
+    else if (word == "username")
+        answer = database->association_.user;
+    else if (word == "dba" && database->catalogs_)
+        answer = database->catalogs_->dba;
+    sqlite3_result_text64(context, answer.data(), answer.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+bool Database::start_catalogs(const Creation *creation, std::string &why)
+{
+    ErrorElement error;
+    if (creation != nullptr) {
+        const bool made = control("BEGIN IMMEDIATE", error) &&
+                          make_catalogs(handle_, creation->profile, creation->dba, error) && control("COMMIT", error);
+        if (!made) {
+            ErrorElement ignored;
+            if (in_transaction())
+                control("ROLLBACK", ignored);
+            why = "its catalogs cannot be made: " + error.text;
+            return false;
+        }
+    }
+    if (!read_catalog_facts(handle_, catalogs_, why))
+        return false;
+    if (sqlite3_create_function_v2(handle_, "dbmsinfo", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, this, &Database::dbmsinfo,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle_);
+        return false;
+    }
+    if (!catalogs_)
+        return true;
+    std::vector<ComputedTable> tables;
+    tables.push_back({"zrdbconstants", constants_declaration,
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &) {
+                          constants_rows(rows);
+                          return true;
+                      }});
+    tables.push_back({"zrtables", tables_declaration,
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return tables_rows(rows, text); }});
+    return create_computed_tables(handle_, std::move(tables), why);
+}
+
+void Database::constants_rows(std::vector<std::vector<Cell>> &rows) const
+{
+    rows.push_back({text_cell(association_.user), text_cell(catalogs_->dba), text_cell(system_owner)});
+}
+
+bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why)
+{
+    constexpr size_t name = 0, owner = 1, system_use = 6, of_file = 8;
+    const Restoring<bool> own(own_statements_, true);
+    // Read whole: an interrupt is for the client's statement to take.
+    const Restoring<const std::function<bool()> *> whole(interrupt_, nullptr);
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(handle_, tables_rows_query, -1, &raw, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle_);
+        return false;
+    }
+    const Prepared statement(raw);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<Cell> row;
+        for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+            const unsigned char *chars = sqlite3_column_text(raw, i);
+            row.push_back(text_cell(chars != nullptr ? reinterpret_cast<const char *>(chars) : ""));
+        }
+        if (row[of_file].bytes == "1" && is_catalog(row[name].bytes)) {
+            row[owner] = text_cell(system_owner);
+            row[system_use] = text_cell("S");
+        }
+        row.resize(of_file);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(handle_);
+        return false;
+    }
+    // The computed catalogs are no objects of the file: views of the system.
+    for (const char *computed : {"zrdbconstants", "zrtables"})
+        rows.push_back({text_cell(computed), text_cell(system_owner), text_cell(catalogs_->created),
+                        text_cell(catalogs_->created), text_cell("V"), text_cell("ZR6.0"), text_cell("S"),
+                        text_cell("D")});
+    return true;
+}
+
+bool Database::note_catalog_action(int action, const char *first, const char *second, const char *schema)
+{
+    if (!catalogs_)
+        return true;
+    if (!definition_allowed(action, first, second, refusal_))
+        return false;
+    const bool in_main = schema != nullptr && std::strcmp(schema, "main") == 0;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        // SQLite's own schema is written by every definition: no catalog.
+        if (in_database(schema) && first != nullptr && !std::string_view(first).starts_with("sqlite_")) {
+            std::string table = lower(first);
+            if (std::find(written_.begin(), written_.end(), table) == written_.end())
+                written_.push_back(std::move(table));
+        }
+        return true;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_INDEX:
+        if (in_main && first != nullptr && !std::string_view(first).starts_with("sqlite_"))
+            created_.emplace_back(first);
+        return true;
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_INDEX:
+        redefined_ = redefined_ || in_main;
+        return true;
+    case SQLITE_ALTER_TABLE:   // the database's name first, then the table's
+        redefined_ = redefined_ || (first != nullptr && std::strcmp(first, "main") == 0);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool Database::owned_by_system(const std::string &name, bool &owned, ErrorElement &error)
+{
+    owned = is_catalog(name);
+    if (owned)
+        return true;
+    const Restoring<bool> own(own_statements_, true);
+    std::optional<std::string> owner;
+    if (!own_statement(handle_, "SELECT owner FROM main.dbserver_owners WHERE name = ?1", {name}, error, &owner))
+        return false;
+    owned = owner == system_owner;
+    return true;
+}
+
+bool Database::find_catalog_writes(ErrorElement &error)
+{
+    if (!catalogs_ || catalogs_->profile != CatalogProfile::product)
+        return true;
+    for (const std::string &table : written_) {
+        bool owned = false;
+        if (!owned_by_system(table, owned, error))
+            return false;
+        if (owned)
+            catalog_writes_.push_back(table);
+    }
+    return true;
+}
+
+bool Database::catalog_writes_allowed(ErrorElement &error) const
+{
+    if (catalog_writes_.empty() || association_.protect)
+        return true;
+    error = make_error(DBS_ERR_CATALOG_WRITE, "the catalog " + catalog_writes_.front() +
+                                                  " is written only with the catalog-write privilege");
+    return false;
+}
+
+bool Database::may_write(const std::string &table, ErrorElement &error)
+{
+    catalog_writes_.clear();
+    written_.assign(1, lower(table));
+    const bool found = find_catalog_writes(error);
+    written_.clear();
+    return found && catalog_writes_allowed(error);
+}
+
+bool Database::record_definitions(ErrorElement &error)
+{
+    if (!defines_objects())
+        return true;
+    const Restoring<bool> own(own_statements_, true);
+    // A table renamed is seen only now: its new name must fit the catalog.
+    static const std::string too_long = "SELECT name FROM main.sqlite_schema WHERE length(CAST(name AS BLOB)) > " +
+                                        std::to_string(DBS_MAX_TABLE_NAME) +
+                                        " AND type IN ('table', 'view', 'index')"
+                                        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    std::optional<std::string> long_name;
+    if (!altered_.empty() && !own_statement(handle_, too_long.c_str(), {}, error, &long_name))
+        return false;
+    if (long_name) {
+        error = make_error(DBS_ERR_SYNTAX, "the name " + *long_name + " is longer than " +
+                                               std::to_string(DBS_MAX_TABLE_NAME) + " characters");
+        return false;
+    }
+    // What is gone, also with its table, or under its old name, leaves the
+    // bookkeeping; an object that was there already keeps its owner.
+    if (redefined_ &&
+        !own_statement(handle_, "DELETE FROM main.dbserver_owners WHERE name NOT IN (SELECT name FROM main.sqlite_schema)",
+                       {}, error))
+        return false;
+    const std::string now = catalog_date_now();
+    for (const std::string &name : created_)
+        if (!own_statement(handle_,
+                           "INSERT OR IGNORE INTO main.dbserver_owners (name, owner, created) "
+                           "SELECT name, ?2, ?3 FROM main.sqlite_schema WHERE name = ?1",
+                           {name, association_.user, now}, error))
+            return false;
+    return true;
+}
+
+}  // namespace dbserver

@@ -1,0 +1,269 @@
+// The catalogs of a tool session as a raw client reads them: the capability
+// rows in their order, the constants of each association, the tables
+// catalog with each object's owner and the catalogs of "$tamris", dbmsinfo,
+// and the server's own tables, which no client statement reaches.
+#include "raw_client.h"
+
+#include <dbserver/dbserver.h>
+#include <server_fixture.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+using dbserver_testing::ServerTest;
+
+constexpr int32_t char_type = 20;
+constexpr int32_t create_procedure = 36;   // GCA_CREPROC
+
+// The rows of an answer whose columns are all char(width)s, blanks cut.
+std::vector<std::vector<std::string>> char_rows(const raw::Answer &answer)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::optional<raw::Description> description = raw::parse_description(answer.description);
+    if (!description || description->columns.empty())
+        return rows;
+    size_t at = 0;
+    while (at < answer.rows.size()) {
+        std::vector<std::string> row;
+        for (const raw::Column &column : description->columns) {
+            std::string value = answer.rows.substr(at, static_cast<size_t>(column.length));
+            value.erase(value.find_last_not_of(' ') + 1);
+            row.push_back(value);
+            at += static_cast<size_t>(column.length);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+class CatalogsTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_TRUE(dbserver_testing::create_database(server(), "db", "product", "boss"));
+        ASSERT_EQ(fred_.open(server().address(), "db", {}, "fred").types, std::vector<int32_t>{raw::ACCEPT});
+    }
+    // An answer that must carry no error.
+    static const raw::Answer &ok(const raw::Answer &answer)
+    {
+        EXPECT_TRUE(answer.errors.empty()) << answer.errors[0].text;
+        EXPECT_TRUE(answer.response);
+        return answer;
+    }
+    // The zrtables row of `name` (its columns from table_owner on).
+    std::vector<std::vector<std::string>> tables_row(const std::string &name)
+    {
+        return char_rows(ok(fred_.query("select table_owner, create_date, alter_date, table_type, table_version, "
+                                        "system_use, unique_rule from zrtables where table_name = '" + name + "'")));
+    }
+
+    raw::Client fred_;
+};
+
+TEST_F(CatalogsTest, TheProductCapabilitiesComeInTheirOrder)
+{
+    const raw::Answer answer = ok(fred_.query("select cap_value, cap_capability from zrdbcapabilities"));
+    const std::optional<raw::Description> description = raw::parse_description(answer.description);
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->columns, (std::vector<raw::Column>{{char_type, 32, "cap_value"},
+                                                              {char_type, 32, "cap_capability"}}));
+    EXPECT_EQ(char_rows(answer), (std::vector<std::vector<std::string>>{
+                                     {"00605", "tamris/sql_level"},
+                                     {"00605", "common/sql_level"},
+                                     {"00605", "standard_catalog_level"},
+                                     {"00000", "tamris/dral_level"},
+                                     {"lower", "db_name_case"},
+                                     {"lower", "db_delimited_case"},
+                                     {"y", "tamris"},
+                                     {"t", "physical_source"},
+                                     {"n", "unique_key_req"},
+                                     {"y", "escape"},
+                                 }));
+}
+
+TEST_F(CatalogsTest, EachAssociationSeesItsOwnUserAmongTheConstants)
+{
+    raw::Client ann;
+    ASSERT_EQ(ann.open(server().address(), "db", {}, "ann").types, std::vector<int32_t>{raw::ACCEPT});
+    for (const auto &[client, user] : {std::pair<raw::Client *, const char *>{&fred_, "fred"}, {&ann, "ann"}}) {
+        SCOPED_TRACE(user);
+        const raw::Answer answer = ok(client->query("select user_name, dba_name, system_owner from zrdbconstants"));
+        const std::optional<raw::Description> description = raw::parse_description(answer.description);
+        ASSERT_TRUE(description);
+        EXPECT_EQ(description->columns, (std::vector<raw::Column>{{char_type, 32, "user_name"},
+                                                                  {char_type, 32, "dba_name"},
+                                                                  {char_type, 32, "system_owner"}}));
+        EXPECT_EQ(char_rows(answer), (std::vector<std::vector<std::string>>{{user, "boss", "$tamris"}}));
+    }
+}
+
+TEST_F(CatalogsTest, TablesViewsAndIndexesAreListedWithTheirCreator)
+{
+    ok(fred_.query("create table t (a integer)"));
+    ok(fred_.query("create view v as select a from t"));
+    ok(fred_.query("create index i on t (a)"));
+    ok(fred_.query("commit"));
+    const std::regex date(R"(\d{4}_\d{2}_\d{2} \d{2}:\d{2}:\d{2} GMT)");
+    for (const auto &[name, type] : {std::pair{"t", "T"}, {"v", "V"}, {"i", "I"}}) {
+        SCOPED_TRACE(name);
+        const auto rows = tables_row(name);
+        ASSERT_EQ(rows.size(), 1u);
+        const std::vector<std::string> &row = rows[0];
+        EXPECT_EQ(row[0], "fred");
+        EXPECT_TRUE(std::regex_match(row[1], date)) << row[1];
+        EXPECT_EQ(row[2], row[1]);
+        EXPECT_EQ((std::vector<std::string>(row.begin() + 3, row.end())),
+                  (std::vector<std::string>{type, "ZR6.0", "U", "D"}));
+    }
+
+    // Dropped, the table leaves with its index; made again by another
+    // user, it is that user's.
+    ok(fred_.query("drop view v"));
+    ok(fred_.query("drop table t"));
+    ok(fred_.query("commit"));
+    raw::Client ann;
+    ASSERT_EQ(ann.open(server().address(), "db", {}, "ann").types, std::vector<int32_t>{raw::ACCEPT});
+    ok(ann.query("create table t (b integer)"));
+    ok(ann.query("commit"));
+    EXPECT_TRUE(tables_row("i").empty());
+    ASSERT_EQ(tables_row("t").size(), 1u);
+    EXPECT_EQ(tables_row("t")[0][0], "ann");
+    // A creation rolled back leaves no owner behind.
+    ok(ann.query("create table u (c integer)"));
+    ok(ann.query("rollback"));
+    EXPECT_EQ(raw::rows_of(server().database_file("db"), "select name from dbserver_owners order by name"),
+              std::vector<std::string>{"t"});
+}
+
+TEST_F(CatalogsTest, TheCatalogsAreOwnedByTheSystemAndTablesNotPlacedByTheDba)
+{
+    ASSERT_EQ(fred_.send(create_procedure, raw::query_body("create procedure p as begin return 1; end")), 0);
+    ok(fred_.read_answer());
+    const std::filesystem::path file = server().database_file("db");
+    ASSERT_TRUE(dbserver_testing::run_sql(file, "create table legacy (a integer)"));
+    for (const char *catalog : {"zrdbcapabilities", "zrdbconstants", "zrtables", "zr_objects", "zr_procedures"}) {
+        SCOPED_TRACE(catalog);
+        const auto rows = tables_row(catalog);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0], "$tamris");
+        EXPECT_EQ(rows[0][5], "S");
+    }
+    ASSERT_EQ(tables_row("legacy").size(), 1u);
+    EXPECT_EQ(tables_row("legacy")[0][0], "boss");
+    EXPECT_EQ(tables_row("legacy")[0][5], "U");
+}
+
+TEST_F(CatalogsTest, ExtraRowsShowAndTheServersOwnTablesDoNot)
+{
+    ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"),
+                                          "insert into dbserver_extra_tables values ('t', 'ann', "
+                                          "'2026_01_05 14:05:09 GMT', '2026_01_05 14:05:09 GMT', 'T', 'ZR6.0', 'U', 'D')"));
+    EXPECT_EQ(tables_row("t"), (std::vector<std::vector<std::string>>{
+                                   {"ann", "2026_01_05 14:05:09 GMT", "2026_01_05 14:05:09 GMT", "T", "ZR6.0", "U", "D"}}));
+    EXPECT_TRUE(char_rows(ok(fred_.query("select table_name from zrtables where table_name like 'dbserver%' "
+                                         "or table_name like 'sqlite%'")))
+                    .empty());
+}
+
+TEST_F(CatalogsTest, NoClientStatementReachesTheServersOwnTables)
+{
+    ok(fred_.query("create table t (a integer)"));
+    ok(fred_.query("create view peek as select * from dbserver_owners"));
+    ok(fred_.query("commit"));
+    const char *statements[] = {
+        "select * from dbserver_owners",
+        "select * from dbserver_database",
+        "select * from DBSERVER_EXTRA_TABLES",
+        "select * from main.dbserver_owners",
+        "select * from peek",
+        "insert into dbserver_owners values ('t', 'ann', 'now')",
+        "update dbserver_database set dba = 'fred'",
+        "delete from dbserver_owners",
+        "drop table dbserver_owners",
+        "alter table dbserver_owners add column x integer",
+        "create table dbserver_mine (a integer)",
+        "create index dbserver_i on t (a)",
+        "create index i on dbserver_owners (owner)",
+        "create trigger dbserver_check_t after insert on t begin select 1; end",
+        "copy table dbserver_owners () into 'f'",
+    };
+    for (const char *statement : statements) {
+        SCOPED_TRACE(statement);
+        const raw::Answer answer = fred_.query(statement);
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, DBS_ERR_UNKNOWN_OBJECT) << answer.errors[0].text;
+        EXPECT_EQ(answer.errors[0].sqlstate, "42500");
+    }
+    EXPECT_EQ(raw::rows_of(server().database_file("db"), "select owner from dbserver_owners where name = 't'"),
+              std::vector<std::string>{"fred"});
+}
+
+TEST_F(CatalogsTest, TheCatalogsCannotBeDefinedByAClientNorNamesMadeTooLong)
+{
+    struct Case {
+        const char *statement;
+        int32_t local;
+    };
+    const std::string long_name(DBS_MAX_TABLE_NAME + 1, 'n');
+    const std::string fits(DBS_MAX_TABLE_NAME, 'n');
+    const std::string too_long_table = "create table " + long_name + " (a integer)";
+    const std::string too_long_view = "create view " + long_name + " as select 1 as a";
+    const std::string renamed_too_long = "alter table short rename to " + long_name;
+    ok(fred_.query("create table short (a integer)"));
+    const Case cases[] = {
+        {"drop table zr_objects", DBS_ERR_NOT_ALLOWED},
+        {"drop table zrtables", DBS_ERR_NOT_ALLOWED},
+        {"create table zrdbconstants (a integer)", DBS_ERR_NOT_ALLOWED},
+        {"create table zr_dbevents (a integer)", DBS_ERR_NOT_ALLOWED},
+        {"alter table zrdbcapabilities add column x integer", DBS_ERR_NOT_ALLOWED},
+        {too_long_table.c_str(), DBS_ERR_SYNTAX},
+        {too_long_view.c_str(), DBS_ERR_SYNTAX},
+        {renamed_too_long.c_str(), DBS_ERR_SYNTAX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.statement);
+        const raw::Answer answer = fred_.query(c.statement);
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, c.local) << answer.errors[0].text;
+    }
+    ok(fred_.query("create table " + fits + " (a integer)"));
+    EXPECT_EQ(tables_row(fits).size(), 1u);
+    EXPECT_EQ(tables_row("short").size(), 1u);   // not renamed
+}
+
+TEST_F(CatalogsTest, DbmsinfoAnswersForTheAssociation)
+{
+    struct Case {
+        const char *before;   // a statement first, or null
+        const char *word;
+        const char *answer;
+    };
+    const Case cases[] = {
+        {nullptr, "AUTOCOMMIT_STATE", "0"},
+        {"set autocommit on", "autocommit_state", "1"},
+        {"set autocommit off", "AUTOCOMMIT_STATE", "0"},
+        {nullptr, "username", "fred"},
+        {nullptr, "dba", "boss"},
+        {nullptr, "group", ""},
+        {nullptr, "nonsense", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        if (c.before != nullptr)
+            ok(fred_.query(c.before));
+        const raw::Answer answer = ok(fred_.query(std::string("select dbmsinfo('") + c.word + "')"));
+        const std::optional<raw::Description> description = raw::parse_description(answer.description);
+        ASSERT_TRUE(description);
+        ASSERT_EQ(description->columns.size(), 1u);
+        // A varchar: its count, then its bytes.
+        ASSERT_GE(answer.rows.size(), 2u);
+        const size_t count = static_cast<unsigned char>(answer.rows[0]) | static_cast<unsigned char>(answer.rows[1]) << 8;
+        EXPECT_EQ(answer.rows.substr(2, count), c.answer);
+    }
+}
+
+}  // namespace
