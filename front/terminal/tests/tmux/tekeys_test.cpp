@@ -22,11 +22,8 @@
 namespace {
 
 // Runs tekeys under a shell that writes `stty -g` into the file $1 before
-// and after it, and ends as tekeys ended (with its signal, when a signal
-// ended it).
-const char kMeasured[] =
-    "stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; "
-    "if [ $status -gt 128 ]; then kill -s \"$(kill -l $status)\" $$; fi; exit $status";
+// and after it, and ends with tekeys's status.
+const char kMeasured[] = "stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; exit $status";
 
 class Tekeys : public testing::Test {
 protected:
@@ -115,12 +112,7 @@ TEST_F(Tekeys, EachKeyShowsTheBytesItSends)
 
 TEST_F(Tekeys, SigtermLeavesTheTerminalAsItWas)
 {
-    // tekeys is the child of the pane's shell.
-    const pid_t shell = session_->panePid();
-    std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
-                           "/children");
-    pid_t tekeys = 0;
-    children >> tekeys;
+    const pid_t tekeys = session_->processNamed("tekeys");
     ASSERT_GT(tekeys, 0);
     ASSERT_EQ(kill(tekeys, SIGTERM), 0);
     const std::optional<TmuxSession::End> end = session_->waitForEnd();
