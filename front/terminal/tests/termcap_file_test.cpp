@@ -4,7 +4,9 @@
 // obeys (cursor addressing, clearing, scrolling, the keypad's modes, the
 // arrows and the function keys) are those of the same terminal's
 // description in the system's terminfo database: as ncurses reads it, and
-// as infocmp writes it for the strings with parameters.
+// as infocmp writes it for the strings with parameters. With the xterm
+// entry's line-drawing capabilities every junction of lines becomes its
+// line-drawing letter.
 #include <gtest/gtest.h>
 
 #include <termcap.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "fe_termcap.h"
+#include "fe_window.h"
 #include "termcap_files.h"
 
 namespace {
@@ -206,6 +209,60 @@ TEST_F(ProjectTermcap, SequencesAreThoseOfTheSystemsDescriptions)
             EXPECT_EQ(sequence(name.c_str()), expected) << pair.ours << " " << name;
         }
     }
+}
+
+TEST_F(ProjectTermcap, JunctionsBecomeTheLineDrawingLettersOfTheEntry)
+{
+    ASSERT_TRUE(load("zr-xterm"));
+    struct Global {
+        char **global;
+        const char *capability;
+    };
+    const Global globals[] = {{&ZRLD, "ld"}, {&ZRQA, "qa"}, {&ZRQB, "qb"}, {&ZRQC, "qc"},
+                              {&ZRQD, "qd"}, {&ZRQE, "qe"}, {&ZRQF, "qf"}, {&ZRQG, "qg"},
+                              {&ZRQH, "qh"}, {&ZRQI, "qi"}, {&ZRQJ, "qj"}, {&ZRQK, "qk"}};
+    std::vector<char> area(TD_ENTRY_SIZE + 1);
+    char *next = area.data();
+    std::vector<char *> kept;
+    for (const Global &g : globals) {
+        kept.push_back(*g.global);
+        *g.global = TDtgetstr(g.capability, &next);
+        ASSERT_NE(*g.global, nullptr) << g.capability;
+    }
+    const int32_t lines = ZRLINES;
+    const int32_t columns = ZRCOLS;
+    ZRLINES = 24;
+    ZRCOLS = 80;
+    TDboxsetup();
+
+    // The lines that leave a cell, and the letter of the junction.
+    constexpr int up = TD_LINE_UP, right = TD_LINE_RIGHT, down = TD_LINE_DOWN, left = TD_LINE_LEFT;
+    const struct {
+        int mask;
+        char letter;
+    } junctions[] = {
+        {up, 'x'},           {right, 'q'},         {up | right, 'm'},        {down, 'x'},
+        {up | down, 'x'},    {right | down, 'l'},  {up | right | down, 't'}, {left, 'q'},
+        {up | left, 'j'},    {left | right, 'q'},  {up | left | right, 'v'}, {left | down, 'k'},
+        {up | left | down, 'u'}, {left | right | down, 'w'}, {up | right | down | left, 'n'},
+    };
+    TDWINDOW *cell = TDnewwin(1, 1, 0, 0);
+    ASSERT_NE(cell, nullptr);
+    for (const auto &junction : junctions) {
+        TDboxput(cell->text[0], cell->attributes[0], 1, junction.mask, 0xF, 0);
+        cell->flags |= TD_WIN_BOX_MARKS;
+        EXPECT_EQ(TDboxfix(cell), 0);
+        EXPECT_EQ(cell->text[0][0], junction.letter) << junction.mask;
+        cell->text[0][0] = ' ';
+        cell->attributes[0][0] = 0;
+    }
+    TDdelwin(cell);
+
+    for (std::size_t i = 0; i < std::size(globals); ++i)
+        *globals[i].global = kept[i];
+    TDboxsetup();
+    ZRLINES = lines;
+    ZRCOLS = columns;
 }
 
 }  // namespace
