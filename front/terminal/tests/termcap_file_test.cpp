@@ -9,8 +9,6 @@
 // line-drawing letter.
 #include <gtest/gtest.h>
 
-#include <termcap.h>
-
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -19,6 +17,7 @@
 
 #include "fe_termcap.h"
 #include "fe_window.h"
+#include "ncurses_peer.h"
 #include "termcap_files.h"
 
 namespace {
@@ -155,7 +154,7 @@ std::optional<std::string> sequence(const char *name)
 // A string of the terminal ncurses loaded last, its delays ("$<5>") removed.
 std::optional<std::string> system_sequence(const char *name)
 {
-    const char *text = tgetstr(name, nullptr);
+    const char *text = ncurses_peer::string(name);
     if (text == nullptr)
         return std::nullopt;
     std::string plain;
@@ -197,8 +196,7 @@ TEST_F(ProjectTermcap, SequencesAreThoseOfTheSystemsDescriptions)
         for (const char *name : {"cm", "cs"})
             system[name] = sequence(name);
         // The others as ncurses reads them.
-        char ncurses_buffer[4096];
-        ASSERT_EQ(tgetent(ncurses_buffer, pair.system), 1) << pair.system;
+        ASSERT_TRUE(ncurses_peer::load(pair.system)) << pair.system;
         for (const char *name : {"cl", "ce", "sr", "ks", "ke", "ku", "kd", "kr", "kl"})
             system[name] = system_sequence(name);
         for (int key = 0; key < pair.keys; ++key)

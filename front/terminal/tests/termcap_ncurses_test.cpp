@@ -10,8 +10,6 @@
 // gn flag). Nothing else may differ.
 #include <gtest/gtest.h>
 
-#include <termcap.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "fe_termcap.h"
+#include "ncurses_peer.h"
 #include "termcap_files.h"
 
 namespace {
@@ -162,8 +161,7 @@ struct Tally {
 
 void compare_entry(const std::string &terminal, Tally &tally)
 {
-    std::vector<char> ncurses_buffer(4096);
-    if (tgetent(ncurses_buffer.data(), terminal.c_str()) != 1) {
+    if (!ncurses_peer::load(terminal.c_str())) {
         if (TDtgetflag("gn") == 1)
             ++tally.generic;   // ncurses refuses a generic type
         else
@@ -177,7 +175,7 @@ void compare_entry(const std::string &terminal, Tally &tally)
         const std::string where = terminal + " " + field;
         if (kind == '#') {
             const int ours = TDtgetnum(name.c_str());
-            const int theirs = tgetnum(name.c_str());
+            const int theirs = ncurses_peer::number(name.c_str());
             if (ours == theirs)
                 ++tally.numbers;
             else
@@ -186,7 +184,7 @@ void compare_entry(const std::string &terminal, Tally &tally)
         } else if (kind == ':') {
             if (name == "bs") {
                 ++tally.bs;
-            } else if (TDtgetflag(name.c_str()) == (tgetflag(name.c_str()) != 0 ? 1 : 0)) {
+            } else if (TDtgetflag(name.c_str()) == (ncurses_peer::flag(name.c_str()) ? 1 : 0)) {
                 ++tally.flags;
             } else {
                 tally.others.push_back(where + ": the flags differ");
@@ -199,7 +197,7 @@ void compare_entry(const std::string &terminal, Tally &tally)
             char *next = area.data();
             const char *ours_text = TDtgetstr(name.c_str(), &next);
             const std::string ours(without_padding(ours_text != nullptr ? ours_text : ""));
-            const char *theirs_text = tgetstr(name.c_str(), nullptr);
+            const char *theirs_text = ncurses_peer::string(name.c_str());
             const bool theirs_present = theirs_text != nullptr;
             const std::string theirs = without_delays(theirs_present ? theirs_text : "");
             if (ours_text != nullptr && theirs_present && ours == theirs)
