@@ -76,7 +76,8 @@ int32_t TDtnamatch(const char *name);
 int32_t TDtnchktc(const char *path);
 
 /* The first field after the one at `position` whose name is the two
- * characters of `name`, or the terminating NUL of the entry. */
+ * characters of `name`, or the terminating NUL of the entry (null for a
+ * null position). A name is two characters, neither of them ':'. */
 char *TDtskip(char *position, const char *name);
 
 /* TDtskip, answered from the capability index when it is on and

@@ -264,6 +264,8 @@ extern "C" int32_t TDtnamatch(const char *name)
 extern "C" int32_t TDtnchktc(const char *path)
 {
     char *const entry = ZRtbuf;
+    if (entry == nullptr)
+        return 0;
     const std::size_t length = std::strlen(entry);
     // The last ':' from the third-last character back: the field after it
     // is the last one, whatever ':' closes it. An entry of names alone has
