@@ -20,9 +20,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct LOCATION;   /* <portlayer/lo.h> */
 
@@ -112,6 +115,7 @@ void ZRTDbcEndCapabilities(void);
  * reader that the next call reuses. */
 char *TDlongname(const char *entry, const char *name);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif
