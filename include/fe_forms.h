@@ -19,9 +19,12 @@
 #include "fe_formats.h"
 #include "fe_memory.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ------------------------------------------------------------------ */
 /* Sizes, kinds and special numbers.                                   */
@@ -792,6 +795,7 @@ int32_t ZRFDsdvSetDeriveVal(FRAME *frame, FIELD *entry, int32_t column);
 /* A frame of the current layout from one of the older layout, or null. */
 FRAME *FDcvto60(FRAME *older);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

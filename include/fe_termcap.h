@@ -20,9 +20,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct LOCATION;   /* <portlayer/lo.h> */
 
@@ -69,14 +72,15 @@ int32_t TDtnamatch(const char *name);
 /* Resolves a last field "tc=name" of the entry ZRtbuf holds: that entry is
  * read from the file at `path` (null or empty: TDtcaploc's), with its own
  * chain, and its capabilities take the place of the field, cut to fit
- * TD_ENTRY_SIZE (E_TD0004). 1 when done or when there is no such field; 0
- * for an entry without capabilities or a tc= name empty or longer than
- * TD_TC_NAME_SIZE (both E_TD0005), the TD_MOST_HOPS + 1st reference of the
- * load (E_TD0006), or a chained entry that does not load. */
+ * TD_ENTRY_SIZE (E_TD0004). 1 when done or when there is no such field (an
+ * entry of names alone has none); 0 for a tc= name empty or longer than
+ * TD_TC_NAME_SIZE (E_TD0005), the TD_MOST_HOPS + 1st reference of the load
+ * (E_TD0006), or a chained entry that does not load. */
 int32_t TDtnchktc(const char *path);
 
 /* The first field after the one at `position` whose name is the two
- * characters of `name`, or the terminating NUL of the entry. */
+ * characters of `name`, or the terminating NUL of the entry (null for a
+ * null position). A name is two characters, neither of them ':'. */
 char *TDtskip(char *position, const char *name);
 
 /* TDtskip, answered from the capability index when it is on and
@@ -111,6 +115,7 @@ void ZRTDbcEndCapabilities(void);
  * reader that the next call reuses. */
 char *TDlongname(const char *entry, const char *name);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

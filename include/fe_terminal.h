@@ -24,10 +24,12 @@
 
 #include "fe_termcap.h"
 #include "fe_window.h"
+#include "zr_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ---- Messages (facility 0x42), reported through ZRUGerr ---- */
 
@@ -537,6 +539,7 @@ extern int32_t fenex_flag;   /* 1 while escape commands are sent */
  * and fenex_flag is 0. */
 void ZRTDfixvsve(char **vs, char **ve);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -37,7 +37,13 @@ struct Index {
 
 Index capability_index;
 
-bool usable_name(const char *name) { return name != nullptr && name[0] != '\0' && name[1] != '\0'; }
+// A capability's name is two characters, neither of them the ':' that ends
+// a field (so an empty field or one of one character has no name).
+bool usable_name(const char *name)
+{
+    const auto name_character = [](char c) { return c != '\0' && c != ':'; };
+    return name != nullptr && name_character(name[0]) && name_character(name[1]);
+}
 
 std::size_t bucket_of(char first, char second)
 {
@@ -155,7 +161,7 @@ char *decode(const char *text, char *out)
 template <class Take>
 void each_field(const char *name, Take take)
 {
-    if (!usable_name(name))
+    if (!usable_name(name) || ZRtbuf == nullptr)
         return;
     for (char *field = ZRTDtskip(ZRtbuf, name); *field != '\0'; field = TDtskip(field, name))
         if (take(field[2], field + 3))
@@ -166,6 +172,8 @@ void each_field(const char *name, Take take)
 
 extern "C" char *TDtskip(char *position, const char *name)
 {
+    if (position == nullptr)
+        return nullptr;
     char *at = position;
     for (;;) {
         while (*at != '\0' && *at != ':')
@@ -180,7 +188,7 @@ extern "C" char *TDtskip(char *position, const char *name)
 
 extern "C" char *ZRTDtskip(char *position, const char *name)
 {
-    if (!index_covers(position) || !usable_name(name))
+    if (position == nullptr || !index_covers(position) || !usable_name(name))
         return TDtskip(position, name);
     for (const Node *node = capability_index.buckets[bucket_of(name[0], name[1])]; node != nullptr;
          node = node->next)
@@ -227,6 +235,8 @@ extern "C" void ZRTDbcBreakCapabilities(void)
 {
     clear_index();
     char *entry = ZRtbuf;
+    if (entry == nullptr)
+        return;
     for (char *colon = std::strchr(entry, ':'); colon != nullptr;) {
         char *field = colon + 1;
         colon = std::strchr(field, ':');

@@ -264,16 +264,17 @@ extern "C" int32_t TDtnamatch(const char *name)
 extern "C" int32_t TDtnchktc(const char *path)
 {
     char *const entry = ZRtbuf;
+    if (entry == nullptr)
+        return 0;
     const std::size_t length = std::strlen(entry);
     // The last ':' from the third-last character back: the field after it
-    // is the last one, whatever ':' closes it.
+    // is the last one, whatever ':' closes it. An entry of names alone has
+    // none, and nothing to chain.
     std::size_t colon = length >= 3 ? length - 2 : 0;
     while (colon > 0 && entry[colon - 1] != ':')
         --colon;
-    if (colon == 0) {
-        report(E_TD0005_BAD_ENTRY);
-        return 0;
-    }
+    if (colon == 0)
+        return 1;
     --colon;
     const char *field = entry + colon + 1;
     if (std::strncmp(field, "tc=", 3) != 0)

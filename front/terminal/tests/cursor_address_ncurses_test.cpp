@@ -6,10 +6,9 @@
 // expanded here, and a terminal set up with it moves without cm.
 #include <gtest/gtest.h>
 
-#include <termcap.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,41 +18,12 @@
 
 #include "fe_termcap.h"
 #include "fe_terminal.h"
+#include "machine_terminals.h"
+#include "ncurses_peer.h"
 #include "recorded_errors.h"
 #include "termcap_files.h"
 
 namespace {
-
-std::string output_of(const std::string &command)
-{
-    std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        output.append(chunk, got);
-    pclose(pipe);
-    return output;
-}
-
-std::vector<std::string> listed_terminals()
-{
-    std::vector<std::string> names;
-    const std::string listing = output_of("toe -a 2>/dev/null | cut -f1 | sort -u");
-    std::size_t at = 0;
-    while (at < listing.size()) {
-        std::size_t end = listing.find('\n', at);
-        if (end == std::string::npos)
-            end = listing.size();
-        std::string name = listing.substr(at, end - at);
-        name.erase(name.find_last_not_of(" \t") + 1);
-        if (!name.empty() && name.find('\'') == std::string::npos)
-            names.push_back(name);
-        at = end + 1;
-    }
-    return names;
-}
 
 // The codes a cursor string uses, as the characters after each '%'.
 std::set<char> codes_of(std::string_view cm)
@@ -100,16 +70,14 @@ constexpr int kColumns[] = {0, 1, 3, 9, 10, 79, 131};
 
 TEST(CursorAddressNcurses, AgreesWithTgotoOnEveryPlainCursorString)
 {
-    const std::vector<std::string> names = listed_terminals();
+    const std::vector<std::string> names = machine_terminals::listed_terminals();
     ASSERT_FALSE(names.empty()) << "toe lists no terminal";
     ScratchFiles files;
+    const std::map<std::string, std::string> descriptions = machine_terminals::written_out(files, names);
     std::size_t compared = 0;
     std::vector<std::string> refused;   // cm strings of %> or %B
     std::vector<std::string> differences;
-    for (const std::string &name : names) {
-        const std::string description = output_of("infocmp -C '" + name + "' 2>/dev/null");
-        if (description.empty())
-            continue;
+    for (const auto &[name, description] : descriptions) {
         const std::string path = files.write("entry", description);
         if (TDtgetent(nullptr, name.c_str(), path.c_str()) != 1)
             continue;
@@ -126,19 +94,16 @@ TEST(CursorAddressNcurses, AgreesWithTgotoOnEveryPlainCursorString)
         }
         if (!std::includes(kPlainCodes.begin(), kPlainCodes.end(), codes.begin(), codes.end()))
             continue;
-        static char buffer[4096];
-        static char strings[4096];
-        char *place = strings;
-        if (tgetent(buffer, name.c_str()) != 1)
+        if (!ncurses_peer::load(name.c_str()))
             continue;
-        const char *theirs_cm = tgetstr(const_cast<char *>("cm"), &place);
+        const char *theirs_cm = ncurses_peer::string("cm");
         if (theirs_cm == nullptr)
             continue;
         ++compared;
         for (int row : kRows)
             for (int column : kColumns) {
                 const std::string mine = without_leading_padding(ours(cm, column, row));
-                const std::string theirs = without_delays(tgoto(theirs_cm, column, row));
+                const std::string theirs = without_delays(ncurses_peer::cursor_to(theirs_cm, column, row));
                 if (mine != theirs && differences.size() < 20)
                     differences.push_back(name + " at " + std::to_string(row) + "," + std::to_string(column) +
                                           ": " + hex_of(mine) + " against " + hex_of(theirs));
@@ -157,7 +122,7 @@ TEST(CursorAddressNcurses, AgreesWithTgotoOnEveryPlainCursorString)
     ASSERT_FALSE(refused.empty());
     const RecordedErrors errors;
     for (const std::string &name : refused) {
-        const std::string path = files.write("refused", output_of("infocmp -C '" + name + "' 2>/dev/null"));
+        const std::string path = files.write("refused", descriptions.at(name));
         setenv("ZR_TERMCAP_FILE", path.c_str(), 1);
         TEfakeForTest(24, 80, 0);
         ZRLINES = 24;

@@ -78,7 +78,9 @@ constexpr const char *kAlpha =
     "\t:cl=\\E[H\\E[2J:bl=^G:dq=\\072:cz=^::sp=\\s:\\\n"
     "\t:xx#5:xx:xx=text:\n"
     "\n"
-    "solo:co#80:\n";
+    "solo:co#80:\n"
+    "bare|names alone:\n"
+    "nocolon\n";
 
 TEST_F(Termcap, AnEntryIsFoundUnderEachOfItsNamesCaseBlind)
 {
@@ -97,6 +99,13 @@ TEST_F(Termcap, AnEntryIsFoundUnderEachOfItsNamesCaseBlind)
     EXPECT_STREQ(TDlongname(ZRtbuf, "ALPHA"), "Alpha Terminal");
     ASSERT_EQ(load(kAlpha, "solo"), 1);
     EXPECT_STREQ(TDlongname(ZRtbuf, "solo"), "solo");
+    for (const char *names_alone : {"bare", "nocolon"}) {   // entries of names alone
+        ASSERT_EQ(load(kAlpha, names_alone), 1) << names_alone;
+        EXPECT_EQ(TDtgetnum("co"), -1) << names_alone;
+    }
+    EXPECT_STREQ(TDlongname(ZRtbuf, "nocolon"), "nocolon");
+    ASSERT_EQ(load(std::string("bin\0ary:co#1:\n", 14), "bin"), 1);   // a NUL ends the entry
+    EXPECT_EQ(TDtgetnum("co"), -1);
     EXPECT_EQ(load(kAlpha, std::string(80, 'a').c_str()), 0);   // longer than a name can be
     EXPECT_STREQ(ZRtbuf, "");   // a failed load leaves no entry
 }
@@ -300,13 +309,10 @@ TEST_F(Termcap, BadEntriesAreReportedAndNotLoaded)
         const char *message;   // null: none
     };
     const Case cases[] = {
-        {"bare:\n", "bare", "E_TD0005"},                                  // no capability
-        {"bare\n", "bare", "E_TD0005"},
         {"far:co#1:tc=" + std::string(16, 'n') + ":\n", "far", "E_TD0005"},  // tc= name too long
         {"empty:co#1:tc=:\n", "empty", "E_TD0005"},
         {"lost:co#1:tc=nowhere:\n", "lost", nullptr},                     // not found: just 0
         {"#commented:co#1:\n", "#commented", nullptr},                    // comments never match
-        {std::string("bin\0ary:co#1:\n", 14), "bin", "E_TD0005"},         // a NUL ends the entry
     };
     for (const Case &c : cases) {
         std::string errors;

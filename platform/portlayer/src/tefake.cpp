@@ -117,6 +117,15 @@ private:
 
 std::unique_ptr<FakeTerminal> fake;
 
+// Copies what fits of `kept` into `out`; returns how many there are in all.
+template <class Kept, class Out>
+int32_t copy_out(const Kept &kept, Out *out, int32_t room)
+{
+    const auto copied = std::min(kept.size(), static_cast<std::size_t>(std::max(room, 0)));
+    std::copy_n(kept.data(), copied, out);
+    return static_cast<int32_t>(kept.size());
+}
+
 }  // namespace
 
 te::Terminal *te::fake_terminal() { return fake.get(); }
@@ -152,20 +161,12 @@ extern "C" void TEanswerForTest(const int32_t *events, int32_t count)
 
 extern "C" int32_t TEoutputForTest(char *buffer, int32_t room)
 {
-    if (fake == nullptr)
-        return 0;
-    const auto copied = std::min(fake->output.size(), static_cast<std::size_t>(std::max(room, 0)));
-    std::copy_n(fake->output.data(), copied, buffer);
-    return static_cast<int32_t>(fake->output.size());
+    return fake != nullptr ? copy_out(fake->output, buffer, room) : 0;
 }
 
 extern "C" int32_t TEflushPointsForTest(int32_t *points, int32_t room)
 {
-    if (fake == nullptr)
-        return 0;
-    const auto copied = std::min(fake->flushes.size(), static_cast<std::size_t>(std::max(room, 0)));
-    std::copy_n(fake->flushes.data(), copied, points);
-    return static_cast<int32_t>(fake->flushes.size());
+    return fake != nullptr ? copy_out(fake->flushes, points, room) : 0;
 }
 
 extern "C" int32_t TEimageForTest(int32_t index, TE_IMAGE_FOR_TEST *image)

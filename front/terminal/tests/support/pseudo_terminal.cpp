@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include <poll.h>
 #include <pty.h>
@@ -33,19 +34,62 @@ int left_of(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// In the session leader: runs the body as a foreground job and ends as the
+// job ends; the job's pid goes to the test through `report`.
+[[noreturn]] void run_as_job(const std::function<void()> &body, int report)
+{
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        close(report);
+        body();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    setpgid(job, job);
+    std::signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, job);
+    if (write(report, &job, sizeof job) != sizeof job)
+        _exit(5);
+    close(report);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        std::signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 6);
+}
+
 }  // namespace
 
-PseudoTerminal::PseudoTerminal(const std::function<void()> &body, int lines, int columns)
+PseudoTerminal::PseudoTerminal(const std::function<void()> &body, int lines, int columns, As as)
 {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(lines);
     size.ws_col = static_cast<unsigned short>(columns);
+    int report[2] = {-1, -1};
+    if (as == As::job && pipe(report) != 0)
+        return;
     std::fflush(nullptr);
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ == 0) {
+        if (as == As::job) {
+            close(report[0]);
+            run_as_job(body, report[1]);
+        }
         body();
         std::fflush(nullptr);
         _exit(0);
+    }
+    body_ = child_;
+    if (as == As::job) {
+        close(report[1]);
+        pid_t job = -1;
+        body_ = read(report[0], &job, sizeof job) == sizeof job ? job : -1;
+        close(report[0]);
     }
 }
 
@@ -111,25 +155,26 @@ termios PseudoTerminal::modes() const
 
 void PseudoTerminal::signal(int number) const
 {
-    if (child_ > 0 && !reaped_)
-        kill(child_, number);
+    if (body_ > 0 && !reaped_)
+        kill(body_, number);
 }
 
 bool PseudoTerminal::waitStopped(std::chrono::milliseconds limit)
 {
     const Clock::time_point deadline = Clock::now() + limit;
-    while (child_ > 0 && !reaped_) {
-        int status = 0;
-        const pid_t got = waitpid(child_, &status, WNOHANG | WUNTRACED);
-        if (got == child_) {
-            if (WIFSTOPPED(status))
-                return true;
-            reaped_ = true;
-            return false;
-        }
+    const std::string stat = "/proc/" + std::to_string(body_) + "/stat";
+    while (body_ > 0 && !reaped_) {
+        // The state follows the name in parentheses: "pid (name) T ...".
+        std::ifstream file(stat);
+        std::string line;
+        std::getline(file, line);
+        const std::size_t name_end = line.rfind(')');
+        if (name_end != std::string::npos && line.compare(name_end + 1, 3, " T ") == 0)
+            return true;
         if (left_of(deadline) == 0)
             return false;
-        readSome(20);
+        if (!readSome(20))
+            usleep(20000);
     }
     return false;
 }
@@ -150,7 +195,8 @@ PseudoTerminal::End PseudoTerminal::wait(std::chrono::milliseconds limit)
             waitpid(child_, &status, 0);
             break;
         }
-        readSome(20);
+        if (!readSome(20))
+            usleep(20000);   // the terminal is closed: only the end is awaited
     }
     reaped_ = true;
     // What it showed last, up to the terminal's close.

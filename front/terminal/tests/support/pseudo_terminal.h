@@ -24,16 +24,24 @@ public:
         int signal = 0;    // when not
     };
 
+    // How the body runs: as the terminal's session leader, or as a job
+    // that a shell started (a process group of its own in the terminal's
+    // foreground, which SIGTSTP can stop; its session leader waits for it
+    // and ends as it ends).
+    enum class As { leader, job };
+
     // Starts body() in a child on a new terminal of `lines` x `columns`;
     // a body that returns ends the child with status 0, its streams flushed.
-    explicit PseudoTerminal(const std::function<void()> &body, int lines = 24, int columns = 80);
+    explicit PseudoTerminal(const std::function<void()> &body, int lines = 24, int columns = 80,
+                            As as = As::leader);
     PseudoTerminal(const PseudoTerminal &) = delete;
     PseudoTerminal &operator=(const PseudoTerminal &) = delete;
     // A child still running is killed (SIGKILL) and reaped.
     ~PseudoTerminal();
 
-    bool started() const { return child_ > 0; }
-    pid_t pid() const { return child_; }
+    bool started() const { return child_ > 0 && body_ > 0; }
+    // The process that runs the body.
+    pid_t pid() const { return body_; }
 
     // Types `keys` as they are, without waiting.
     void type(std::string_view keys);
@@ -52,7 +60,8 @@ public:
     // Sends the child a signal.
     void signal(int number) const;
 
-    // Waits up to `limit` for the child to stop (SIGTSTP and the like).
+    // Waits up to `limit` for the body's process to stop (SIGTSTP and the
+    // like).
     bool waitStopped(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // Waits for the child's end, reading what it still shows; a child still
@@ -67,7 +76,8 @@ private:
     // has closed.
     bool readSome(int milliseconds);
 
-    pid_t child_ = -1;
+    pid_t child_ = -1;   // the session leader
+    pid_t body_ = -1;    // the body's process: the leader, or its job
     int master_ = -1;
     bool reaped_ = false;
     std::string shown_;

@@ -25,6 +25,13 @@ constexpr const char *kSession = "zr";
 constexpr auto kPoll = std::chrono::milliseconds(20);
 constexpr auto kPatience = std::chrono::seconds(10);
 
+// Runs the program ("$@" after the end file $1), writes its end into the
+// file and ends as it ended.
+constexpr const char *kRecordingShell =
+    "end=$1; shift; \"$@\"; status=$?; echo $status > \"$end\"; "
+    "if [ $status -gt 128 ] && [ $status -lt 193 ]; then kill -s \"$(kill -l $status)\" $$; fi; "
+    "exit $status";
+
 constexpr const char *kConfiguration =
     "set -g default-terminal tmux-256color\n"
     "set -g escape-time 0\n"
@@ -121,6 +128,7 @@ TmuxSession::TmuxSession(const std::vector<std::string> &command,
     }
     directory_ = pattern;
     socket_ = directory_ + "/s";
+    end_file_ = directory_ + "/end";
     const std::string configuration = directory_ + "/tmux.conf";
     std::ofstream(configuration) << kConfiguration;
     std::vector<std::string> arguments = {"tmux", "-S", socket_, "-f", configuration,
@@ -130,7 +138,7 @@ TmuxSession::TmuxSession(const std::vector<std::string> &command,
         arguments.emplace_back("-e");
         arguments.push_back(variable);
     }
-    arguments.emplace_back("--");
+    arguments.insert(arguments.end(), {"--", "/bin/sh", "-c", kRecordingShell, "recorded", end_file_});
     arguments.insert(arguments.end(), command.begin(), command.end());
     int status = -1;
     std::string errors;
@@ -215,16 +223,15 @@ bool TmuxSession::waitFor(std::string_view wanted)
 
 std::optional<TmuxSession::End> TmuxSession::ended()
 {
-    const std::string facts = tmux(
-        {"display-message", "-p", "-t", kSession, "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
-    if (facts.rfind("1:", 0) != 0)
+    std::ifstream file(end_file_);
+    int recorded = -1;
+    if (!(file >> recorded))
         return std::nullopt;
     End end;
-    const std::size_t second = facts.find(':', 2);
-    const std::string status = facts.substr(2, second - 2);
-    const std::string signal = second != std::string::npos ? facts.substr(second + 1) : "";
-    end.status = status.empty() ? -1 : std::atoi(status.c_str());
-    end.signal = std::atoi(signal.c_str());
+    if (recorded > 128 && recorded < 193)
+        end.signal = recorded - 128;
+    else
+        end.status = recorded;
     return end;
 }
 
@@ -246,6 +253,24 @@ pid_t TmuxSession::panePid()
 {
     return static_cast<pid_t>(
         std::atoi(tmux({"display-message", "-p", "-t", kSession, "#{pane_pid}"}).c_str()));
+}
+
+pid_t TmuxSession::processNamed(std::string_view name)
+{
+    std::vector<pid_t> pending = {panePid()};
+    while (!pending.empty()) {
+        const pid_t process = pending.back();
+        pending.pop_back();
+        std::string comm;
+        std::getline(std::ifstream("/proc/" + std::to_string(process) + "/comm"), comm);
+        if (comm == name)
+            return process;
+        std::ifstream children("/proc/" + std::to_string(process) + "/task/" +
+                               std::to_string(process) + "/children");
+        for (pid_t child; children >> child;)
+            pending.push_back(child);
+    }
+    return 0;
 }
 
 std::string TmuxSession::paneTty()

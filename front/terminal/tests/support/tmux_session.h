@@ -7,6 +7,12 @@
 // or signal. The server is killed and its directory removed at the end;
 // nothing else is ever killed.
 //
+// The pane runs the program under a shell that writes down how it ended and
+// then ends the same way (with its signal, when a signal ended it), so that
+// the pane's #{pane_dead_status} and #{pane_dead_signal} tell it too; the
+// harness reads the shell's record, since tmux does not always learn of its
+// pane's end. The program is the shell's child.
+//
 // The server, and so the program, gets a plain environment: PATH, HOME,
 // LANG=C.UTF-8, the sanitizers' options when set, and the variables given;
 // tmux sets TERM to tmux-256color.
@@ -23,7 +29,9 @@
 
 class TmuxSession {
 public:
-    // How the pane's program ended: its exit status, or the signal.
+    // How the pane's program ended: its exit status, or the signal (an
+    // exit status above 128 counts as the signal 128 less, as the shell
+    // tells it).
     struct End {
         int status = -1;   // -1 when a signal ended it
         int signal = 0;
@@ -61,8 +69,11 @@ public:
     // Waits for the end, up to 10 s; fails the test when it does not come.
     std::optional<End> waitForEnd();
 
-    // The process the pane runs and the terminal device it runs on.
+    // The process the pane runs (the shell), the one of the pane's
+    // processes whose name (as /proc/PID/comm gives it) is `name`, or 0,
+    // and the terminal device the pane runs on.
     pid_t panePid();
+    pid_t processNamed(std::string_view name);
     std::string paneTty();
 
     // One tmux command on this server: its standard output; `status` gets
@@ -72,6 +83,7 @@ public:
 private:
     std::string directory_;
     std::string socket_;
+    std::string end_file_;   // where the pane's shell writes how the program ended
     std::vector<std::string> environment_;
     bool started_ = false;
 };
