@@ -261,17 +261,19 @@ extern char OVERLAYSP;              /* ' ' */
  * TERM (neither: E_TD001C), its entry loaded and the terminal opened
  * (TDsetterm), the start strings sent (is, ti, vs, cl, ld without xd, ks
  * with ky), the screen image ZRcurscr and the message line ZRstdmsg made
- * (E_TD001F, E_TD0020) and the junction table set (TDboxsetup). 0, or 1
- * after the error has been reported. */
+ * (E_TD001F, E_TD0020: the terminal is closed again) and the junction
+ * table set (TDboxsetup). 0, or 1 after the error has been reported. */
 int32_t TDinitscr(void);
 
-/* Loads the entry of `name` ("" means "xx"; E_TD001D when it does not load,
- * also for a name longer than TD_NAME_SIZE), fills every capability global,
- * settles the column modes, the usable cm, the pad and line-feed characters,
- * opens the terminal (E_TD001E) and settles its size: the system's with wx,
- * else the answer to wg, else li and co; preset non-zero ZRLINES and
- * ZRCOLS are kept. A terminal of fewer than 5 lines or 25 columns is closed
- * again (E_TD0022). 0 or 1 after the error has been reported. */
+/* Loads the entry of `name` ("" means "xx"; E_TD001D when it does not
+ * load, also for a name longer than TD_NAME_SIZE), fills every capability
+ * global, settles the usable cm, the pad and line-feed characters, opens
+ * the terminal (E_TD001E), settles its size (the system's with wx, else
+ * the answer to wg, else li and co, at most 1000; ZRLINES and ZRCOLS set
+ * to a positive size before are kept) and the column modes for it. A
+ * terminal of fewer than 5 lines or 25 columns is closed again
+ * (E_TD0022). With WS the visual strings get the escape commands. 0, or 1
+ * after the error has been reported. */
 int32_t TDsetterm(const char *name);
 
 /* Fills the flag, string and key globals, KEYSEQ, the function-key counts

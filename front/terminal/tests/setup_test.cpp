@@ -85,6 +85,28 @@ TEST_F(Setup, ATerminalTooSmallIsClosedAgain)
     EXPECT_EQ(ZRLINES, 24);
 }
 
+TEST_F(Setup, WithoutMemoryForTheScreenTheTerminalIsClosedAgain)
+{
+    bool screen = false;
+    bool message_line = false;
+    for (int32_t failing = 1; failing <= 12 && !(screen && message_line); ++failing) {
+        use_project("zr-xterm");
+        errors_shown.clear();
+        MEfailRequestForTest(failing);
+        const int32_t result = TDinitscr();
+        MEfailRequestForTest(0);
+        if (result == 0) {
+            TDendwin();
+            continue;
+        }
+        EXPECT_EQ(TDisopen, 0) << failing;
+        screen = screen || reported("E_TD001F");
+        message_line = message_line || reported("E_TD0020");
+    }
+    EXPECT_TRUE(screen);
+    EXPECT_TRUE(message_line);
+}
+
 TEST_F(Setup, FillsTheCapabilitiesAndKeys)
 {
     ASSERT_TRUE(set_up("zr-xterm", false));
