@@ -64,7 +64,7 @@ TEST(RealTerminal, FormsModesWhileOpenAndTheTerminalsOwnAfterTEclose)
         },
         30, 100);
     ASSERT_TRUE(terminal.started());
-    const termios before = terminal.modes();
+    const termios before = terminal.initialModes();
     ASSERT_TRUE(terminal.waitFor("open 30 x 100 speed 0\r\n")) << terminal.shown();
     EXPECT_TRUE(forms_modes(terminal.modes()));
     terminal.type("x");
@@ -92,7 +92,7 @@ TEST(RealTerminal, SignalsGiveTheTerminalItsModesBack)
             for (;;)
                 TEget(0);
         });
-        const termios before = terminal.modes();
+        const termios before = terminal.initialModes();
         ASSERT_TRUE(terminal.waitFor("open")) << terminal.shown();
         terminal.signal(SIGTERM);
         const PseudoTerminal::End end = terminal.wait();
@@ -114,7 +114,7 @@ TEST(RealTerminal, SignalsGiveTheTerminalItsModesBack)
                 TEclose();
             },
             24, 80, PseudoTerminal::As::job);
-        const termios before = terminal.modes();
+        const termios before = terminal.initialModes();
         ASSERT_TRUE(terminal.waitFor("open")) << terminal.shown();
         terminal.signal(SIGTSTP);
         ASSERT_TRUE(terminal.waitStopped());
@@ -151,7 +151,7 @@ TEST(RealTerminal, AnInterruptHandlerInstalledBeforeStillRuns)
         say(shown);
         TEclose();
     });
-    const termios before = terminal.modes();
+    const termios before = terminal.initialModes();
     ASSERT_TRUE(terminal.waitFor("open")) << terminal.shown();
     terminal.type("\x03");
     usleep(100000);   // the handler runs before the next key comes
