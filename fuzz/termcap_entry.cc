@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("a failed load left an entry");
 
     std::set<std::string> names;
-    for (std::size_t at = input.find(':'); at != std::string_view::npos; at = input.find(':', at + 1))
+    for (std::size_t at = input.find(':'); at != std::string_view::npos;
+         at = input.find(':', at + 1))
         if (at + 2 < input.size() && input[at + 1] != '\0' && input[at + 2] != '\0')
             names.emplace(input.substr(at + 1, 2));
     std::vector<Reading> scanned;

@@ -34,7 +34,8 @@ void say(const char *text)
 
 bool forms_modes(const termios &modes)
 {
-    return (modes.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN)) == 0 && (modes.c_lflag & ISIG) != 0 &&
+    return (modes.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN)) == 0 &&
+           (modes.c_lflag & ISIG) != 0 &&
            (modes.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF)) == 0 &&
            (modes.c_oflag & OPOST) == 0 && (modes.c_cflag & CSIZE) == CS8 &&
            modes.c_cc[VMIN] == 1 && modes.c_cc[VTIME] == 0;
