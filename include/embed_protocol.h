@@ -210,6 +210,9 @@ typedef struct ZR_CGC_CONN {
     ZR_CGC_CALLBACK cg_callback;   /* the run time's callback */
     ZR_CGC_QRY_HOOK cg_qry_hook;   /* the query trace, or null */
     int32_t  cg_sole_session;      /* the connection of the process's only session */
+    int32_t  cg_query_modifiers;   /* the modifiers of its query messages, settled from
+                                      the environment by the session's CONNECT; 0 until
+                                      then, and every query reads the environment */
     /* The reader's own state. */
     int32_t  cg_rd_flags;          /* ZR_CGR_ bits */
     int32_t  cg_rd_response_got;   /* bytes of the response message taken so far */
