@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "fe_termcap.h"
@@ -28,18 +29,19 @@ namespace {
     std::abort();
 }
 
-// The scratch file the input's termcap text is written to, made once.
+// The file the input's termcap text is written to: a file in memory, named
+// by its descriptor's path, so nothing is left behind however the run ends.
+int scratch_file()
+{
+    static const int descriptor = memfd_create("termcap", MFD_CLOEXEC);
+    if (descriptor < 0)
+        fail("no scratch file");
+    return descriptor;
+}
+
 const std::string &scratch_path()
 {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/zrfuzztermcap.XXXXXX";
-        const int descriptor = mkstemp(pattern);
-        if (descriptor < 0)
-            fail("no scratch file");
-        close(descriptor);
-        std::atexit([] { std::remove(scratch_path().c_str()); });
-        return std::string(pattern);
-    }();
+    static const std::string path = "/proc/self/fd/" + std::to_string(scratch_file());
     return path;
 }
 
@@ -94,11 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string name(input.substr(0, std::min(line_end, input.size())));
     const std::string_view file =
         line_end == std::string_view::npos ? std::string_view() : input.substr(line_end + 1);
-    FILE *written = std::fopen(scratch_path().c_str(), "wb");
-    if (written == nullptr)
+    if (ftruncate(scratch_file(), 0) != 0 ||
+        pwrite(scratch_file(), file.data(), file.size(), 0) != static_cast<ssize_t>(file.size()))
         fail("scratch file not writable");
-    std::fwrite(file.data(), 1, file.size(), written);
-    std::fclose(written);
 
     const auto buffer = std::make_unique<char[]>(TD_ENTRY_SIZE + 1);
     const int32_t loaded = TDitgetent(buffer.get(), name.c_str(), scratch_path().c_str());
@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("a failed load left an entry");
 
     std::set<std::string> names;
-    for (std::size_t at = input.find(':'); at != std::string_view::npos; at = input.find(':', at + 1))
+    for (std::size_t at = input.find(':'); at != std::string_view::npos;
+         at = input.find(':', at + 1))
         if (at + 2 < input.size() && input[at + 1] != '\0' && input[at + 2] != '\0')
             names.emplace(input.substr(at + 1, 2));
     std::vector<Reading> scanned;

@@ -56,7 +56,9 @@ Node *new_node()
         return &capability_index.own[capability_index.own_used++];
     if (capability_index.tag == 0)
         capability_index.tag = FEgettag();
-    void *block = capability_index.tag != 0 ? FEreqmem(capability_index.tag, sizeof(Node), 0, nullptr) : nullptr;
+    void *block = capability_index.tag != 0
+                      ? FEreqmem(capability_index.tag, sizeof(Node), 0, nullptr)
+                      : nullptr;
     if (block == nullptr)
         ZRUGbmaBadMemoryAllocation("ZRTDbc");
     return static_cast<Node *>(block);
@@ -87,7 +89,8 @@ void clear_index()
 
 bool index_covers(const char *position)
 {
-    return capability_index.on && position == ZRtbuf && capability_index.entry == ZRtbuf && capability_index.load == termcap::loads;
+    return capability_index.on && position == ZRtbuf && capability_index.entry == ZRtbuf &&
+           capability_index.load == termcap::loads;
 }
 
 // The number after '#': octal when it begins with 0, digits taken while

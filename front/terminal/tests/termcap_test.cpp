@@ -256,8 +256,8 @@ TEST_F(Termcap, AnEntryLongerThan2048CharactersIsCut)
     EXPECT_EQ(TDtgetnum("co"), 80);
     // What a tc= entry would add past 2048 characters is cut too.
     errors.clear();
-    ASSERT_EQ(load("short:co#1:pa=" + std::string(40, 'y') + ":tc=long:\n" + file, "short", &errors),
-              1);
+    const std::string referring = "short:co#1:pa=" + std::string(40, 'y') + ":tc=long:\n";
+    ASSERT_EQ(load(referring + file, "short", &errors), 1);
     EXPECT_NE(errors.find("E_TD0004"), std::string::npos) << errors;
     EXPECT_EQ(std::string(ZRtbuf).size(), static_cast<std::size_t>(TD_ENTRY_SIZE));
     EXPECT_EQ(TDtgetnum("co"), 1);

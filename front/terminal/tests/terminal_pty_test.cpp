@@ -34,7 +34,8 @@ void say(const char *text)
 
 bool forms_modes(const termios &modes)
 {
-    return (modes.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN)) == 0 && (modes.c_lflag & ISIG) != 0 &&
+    return (modes.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN)) == 0 &&
+           (modes.c_lflag & ISIG) != 0 &&
            (modes.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF)) == 0 &&
            (modes.c_oflag & OPOST) == 0 && (modes.c_cflag & CSIZE) == CS8 &&
            modes.c_cc[VMIN] == 1 && modes.c_cc[VTIME] == 0;
@@ -64,7 +65,7 @@ TEST(RealTerminal, FormsModesWhileOpenAndTheTerminalsOwnAfterTEclose)
         },
         30, 100);
     ASSERT_TRUE(terminal.started());
-    const termios before = terminal.modes();
+    const termios before = terminal.initialModes();
     ASSERT_TRUE(terminal.waitFor("open 30 x 100 speed 0\r\n")) << terminal.shown();
     EXPECT_TRUE(forms_modes(terminal.modes()));
     terminal.type("x");
@@ -92,7 +93,7 @@ TEST(RealTerminal, SignalsGiveTheTerminalItsModesBack)
             for (;;)
                 TEget(0);
         });
-        const termios before = terminal.modes();
+        const termios before = terminal.initialModes();
         ASSERT_TRUE(terminal.waitFor("open")) << terminal.shown();
         terminal.signal(SIGTERM);
         const PseudoTerminal::End end = terminal.wait();
@@ -114,7 +115,7 @@ TEST(RealTerminal, SignalsGiveTheTerminalItsModesBack)
                 TEclose();
             },
             24, 80, PseudoTerminal::As::job);
-        const termios before = terminal.modes();
+        const termios before = terminal.initialModes();
         ASSERT_TRUE(terminal.waitFor("open")) << terminal.shown();
         terminal.signal(SIGTSTP);
         ASSERT_TRUE(terminal.waitStopped());
@@ -151,7 +152,7 @@ TEST(RealTerminal, AnInterruptHandlerInstalledBeforeStillRuns)
         say(shown);
         TEclose();
     });
-    const termios before = terminal.modes();
+    const termios before = terminal.initialModes();
     ASSERT_TRUE(terminal.waitFor("open")) << terminal.shown();
     terminal.type("\x03");
     usleep(100000);   // the handler runs before the next key comes

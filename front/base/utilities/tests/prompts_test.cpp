@@ -146,7 +146,8 @@ TEST(Prompts, RawModeShowsNoKeyAndRestoresTheTerminal)
             termios after{};
             tcgetattr(STDIN_FILENO, &after);
             fill_exit_table();
-            std::printf("|%d %s %s|", status, buffer, sameModes(before, after) ? "same" : "changed");
+            std::printf("|%d %s %s|", status, buffer,
+                        sameModes(before, after) ? "same" : "changed");
         },
         "Secret\t", "pw9\r");
     EXPECT_EQ(outcome.exit_status, 0);

@@ -34,19 +34,35 @@ int left_of(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// In the child: waits for the test's go-ahead on `start`.
+void await_start(int start)
+{
+    char go = 0;
+    while (read(start, &go, 1) < 0 && errno == EINTR) {
+    }
+    close(start);
+}
+
+[[noreturn]] void run_body(const std::function<void()> &body, int start)
+{
+    await_start(start);
+    body();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
 // In the session leader: runs the body as a foreground job and ends as the
 // job ends; the job's pid goes to the test through `report`.
-[[noreturn]] void run_as_job(const std::function<void()> &body, int report)
+[[noreturn]] void run_as_job(const std::function<void()> &body, int report, int start)
 {
     const pid_t job = fork();
     if (job == 0) {
         setpgid(0, 0);
         tcsetpgrp(STDIN_FILENO, getpid());
         close(report);
-        body();
-        std::fflush(nullptr);
-        _exit(0);
+        run_body(body, start);
     }
+    close(start);
     setpgid(job, job);
     std::signal(SIGTTOU, SIG_IGN);
     tcsetpgrp(STDIN_FILENO, job);
@@ -70,19 +86,33 @@ PseudoTerminal::PseudoTerminal(const std::function<void()> &body, int lines, int
     winsize size{};
     size.ws_row = static_cast<unsigned short>(lines);
     size.ws_col = static_cast<unsigned short>(columns);
+    int start[2] = {-1, -1};
     int report[2] = {-1, -1};
-    if (as == As::job && pipe(report) != 0)
+    if (pipe(start) != 0)
         return;
+    if (as == As::job && pipe(report) != 0) {
+        close(start[0]);
+        close(start[1]);
+        return;
+    }
     std::fflush(nullptr);
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ == 0) {
+        close(start[1]);
         if (as == As::job) {
             close(report[0]);
-            run_as_job(body, report[1]);
+            run_as_job(body, report[1], start[0]);
         }
-        body();
-        std::fflush(nullptr);
-        _exit(0);
+        run_body(body, start[0]);
+    }
+    close(start[0]);
+    if (child_ < 0) {
+        close(start[1]);
+        if (as == As::job) {
+            close(report[0]);
+            close(report[1]);
+        }
+        return;
     }
     body_ = child_;
     if (as == As::job) {
@@ -91,6 +121,10 @@ PseudoTerminal::PseudoTerminal(const std::function<void()> &body, int lines, int
         body_ = read(report[0], &job, sizeof job) == sizeof job ? job : -1;
         close(report[0]);
     }
+    initial_modes_ = modes();
+    if (write(start[1], "g", 1) != 1)
+        body_ = -1;
+    close(start[1]);
 }
 
 PseudoTerminal::~PseudoTerminal()

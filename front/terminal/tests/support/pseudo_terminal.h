@@ -54,8 +54,10 @@ public:
     // Everything the child has shown so far.
     const std::string &shown() const { return shown_; }
 
-    // The terminal's modes now.
+    // The terminal's modes now, and before the body began (the child waits
+    // until the test has read them).
     termios modes() const;
+    const termios &initialModes() const { return initial_modes_; }
 
     // Sends the child a signal.
     void signal(int number) const;
@@ -81,6 +83,7 @@ private:
     int master_ = -1;
     bool reaped_ = false;
     std::string shown_;
+    termios initial_modes_{};
 };
 
 // True when both sets of terminal modes are the same, as stty -g shows them.

@@ -138,7 +138,8 @@ TmuxSession::TmuxSession(const std::vector<std::string> &command,
         arguments.emplace_back("-e");
         arguments.push_back(variable);
     }
-    arguments.insert(arguments.end(), {"--", "/bin/sh", "-c", kRecordingShell, "recorded", end_file_});
+    arguments.insert(arguments.end(),
+                     {"--", "/bin/sh", "-c", kRecordingShell, "recorded", end_file_});
     arguments.insert(arguments.end(), command.begin(), command.end());
     int status = -1;
     std::string errors;

@@ -39,7 +39,7 @@ extern "C" {
 
 /* What TEopen tells of the terminal. */
 typedef struct TEENV_INFO {
-    int32_t delay_constant;   /* tenths of a millisecond one character takes; 0: nothing is padded */
+    int32_t delay_constant;   /* tenths of a millisecond a character takes; 0: no padding */
     int32_t lines;            /* of the window; 0 when the system does not say */
     int32_t cols;
 } TEENV_INFO;
