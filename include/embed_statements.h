@@ -10,6 +10,7 @@
 #define EMBED_STATEMENTS_H
 
 #include "adf.h"
+#include "embed_session.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -66,6 +67,13 @@ int ZRfakeerr(int mode, int generic, int message, int severity, int count, void 
 /* Passes an error number of the forms system through the program's error
  * function: 0 when the function stopped it there, else the number. */
 int32_t ZRLQfrserror(int32_t number);
+
+/* Installs the program's error function (null: none) and returns the
+ * previous one. ZRret_err returns *number; ZRno_err returns 0, so errors
+ * recorded under it are not printed. */
+ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function);
+int32_t ZRret_err(int32_t *number);
+int32_t ZRno_err(int32_t *number);
 
 /* Statements that end things besides those of "eqdefc.h": XA PREPARE TO
  * COMMIT of a 140-byte XA transaction id and two numbers; the interrupt of

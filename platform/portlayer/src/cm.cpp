@@ -61,8 +61,21 @@ constexpr std::array<T, 256> table()
     return values;
 }
 
+// The printable form of every byte: a caret and a letter for the ASCII
+// control bytes, the byte alone otherwise; each ends with a NUL.
+using Printable = std::array<char, 3>;
+constexpr Printable printable(int c)
+{
+    if (c < 0x20)
+        return {'^', static_cast<char>(c + '@'), '\0'};
+    if (c == 0x7F)
+        return {'^', '?', '\0'};
+    return {static_cast<char>(c), '\0', '\0'};
+}
+
 constexpr auto kAsciiAttributes = table<uint16_t, attributes>();
 constexpr auto kAsciiCase = table<unsigned char, other_case>();
+constexpr auto kPrintable = table<Printable, printable>();
 
 void fold(char *text, uint16_t from)
 {
@@ -84,6 +97,11 @@ unsigned char CM_CaseTab[256];
 
 void CVlower(char *text) { fold(text, CM_A_UPPER); }
 void CVupper(char *text) { fold(text, CM_A_LOWER); }
+
+const char *CMunctrl(const char *character)
+{
+    return kPrintable[static_cast<unsigned char>(*character)].data();
+}
 
 }
 

@@ -66,4 +66,16 @@ TEST(CaseFolding, FoldsInPlaceAndLeavesOtherBytes)
     EXPECT_STREQ(upper, "MIXED_09 [@`{] \xC9\xE9");
 }
 
+TEST(PrintableForm, ControlBytesTakeACaretOthersStandAlone)
+{
+    const struct {
+        char byte;
+        const char *shown;
+    } cases[] = {{'\0', "^@"}, {'\x01', "^A"}, {'\t', "^I"}, {'\x1F', "^_"},
+                 {'\x7F', "^?"}, {' ', " "},   {'a', "a"},   {'\xE9', "\xE9"}};
+    for (const auto &c : cases)
+        EXPECT_STREQ(CMunctrl(&c.byte), c.shown) << "byte 0x" << std::hex
+                                                 << static_cast<int>(static_cast<unsigned char>(c.byte));
+}
+
 }  // namespace

@@ -24,6 +24,11 @@ extern "C" {
 extern uint16_t CM_AttrTab[256];
 extern unsigned char CM_CaseTab[256];   /* a letter in the other case; others map to themselves */
 
+/* The printable form of the byte at `character`: "^@" to "^_" for the
+ * control bytes below 0x20, "^?" for 0x7F, the byte itself otherwise. The
+ * text is constant and lives as long as the process. */
+const char *CMunctrl(const char *character);
+
 /* Fold a NUL-terminated text in place. */
 void CVlower(char *text);
 void CVupper(char *text);
