@@ -42,6 +42,10 @@ static DRVNODE *traced(DRVNODE *node, const char *text)
 %define api.value.type {ZRFV_VALUE}
 %initial-action { ZRFVdeflag = 0; }
 %expect 0
+/* A state reduces by default only when it can do nothing else, so that a
+ * token that cannot follow a name ("items[", "average(") is a syntax
+ * error before the name is looked up. */
+%define lr.default-reduction consistent
 
 %token LPAREN 257 RPAREN 258 PERIOD 259 SUM 260 MAX 261 MIN 262 AVG 263 COUNT 264 EXP 265
 %token PLUS 266 MINUS 267 STAR 268 SLASH 269 UMINUS 270 LBRACKET 271 RBRACKET 272

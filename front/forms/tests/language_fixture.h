@@ -170,6 +170,42 @@ inline std::string tree_text(const FIELD *entry)
     return tree_text(static_cast<const VL_NODE *>(FDgettype(const_cast<FIELD *>(entry))->flvalchk));
 }
 
+// A derivation tree as text: "(+ a 1)", "(- a)" for the unary minus,
+// "(sum items.amount)"; a constant shows its value, a node whose value is
+// coerced for its operator its cresult's datatype ("a->31").
+inline std::string tree_text(const DRVNODE *node)
+{
+    if (node == nullptr)
+        return "<none>";
+    std::string text;
+    static const char *const kOperators[] = {"+", "-", "*", "/", "**", "-"};
+    static const char *const kAggregates[] = {"max", "min", "avg", "sum", "count"};
+    const auto column_name = [](const DRVNODE *n) {
+        const TABLEFLD *tf = n->fld->fld_var.fltblfld;
+        return std::string(tf->tfhdr.fldname) + "." + tf->tfflds[n->colno]->flhdr.fldname;
+    };
+    if (node->type >= DRV_PLUS && node->type <= DRV_UMINUS) {
+        text = std::string("(") + kOperators[node->type - DRV_PLUS] + " " + tree_text(node->left);
+        if (node->right != nullptr)
+            text += " " + tree_text(node->right);
+        text += ")";
+    } else if (node->type >= DRV_MAX && node->type <= DRV_COUNT) {
+        text = std::string("(") + kAggregates[node->type - DRV_MAX] + " " + column_name(node) + ")";
+    } else if (node->type == DRV_FIELD) {
+        text = FDGFName(node->fld);
+    } else if (node->type == DRV_COLUMN) {
+        text = column_name(node);
+    } else {
+        text = value_text(*node->result);
+    }
+    if (node->cresult != nullptr)
+        text += "->" + std::to_string(node->cresult->db_datatype);
+    return text;
+}
+
+inline const DRVNODE *root_of(const FLDTYPEINFO *type) { return static_cast<const DRVNODE *>(type->flvalchk); }
+inline const DRVNODE *root_of(FIELD *entry) { return root_of(FDgettype(entry)); }
+
 // The event record of a display pass, with its switch of derivations.
 struct EventRecord {
     int32_t words[17] = {};
