@@ -19,6 +19,7 @@ int transaction = 0;
 std::string event_name;
 bool error_function_takes = false;
 int32_t language = 0;
+ZR_ERROR_FUNCTION error_function = nullptr;
 
 }  // namespace
 
@@ -48,6 +49,7 @@ void reset()
     event_name.clear();
     error_function_takes = false;
     language = 0;
+    error_function = nullptr;
 }
 
 }  // namespace fake_embedrt
@@ -94,7 +96,19 @@ extern "C" int ZRsyncup(const char *file, int line)
 extern "C" int32_t ZRLQfrserror(int32_t number)
 {
     calls().push_back("ZRLQfrserror(" + std::to_string(number) + ")");
-    return fake_embedrt::error_function_takes ? 0 : number;
+    if (fake_embedrt::error_function_takes)
+        return 0;
+    int32_t offered = number;
+    return fake_embedrt::error_function != nullptr && fake_embedrt::error_function(&offered) == 0 ? 0
+                                                                                                : number;
+}
+
+extern "C" ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function)
+{
+    calls().push_back(function == nullptr ? "ZRseterr(null)" : "ZRseterr(function)");
+    const ZR_ERROR_FUNCTION previous = fake_embedrt::error_function;
+    fake_embedrt::error_function = function;
+    return previous;
 }
 
 extern "C" int32_t ZRlang(int32_t language)

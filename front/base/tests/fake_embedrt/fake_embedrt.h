@@ -13,7 +13,9 @@ namespace fake_embedrt {
 /* The calls in order: "ZRsqInit(null)", "ZRsqExImmed(<text>)",
  * "ZRsyncup(null, 0)", "ZRLQisInqSqlio(item 60, type 30, length 4)",
  * "ZRLQfrserror(<number>)", "ZRlang(<language>)", "ZRxact(<code>)",
- * "ZRbreak()", "ZRLQesEvStat(<mode>, <wait>)". */
+ * "ZRbreak()", "ZRLQesEvStat(<mode>, <wait>)", "ZRseterr(function)" or
+ * "ZRseterr(null)". ZRLQfrserror offers the number to the function
+ * ZRseterr installed. */
 std::vector<std::string> &calls();
 
 /* The scripted answers: the value item 60 yields and ZRsyncup's result. */
@@ -30,7 +32,8 @@ void set_event_name(const std::string &name);
 void set_error_function_takes(bool takes);
 
 /* Forgets the calls and puts every answer back: 0, no transaction, no
- * event, no error function, host language 0. */
+ * event, no error function (neither taking every error nor installed),
+ * host language 0. */
 void reset();
 
 }  // namespace fake_embedrt
