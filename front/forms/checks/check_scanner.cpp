@@ -315,6 +315,7 @@ int32_t ZRFVvinit(FRAME *frame, FLDHEAD *header, FLDTYPEINFO *type)
         return 0;
     }
     vl_buffer = type->flvalstr != nullptr ? type->flvalstr : no_text;
+    Lastok = no_text;
     ZRFVflhdr = header;
     ZRFVxref = 0;
     delimited_names = 0;

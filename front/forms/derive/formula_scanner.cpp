@@ -214,6 +214,8 @@ int32_t ZRFVdinit(FRAME *frame, FIELD *entry, FLDHEAD *header, FLDTYPEINFO *type
         return 0;
     }
     vl_buffer = type->flvalstr != nullptr ? type->flvalstr : no_text;
+    // Reports of this formula quote no token of an earlier parse.
+    Lastok = no_text;
     ZRFVocOnlyCnst = 1;
     ZRFVorcOprCnt = 0;
     ZRFVodcOpdCnt = 0;
