@@ -22,9 +22,12 @@
 #include "fe_form_languages.h"
 #include "fe_memory.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct EX_ARGS;
 
@@ -1150,6 +1153,7 @@ void ZRFDfdeFldDataError(int32_t msgid, int32_t count, char *argument);
 /* A frame of the current layout from one of the older layout, or null. */
 FRAME *FDcvto60(FRAME *older);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -10,10 +10,12 @@
 
 #include "adf.h"
 #include "fe_forms.h"
+#include "zr_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* The table-field call-backs, six slots in this order. A cell is named
  * by the table field's entry and a column number; its row is the
@@ -48,6 +50,7 @@ struct FRS_EVCB;
 extern FRS_RFCB *ZRFDrfcb;
 extern struct FRS_EVCB *ZRFDevcb;
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -30,6 +30,10 @@ void ZRlocerr(int32_t generic, int32_t message, int32_t severity, int32_t count,
  * (`length` 0: up to its NUL) names the statement in the report. */
 int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text);
 
+/* Settles the modifiers of the connection's query messages from the
+ * environment (ZR_VCH_COMPRESS_ON), once for the session at its CONNECT. */
+void ZRqry_settle_modifiers(struct ZR_CGC_CONN *connection);
+
 /* Ends the current statement: reads its results up to the response, fills
  * the communications area and clears the query flags. */
 void ZRqry_end(void);
@@ -224,7 +228,6 @@ void ZRdberr(int32_t generic, int32_t local, int32_t severity, int32_t text_leng
  * (nothing more when it keeps an earlier error), else in the error record
  * with the error number as the saved number. */
 void ZRer_save(const char *text);
-
 
 /* Shows a text on the forms message line when the forms system is active
  * and has set its hook, else on standard output, flushed. */

@@ -6,6 +6,8 @@
 #define EMBED_TRANSLATOR_POOLS_H
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 /* One block of a string table; its characters follow the header. */
 struct STR_BLOCK {
@@ -24,11 +26,16 @@ struct STR_TABLE {
 
 STR_TABLE *str_new(int32_t size);
 char *str_add(STR_TABLE *table, const char *text);
+/* str_add() of a text that need not end with a NUL (it holds none). */
+char *str_add_text(STR_TABLE *table, std::string_view text);
 char *str_reserve(STR_TABLE *table, int32_t n);
 char *str_chadd(STR_TABLE *table, char c);
 char *str_chroom(STR_TABLE *table);
 void str_reset(STR_TABLE *table, char *mark);
 void str_replay(STR_TABLE *table, char *mark, void (*routine)(char c));
+/* str_replay() of the same characters in pieces of text (NUL-terminated,
+ * at most 255 characters each), in order. */
+void str_replay_text(STR_TABLE *table, char *mark, void (*routine)(const char *text));
 STR_TABLE *str_local();
 void str_switch();
 void str_dump(STR_TABLE *table, const char *title);
@@ -75,6 +82,9 @@ int32_t sc_wordcmp(const char *a, const char *b);
 /* Whether two words are the same, folding upper-case letters; a null word
  * is the empty word. */
 bool same_word(const char *word, const char *wanted);
+/* The word with its upper-case letters folded as same_word() folds them:
+ * two words are the same when their folded forms are equal. */
+std::string sc_folded(const char *word);
 
 /* Whether `word` begins with `prefix`, folding upper-case letters; false
  * for a null word. */

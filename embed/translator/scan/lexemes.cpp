@@ -18,6 +18,29 @@
 
 namespace {
 
+// The operators by their first character: the one of that character alone,
+// and whether one of two characters begins with it.
+struct Operators {
+    std::array<const KEY_WORD *, 256> single{};
+    std::array<bool, 256> pair_start{};
+};
+
+const Operators &operators_by_character()
+{
+    static const Operators operators = [] {
+        Operators made;
+        for (int c = 1; c < 256; ++c) {
+            const char single[2] = {static_cast<char>(c), '\0'};
+            made.single[static_cast<std::size_t>(c)] = sc_bsearch(kw_ops, KW_OPS_ROWS, single);
+        }
+        for (const KEY_WORD &row : kw_ops)
+            if (row.key_term[0] != '\0' && row.key_term[1] != '\0')
+                made.pair_start[static_cast<unsigned char>(row.key_term[0])] = true;
+        return made;
+    }();
+    return operators;
+}
+
 constexpr std::size_t kDigitsMax = 100;
 constexpr std::size_t kDecimalDigitsMax = 31;
 constexpr std::size_t kStringMax = 255;
@@ -97,8 +120,24 @@ void block_comment()
     }
 }
 
+// Whether a two-word keyword begins with the letter, folded as words are.
+bool may_begin_two_words(char c)
+{
+    static const std::array<bool, 256> first = [] {
+        std::array<bool, 256> found{};
+        for (const KW_FIRST &row : kw_double_first)
+            found[static_cast<unsigned char>(row.kw_word[0])] = true;
+        return found;
+    }();
+    if ((scan::attributes(c) & CM_A_UPPER) != 0)
+        c = static_cast<char>(CM_CaseTab[static_cast<unsigned char>(c)]);
+    return first[static_cast<unsigned char>(c)];
+}
+
 const KW_FIRST *first_word(const std::string &text)
 {
+    if (text.empty() || !may_begin_two_words(text[0]))
+        return nullptr;
     int32_t low = 0;
     int32_t high = KW_FIRST_ROWS - 1;
     while (low <= high) {
@@ -407,9 +446,12 @@ bool operator_or_string(int32_t mode, int32_t &token)
     const char pair[3] = {c, next, '\0'};
     const char single[2] = {c, '\0'};
     std::size_t length = 2;
-    const KEY_WORD *row = next != '\0' ? sc_bsearch(kw_ops, KW_OPS_ROWS, pair) : nullptr;
+    const Operators &operators = operators_by_character();
+    const auto at = static_cast<unsigned char>(c);
+    const KEY_WORD *row =
+        next != '\0' && operators.pair_start[at] ? sc_bsearch(kw_ops, KW_OPS_ROWS, pair) : nullptr;
     if (row == nullptr) {
-        row = sc_bsearch(kw_ops, KW_OPS_ROWS, single);
+        row = operators.single[at];
         length = 1;
     }
     if (row == nullptr) {

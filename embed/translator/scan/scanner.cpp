@@ -3,10 +3,12 @@
 // or a debug command, copying host code through as host-line tokens, the
 // end of an include file, and the loop of yylex that hands the rest to the
 // token recognisers of lexemes.cpp.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <portlayer/si.h>
 
@@ -255,8 +257,7 @@ bool first_statement_word = false;
 
 const char *store(std::string_view text)
 {
-    const std::string copy(text);
-    return str_add(nullptr, copy.c_str());
+    return str_add_text(nullptr, text.substr(0, text.find('\0')));
 }
 
 }  // namespace scan
@@ -269,18 +270,25 @@ void sc_readline()
         SIfprintf(stdout, "%d> ", static_cast<int>(eq->line + 1));
         SIflush(stdout);
     }
+    // The line with its newline, as long as it is, in a buffer kept for
+    // the run.
+    static char *read = nullptr;
+    static std::size_t read_size = 0;
+    const ssize_t got = ::getline(&read, &read_size, eq->infile);
+    std::string_view line(read != nullptr ? read : "", got > 0 ? static_cast<std::size_t>(got) : 0);
+    const bool newline = line.ends_with('\n');
+    if (newline)
+        line.remove_suffix(1);
+    // A NUL would hide the rest of the line from every later step; what
+    // passes SC_LINE_MAX is dropped.
     std::size_t stored = 0;
-    bool newline = false;
-    int c = 0;
-    while ((c = std::getc(eq->infile)) != EOF) {
-        if (c == '\n') {
-            newline = true;
-            break;
-        }
-        // A NUL would hide the rest of the line from every later step.
-        if (c == '\0' || stored == SC_LINE_MAX)
-            continue;
-        sc_linebuf[stored++] = static_cast<char>(c);
+    if (line.find('\0') == std::string_view::npos) {
+        stored = std::min(line.size(), static_cast<std::size_t>(SC_LINE_MAX));
+        std::memcpy(sc_linebuf, line.data(), stored);
+    } else {
+        for (const char c : line)
+            if (c != '\0' && stored < SC_LINE_MAX)
+                sc_linebuf[stored++] = c;
     }
     // An interrupt ends a read that was waiting for input.
     esq_check_interrupt();

@@ -2,6 +2,8 @@
 // reserved words) and case-blind comparison of two words. Only upper-case letters fold, by the character set's
 // case table, so tables are sorted by the character codes of their
 // lower-case names, where "-" and "_" come before the letters.
+#include <string>
+
 #include <portlayer/cm.h>
 
 #include "pools.h"
@@ -73,6 +75,14 @@ int32_t sc_wordcmp(const char *a, const char *b)
         if (x == '\0')
             return 0;
     }
+}
+
+std::string sc_folded(const char *word)
+{
+    std::string folded;
+    for (; word != nullptr && *word != '\0'; ++word)
+        folded.push_back(static_cast<char>(fold(*word)));
+    return folded;
 }
 
 bool same_word(const char *word, const char *wanted)

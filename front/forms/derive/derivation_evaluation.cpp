@@ -14,15 +14,13 @@
 #include <portlayer/ex.h>
 #include <portlayer/nm.h>
 
-#include "embed_statements.h"
+#include "base/run_time_calls.h"
 #include "fe_datatypes.h"
 #include "fe_forms.h"
 #include "fe_session.h"
 #include "forms/derive/derivation_shared.h"
 #include "forms/parse_shared.h"
 #include "forms_control.h"
-
-#pragma weak ZRseterr
 
 namespace {
 

@@ -61,23 +61,23 @@ private:
     Bytes rows_;
 };
 
-Cell cell_of(const BoundValue &value)
+Value value_of(const BoundValue &value)
 {
-    Cell cell;
+    Value cell;
     switch (value.kind) {
     case BoundValue::Kind::null:
         break;
     case BoundValue::Kind::integer:
-        cell.kind = Cell::Kind::integer;
+        cell.kind = Value::Kind::integer;
         cell.integer = value.integer;
         break;
     case BoundValue::Kind::real:
-        cell.kind = Cell::Kind::real;
+        cell.kind = Value::Kind::real;
         cell.real = value.real;
         break;
     case BoundValue::Kind::text:
     case BoundValue::Kind::blob:
-        cell.kind = value.kind == BoundValue::Kind::text ? Cell::Kind::text : Cell::Kind::blob;
+        cell.kind = value.kind == BoundValue::Kind::text ? Value::Kind::text : Value::Kind::blob;
         cell.bytes = value.text;
         break;
     }
@@ -327,6 +327,7 @@ void Session::invoke_procedure(bool owner)
 
     Bytes answer_body = encode_query_id(QueryId{stored.first, stored.second, call.id.name});
     put_little_endian(answer_body, static_cast<uint32_t>(status), 4);
+    connection_.hold_output(true);   // the return, its rows and the response
     if (!connection_.send(GCA_RETPROC, answer_body,
                           "procedure " + procedure.name + " status=" + std::to_string(status))) {
         ended_ = true;
@@ -337,15 +338,15 @@ void Session::invoke_procedure(bool owner)
         return;
     if (!by_reference.empty()) {
         std::vector<ColumnSource> sources;
-        std::vector<Cell> row;
+        std::vector<Value> row;
         for (size_t index : by_reference) {
             const ProcedureParameter &parameter = procedure.parameters[index];
-            sources.push_back({parameter.name, parameter.declared, parameter.not_null});
-            row.push_back(cell_of(values[index]));
+            sources.push_back(column_source(parameter.name, parameter.declared, parameter.not_null));
+            row.push_back(value_of(values[index]));
         }
-        Result result(std::move(sources));
+        Result result(sources.size());
         result.hold(row);
-        if (!result.describe(error)) {
+        if (!result.describe(sources, error)) {
             answer({error});
             return;
         }

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "errors.h"
+#include "savepoints.h"
 #include "stored_values.h"
 
 namespace dbserver {
@@ -93,7 +94,8 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
     const int64_t type = value.base_type();
     constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT,  DT_CHAR,  DT_C,
                                      DT_VARCHAR, DT_TEXT,   DT_DATE,  DT_MONEY,
-                                     DT_DECIMAL, DT_LONG_VARCHAR, DT_LONG_BYTE};
+                                     DT_DECIMAL, DT_BYTE,   DT_VARBYTE,
+                                     DT_LONG_VARCHAR, DT_LONG_BYTE};
     // A NULL binds as NULL whatever its datatype (the null constant of a
     // program comes as a nullable longtext).
     if (value.is_null()) {
@@ -148,12 +150,14 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         return true;
     }
     default: {
+        // Bytes are kept as they are, as a literal X'...' keeps them.
+        const bool bytes = type == DT_BYTE || type == DT_VARBYTE;
         std::string_view text;
-        if (!value_text(value, text)) {
+        if (!(bytes ? value_bytes(value, text) : value_text(value, text))) {
             error = make_error(DBS_ERR_VALUE, which + " has a count past its length");
             return false;
         }
-        bound.kind = BoundValue::Kind::text;
+        bound.kind = bytes ? BoundValue::Kind::blob : BoundValue::Kind::text;
         bound.text.assign(text);
         return true;
     }
@@ -201,14 +205,30 @@ void scan_words(std::string_view text, Visit word)
 std::string number_markers(std::string_view text, size_t &count)
 {
     count = 0;
-    return outside_quotes(text, [&count](std::string_view all, size_t at, std::string &out) -> size_t {
-        if (!all.substr(at).starts_with(marker)) {
-            out.push_back(all[at]);
-            return 1;
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t copied = 0;   // the text before it is in `out`
+    size_t at = 0;       // where to look on: past quoted runs and markers
+    for (;;) {
+        at = text.find_first_of("'\"~", at);
+        if (at == std::string_view::npos)
+            break;
+        if (text[at] != '~') {
+            at = skip_quoted(text, at);
+            continue;
         }
+        // A marker begins at the blank before its '~', outside a run taken.
+        const size_t start = at - 1;
+        if (at == 0 || start < copied || !text.substr(start).starts_with(marker)) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(copied, start - copied));
         out += " ?" + std::to_string(++count) + " ";
-        return marker.size();
-    });
+        copied = at = start + marker.size();
+    }
+    out.append(text.substr(copied));
+    return out;
 }
 
 std::string drop_parameter_names(std::string_view text)
@@ -282,6 +302,15 @@ bool build_statement(const QueryData &query, Statement &statement, ErrorElement 
 
 StatementKind classify(std::string_view text)
 {
+    // Only texts of a few words that begin with one of these three are the
+    // server's own: any other is SQLite's without splitting it.
+    const size_t start = skip_blanks(text, 0);
+    size_t end = start;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    const std::string first = lower_word(text.substr(start, std::min<size_t>(end - start, 9)));
+    if (!first.starts_with("commit") && !first.starts_with("rollback") && !first.starts_with("set"))
+        return StatementKind::other;
     const std::vector<std::string> words = words_of(text);
     if (words.empty())
         return StatementKind::other;
@@ -326,6 +355,14 @@ bool changes_rows(std::string_view text)
                std::end(other_verbs);
     });
     return result;
+}
+
+StatementFacts facts_of(std::string_view text)
+{
+    SavepointStatement savepoint;
+    ErrorElement error;
+    const bool other = read_savepoint(text, savepoint, error) && savepoint.kind == SavepointStatement::Kind::none;
+    return {classify(text), changes_rows(text), !other};
 }
 
 }  // namespace dbserver

@@ -1,30 +1,19 @@
-// Fetching rows through this system's run time against libpq, on the same
-// table in two servers of the benchmark's own: dbserver and a PostgreSQL 15
-// server (initdb into a temporary directory, no TCP, its socket in a short
-// directory under /tmp; as root it runs as the postgres user). Both get t
-// (a integer not null, b varchar(30), c float) with ZR_BENCH_ROWS rows
-// (100,000 by default). Two client programs read them, fetch_zr through the
-// calls translated code makes and fetch_pq through libpq; each run's figures
-// are the child's own (its loop's wall time, printed) and, measured once,
-// its instructions in the loop under callgrind and its system calls under
-// strace. The retrieve loop reads every row, and so do the two cursor cases
-// (a read-only cursor loading rows ahead, a libpq cursor FETCHing FORWARD as
-// many); the singleton case runs up to 2,000 singleton SELECTs by key. Counters give each client's figures and
-// the ratio of this system's over libpq's.
-#include <benchmark/benchmark.h>
+// The servers, the clients and the measuring of the server benchmarks'
+// cases (setting.h).
+#include "setting.h"
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -32,7 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "alternation.h"
 #include "child_process.h"
+
+namespace bench {
 
 namespace {
 
@@ -40,11 +32,10 @@ namespace fs = std::filesystem;
 
 constexpr const char *kPostgresBin = "/usr/lib/postgresql/15/bin";
 constexpr long kDefaultRows = 100000;
-constexpr long kSingletons = 2000;
 
 bool run_failed = false;
 
-std::string program_path(const char *name) { return std::string(FETCH_PROGRAMS) + "/" + name; }
+std::string program_path(const char *name) { return std::string(CLIENT_PROGRAMS) + "/" + name; }
 
 bool on_path(const std::string &program)
 {
@@ -79,13 +70,13 @@ private:
 void must_run(const std::vector<std::string> &arguments, const std::string &directory,
               const std::string &log)
 {
-    const bench::ChildResult result = bench::run_child(arguments, directory, log);
+    const ChildResult result = run_child(arguments, directory, log);
     if (result.failure.empty() && result.status == 0)
         return;
     std::string reason = arguments[0] + " failed";
     reason += result.failure.empty() ? " with status " + std::to_string(result.status)
                                      : ": " + result.failure;
-    throw std::runtime_error(reason + "\n" + bench::file_tail(log));
+    throw std::runtime_error(reason + "\n" + file_tail(log));
 }
 
 // The stand-in server on a free loopback port with a fresh data directory.
@@ -115,7 +106,7 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         if (address_.empty())
-            throw std::runtime_error("dbserver did not start\n" + bench::file_tail(work + "/dbserver.err"));
+            throw std::runtime_error("dbserver did not start\n" + file_tail(work + "/dbserver.err"));
     }
     ~StandInServer()
     {
@@ -204,16 +195,30 @@ ClientReport read_report(const std::string &log)
             rows == "rows" && seconds == "seconds" && checksum == "checksum")
             return report;
     }
-    throw std::runtime_error("no report in " + log + "\n" + bench::file_tail(log));
+    throw std::runtime_error("no report in " + log + "\n" + file_tail(log));
+}
+
+// A client's system calls under strace: the calls of each system call,
+// and their total under "total".
+using CallCounts = std::map<std::string, double>;
+
+// The receive calls among them (libpq and the communication library both
+// receive through recv, that is recvfrom).
+double receives(const CallCounts &calls)
+{
+    double count = 0;
+    for (const char *name : {"recvfrom", "recvmsg", "read"})
+        if (const auto found = calls.find(name); found != calls.end())
+            count += found->second;
+    return count;
 }
 
 // Everything a run needs, made before the first benchmark.
 class Setting {
 public:
-    Setting() : work_("zrfetch")
+    Setting() : work_("zrbench")
     {
-        const char *rows = std::getenv("ZR_BENCH_ROWS");
-        rows_ = rows != nullptr ? std::strtol(rows, nullptr, 10) : kDefaultRows;
+        rows_ = table_rows();
         if (rows_ <= 0)
             throw std::runtime_error("ZR_BENCH_ROWS must be a positive number");
         postgres_.emplace();
@@ -221,15 +226,13 @@ public:
         ::setenv("ZR_DBMS_SERVER", stand_in_->address().c_str(), 1);
         ::setenv("ZR_TIMEZONE_NAME", "GMT", 0);
         ::setenv("ZR_BENCH_CONNINFO", postgres_->conninfo().c_str(), 1);
-        for (const char *client : {"fetch_zr", "fetch_pq"})
+        for (const char *client : {"zr_client", "pq_client"})
             must_run({program_path(client), "load", std::to_string(rows_)}, work_.path(),
                      work_.path() + "/load.log");
         valgrind_ = on_path("valgrind");
         strace_ = on_path("strace");
     }
 
-    long rows() const { return rows_; }
-    long singletons() const { return std::min(rows_, kSingletons); }
     bool valgrind() const { return valgrind_; }
     bool strace() const { return strace_; }
 
@@ -258,27 +261,34 @@ public:
 
     // The client's system calls for its work: a run's under strace, less
     // those of a run that only connects and disconnects.
-    double system_calls(const char *client, const char *what, long count) const
+    CallCounts system_calls(const char *client, const char *what, long count) const
     {
-        return traced_calls(client, what, count) - traced_calls(client, "connect", 0);
+        CallCounts calls = traced_calls(client, what, count);
+        for (const auto &[name, base] : traced_calls(client, "connect", 0))
+            calls[name] -= base;
+        return calls;
     }
 
 private:
-    double traced_calls(const char *client, const char *what, long count) const
+    CallCounts traced_calls(const char *client, const char *what, long count) const
     {
         const std::string out = work_.path() + "/" + client + ".strace";
         must_run({"strace", "-c", "-f", "-o", out, program_path(client), what, std::to_string(count)},
                  work_.path(), work_.path() + "/strace.log");
         std::ifstream in(out);
+        CallCounts calls;
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line);
             std::vector<std::string> fields;
             for (std::string word; words >> word;)
                 fields.push_back(word);
-            if (fields.size() >= 5 && fields.back() == "total")
-                return std::strtod(fields[3].c_str(), nullptr);
+            // % time, seconds, usecs/call, calls, [errors,] syscall
+            if (fields.size() >= 5 && fields[0].find_first_not_of("0123456789.") == std::string::npos)
+                calls[fields.back()] = std::strtod(fields[3].c_str(), nullptr);
         }
-        throw std::runtime_error("no total in " + out);
+        if (calls.count("total") == 0)
+            throw std::runtime_error("no total in " + out);
+        return calls;
     }
 
     ScratchDirectory work_;
@@ -291,12 +301,6 @@ private:
 
 Setting *setting = nullptr;
 
-void stop(benchmark::State &state, const std::exception &error)
-{
-    state.SkipWithError(error.what());
-    run_failed = true;
-}
-
 void note_once(bool &noted, const char *text)
 {
     if (!noted)
@@ -304,16 +308,15 @@ void note_once(bool &noted, const char *text)
     noted = true;
 }
 
-// The counters measured once per case: instructions and system calls per
-// unit of work (a row, a statement) of each client and their ratios.
-void measure_once(benchmark::State &state, const char *what, long count, double units,
-                  const char *unit)
+// The counters measured once per case: instructions, system calls and
+// receives per unit of work of each client, and the instructions' ratio.
+void measure_once(benchmark::State &state, const ServerCase &c, double units)
 {
     static bool no_valgrind = false, no_strace = false;
-    const std::string per = std::string("_per_") + unit;
+    const std::string per = std::string("_per_") + c.unit;
     if (setting->valgrind()) {
-        const double zr = setting->instructions("fetch_zr", what, count) / units;
-        const double pq = setting->instructions("fetch_pq", what, count) / units;
+        const double zr = setting->instructions("zr_client", c.what, c.count) / units;
+        const double pq = setting->instructions("pq_client", c.what, c.count) / units;
         state.counters["zr_instructions" + per] = zr;
         state.counters["pq_instructions" + per] = pq;
         state.counters["instructions_zr_over_pq"] = zr / pq;
@@ -321,63 +324,53 @@ void measure_once(benchmark::State &state, const char *what, long count, double 
         note_once(no_valgrind, "valgrind is missing: no instruction counts");
     }
     if (setting->strace()) {
-        const double scale = std::string(unit) == "row" ? 1000 : 1;
-        const std::string name = std::string("_syscalls_per_") + (scale == 1000 ? "1000_rows" : unit);
-        state.counters["zr" + name] = setting->system_calls("fetch_zr", what, count) / units * scale;
-        state.counters["pq" + name] = setting->system_calls("fetch_pq", what, count) / units * scale;
+        const bool rows = std::string(c.unit) == "row";
+        const double scale = rows ? 1000 : 1;
+        const std::string name = rows ? "_per_1000_rows" : per;
+        for (const char *client : {"zr", "pq"}) {
+            const CallCounts calls =
+                setting->system_calls((std::string(client) + "_client").c_str(), c.what, c.count);
+            state.counters[std::string(client) + "_syscalls" + name] =
+                calls.at("total") / units * scale;
+            state.counters[std::string(client) + "_receives" + name] = receives(calls) / units * scale;
+        }
     } else {
         note_once(no_strace, "strace is missing: no system call counts");
     }
 }
 
-// Runs both clients natively each iteration; the rates are per second of
-// their measured parts.
-void run_both(benchmark::State &state, const char *what, long count, const char *unit)
+}  // namespace
+
+long table_rows()
+{
+    const char *rows = std::getenv("ZR_BENCH_ROWS");
+    return rows != nullptr ? std::strtol(rows, nullptr, 10) : kDefaultRows;
+}
+
+void run_case(benchmark::State &state, const ServerCase &c)
 {
     try {
-        double zr_seconds = 0, pq_seconds = 0, units = 0;
+        Alternation sides;
+        double units = 0;
         for (auto _ : state) {
-            const ClientReport zr = setting->run("fetch_zr", what, count);
-            const ClientReport pq = setting->run("fetch_pq", what, count);
+            const ClientReport zr = setting->run("zr_client", c.what, c.count);
+            const ClientReport pq = setting->run("pq_client", c.what, c.count);
             if (zr.rows != pq.rows || zr.checksum != pq.checksum)
-                throw std::runtime_error("the clients read different rows: " +
-                                         std::to_string(zr.rows) + " and " + std::to_string(pq.rows));
-            zr_seconds += zr.seconds;
-            pq_seconds += pq.seconds;
+                throw std::runtime_error("the clients did different work: " + std::to_string(zr.rows) +
+                                         " and " + std::to_string(pq.rows) + " " + c.unit + "s");
+            sides.add(zr.seconds, pq.seconds);
             units = static_cast<double>(zr.rows);
         }
-        const double total = units * static_cast<double>(state.iterations());
-        const std::string rate = std::string("_") + unit + "s_per_s";
-        state.counters["zr" + rate] = total / zr_seconds;
-        state.counters["pq" + rate] = total / pq_seconds;
-        state.counters["rate_zr_over_pq"] = pq_seconds / zr_seconds;
-        measure_once(state, what, count, units, unit);
+        const std::string rate = std::string("_") + c.unit + "s_per_s";
+        sides.report(state, units, "zr" + rate, "pq" + rate, "rate_zr_over_pq");
+        measure_once(state, c, units);
     } catch (const std::exception &error) {
-        stop(state, error);
+        state.SkipWithError(error.what());
+        run_failed = true;
     }
 }
 
-void BM_RetrieveLoop(benchmark::State &state) { run_both(state, "loop", 0, "row"); }
-
-void BM_SingletonSelect(benchmark::State &state)
-{
-    run_both(state, "singleton", setting->singletons(), "statement");
-}
-
-// A read-only cursor with this system's default rows per load against
-// FETCH FORWARD of the same count, then prefetchrows 1000 against FETCH
-// FORWARD 1000.
-void BM_CursorDefaultRows(benchmark::State &state) { run_both(state, "cursor", 0, "row"); }
-void BM_Cursor1000Rows(benchmark::State &state) { run_both(state, "cursor", 1000, "row"); }
-
-BENCHMARK(BM_RetrieveLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CursorDefaultRows)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cursor1000Rows)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SingletonSelect)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-int main(int argc, char **argv)
+int run_server_benchmarks(const char *name, int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -386,10 +379,12 @@ int main(int argc, char **argv)
         static Setting made;
         setting = &made;
     } catch (const std::exception &error) {
-        std::cerr << "fetch_rows: " << error.what() << "\n";
+        std::cerr << name << ": " << error.what() << "\n";
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return run_failed ? 1 : 0;
 }
+
+}  // namespace bench
