@@ -45,6 +45,14 @@ int32_t bounded(int32_t count) { return count < 0 ? 0 : count > UG_MAX_ARGUMENTS
     fv::raise_parse_error();
 }
 
+// report_code with the arguments of a variadic report, whose list it ends.
+[[noreturn]] void report_listed(int32_t code, int32_t count, va_list list, int32_t *flag)
+{
+    const Arguments arguments = collect(bounded(count), list);
+    va_end(list);
+    report_code(code, count, arguments, flag);
+}
+
 }  // namespace
 
 namespace fv {
@@ -149,18 +157,14 @@ void vl_nopar_error(int32_t code, int32_t count, ...)
 {
     va_list list;
     va_start(list, count);
-    const Arguments arguments = collect(bounded(count), list);
-    va_end(list);
-    report_code(code, count, arguments, &ZRFVverrflag);
+    report_listed(code, count, list, &ZRFVverrflag);
 }
 
 void ZRFVdpError(int32_t code, int32_t count, ...)
 {
     va_list list;
     va_start(list, count);
-    const Arguments arguments = collect(bounded(count), list);
-    va_end(list);
-    report_code(code, count, arguments, &ZRFVdeflag);
+    report_listed(code, count, list, &ZRFVdeflag);
 }
 
 char *FDpar_str(void) { return parse_buffer; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "adf.h"
 #include "fe_forms.h"
@@ -76,6 +77,32 @@ NumberText scan_number(char first, bool comma_fraction);
 // digits, read with `decimal_char` as the decimal point, into `value`
 // (whose data has room for the packed digits): the facility's status.
 DB_STATUS to_decimal(const NumberText &number, char decimal_char, DB_DATA_VALUE *value);
+
+// The class of the byte at p: a name's first byte, a digit, one of the
+// language's `operators`, one of its `white` bytes, or any other.
+enum CharClass : int32_t { kNameStart = 1, kDigit = 2, kOperator = 3, kWhite = 4, kOther = 5 };
+int32_t char_class(const char *p, std::string_view operators, std::string_view white);
+
+// The next token of the text at vl_buffer, white space skipped (0 at its
+// end): the reader of the class its first byte is in takes that byte and
+// reads the rest; a byte of no class is refused.
+struct TokenReaders {
+    int32_t (*classify)(const char *p);
+    int32_t (*name)(char first);
+    int32_t (*number)(char first);
+    int32_t (*punctuation)(char first);
+    void (*illegal)(char c);   // reports and raises
+};
+int32_t next_token(const TokenReaders &readers);
+
+// Reads the rest of a text quoted by `quote`, whose opening quote has been
+// read from vl_buffer, into `text`: two quotes in a row stand for one
+// (both kept with `keep_doubled`). The end of the text before the closing
+// quote leaves it unclosed; with `controls_refused` a control byte stops
+// the reading, and is given back in *control.
+enum class Quoted { closed, unclosed, control };
+Quoted read_quoted(char quote, bool keep_doubled, bool controls_refused, std::string &text,
+                   char *control);
 
 // Copies a parser's table into its exported 16-bit copy; true.
 template <class From, std::size_t N, std::size_t M>

@@ -24,8 +24,6 @@
 
 namespace {
 
-enum CharClass : int32_t { kNameStart = 1, kDigit = 2, kOperator = 3, kWhite = 4, kOther = 5 };
-
 constexpr std::string_view kOperatorChars = "!\"'(),-.<=>[]";
 constexpr std::size_t kDecimalRoom = 16;
 
@@ -275,6 +273,58 @@ NumberText scan_number(char first, bool comma_fraction)
     return number;
 }
 
+int32_t char_class(const char *p, std::string_view operators, std::string_view white)
+{
+    const char c = *p;
+    if (has(c, CM_A_NMSTART) || c == '_')
+        return kNameStart;
+    if (is_digit(c))
+        return kDigit;
+    if (c != '\0' && operators.find(c) != std::string_view::npos)
+        return kOperator;
+    if (c != '\0' && white.find(c) != std::string_view::npos)
+        return kWhite;
+    return kOther;
+}
+
+int32_t next_token(const TokenReaders &readers)
+{
+    for (;;) {
+        if (*vl_buffer == '\0')
+            return 0;
+        const char c = *ZRFVgcGetChar();
+        switch (readers.classify(&c)) {
+        case kWhite: continue;
+        case kNameStart: return readers.name(c);
+        case kDigit: return readers.number(c);
+        case kOperator: return readers.punctuation(c);
+        default: readers.illegal(c); return 0;
+        }
+    }
+}
+
+Quoted read_quoted(char quote, bool keep_doubled, bool controls_refused, std::string &text,
+                   char *control)
+{
+    for (;;) {
+        const char c = *vl_buffer;
+        if (c == '\0')
+            return Quoted::unclosed;
+        ++vl_buffer;
+        if (c == quote) {
+            if (*vl_buffer != quote)
+                return Quoted::closed;
+            ++vl_buffer;
+            if (keep_doubled)
+                text += c;
+        } else if (controls_refused && is_control(c)) {
+            *control = c;
+            return Quoted::control;
+        }
+        text += c;
+    }
+}
+
 DB_STATUS to_decimal(const NumberText &number, char decimal_char, DB_DATA_VALUE *value)
 {
     std::string counted(2, '\0');
@@ -322,19 +372,7 @@ int32_t ZRFVvinit(FRAME *frame, FLDHEAD *header, FLDTYPEINFO *type)
     return 1;
 }
 
-int32_t vl_chtype(const char *p)
-{
-    const char c = *p;
-    if (has(c, CM_A_NMSTART) || c == '_')
-        return kNameStart;
-    if (is_digit(c))
-        return kDigit;
-    if (c != '\0' && kOperatorChars.find(c) != std::string_view::npos)
-        return kOperator;
-    if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
-        return kWhite;
-    return kOther;
-}
+int32_t vl_chtype(const char *p) { return fv::char_class(p, kOperatorChars, " \t\n\r"); }
 
 char *ZRFVgcGetChar(void)
 {
@@ -346,20 +384,11 @@ char *ZRFVgcGetChar(void)
 
 int32_t ZRFVvlex(void)
 {
+    static constexpr fv::TokenReaders kReaders = {vl_chtype, name_token, number_token,
+                                                  operator_or_punctuation, report_illegal};
     start();
     Lastok = no_text;
-    for (;;) {
-        if (*vl_buffer == '\0')
-            return 0;
-        const char c = *ZRFVgcGetChar();
-        switch (vl_chtype(&c)) {
-        case kWhite: continue;
-        case kNameStart: return name_token(c);
-        case kDigit: return number_token(c);
-        case kOperator: return operator_or_punctuation(c);
-        default: report_illegal(c);
-        }
-    }
+    return fv::next_token(kReaders);
 }
 
 int32_t vl_string(void)
@@ -394,40 +423,22 @@ int32_t vl_string(void)
 int32_t vl_vchstr(void)
 {
     std::string text;
-    for (;;) {
-        const char c = *vl_buffer;
-        if (c == '\0')
-            report(E_FD2073_STRING_NOT_CLOSED, Lastok);
-        ++vl_buffer;
-        if (c == '\'') {
-            if (*vl_buffer != '\'')
-                break;
-            ++vl_buffer;
-        } else if (is_control(c)) {
-            report_illegal(c);
-        }
-        text += c;
-    }
-    if (text.size() > VL_STRING_MAX)
+    char control = '\0';
+    const fv::Quoted end = fv::read_quoted('\'', false, true, text, &control);
+    if (end == fv::Quoted::control)
+        report_illegal(control);
+    if (end == fv::Quoted::unclosed || text.size() > VL_STRING_MAX)
         report(E_FD2073_STRING_NOT_CLOSED, Lastok);
     return vl_strcnv(text.data(), static_cast<int32_t>(text.size()), 1);
 }
 
 char *vl_delim(void)
 {
-    std::string text(1, '"');
-    for (;;) {
-        const char c = *vl_buffer;
-        if (c == '\0')
-            report(E_FD2073_STRING_NOT_CLOSED, Lastok);
-        ++vl_buffer;
-        text += c;
-        if (c != '"')
-            continue;
-        if (*vl_buffer != '"')
-            break;
-        text += *ZRFVgcGetChar();
-    }
+    std::string text;
+    char control = '\0';
+    if (fv::read_quoted('"', true, false, text, &control) != fv::Quoted::closed)
+        report(E_FD2073_STRING_NOT_CLOSED, Lastok);
+    text = '"' + text + '"';
     if (text.size() > VL_DELIMITED_MAX)
         report(E_FD2073_STRING_NOT_CLOSED, Lastok);
     return fv::copy_text(text.data(), text.size(), "vl_delim");

@@ -52,28 +52,28 @@ void make_aggregate(DRVNODE *node, FLDHEAD *column_header, DERIVE *source)
     ZRFVcanCompAggNode(node, work, &column);
 }
 
+// A part of a simple field, or of column `colno` of a table field; null
+// when there is none.
+template <class Part>
+Part *part_of(FIELD *entry, int32_t colno, Part SIMPLEFLD::*simple_part, Part TFCOLUMN::*column_part)
+{
+    if (entry == nullptr || entry->fld_var.flregfld == nullptr)
+        return nullptr;
+    if (entry->fltag != FD_TABLE)
+        return &(entry->fld_var.flregfld->*simple_part);
+    TFCOLUMN *column = fd::column_at(entry->fld_var.fltblfld, colno);
+    return column != nullptr ? &(column->*column_part) : nullptr;
+}
+
 }  // namespace
 
 namespace fv {
 
-FLDHEAD *header_of(FIELD *entry, int32_t colno)
-{
-    if (entry == nullptr || entry->fld_var.flregfld == nullptr)
-        return nullptr;
-    if (entry->fltag != FD_TABLE)
-        return &entry->fld_var.flregfld->flhdr;
-    TFCOLUMN *column = fd::column_at(entry->fld_var.fltblfld, colno);
-    return column != nullptr ? &column->flhdr : nullptr;
-}
+FLDHEAD *header_of(FIELD *entry, int32_t colno) { return part_of(entry, colno, &SIMPLEFLD::flhdr, &TFCOLUMN::flhdr); }
 
 FLDTYPEINFO *type_of(FIELD *entry, int32_t colno)
 {
-    if (entry == nullptr || entry->fld_var.flregfld == nullptr)
-        return nullptr;
-    if (entry->fltag != FD_TABLE)
-        return &entry->fld_var.flregfld->fltype;
-    TFCOLUMN *column = fd::column_at(entry->fld_var.fltblfld, colno);
-    return column != nullptr ? &column->fltype : nullptr;
+    return part_of(entry, colno, &SIMPLEFLD::fltype, &TFCOLUMN::fltype);
 }
 
 DERIVE *derive_of(FLDHEAD *header, const char *routine)

@@ -23,8 +23,6 @@
 
 namespace {
 
-enum CharClass : int32_t { kNameStart = 1, kDigit = 2, kOperator = 3, kWhite = 4, kOther = 5 };
-
 // Indexes of ZRFVdTokens.
 enum Token : int32_t {
     kInteger, kFloat, kName, kLeftParen, kRightParen, kLeftBracket, kRightBracket, kPeriod,
@@ -158,10 +156,17 @@ int32_t operator_token(char c)
 
 namespace fv {
 
-void formula_error(int32_t code, std::initializer_list<const char *> arguments)
+namespace {
+
+// ZRFVdeErr with `leading` (when not null) before the text arguments, and
+// the end of the parse.
+[[noreturn]] void report_formula(int32_t code, const char *leading,
+                                 std::initializer_list<const char *> arguments)
 {
     char *p[5] = {};
     int32_t count = 0;
+    if (leading != nullptr)
+        p[count++] = const_cast<char *>(leading);
     for (const char *argument : arguments)
         if (count < 5)
             p[count++] = const_cast<char *>(argument);
@@ -169,18 +174,19 @@ void formula_error(int32_t code, std::initializer_list<const char *> arguments)
     raise_parse_error();
 }
 
+}  // namespace
+
+void formula_error(int32_t code, std::initializer_list<const char *> arguments)
+{
+    report_formula(code, nullptr, arguments);
+}
+
 void formula_pair_error(int32_t simple_code, int32_t column_code,
                         std::initializer_list<const char *> arguments)
 {
     if (!formula_of_column())
-        formula_error(simple_code, arguments);
-    char *p[5] = {ZRFVcfCurFld->fld_var.fltblfld->tfhdr.fldname};
-    int32_t count = 1;
-    for (const char *argument : arguments)
-        if (count < 5)
-            p[count++] = const_cast<char *>(argument);
-    ZRFVdeErr(column_code, count, p[0], p[1], p[2], p[3], p[4]);
-    raise_parse_error();
+        report_formula(simple_code, nullptr, arguments);
+    report_formula(column_code, ZRFVcfCurFld->fld_var.fltblfld->tfhdr.fldname, arguments);
 }
 
 }  // namespace fv
@@ -222,55 +228,24 @@ int32_t ZRFVdinit(FRAME *frame, FIELD *entry, FLDHEAD *header, FLDTYPEINFO *type
     return 1;
 }
 
-int32_t ZRFVctCharType(const char *p)
-{
-    const char c = *p;
-    if (has(c, CM_A_NMSTART) || c == '_')
-        return kNameStart;
-    if (is_digit(c))
-        return kDigit;
-    if (c != '\0' && kOperatorChars.find(c) != std::string_view::npos)
-        return kOperator;
-    if (c == ' ')
-        return kWhite;
-    return kOther;
-}
+int32_t ZRFVctCharType(const char *p) { return fv::char_class(p, kOperatorChars, " "); }
 
 int32_t ZRFVdlex(void)
 {
+    static constexpr fv::TokenReaders kReaders = {ZRFVctCharType, name_token, number_token,
+                                                  operator_token, report_illegal};
     token_text = no_text;
-    for (;;) {
-        if (*vl_buffer == '\0')
-            return 0;
-        const char c = *ZRFVgcGetChar();
-        switch (ZRFVctCharType(&c)) {
-        case kWhite: continue;
-        case kNameStart: return name_token(c);
-        case kDigit: return number_token(c);
-        case kOperator: return operator_token(c);
-        default: report_illegal(c);
-        }
-    }
+    return fv::next_token(kReaders);
 }
 
 int32_t ZRFVdsDrvString(void)
 {
     std::string text;
-    for (;;) {
-        const char c = *vl_buffer;
-        if (c == '\0')
-            report(E_FD2083_FORMULA_STRING);
-        ++vl_buffer;
-        if (c == '\'') {
-            if (*vl_buffer != '\'')
-                break;
-            ++vl_buffer;
-        } else if (has(c, CM_A_CONTROL)) {
-            report_illegal(c);
-        }
-        text += c;
-    }
-    if (text.size() > VL_STRING_MAX)
+    char control = '\0';
+    const fv::Quoted end = fv::read_quoted('\'', false, true, text, &control);
+    if (end == fv::Quoted::control)
+        report_illegal(control);
+    if (end == fv::Quoted::unclosed || text.size() > VL_STRING_MAX)
         report(E_FD2083_FORMULA_STRING);
     return ZRFVdscDrvStrCnv(text.data(), static_cast<int32_t>(text.size()));
 }
