@@ -4,7 +4,10 @@
  * field's and cell's state; and the form layer's routines that create and
  * complete these records, find fields by name, walk fields, rows and cells,
  * set and read the state bits, format values into display text, clear
- * fields, change display formats and report numbered forms errors.
+ * fields, change display formats and report numbered forms errors; and
+ * the validation-check and derivation languages: their parsers, check
+ * trees and their evaluation, derivation trees with their DERIVE links,
+ * compiled forms and evaluation, and the derivation trace.
  *
  * The form layer answers 1 for success and 0 for failure, except FDdbvget
  * and FDfmtget (0 for success) and FDparse (0 for success). Names are
