@@ -60,4 +60,20 @@ TEST(WithoutTheRunTime, ATableFieldWithoutColumnsIsToldOnStandardError)
     ZRUGtagFree(tag);
 }
 
+TEST(WithoutTheRunTime, AListOfADatabaseColumnsValuesCannotBeLoaded)
+{
+    const FE_TAG tag = FEbegintag();
+    FIELD *code = simple_field({"code", DB_INT_TYPE, 4, "i6", 6}, 0);
+    code->fld_var.flregfld->fltype.flvalstr = FEsalloc("code in parts.partno");
+    FRAME *frame = frame_of("lists", {code});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FDcrfrm(&frame), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("E_VL0007"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("'parts'"), std::string::npos) << printed;
+    EXPECT_NE(ZRFDggvGetGetlistVar(), nullptr);
+    FEendtag();
+    ZRUGtagFree(tag);
+}
+
 }  // namespace
