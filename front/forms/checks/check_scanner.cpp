@@ -49,7 +49,7 @@ bool is_control(char c) { return has(c, CM_A_CONTROL); }
 [[noreturn]] void report_illegal(char c)
 {
     if (is_control(c))
-        report(E_FD206D_CONTROL_CHARACTER, CMunctrl(&c));
+        report(E_FD206D_CONTROL_CHARACTER, CMunctrl(static_cast<unsigned char>(c)));
     const char text[2] = {c, '\0'};
     report(E_FD2075_BAD_CHARACTER, text);
 }

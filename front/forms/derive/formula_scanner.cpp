@@ -63,7 +63,7 @@ void set_token_text(std::string_view text)
 [[noreturn]] void report_illegal(char c)
 {
     const char alone[2] = {c, '\0'};
-    ZRFVdeErr(E_FD209E_FORMULA_CHARACTER, 1, has(c, CM_A_CONTROL) ? CMunctrl(&c) : alone);
+    ZRFVdeErr(E_FD209E_FORMULA_CHARACTER, 1, has(c, CM_A_CONTROL) ? CMunctrl(static_cast<unsigned char>(c)) : alone);
     fv::raise_parse_error();
 }
 

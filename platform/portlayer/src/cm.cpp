@@ -61,20 +61,20 @@ constexpr std::array<T, 256> table()
     return values;
 }
 
-// The printable form of every byte: a caret and a letter for the ASCII
-// control bytes, the byte alone otherwise; each ends with a NUL.
+constexpr auto kAsciiAttributes = table<uint16_t, attributes>();
+constexpr auto kAsciiCase = table<unsigned char, other_case>();
+
+// The printable form of every byte: "^" and the character 0x40 above a
+// control character below 0x20, "^?" for DEL, the byte itself otherwise.
 using Printable = std::array<char, 3>;
 constexpr Printable printable(int c)
 {
     if (c < 0x20)
-        return {'^', static_cast<char>(c + '@'), '\0'};
+        return {'^', static_cast<char>(c + 0x40), '\0'};
     if (c == 0x7F)
         return {'^', '?', '\0'};
     return {static_cast<char>(c), '\0', '\0'};
 }
-
-constexpr auto kAsciiAttributes = table<uint16_t, attributes>();
-constexpr auto kAsciiCase = table<unsigned char, other_case>();
 constexpr auto kPrintable = table<Printable, printable>();
 
 void fold(char *text, uint16_t from)
@@ -98,9 +98,9 @@ unsigned char CM_CaseTab[256];
 void CVlower(char *text) { fold(text, CM_A_UPPER); }
 void CVupper(char *text) { fold(text, CM_A_LOWER); }
 
-const char *CMunctrl(const char *character)
+const char *CMunctrl(int32_t character)
 {
-    return kPrintable[static_cast<unsigned char>(*character)].data();
+    return kPrintable[static_cast<unsigned char>(character)].data();
 }
 
 }

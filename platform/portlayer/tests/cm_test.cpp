@@ -66,16 +66,17 @@ TEST(CaseFolding, FoldsInPlaceAndLeavesOtherBytes)
     EXPECT_STREQ(upper, "MIXED_09 [@`{] \xC9\xE9");
 }
 
-TEST(PrintableForm, ControlBytesTakeACaretOthersStandAlone)
+TEST(CharacterTables, ControlCharactersHaveAPrintableForm)
 {
     const struct {
-        char byte;
+        int32_t character;
         const char *shown;
-    } cases[] = {{'\0', "^@"}, {'\x01', "^A"}, {'\t', "^I"}, {'\x1F', "^_"},
-                 {'\x7F', "^?"}, {' ', " "},   {'a', "a"},   {'\xE9', "\xE9"}};
+    } cases[] = {{0x01, "^A"}, {0x00, "^@"}, {0x1B, "^["}, {0x1F, "^_"}, {0x7F, "^?"},
+                 {'A', "A"},   {' ', " "},   {0x101, "^A"}, {-255, "^A"}};
     for (const auto &c : cases)
-        EXPECT_STREQ(CMunctrl(&c.byte), c.shown) << "byte 0x" << std::hex
-                                                 << static_cast<int>(static_cast<unsigned char>(c.byte));
+        EXPECT_STREQ(CMunctrl(c.character), c.shown) << c.character;
+    EXPECT_EQ(CMunctrl(0xC1)[0], '\xc1');
+    EXPECT_EQ(CMunctrl(0xC1)[1], '\0');
 }
 
 }  // namespace

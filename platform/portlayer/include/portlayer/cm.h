@@ -24,14 +24,14 @@ extern "C" {
 extern uint16_t CM_AttrTab[256];
 extern unsigned char CM_CaseTab[256];   /* a letter in the other case; others map to themselves */
 
-/* The printable form of the byte at `character`: "^@" to "^_" for the
- * control bytes below 0x20, "^?" for 0x7F, the byte itself otherwise. The
- * text is constant and lives as long as the process. */
-const char *CMunctrl(const char *character);
-
 /* Fold a NUL-terminated text in place. */
 void CVlower(char *text);
 void CVupper(char *text);
+
+/* The printable form of a byte (the low 8 bits of `character`), a text of
+ * the layer: a control character below 0x20 as '^' and the character 0x40
+ * above it ("^A" for 0x01), DEL as "^?", any other byte as itself. */
+const char *CMunctrl(int32_t character);
 
 /* Collation files: <root>/files/collation/<name> under the installation
  * root (as NMloc finds it, lo.h), read in blocks of
