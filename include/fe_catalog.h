@@ -403,6 +403,24 @@ int32_t FEinqferr(void);
  * the database holds them. */
 int32_t ZRUICheckDictVer(const char *client, int32_t version);
 
+/* ---- The front end's data -------------------------------------------------- */
+
+/* The prompt routine of the front end's prompts: the prompt text, the
+ * number of times to ask on an empty answer (0: until answered), a no-echo
+ * flag, the answer buffer and its size, an argument count and the
+ * arguments; 0 with an answer. */
+typedef int32_t (*UI_PROMPT_FUNCTION)(const char *prompt, int32_t tries, int32_t raw,
+                                      char *buffer, int32_t size, int32_t nargs, ...);
+
+/* The program's own front-end data, one per process. */
+typedef struct UI_FEDATA {
+    int32_t ui_test_mode;           /* nonzero while a test harness drives the program */
+    UI_PROMPT_FUNCTION ui_prompt;   /* ZRUGprompt at first */
+} UI_FEDATA;
+
+/* The front end's data record; never null. */
+UI_FEDATA *ZRUIfedata(void);
+
 /* ---- Datatype errors ------------------------------------------------------ */
 
 /* Prints the block's last datatype error (afe_errtostr into 1,001 bytes) on
