@@ -255,9 +255,10 @@ int32_t TDinitscr(void);
  * after the error has been reported. */
 int32_t TDsetterm(const char *name);
 
-/* Fills the flag, string and key globals, KEYSEQ, the function-key counts
- * and, with ky, in_func and MENUCHAR from the loaded entry; without so,
- * standout is us and se is ue. */
+/* Fills the flag, string and key globals, KEYSEQ and the function-key
+ * counts from the loaded entry, and in_func and MENUCHAR: FKgetinput and
+ * PF1 with ky, else FKgetc and ESC; without so, standout is us and se is
+ * ue. */
 void TDzap(void);
 
 /* Sets ZRNONL to 1. */

@@ -39,9 +39,10 @@ KEYSTROKE *as_key(KEYSTROKE *key, Origin origin);
 // parse: where the input function in use reads it again.
 void push_back_for_input_function(std::span<const unsigned char> bytes);
 
-// Shows message `number` of the key input with FKmacmsg; a key number of
-// 1 or more is its argument.
-void show_key_message(int32_t number, int32_t key_number = 0);
+// Shows message `number` of the key input with FKmacmsg, with the number
+// of the key it concerns when it names one.
+void show_key_message(int32_t number);
+void show_key_message(int32_t number, int32_t key_number);
 
 }  // namespace ft
 

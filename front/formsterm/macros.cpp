@@ -68,13 +68,17 @@ std::vector<ft::Byte> expansion_bytes()
 
 }  // namespace
 
+void ft::show_key_message(int32_t number)
+{
+    char text[kMessageSize];
+    ZRUGber(text, kMessageSize, number, UG_ERR_ERROR, 0);
+    FKmacmsg(text);
+}
+
 void ft::show_key_message(int32_t number, int32_t key_number)
 {
     char text[kMessageSize];
-    if (key_number > 0)
-        ZRUGber(text, kMessageSize, number, UG_ERR_ERROR, 1, &key_number);
-    else
-        ZRUGber(text, kMessageSize, number, UG_ERR_ERROR, 0);
+    ZRUGber(text, kMessageSize, number, UG_ERR_ERROR, 1, &key_number);
     FKmacmsg(text);
 }
 
