@@ -351,8 +351,8 @@ extern FT_ERROR_HOOK FTgeterr;
  * workstation connection and closes the terminal. */
 void FTclose(const char *message);
 
-/* FTclose with no message, then `message` on the standard output and the
- * end of the process with status -1. */
+/* FTclose with no message, then `message` as a line on the standard
+ * output and the end of the process with status -1. */
 void FTpanic(const char *message) __attribute__((noreturn));
 
 ZR_EXPORT_END

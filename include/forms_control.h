@@ -112,15 +112,27 @@ typedef struct FRS_EVCB {
 #define FRS_CONTROL_ASSERT(condition, why) _Static_assert(condition, why)
 #endif
 FRS_CONTROL_ASSERT(sizeof(FRS_EVCB) == 68, "the event record is 68 bytes");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, event) == 0, "word 0");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, pass_word) == 4, "word 1");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, item) == 8, "word 2");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, activation) == 12, "word 3");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, view_column) == 16, "word 4");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, view_row) == 20, "word 5");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, cursor_column) == 24, "word 6");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, cursor_row) == 28, "word 7");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, timeout) == 32, "word 8");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, validate) == 36, "byte 36");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, activate) == 37, "byte 37");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, pending) == 38, "byte 38");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, delivered) == 39, "byte 39");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, last_event) == 40, "word 10");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, entry_activation) == 44, "word 11");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, deriving) == 4 * FRS_EV_DERIVING, "word 12");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, field) == 52, "word 13");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, column) == 56, "word 14");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, row) == 60, "word 15");
 FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, key_find) == 64, "byte 64");
+FRS_CONTROL_ASSERT(sizeof(FRS_AVCB) == 44, "eleven switches");
 
 /* The keystroke intercept: called with the event code, the key type, the
  * key's character bytes and 1 inside a menu; answers FRS_KS_DROP,

@@ -79,9 +79,7 @@ int32_t keys_in_use() { return MAXFKEYS < 0 ? 0 : MAXFKEYS > TD_KEY_COUNT ? TD_K
 // macro's first key stroke when it expands, else the key itself.
 KEYSTROKE *function_key(int32_t code)
 {
-    static char expansion[FK_BUFFER_SIZE];
     if (macexp[code - TD_KEY_PF1] != 0) {
-        MACBUF = expansion;
         if (KEYSTROKE *first = FKexpmac(code))
             return ft::as_key(first, ft::last_byte().origin);
     }

@@ -32,6 +32,7 @@ constexpr int32_t kReadingTime = 2000;
 // from MACBUF.
 std::array<bool, FK_BUFFER_SIZE> menu_keys{};
 
+// The key input's own expansion buffer, MACBUF unless a caller gave one.
 char own_buffer[FK_BUFFER_SIZE];
 
 bool has_text(int32_t n) { return KEYDEFS[n] != nullptr && KEYDEFS[n][0] != '\0'; }

@@ -30,7 +30,7 @@ void FTpanic(const char *message)
 {
     FTclose(nullptr);
     if (message != nullptr)
-        std::fputs(message, stdout);
+        std::printf("%s\n", message);
     PCexit(kPanicStatus);
 }
 

@@ -10,7 +10,7 @@
 #include "fe_screen.h"
 #include "fe_workstation.h"
 #include "key_fixture.h"
-#include "session_for_test.h"
+#include "catalog/tests/support/session_for_test.h"
 
 namespace {
 

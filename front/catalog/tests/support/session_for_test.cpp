@@ -1,4 +1,5 @@
-// Test control of the session record (see session_for_test.h).
+// Test controls of the session record and the front end's test mode (see
+// session_for_test.h).
 #include "session_for_test.h"
 
 #include <cstring>
