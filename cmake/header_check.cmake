@@ -1,16 +1,16 @@
 # Every public header compiles alone, as C11 and as C++20, with the project's
 # warnings as errors: a header that needs another one included before it, or
 # that only one of the two languages accepts, fails its test. The headers
-# that translated programs include compile as C89 too, since a program's
+# that translated programs include (and the one they share with the other
+# public headers) compile as C89 too, since a program's
 # compiler may be that old. Each test compiles a unit that includes the
 # header first and then declares one name (a header of macros alone would
 # leave the unit empty, which C forbids).
 file(GLOB public_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/include/*.h)
-set(header_search_path
-  -I${CMAKE_SOURCE_DIR}/include
-  -I${CMAKE_SOURCE_DIR}/platform/commsvc/include
-  -I${CMAKE_SOURCE_DIR}/platform/portlayer/include
-  -I${CMAKE_SOURCE_DIR}/platform/qlink/include)
+set(header_search_path "")
+foreach(directory IN LISTS ZR_PUBLIC_HEADER_SEARCH_PATH)
+  list(APPEND header_search_path -I${directory})
+endforeach()
 foreach(header IN LISTS public_headers)
   get_filename_component(name ${header} NAME)
   set(unit ${CMAKE_BINARY_DIR}/header_check/${name}.c)
@@ -21,7 +21,7 @@ foreach(header IN LISTS public_headers)
   add_test(NAME HeaderCheck.Cxx20.${name}
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
             ${header_search_path} -x c++ ${unit})
-  if(name MATCHES "^eq")
+  if(name MATCHES "^(eq|zr_export)")
     add_test(NAME HeaderCheck.C89.${name}
       COMMAND ${CMAKE_C_COMPILER} -std=c89 -Wall -Wextra -Wpedantic -Werror -fsyntax-only
               ${header_search_path} -x c ${unit})

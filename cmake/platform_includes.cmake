@@ -6,12 +6,15 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Allowed: the stand-in server computes dates, money and decimals through
-# the datatype facility, and the test-harness routines implement the
-# interface that generated code declares.
+# the datatype facility, the client API library writes them as text
+# through it, and the test-harness routines implement the interface that
+# generated code declares.
 set(allowed
   "platform/server/[^ ]* -> adf.h"
   "platform/server/[^ ]* -> adf_tables.h"
   "platform/server/[^ ]* -> adf_errors.h"
+  "platform/clientapi/src/convert.cpp -> adf.h"
+  "platform/clientapi/src/convert.cpp -> adf_routines.h"
   "platform/qa/src/qa.cpp -> eqdefc.h")
 
 file(GLOB system_headers RELATIVE ${SOURCE_DIR}/include ${SOURCE_DIR}/include/*.h)

@@ -1,5 +1,12 @@
 # Build helpers shared by every directory.
 
+# Where the public headers find the headers they include.
+set(ZR_PUBLIC_HEADER_SEARCH_PATH
+  ${CMAKE_SOURCE_DIR}/include
+  ${CMAKE_SOURCE_DIR}/platform/commsvc/include
+  ${CMAKE_SOURCE_DIR}/platform/portlayer/include
+  ${CMAKE_SOURCE_DIR}/platform/qlink/include)
+
 # The installation root that the build lays out and that every test uses.
 set(ZR_BUILD_ROOT ${CMAKE_BINARY_DIR}/root)
 add_custom_target(installation_root ALL)

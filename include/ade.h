@@ -11,9 +11,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* A compiled expression is the caller's buffer; the routines take it as
  * bytes. */
@@ -287,6 +290,7 @@ DB_STATUS afc_cxhead_init(ADF_CB *cb, ADE_CX *cx, const AFC_CX_TEMPLATE *header,
 void afc_cx_print(char **bases, ADE_CX *cx);
 void afc_cxbrief_print(char **bases, ADE_CX *cx, const char *title);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

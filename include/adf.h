@@ -7,9 +7,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ------------------------------------------------------------------ */
 /* Status words.  An odd status is a failure: test (status & 1).       */
@@ -855,6 +858,7 @@ DB_STATUS adu_datenow(ADF_CB *cb, DB_DATA_VALUE *date);
 /* result = a + b for dates and intervals. */
 DB_STATUS adc_date_add(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, DB_DATA_VALUE *result);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -8,9 +8,12 @@
 #include "adf.h"
 #include "adf_tables.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Length checks, value checks and empty values of every built-in datatype. */
 DB_STATUS adc_1lenchk_qmx(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
@@ -448,6 +451,7 @@ DB_STATUS adu_10seclbl_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DAT
 DB_STATUS adu_10secid_rawcmp(ADF_CB *cb, int16_t fiid, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
                              int32_t *outcome);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

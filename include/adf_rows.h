@@ -10,9 +10,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* An attribute of a row (92 bytes). */
 typedef struct ADT_ATTRIBUTE {
@@ -71,6 +74,7 @@ DB_STATUS adt_compute_change(ADF_CB *cb, int32_t count, ADT_ATTRIBUTE *attribute
                              void *row2, uint32_t *bytes_changed, uint32_t *values_changed,
                              int32_t *key_change, int32_t *other_change);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -10,9 +10,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 #define ADF_SECLABEL_LENGTH 24      /* bytes of a security label */
 #define ADF_SECID_LENGTH    8       /* bytes of a short security label */
@@ -107,6 +110,7 @@ int32_t adu_secid_extreme(const DB_DATA_VALUE *dv);
 DB_STATUS adu_8secid_lub(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                          DB_DATA_VALUE *result);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -10,9 +10,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Records of other services that routine signatures name. */
 struct ADC_KEY_BLOCK;       /* a key-build request */
@@ -683,6 +686,7 @@ extern const ADU_TEMPLATE Adu_8multi[ADU_TEMPLATE_ENTRIES];
 /* The template table of each date format, DB_US_DFMT to DB_MLT4_DFMT. */
 extern const ADU_TEMPLATE *const Adu_multi_tmplts[9];
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

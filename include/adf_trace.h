@@ -10,9 +10,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* A print routine that prints one zero-terminated text as it stands. */
 typedef void (*ADU_PRINT_TEXT)(const char *text);
@@ -60,6 +63,7 @@ void adb_optab_print(void);
 /* Does nothing: a place for a debugger's breakpoint. */
 void adb_breakpoint(void);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

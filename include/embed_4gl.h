@@ -8,9 +8,12 @@
 
 #include "eqdefc.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct SQLDA;
 
@@ -52,6 +55,7 @@ typedef struct ZRG4_XFERS {
  * registered. */
 const ZRG4_XFERS *ZRG4xfers_proto(const ZRG4_XFERS *table);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -10,9 +10,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ---- The embedded settings (ZR_EMBED_SET) --------------------------------
  * A list of keywords separated by ";", read once per process into the
@@ -100,6 +103,7 @@ int32_t ZRLQesaEmbSetArg(const char *from, char *to, int32_t room);
  * current, or for a session with a distributed transaction id. */
 void ZRsendlog(const char *database, int32_t inherited);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -10,9 +10,12 @@
 #include "adf.h"
 #include "embed_session.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 #define ZR_CP_NAME_SIZE 66        /* 64 bytes of name as sent, a terminator and a spare */
 #define ZR_CP_MAX_COLUMNS 1200
@@ -152,6 +155,7 @@ int32_t ZRcpdbgdump(ZR_CP_STRUCT *cb, const char *file_name);
 int32_t ZRCPbrBlobRead(ZR_CP_STRUCT *cb, ZR_CP_DATA *data);
 int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -12,9 +12,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Host type codes. */
 #define ZR_HT_DATE         3    /* a date of 12 bytes in internal form */
@@ -111,6 +114,7 @@ int32_t adh_chkeos(const char *text, int32_t length);
  * -1. */
 void syserr(const char *format, ...) __attribute__((noreturn, format(printf, 1, 2)));
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -137,9 +137,12 @@
  * item in the order above, ended by an entry of zeros. */
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 typedef struct ZR_ITEM_ENTRY {
     const char *it_name;
@@ -150,6 +153,7 @@ typedef struct ZR_ITEM_ENTRY {
 extern const ZR_ITEM_ENTRY ZRLQsetItems[];
 extern const ZR_ITEM_ENTRY ZRLQinquireItems[];
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

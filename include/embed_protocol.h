@@ -16,9 +16,12 @@
 #include "adf.h"
 #include "gca_protocol.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ---- The callback -------------------------------------------------------- */
 
@@ -157,6 +160,7 @@ void ZRcga6_reset_stream(struct ZR_CGC_CONN *conn);
 #define ZR_CGM_END_OF_DATA   0x40    /* the received buffer ended its message */
 #define ZR_CGM_HOLD_EVENTS   0x80    /* events are not handed to the callback */
 #define ZR_CGM_EVENT_WAIT    0x100   /* waiting for an event */
+#define ZR_CGM_PART_SENT     0x200   /* part of the outgoing message went without its end */
 
 /* The reader's own state (cg_rd_flags). */
 #define ZR_CGR_IN_MESSAGE 0x1   /* the last normal buffer did not end its message */
@@ -432,6 +436,7 @@ int32_t ZRcgc_event_read(ZR_CGC_CONN *conn, int32_t timeout_ms);
 void ZRcc1_util_error(ZR_CGC_CONN *conn, int32_t local, int32_t number, int32_t count,
                       const char *a1, const char *a2, const char *a3, const char *a4);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

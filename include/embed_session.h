@@ -13,9 +13,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Records of other parts of the run time, reached only through pointers. */
 struct ZR_CGC_CONN;     /* the protocol connection of a session */
@@ -464,6 +467,7 @@ ZR_LBQ_GDATA *ZRLQgdata(void);
 int32_t *ZRLQint(int32_t value);
 double *ZRLQdbl(double value);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -2,18 +2,23 @@
  * code makes besides those generated code makes ("eqdefc.h"): statement
  * text from a C string, a host value without an indicator, a whole
  * database value with the trailing blanks of its characters left off, a
- * row's column without an indicator, the plain error test, errors raised
- * as if by a statement or by the forms system, the statements that end
- * things which the translator does not generate, the hooks of a query
- * monitor, small conversions, and the authentication server. */
+ * row's column without an indicator, the plain error test, the user error
+ * function, errors raised as if by a statement or by the forms system, the
+ * statements that end things which the translator does not generate, the
+ * hooks of a query monitor, small conversions, and the authentication
+ * server. */
 #ifndef EMBED_STATEMENTS_H
 #define EMBED_STATEMENTS_H
 
 #include "adf.h"
+#include "embed_session.h"
+
+#include "zr_export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Appends a C string to the statement text, trailing blanks beyond two
  * dropped. */
@@ -34,6 +39,14 @@ int ZRretdom(int by_address, int host_type, int length, void *address);
 /* The current error number, also when the last error is a data warning
  * (for which ZRerrtest gives 0). */
 int ZRtest_err(void);
+
+/* Installs the user error function (null: none), which a statement's error
+ * is offered to before it is shown, and returns the previous one.
+ * ZRret_err returns *number; ZRno_err returns 0, so errors recorded under
+ * it are not printed. */
+ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function);
+int32_t ZRret_err(int32_t *number);
+int32_t ZRno_err(int32_t *number);
 
 /* INQUIRE and SET of one item by name without a null indicator, as
  * ZReqiqio and ZReqstio do. */
@@ -164,6 +177,7 @@ int ZRrole_auth_server(const char *mechanism, ZR_ROLE_CHECK routine, int version
  * when none is kept. */
 int32_t ZRdbg_getquery(char **text, int32_t *length);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

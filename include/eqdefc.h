@@ -12,9 +12,12 @@
 struct ZRSQLCA;
 struct SQLDA;
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* How the statement calls report. A statement is built by a run of calls
  * on the current session: the first call that adds text or a value opens
@@ -616,6 +619,7 @@ int QAmessage(const char *text, ...);
 int QAprintf(const char *format, ...);
 int QAprompt(const char *text, ...);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -1,9 +1,11 @@
 /* The SQL communications area, through which the run time reports the end
- * of every SQL statement to a translated program. INCLUDE SQLCA includes
- * this header and declares the run time's instance `sqlca`. The layout is
- * a published interface: 136 bytes, fields at fixed offsets. */
+ * of every SQL statement to a translated program, and the run time's
+ * instance `sqlca`, which INCLUDE SQLCA declares again. The layout is a
+ * published interface: 136 bytes, fields at fixed offsets. */
 #ifndef EQSQLCA_H
 #define EQSQLCA_H
+
+#include "zr_export.h"
 
 typedef struct ZRSQLCA ZRSQLCA;
 
@@ -34,6 +36,18 @@ struct ZRSQLCA {
 static_assert(sizeof(ZRSQLCA) == 136, "ZRSQLCA is 136 bytes");
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(ZRSQLCA) == 136, "ZRSQLCA is 136 bytes");
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+ZR_EXPORT_BEGIN
+
+extern ZRSQLCA sqlca;
+
+ZR_EXPORT_END
+#ifdef __cplusplus
+}
 #endif
 
 #endif

@@ -10,9 +10,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Case rules of names. */
 #define UI_LOWER_CASE     1000
@@ -49,6 +52,7 @@ void ZRUIsetSessionForTest(int32_t name_case, int32_t delimited_case, const char
  * status of afe_errtostr. */
 int32_t FEafeerr(ADF_CB *cb);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -4,7 +4,11 @@
  * texts, type texts such as "varchar(20)" or "decimal(10,2)", datatype
  * classes, query-language names, query-mode wildcards, coercion tests and a
  * few value routines. Most routines take the session block first (usually
- * FEadfcb()) and return a status word. */
+ * FEadfcb()) and return a status word. The routines that convert or compute
+ * values (afe_cvinto, afe_dpvalue, afe_clinstd, afe_clfunc) take an
+ * arithmetic exception to the caller's handler when one is in force;
+ * called with none, they settle it by the session's math-exception mode,
+ * an error ending the call with its status and the error block filled. */
 #ifndef FE_DATATYPES_H
 #define FE_DATATYPES_H
 
@@ -13,9 +17,12 @@
 #include "adf.h"
 #include "adf_tables.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct EX_ARGS;
 
@@ -397,6 +404,7 @@ DB_STATUS afe_numaggs(ADF_CB *cb, DB_DATA_VALUE *operand, int32_t *count);
 DB_STATUS afe_agnames(ADF_CB *cb, DB_DATA_VALUE *operand, AFE_AGINFO *array, int32_t capacity,
                       int32_t *count);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

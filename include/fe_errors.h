@@ -9,9 +9,12 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Severities of a report. */
 #define UG_ERR_ERROR 0   /* report and return */
@@ -126,6 +129,7 @@ int32_t zruglcd_check(void);
 void ZRUGbmaBadMemoryAllocation(const char *routine) __attribute__((noreturn));
 void zrugbma_BadMemoryAllocation(void) __attribute__((noreturn));
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -9,9 +9,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Types of the evaluator's tokens and values. The bits 0x10, 0x20 and 0x40
  * classify values as boolean, integer and string. */
@@ -72,6 +75,7 @@ void ZRUGeeExprErr(int32_t msgid, int32_t flags, int32_t nargs, ...);
  * or both strings; else 0. */
 int32_t ZRUGtcTypeMatch(int32_t type1, int32_t type2);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -5,7 +5,10 @@
  * format of each datatype, the text helpers the formats build on, and the
  * date keyword table. Every routine that takes the session block first
  * returns a status word; failures are recorded through afe_error with the
- * E_FM numbers below. */
+ * E_FM numbers below. The routines that show values and read display text
+ * back treat an arithmetic exception as afe_cvinto does ("fe_datatypes.h"):
+ * the caller's handler takes it, or, with none in force, the call ends with
+ * the facility's error instead of the process. */
 #ifndef FE_FORMATS_H
 #define FE_FORMATS_H
 
@@ -13,9 +16,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ------------------------------------------------------------------ */
 /* The parsed format.                                                  */
@@ -560,6 +566,7 @@ extern int32_t F_dowlen;   /* length of the full name of Sunday */
 extern int32_t F_dowmax;   /* longest full day name */
 extern int32_t F_pmlen;    /* length of the full pm word */
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

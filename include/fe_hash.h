@@ -11,9 +11,12 @@
 
 #include "fe_memory.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Table states. */
 #define UG_HTAB_BUILDING 1639
@@ -112,6 +115,7 @@ int32_t ZRUGihsIntHtabScan(UG_INTHTAB *table, int32_t flag, int32_t *key, int32_
 /* The smallest prime not below n; 2 for n at most 2. */
 int32_t ZRUGnpNextPrime(int32_t n);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

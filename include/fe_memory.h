@@ -8,9 +8,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* A memory tag id; 0 in a request means the current tag. */
 typedef uint16_t FE_TAG;
@@ -97,6 +100,7 @@ int32_t FElpret(FE_LPOOL *pool, void *block);
  * does not live. */
 int32_t FElpdestroy(FE_LPOOL *pool);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

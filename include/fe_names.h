@@ -12,9 +12,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 #define UG_MAX_NAME         32   /* characters of a name, quotes removed */
 #define UG_MAX_WRITTEN_NAME 66   /* characters of its written form */
@@ -116,6 +119,7 @@ void ZRUGewc_EscapeWildcard(const char *text, char *out, char escape);
  * when the null test or the trim failed, the error printed by FEafeerr. */
 int32_t ZRftrim(DB_DATA_VALUE *value, DB_DATA_VALUE *result);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -10,9 +10,12 @@
 
 #include "adf.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Settings of the environment that cannot be used (facility 0x89, severity
  * 0, the setting's value as the one argument); the default stays. */
@@ -42,6 +45,7 @@ DB_STATUS ZRUGnfNowFunc(ADF_DBMSINFO *request, DB_DATA_VALUE *input, DB_DATA_VAL
  * character in *bad. */
 int32_t ZRUGlocal_decimal(ADF_CB *cb, char *bad);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -13,9 +13,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct LOCATION;
 struct SYSTIME;
@@ -120,6 +123,7 @@ int32_t ZRUGstrDml(const char *text);
  * other. */
 const char *ZRUGdmlStr(int32_t language);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -13,9 +13,12 @@
 
 #include "fe_memory.h"
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ------------------------------------------------------------------ */
 /* Messages (facility 0x89).                                           */
@@ -269,6 +272,7 @@ typedef struct UG_ARG_DESC {
  * an empty text. */
 int32_t ZRUGuapParse(int32_t argc, char **argv, const char *utility, UG_ARG_DESC *descriptors);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -16,9 +16,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* Bits of a window's flags word. */
 #define TD_WIN_SUBWINDOW   0x1    /* rows point into the parent's rows; no storage owned */
@@ -401,6 +404,7 @@ int32_t TDtfdraw(TDWINDOW *window, int32_t row, int32_t column, char character);
 /* The four corner cells of the window with `attribute`. */
 int32_t TDcorners(TDWINDOW *window, int32_t attribute);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

@@ -8,9 +8,12 @@
 
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* ---- Message types ------------------------------------------------------ */
 
@@ -182,6 +185,7 @@ const char *ZRcc2_util_type_name(int32_t type);
  * without one (GCA_STRING_TRUNC and unknown codes). */
 const char *ZRgca_parm_name(int32_t code);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

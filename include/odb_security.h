@@ -26,9 +26,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 /* The object database's object identifier: area (the class family's
  * number), class number, instance number; the same record as the object
@@ -371,6 +374,7 @@ char *odb_WzINfGetUserName(void);
 /* Always the empty static text: there is no password source. */
 char *odb_WzINfGetPassWord(void);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

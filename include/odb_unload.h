@@ -8,9 +8,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 struct ODB_CB;      /* the object database's control block */
 struct ODB_CLASS;   /* and its class record */
@@ -389,6 +392,7 @@ int32_t uld_LibTriggerList(const struct ULD_TRIGGER *triggers, ULD_CLSLIST *cls)
 int32_t uld_WriteLibFile(const char *path);
 int32_t uld_UnloadMedia(struct ODB_CB *cb, const char *path, const char *family);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

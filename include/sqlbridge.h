@@ -13,9 +13,12 @@
 
 #include <qlink/qlink.h>
 
+#include "zr_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+ZR_EXPORT_BEGIN
 
 #define BRIDGE_NO_DATA        3
 #define BRIDGE_CALL_FAILED    10000   /* a call failed without error details, or no library */
@@ -70,6 +73,7 @@ int32_t stmtZRConvertDataFromString(void *context, QL_VALUE *value, QL_DESCRIPTO
  * context's connection record; 0 when it succeeded. */
 int32_t checkErrorInfo(void *context, struct ZRAPI_GENPARM *block);
 
+ZR_EXPORT_END
 #ifdef __cplusplus
 }
 #endif

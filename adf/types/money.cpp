@@ -15,6 +15,7 @@
 #include "adf_routines.h"
 #include "services/dispatch.h"
 #include "types/families.h"
+#include "types/strings/string_helpers.h"
 #include <portlayer/cm.h>
 #include <portlayer/cv.h>
 #include <portlayer/ex.h>
@@ -469,7 +470,10 @@ DB_STATUS adu_2strtomny(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 // Money as units with the session's precision and decimal character in 20
 // characters, the currency sign before the number or in the last places
-// when it fits in the leading blanks.
+// when it fits in the leading blanks. A result of less room takes the
+// field without as many of its leading blanks; a money text longer than
+// the room fails with 0x21030, as a number's text does, and the result is
+// not written.
 DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
     int64_t cents = 0;
@@ -492,12 +496,19 @@ DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
             std::memcpy(field + adf::kMoneyWidth - sign_length, currency.data(), currency.size());
         }
     }
-    return adu_movestring(cb, field, adf::kMoneyWidth, result);
+    using adf::strings::Layout;
+    const bool string_result = adf::strings::layout_of(result->db_datatype) != Layout::Other;
+    const int32_t room = adf::strings::room_of(*result);
+    const int32_t cut = string_result ? std::clamp(adf::kMoneyWidth - room, 0, adf::kMoneyWidth) : 0;
+    const int32_t blanks_left = sign_length <= blanks ? blanks - sign_length : blanks;
+    if (cut > blanks_left)
+        return adu_error(cb, E_AD1030_NUMBER_TOO_LONG, 0);
+    return adu_movestring(cb, field + cut, adf::kMoneyWidth - cut, result);
 }
 
 // The text of adu_9mnytostr without its leading blanks, right-justified in
-// the result's room: blanks in front when shorter, its first characters
-// dropped when longer.
+// the result's room, blanks in front; a text longer than the room fails
+// with 0x21030.
 DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
     char field[adf::kMoneyWidth];
@@ -513,16 +524,14 @@ DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
     const int32_t room = result->db_length - (counted ? 2 : 0);
     if (room < 0)
         return bad_length(cb);
+    const auto size = static_cast<int32_t>(text.size());
+    if (size > room)
+        return adu_error(cb, E_AD1030_NUMBER_TOO_LONG, 0);
     auto *data = adf::bytes_of(*result) + (counted ? 2 : 0);
     if (counted)
         store(result->db_data, static_cast<uint16_t>(room));
-    const auto size = static_cast<int32_t>(text.size());
-    if (size >= room) {
-        std::memcpy(data, text.data() + (size - room), static_cast<std::size_t>(room));
-    } else {
-        std::memset(data, ' ', static_cast<std::size_t>(room - size));
-        std::memcpy(data + (room - size), text.data(), text.size());
-    }
+    std::memset(data, ' ', static_cast<std::size_t>(room - size));
+    std::memcpy(data + (room - size), text.data(), text.size());
     return E_DB_OK;
 }
 

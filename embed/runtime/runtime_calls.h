@@ -11,6 +11,7 @@
 #include "embed_errors.h"
 #include "embed_host_values.h"
 #include "embed_session.h"
+#include "embed_statements.h"
 #include "gca_protocol.h"
 
 #ifdef __cplusplus
@@ -223,13 +224,6 @@ void ZRdberr(int32_t generic, int32_t local, int32_t severity, int32_t text_leng
  * (nothing more when it keeps an earlier error), else in the error record
  * with the error number as the saved number. */
 void ZRer_save(const char *text);
-
-/* Installs the user error function (null: none) and returns the previous
- * one. ZRret_err returns *number; ZRno_err returns 0, so errors recorded
- * under it are not printed. */
-ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function);
-int32_t ZRret_err(int32_t *number);
-int32_t ZRno_err(int32_t *number);
 
 /* Shows a text on the forms message line when the forms system is active
  * and has set its hook, else on standard output, flushed. */

@@ -6,6 +6,7 @@
 
 #include <qlink/qlink.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -32,8 +33,14 @@ static_assert(offsetof(QL_VALUE, null_flag) == offsetof(ZRAPI_DATAVALUE, null_fl
 static_assert(offsetof(QL_VALUE, length) == offsetof(ZRAPI_DATAVALUE, length));
 static_assert(offsetof(QL_VALUE, data) == offsetof(ZRAPI_DATAVALUE, value));
 
-// The character value a value is converted to for qlink.
-constexpr int16_t text_length = QL_CONVERT_BUFFER_SIZE - 1;
+// The length of the character value a value of the column is converted to
+// for qlink: the column's own length, and room for the text of a number or
+// a date, as qlink's buffer has it.
+int16_t text_length(const QL_DESCRIPTOR &descriptor)
+{
+    return static_cast<int16_t>(
+        std::min<int32_t>(std::max<int32_t>(descriptor.length, 0) + QL_CONVERT_BUFFER_SIZE - 1, INT16_MAX));
+}
 
 struct Flag {
     int32_t bit;
@@ -289,20 +296,26 @@ extern "C" int32_t stmtZRConvertDataToString(void *context, QL_VALUE *value, QL_
     ZRAPI_FORMATPARM block{};
     block.source_descriptor = api_descriptor(*descriptor);
     block.source_value = api_value(*value);
+    const int16_t room = text_length(*descriptor);
     block.destination_descriptor.datatype = ZRAPI_TYPE_CHAR;
     block.destination_descriptor.nullable = 0;
-    block.destination_descriptor.length = text_length;
-    block.destination_value.length = text_length;
+    block.destination_descriptor.length = room;
+    block.destination_value.length = room;
     block.destination_value.value = buffer;
     api<decltype(ZRapi_convertData)>(API_CONVERT_DATA, &block);
     if (block.status != ZRAPI_ST_SUCCESS)
         return block.status;
     int length = block.destination_value.length;
-    if (length < 0 || length > text_length)
-        length = length < 0 ? 0 : text_length;
+    if (length < 0 || length > room)
+        length = length < 0 ? 0 : room;
     buffer[length] = '\0';
     for (int i = length - 1; i > 0 && buffer[i] == ' '; --i)
         buffer[i] = '\0';
+    // A varying value of no characters has none to keep: it stays empty.
+    const bool varying = descriptor->datatype == ZRAPI_TYPE_VARCHAR || descriptor->datatype == ZRAPI_TYPE_TEXT ||
+                         descriptor->datatype == ZRAPI_TYPE_VARBYTE;
+    if (varying && value->length <= 2)
+        buffer[0] = '\0';
     return 0;
 }
 

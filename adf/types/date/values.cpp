@@ -9,6 +9,7 @@
 // throughout; with its time present it is an instant in Greenwich time,
 // without it a day of the session's time zone. An interval holds a signed
 // span of years (within 800), months, days and time.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -59,6 +60,14 @@ int64_t days_before(int32_t year, int32_t month)
     if (full >= 2 && TMyrsize(year) == kLeapYearDays)
         ++days;
     return days;
+}
+
+// Seconds since 1970-01-01 00:00 of the date's fields, in 64 bits, so that
+// a zone is searched at any date's own instant.
+int64_t seconds_since_1970(const ADU_DATE_VALUE &date)
+{
+    const int64_t days = days_before(date.dn_year, date.dn_month) - kDaysBefore1970 + date.dn_lowday;
+    return static_cast<int64_t>(std::trunc(static_cast<double>(days) * 86400 + date.dn_time / 1000.0));
 }
 
 // Rounds half away from zero.
@@ -181,15 +190,7 @@ extern "C" int32_t adu_3day_of_date(ADU_DATE_VALUE *date)
 
 extern "C" int32_t adu_5time_of_date(ADU_DATE_VALUE *date)
 {
-    const int64_t days =
-        days_before(date->dn_year, date->dn_month) - kDaysBefore1970 + date->dn_lowday;
-    const double minutes = static_cast<double>(days) * 1440;
-    const double t = date->dn_time / 1000.0;
-    if (minutes > (2147483647.0 - t) / 60)
-        return INT32_MAX;
-    if (minutes < (-2147483648.0 - t) / 60)
-        return INT32_MIN;
-    return static_cast<int32_t>(std::trunc(minutes * 60 + t));
+    return static_cast<int32_t>(std::clamp<int64_t>(seconds_since_1970(*date), INT32_MIN, INT32_MAX));
 }
 
 extern "C" int32_t adu_dlenchk(int32_t *length, int32_t flag)
@@ -295,7 +296,7 @@ bool read_operand(ADF_CB *cb, const DB_DATA_VALUE &dv, ADU_DATE_VALUE *date, DB_
 
 int32_t zone_offset(const ADF_CB &cb, int32_t kind, ADU_DATE_VALUE &d)
 {
-    return TMtz_search(cb.adf_tzcb, kind, adu_5time_of_date(&d));
+    return TMtz_search(cb.adf_tzcb, kind, seconds_since_1970(d));
 }
 
 int32_t shift_to_local(const ADF_CB &cb, int32_t kind, ADU_DATE_VALUE &d)

@@ -139,8 +139,21 @@ TEST_F(Money, CentsIntoText)
     EXPECT_NE(adu_9mnytostr(cb(), &invalid.dv, &result.dv), E_DB_OK);
     EXPECT_EQ(code(), E_AD1014_BAD_VALUE);
 
-    // The copy form: right-justified in the room, its front dropped when longer.
     std::strcpy(s.cb.adf_mfmt_sign, "$");
+    // A shorter result loses leading blanks only; one too short for the
+    // text fails as a number's text does, and is not written.
+    EXPECT_EQ(printed(1234550, 12), "   $12345.50");
+    EXPECT_EQ(printed(1234550, 9), "$12345.50");
+    for (const int32_t length : {8, 5, 0}) {
+        Value amount = money(1234550);
+        Value short_result(DB_CHA_TYPE, length, kStale);
+        EXPECT_EQ(adu_9mnytostr(cb(), &amount.dv, &short_result.dv), E_DB_ERROR) << length;
+        EXPECT_EQ(code(), E_AD1030_NUMBER_TOO_LONG);
+        EXPECT_EQ(short_result.bytes, std::vector<unsigned char>(length, kStale));
+    }
+
+    // The copy form: right-justified in the room; a text longer than the
+    // room fails.
     Value amount = money(123450);
     Value fixed(DB_CHA_TYPE, 8, kStale);
     ASSERT_EQ(adu_cpmnytostr(cb(), &amount.dv, &fixed.dv), E_DB_OK);
@@ -150,8 +163,9 @@ TEST_F(Money, CentsIntoText)
     ASSERT_EQ(adu_cpmnytostr(cb(), &small.dv, &counted.dv), E_DB_OK);
     EXPECT_EQ(counted_text(counted), "  $12.50");
     Value large = money(1234550);
-    ASSERT_EQ(adu_cpmnytostr(cb(), &large.dv, &fixed.dv), E_DB_OK);
-    EXPECT_EQ(fixed_text(fixed), "12345.50");
+    EXPECT_EQ(adu_cpmnytostr(cb(), &large.dv, &fixed.dv), E_DB_ERROR);
+    EXPECT_EQ(code(), E_AD1030_NUMBER_TOO_LONG);
+    EXPECT_EQ(fixed_text(fixed), "$1234.50");
 }
 
 TEST_F(Money, Arithmetic)
@@ -273,6 +287,8 @@ TEST_F(Money, RoundingAndNumbers)
         }
     }
 
+    // The copy form: right-justified in the room; a text longer than the
+    // room fails.
     Value amount = money(123450);
     Value f4(DB_FLT_TYPE, 4, kStale);
     ASSERT_EQ(adu_1mnytonum(cb(), &amount.dv, &f4.dv), E_DB_OK);

@@ -495,6 +495,11 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
             else if (base == DB_TXT_TYPE)
                 column.cp_fieldlen -= 2;
         }
+        // COPY INTO writes a null text in a fixed field in place of a value
+        // that is stored as it is: it must fit there.
+        if (!from && !variable && !dummy && !is_counted(column.cp_rowtype) &&
+            base_type(column.cp_rowtype) != DB_TXT_TYPE && column.cp_nullen > column.cp_fieldlen)
+            return E_CO0022_BAD_MAP;
         if (variable) {
             if (!from) {
                 const int32_t base = base_type(column.cp_rowtype);

@@ -165,12 +165,15 @@ int32_t format_column(ZR_CP_STRUCT &copy_block, char *tuple, int32_t index, char
                                                                  : at;
         const bool null_text = is_null != 0 && column.cp_nullen > 0;
         if (null_text) {
+            // The rest of the field is blanks, fixed or variable: nothing of
+            // an earlier row's value stays behind the null text.
             std::memcpy(result, column.cp_nuldata, static_cast<std::size_t>(column.cp_nullen));
-            if (variable && !via_work) {
+            if (!via_work) {
                 if (column.cp_fieldlen > column.cp_nullen)
                     std::memset(result + column.cp_nullen, ' ',
                                 static_cast<std::size_t>(column.cp_fieldlen - column.cp_nullen));
-                column.cp_fieldlen = std::max(column.cp_fieldlen, column.cp_nullen);
+                if (variable)
+                    column.cp_fieldlen = std::max(column.cp_fieldlen, column.cp_nullen);
             }
         } else if (is_null != 0) {
             std::memset(result, via_work ? 0 : ' ', static_cast<std::size_t>(column.cp_cvlen));
@@ -257,12 +260,15 @@ int32_t ZRcp_isnull(const ZR_CP_MAP *column, const char *field)
             length = count;
         }
     }
-    // A variable field is the null text only when it is no longer.
-    if (column->cp_rowlen == -1 && column->cp_fieldlen != length)
+    if (column->cp_fieldlen < length || std::memcmp(field, text, static_cast<std::size_t>(length)) != 0)
         return 0;
-    if (column->cp_rowlen != -1 && column->cp_fieldlen < length)
-        return 0;
-    return std::memcmp(field, text, static_cast<std::size_t>(length)) == 0 ? 1 : 0;
+    // A variable field is the null text only when nothing but the blanks
+    // COPY INTO fills it with follows: "-5" is no NULL under the text "-".
+    if (column->cp_rowlen == -1)
+        for (int32_t i = length; i < column->cp_fieldlen; ++i)
+            if (field[i] != ' ')
+                return 0;
+    return 1;
 }
 
 int32_t ZRCPvcValCheck(DB_DATA_VALUE *value, ZR_CP_MAP *column, ZR_CP_STRUCT *cb)

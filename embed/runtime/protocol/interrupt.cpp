@@ -1,7 +1,8 @@
-// Interrupting a running statement: the client sends GCA_ATTENTION, which
-// the communication library carries expedited, and drops everything the
-// server still sends for the statement until it acknowledges with
-// GCA_IACK, or until the link is lost.
+// Interrupting a running statement: the client ends the message it was
+// sending, when part of it has gone already, sends GCA_ATTENTION, which the
+// communication library carries expedited, and drops everything the server
+// still sends for the statement until it acknowledges with GCA_IACK, or
+// until the link is lost.
 #include "protocol_client.h"
 #include "wire_codec.h"
 
@@ -11,6 +12,11 @@ extern "C" void ZRcgc_break(ZR_CGC_CONN *conn, int32_t interrupt_kind)
         return;
     if (conn->cg_stream != nullptr && (conn->cg_stream->cs_flags & ZR_CS_LOADING) != 0)
         ZRcga6_reset_stream(conn);
+    // The server reads whole messages: one begun is ended with what its
+    // buffer holds, or the server would wait for its rest and not see the
+    // interrupt. What it does with the cut message, the interrupt undoes.
+    if ((conn->cg_msg_flags & ZR_CGM_PART_SENT) != 0 && ZRcc1_send(conn, 1) != 0)
+        return;
     ZRcgc_init_msg(conn, GCA_ATTENTION, conn->cg_language, 0);
     embed::wire::Byte kind[4];
     embed::wire::put_i4(kind, interrupt_kind);

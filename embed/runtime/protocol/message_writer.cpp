@@ -393,8 +393,13 @@ int32_t ZRcc1_send(ZR_CGC_CONN *conn, int32_t end_of_message)
         ZRgca_send(&block, conn->cg_assoc_id, conn->cg_send_type, conn->cg_send_data,
                    conn->cg_send_used, end_of_message, conn->cg_row_descriptor);
     conn->cg_send_used = 0;
-    if (status == 0)
+    if (status == 0) {
+        if (end_of_message != 0)
+            conn->cg_msg_flags &= ~ZR_CGM_PART_SENT;
+        else
+            conn->cg_msg_flags |= ZR_CGM_PART_SENT;
         return 0;
+    }
     const StatusText text(block.head);
     if (status == GC_ASSOC_FAIL) {
         fault(*conn, E_LC0031_SEND_LOST, {text.get()});

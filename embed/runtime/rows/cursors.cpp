@@ -262,13 +262,16 @@ void open_stream(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor, char *shown)
     }
 }
 
-// FETCH's end of the cursor: the statement ended without a row.
-int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
+// FETCH's end of the cursor: the statement ended without a row. A null
+// `cursor` is one that the response freed with every other when it ended
+// the transaction: the FETCH then ends with its error or as the end of
+// the data.
+int end_without_row(ZR_LBQ_SESSION &block, const ZR_CURSOR *cursor)
 {
     const bool error = block.lq_error.err_number != 0;
     if (!error && (block.lq_qflags & ZR_QF_FAILED) == 0) {
-        if (block.lq_rstatus != kEndOfCursor) {
-            Trimmed server(cursor.cr_server_id.gca_name, GCA_NAME_SIZE);
+        if (cursor != nullptr && block.lq_rstatus != kEndOfCursor) {
+            Trimmed server(cursor->cr_server_id.gca_name, GCA_NAME_SIZE);
             ZRlocerr(ZR_GE_STATE, E_LQ0059_FETCH_NO_ROWS, 0, 2,
                      const_cast<char *>(fetch_word(block)), server.get());
             fail(block);
@@ -276,7 +279,7 @@ int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
             block.lq_rowcount = 0;
         }
     }
-    if (cursor.cr_stream != nullptr && printcsr())
+    if (cursor != nullptr && cursor->cr_stream != nullptr && printcsr())
         std::printf(block.lq_error.err_number != 0 ? "PRTCSR  - Fetch (end): error returned\n"
                                                    : "PRTCSR  - Fetch (end): end-of-cursor = Y\n");
     block.lq_cur_cursor = nullptr;
@@ -338,10 +341,14 @@ int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
     }
     ZRqry_send();
     if (failed(block))
-        return end_without_row(block, *cursor);
+        return end_without_row(block, cursor);
     if (conn != nullptr)
         conn->cg_row_descriptor = cursor->cr_rdesc.rd_tuple;
     const bool tuples = ZRqry_read(GCA_TUPLES) == 0;
+    // A response that ended the transaction has freed the cursor (and its
+    // stream) with every other: it is not touched again.
+    if (block.lq_cur_cursor != cursor)
+        return end_without_row(block, nullptr);
     if (tuples && block.lq_error.err_number == 0)
         return 1;
     // A warning that came ahead of the rows leaves them to be read.
@@ -350,7 +357,7 @@ int end_without_row(ZR_LBQ_SESSION &block, ZR_CURSOR &cursor)
             trace_line("PRTCSR  - Fetch: skip early warning\n");
         return 1;
     }
-    return end_without_row(block, *cursor);
+    return end_without_row(block, cursor);
 }
 
 // The columns of the current row no target took: skipped, with warning 3

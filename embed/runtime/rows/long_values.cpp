@@ -607,9 +607,11 @@ int ZRLQldh_LoDataHandler(int mode, short *indicator, ZR_HANDLER_ROUTINE handler
                 report(ZR_GE_BAD_STATEMENT, E_LQ00E4_READ_NOT_ENDED);
             } else {
                 // The statement is interrupted with the error; its later
-                // calls do nothing.
+                // calls do nothing. A COPY, which has failed with it,
+                // interrupts the server once, as it ends.
                 report(ZR_GE_BAD_STATEMENT, E_LQ00E7_WRITE_NOT_ENDED);
-                ZRbreak();
+                if ((block.lq_flags & ZR_SF_COPY) == 0)
+                    ZRbreak();
                 fail(block);
             }
         }

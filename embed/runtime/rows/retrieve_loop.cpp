@@ -5,6 +5,7 @@
 // at most one row. Also the error tests that generated and front-end code
 // make between the calls.
 #include "embed_protocol.h"
+#include "embed_statements.h"
 #include "eqdefc.h"
 #include "runtime_calls.h"
 

@@ -117,10 +117,12 @@ bool long_type(int32_t datatype)
 // Whether a column of `datatype` can have `length` bytes (a nullable
 // column's null byte included): a varying type needs its 2-byte count, a
 // fixed type at least one byte and, for numbers and dates, a size the type
-// takes. Other types, the long ones among them, keep their own rules.
+// takes. Other types, the long ones among them, keep their own rules. The
+// null byte is taken off in 64 bits, so that no length the server sends
+// wraps into a possible one.
 bool possible_length(int32_t datatype, int32_t length)
 {
-    const int32_t data = datatype < 0 ? length - 1 : length;
+    const int64_t data = datatype < 0 ? int64_t{length} - 1 : length;
     switch (std::abs(datatype)) {
     case DB_VCH_TYPE:
     case DB_VBYTE_TYPE:

@@ -25,6 +25,7 @@ std::deque<C_VALUE> values;
 
 bool tag_is_enum = false;
 const char *last_dimension = nullptr;
+SYM *last_declared = nullptr;   // the declarator an initializer belongs to
 std::string define_name;
 std::string captured;
 
@@ -51,6 +52,7 @@ void reset_declaration()
     if (gr->C_rec == 0)
         gr->C_storage = C_STORAGE_NONE;
     last_dimension = nullptr;
+    last_declared = nullptr;
 }
 
 // A dimension text without its blanks at either end, kept in the
@@ -299,6 +301,7 @@ void dcl_declarator(const char *name, int32_t stars, int32_t dimensions)
     sym_set_hint(gr->C_struct, type, indirection);
     SYM *entry = sym_declare(name, gr->C_rec, SY_OUTER_BLOCK, use, 0, SY_SPACE_NAMES);
     last_dimension = nullptr;
+    last_declared = entry;
     if (entry == nullptr)
         return;
     entry->st_indir = static_cast<int16_t>(indirection);
@@ -313,8 +316,26 @@ void dcl_declarator(const char *name, int32_t stars, int32_t dimensions)
         check_special(entry);
 }
 
+namespace {
+
+// A character array whose dimension its initializer gives ("char s[] =
+// "abc";") is as long as the compiler makes it: its dimension text becomes
+// the array's size, which the generated calls pass as its length.
+void size_from_initializer(SYM *entry)
+{
+    auto *value = entry != nullptr ? static_cast<C_VALUE *>(entry->st_value) : nullptr;
+    if (value == nullptr || value->cv_dims == nullptr || value->cv_dims[0] != '\0' ||
+        entry->st_btype != T_CHAR || entry->st_indir != 0)
+        return;
+    value->cv_dims = const_cast<char *>(gr_save(("sizeof(" + std::string(sym_name(entry)) + ")").c_str()));
+}
+
+}  // namespace
+
 void dcl_initializer(const char *op)
 {
+    if (std::strcmp(op, "=") == 0)
+        size_from_initializer(last_declared);
     dcl_punct(op);
     // Braces nest in the capture itself; a parenthesised part is read
     // whole, so that commas inside either do not end the text.

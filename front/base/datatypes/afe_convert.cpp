@@ -179,7 +179,10 @@ DB_STATUS convert(ADF_CB *cb, DB_DATA_VALUE &from, DB_DATA_VALUE &into,
 
 }  // namespace
 
-extern "C" DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target)
+namespace {
+
+// The work of afe_cvinto.
+DB_STATUS convert_value(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target)
 {
     if (source == nullptr || target == nullptr)
         return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0);
@@ -201,4 +204,11 @@ extern "C" DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE
     if (!DB_FAILURE_MACRO(status))
         null_byte.keep_cleared();
     return status;
+}
+
+}  // namespace
+
+extern "C" DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target)
+{
+    return afe::entry_guarded(cb, [&] { return convert_value(cb, source, target); });
 }

@@ -4,7 +4,8 @@
 // and ZRAFcwhConvertWithHandler runs a whole afe_cvinto under
 // ZRAFcehConversionErrorHandler, which turns overflows and underflows into
 // errors. Either way the guarded call returns the handler's status instead
-// of the process ending.
+// of the process ending. An exported entry that converts or computes values
+// and finds no handler of its caller's in force runs in a frame of its own.
 #include <portlayer/ex.h>
 
 #include "adf_errors.h"
@@ -57,6 +58,27 @@ constexpr ConversionError kConversionErrors[] = {
 // The exceptions ZRAFadfxhdlr hands to the facility.
 constexpr int32_t kFacilityExceptions[] = {EXDECOVF, EXFLTOVF, EXFLTUND, EXINTOVF};
 
+// The arithmetic exceptions an entry's own frame hands to the facility.
+constexpr int32_t kArithmeticExceptions[] = {EXMNYDIV,  EXDECDIV,  EXDECOVF,  EXFLTDIV,  EXFLTOVF,
+                                             EXFLTUND,  EXINTDIV,  EXINTOVF,  EXHFLTDIV, EXHFLTOVF,
+                                             EXHFLTUND, EXHINTDIV, EXHINTOVF};
+
+// The handler of an entry's own frame: the facility settles an arithmetic
+// exception; one it ignores or counts lets the work go on, an error ends
+// it. Other exceptions pass on.
+int32_t entry_handler(EX_ARGS *args)
+{
+    for (int32_t exception : kArithmeticExceptions)
+        if (args != nullptr && args->exarg_num == exception) {
+            const DB_STATUS status = adx_handler(guarded_session, args);
+            if (!DB_FAILURE_MACRO(status))
+                return EX_CONTINUES;
+            handler_status = status;
+            return EX_DECLARE;
+        }
+    return EX_RESIGNAL;
+}
+
 }  // namespace
 
 namespace afe {
@@ -64,6 +86,13 @@ namespace afe {
 DB_STATUS guarded_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into)
 {
     return run_guarded(cb, ZRAFadfxhdlr, [&] { return adc_cvinto(cb, from, into); });
+}
+
+DB_STATUS entry_guarded(ADF_CB *cb, DB_STATUS (*call)(void *context), void *context)
+{
+    if (EXhandled() != 0)
+        return call(context);
+    return run_guarded(cb, entry_handler, [&] { return call(context); });
 }
 
 }  // namespace afe

@@ -228,8 +228,10 @@ extern "C" int32_t ZRAFfifConv(ADF_CB *cb, AFE_OPERS *operands, DB_DATA_VALUE *v
     return static_cast<uint16_t>(instance.adi_finstid);
 }
 
-extern "C" DB_STATUS afe_clinstd(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands,
-                                 DB_DATA_VALUE *result)
+namespace {
+
+// The work of afe_clinstd.
+DB_STATUS call_instance(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands, DB_DATA_VALUE *result)
 {
     if (!valid_list(operands))
         return afe_error(cb, E_AF6001_OPERAND_COUNT, 0);
@@ -245,6 +247,14 @@ extern "C" DB_STATUS afe_clinstd(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands,
     const DB_STATUS status = adf_func(cb, &fn);
     *result = fn.adf_r_dv;
     return status;
+}
+
+}  // namespace
+
+extern "C" DB_STATUS afe_clinstd(ADF_CB *cb, int16_t fiid, AFE_OPERS *operands,
+                                 DB_DATA_VALUE *result)
+{
+    return afe::entry_guarded(cb, [&] { return call_instance(cb, fiid, operands, result); });
 }
 
 extern "C" DB_STATUS afe_clfunc(ADF_CB *cb, const char *name, AFE_OPERS *operands,

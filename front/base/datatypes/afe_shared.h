@@ -1,7 +1,8 @@
 /* What the units of the front end's datatype layer share: views of values
  * (the value proper of a nullable value, the text of a string value),
- * errors recorded without text, and the facility's conversion under the
- * layer's exception handler. Private to libformsrt; callers use
+ * errors recorded without text, the facility's conversion under the
+ * layer's exception handler, and the guard of the exported entries that
+ * convert or compute values (the display formats' as well). Private to libformsrt; callers use
  * "fe_datatypes.h". */
 #ifndef FRONT_BASE_AFE_SHARED_H
 #define FRONT_BASE_AFE_SHARED_H
@@ -101,6 +102,20 @@ DB_STATUS record_without_text(ADF_CB *cb, int32_t code);
 /* adc_cvinto guarded by ZRAFadfxhdlr: an arithmetic exception raised
  * inside it ends the call with the status the facility's adx_handler gave. */
 DB_STATUS guarded_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
+
+/* call(context), the work of an exported entry that converts or computes
+ * values. With a handler of the caller's in force, the call is all; with
+ * none, it runs in a frame of its own, whose handler lets the facility
+ * settle an arithmetic exception by the session's math-exception mode:
+ * ignored or counted, the work goes on; as an error, the entry returns
+ * its status with the error recorded, where the process would have ended. */
+DB_STATUS entry_guarded(ADF_CB *cb, DB_STATUS (*call)(void *context), void *context);
+
+template <class Call>
+DB_STATUS entry_guarded(ADF_CB *cb, Call call)
+{
+    return entry_guarded(cb, [](void *context) { return (*static_cast<Call *>(context))(); }, &call);
+}
 
 }  // namespace afe
 

@@ -263,7 +263,10 @@ extern "C" int32_t f_getcurryear(ADF_CB *cb)
     return current_year(cb, &year) == E_DB_OK ? year : 0;
 }
 
-extern "C" DB_STATUS f_indate(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result)
+namespace {
+
+// The work of f_indate.
+DB_STATUS read_date(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result)
 {
     if (fmt == nullptr || fmt->fmt_var.fmt_template == nullptr)
         return afe_error(cb, E_FM6001_NO_TEMPLATE, 0);
@@ -319,4 +322,11 @@ extern "C" DB_STATUS f_indate(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA
     afe::Restore<int32_t> keep_format(cb->adf_dfmt);
     cb->adf_dfmt = DB_US_DFMT;
     return afe_cvinto(cb, &date_text, result);
+}
+
+}  // namespace
+
+extern "C" DB_STATUS f_indate(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result)
+{
+    return afe::entry_guarded(cb, [&] { return read_date(cb, fmt, text, result); });
 }

@@ -9,6 +9,7 @@
 
 #include <portlayer/cv.h>
 
+#include "base/datatypes/afe_shared.h"
 #include "base/formats/display_shared.h"
 #include "base/formats/format_shared.h"
 
@@ -232,7 +233,10 @@ extern "C" int32_t f_cvta(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, char *text
     return CVpka(value->db_data, p, s, decimal, width, fmt->fmt_prec, 1, text, &length) == 0 ? 0 : 1;
 }
 
-extern "C" DB_STATUS f_format(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *display)
+namespace {
+
+// The work of f_format.
+DB_STATUS format_plain(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *display)
 {
     const int32_t w = fmt->fmt_width;
     char *out = display::text(display);
@@ -280,6 +284,13 @@ extern "C" DB_STATUS f_format(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DAT
     std::memset(out + std::min(n, w), ' ', static_cast<std::size_t>(w - std::min(n, w)));
     place_by_sign(fmt, out, w, w, f_strrgt);
     return E_DB_OK;
+}
+
+}  // namespace
+
+extern "C" DB_STATUS f_format(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *display)
+{
+    return afe::entry_guarded(cb, [&] { return format_plain(cb, value, fmt, display); });
 }
 
 extern "C" DB_STATUS f_string(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DATA_VALUE *display,
@@ -365,8 +376,10 @@ extern "C" DB_STATUS f_string(ADF_CB *cb, DB_DATA_VALUE *value, FMT *fmt, DB_DAT
     return E_DB_OK;
 }
 
-extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display,
-                                int32_t ctlflag)
+namespace {
+
+// The work of fmt_format.
+DB_STATUS format_value(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display, int32_t ctlflag)
 {
     int32_t rows = 0, columns = 0;
     const DB_STATUS checked_call = display::check_call(cb, fmt, value, display, &rows, &columns);
@@ -398,4 +411,12 @@ extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_D
     if (is_string_type(type))
         return f_string(cb, value, fmt, display, ctlflag);
     return afe_cvinto(cb, value, display);
+}
+
+}  // namespace
+
+extern "C" DB_STATUS fmt_format(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, DB_DATA_VALUE *display,
+                                int32_t ctlflag)
+{
+    return afe::entry_guarded(cb, [&] { return format_value(cb, fmt, value, display, ctlflag); });
 }

@@ -8,6 +8,7 @@
 
 #include <portlayer/me.h>
 
+#include "base/datatypes/afe_shared.h"
 #include "base/formats/display_shared.h"
 #include "base/formats/format_shared.h"
 
@@ -288,9 +289,10 @@ extern "C" DB_STATUS ZRfmt_init(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_
     return E_DB_OK;
 }
 
-extern "C" DB_STATUS fmt_multi(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_WORKSPACE *ws,
-                               DB_DATA_VALUE *display, int32_t *more, int32_t spare,
-                               int32_t ctlflag)
+namespace {
+
+// The work of fmt_multi.
+DB_STATUS format_folded(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_WORKSPACE *ws, DB_DATA_VALUE *display, int32_t *more, int32_t spare, int32_t ctlflag)
 {
     if (fmt == nullptr || value == nullptr || ws == nullptr || display == nullptr ||
         more == nullptr || display->db_data == nullptr)
@@ -324,4 +326,13 @@ extern "C" DB_STATUS fmt_multi(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_W
     if (reversed)
         f_revrsbuf(columns, 1, out);
     return E_DB_OK;
+}
+
+}  // namespace
+
+extern "C" DB_STATUS fmt_multi(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *value, FMT_WORKSPACE *ws,
+                               DB_DATA_VALUE *display, int32_t *more, int32_t spare,
+                               int32_t ctlflag)
+{
+    return afe::entry_guarded(cb, [&] { return format_folded(cb, fmt, value, ws, display, more, spare, ctlflag); });
 }

@@ -11,6 +11,7 @@
 #include <portlayer/cv.h>
 #include <portlayer/wayfarer.h>
 
+#include "base/datatypes/afe_shared.h"
 #include "base/formats/display_shared.h"
 #include "fe_session.h"
 #include "base/formats/format_shared.h"
@@ -319,7 +320,10 @@ DB_STATUS expected(ADF_CB *cb, const char *rest, const char *at, const char *end
 
 }  // namespace
 
-extern "C" DB_STATUS f_innt(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result)
+namespace {
+
+// The work of f_innt.
+DB_STATUS read_numeric(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result)
 {
     if (fmt == nullptr || fmt->fmt_type != FMT_NUMERIC_TEMPLATE || fmt->fmt_var.fmt_template == nullptr)
         return afe_error(cb, E_FM6001_NO_TEMPLATE, 0);
@@ -386,6 +390,13 @@ extern "C" DB_STATUS f_innt(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_V
     display::set_count(number.data(), static_cast<int32_t>(number.size() - 2));
     DB_DATA_VALUE typed = {number.data(), static_cast<int32_t>(number.size()), DB_LTXT_TYPE, 0};
     return afe_cvinto(cb, &typed, result);
+}
+
+}  // namespace
+
+extern "C" DB_STATUS f_innt(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result)
+{
+    return afe::entry_guarded(cb, [&] { return read_numeric(cb, fmt, text, result); });
 }
 
 extern "C" int32_t fmt_ntposition(char *text, int32_t len, int32_t pos, int32_t dir)

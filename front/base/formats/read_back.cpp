@@ -307,8 +307,10 @@ extern "C" int32_t f_wildcard(uint16_t *text, int32_t capacity, int32_t qlang, i
     return 0;
 }
 
-extern "C" DB_STATUS fcvt_sql(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_DATA_VALUE *value,
-                              int32_t qmode, int32_t qlang, int32_t flags, int32_t *wild)
+namespace {
+
+// The work of fcvt_sql (and so of fmt_cvt).
+DB_STATUS read_value(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_DATA_VALUE *value, int32_t qmode, int32_t qlang, int32_t flags, int32_t *wild)
 {
     int32_t unused = 0;
     int32_t *wildcards = wild != nullptr ? wild : &unused;
@@ -356,6 +358,14 @@ extern "C" DB_STATUS fcvt_sql(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_D
             return afe_error(cb, E_FM2006_BAD_TEMPLATE_CHAR, 2, 1, &decimal);
     }
     return afe_cvinto(cb, display, value);
+}
+
+}  // namespace
+
+extern "C" DB_STATUS fcvt_sql(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_DATA_VALUE *value,
+                              int32_t qmode, int32_t qlang, int32_t flags, int32_t *wild)
+{
+    return afe::entry_guarded(cb, [&] { return read_value(cb, fmt, display, value, qmode, qlang, flags, wild); });
 }
 
 extern "C" DB_STATUS fmt_cvt(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *display, DB_DATA_VALUE *value,

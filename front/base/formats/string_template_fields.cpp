@@ -84,8 +84,10 @@ extern "C" int32_t fmt_stmand(FMT *fmt, char *text, int32_t n)
     return 1;
 }
 
-extern "C" DB_STATUS f_inst(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result,
-                            int32_t *empty)
+namespace {
+
+// The work of f_inst.
+DB_STATUS read_string(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result, int32_t *empty)
 {
     if (fmt == nullptr || text == nullptr || result == nullptr || empty == nullptr ||
         text->db_data == nullptr || result->db_data == nullptr)
@@ -132,4 +134,12 @@ extern "C" DB_STATUS f_inst(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_V
     if (nullable && varchar)
         static_cast<unsigned char *>(result->db_data)[result->db_length - 1] = 0;
     return E_DB_OK;
+}
+
+}  // namespace
+
+extern "C" DB_STATUS f_inst(ADF_CB *cb, FMT *fmt, DB_DATA_VALUE *text, DB_DATA_VALUE *result,
+                            int32_t *empty)
+{
+    return afe::entry_guarded(cb, [&] { return read_string(cb, fmt, text, result, empty); });
 }

@@ -367,7 +367,7 @@ TEST_F(ScriptedTest, EveryBlockHoldsOnlyWhatTheDriverSets)
     open_result();
     ASSERT_EQ(d.stmtZRQueryInfo(context()), 0);
     ASSERT_EQ(d.stmtZRGetColumns(context()), 0);
-    char text[QL_CONVERT_BUFFER_SIZE] = {};
+    char text[4 + QL_CONVERT_BUFFER_SIZE] = {};   // the integer column's length and the room of a number
     ASSERT_EQ(d.stmtZRConvertDataToString(context(), &session_.row_buffer.values[0],
                                           &session_.statement.descriptors[0], text), 0);
     ASSERT_EQ(d.stmtZRConvertDataFromString(context(), &session_.row_buffer.values[0],

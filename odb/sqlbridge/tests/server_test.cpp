@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <unistd.h>
@@ -211,10 +212,10 @@ TEST_F(BridgeServerTest, AResultIsDescribedAndFetchedRowByRow)
             EXPECT_EQ(value.null_flag != 0, row[c] == nullptr) << c;
             if (row[c] == nullptr)
                 continue;
-            char text[QL_CONVERT_BUFFER_SIZE];
+            std::vector<char> text(static_cast<size_t>(columns[c].length) + QL_CONVERT_BUFFER_SIZE);
             ASSERT_EQ(bridge().stmtZRConvertDataToString(context(), &value, const_cast<QL_DESCRIPTOR *>(&columns[c]),
-                                                         text), 0);
-            EXPECT_STREQ(text, row[c]);
+                                                         text.data()), 0);
+            EXPECT_STREQ(text.data(), row[c]);
         }
     }
     for (int i = 0; i < 3; ++i)
@@ -242,17 +243,16 @@ TEST_F(BridgeServerTest, ValuesConvertToAndFromText)
     select("select i, c, s from v");
     ASSERT_EQ(bridge().stmtZRGetColumns(context()), 0);
     QL_DESCRIPTOR *columns = session().statement.descriptors;
-    char text[QL_CONVERT_BUFFER_SIZE];
     const struct {
         int column;
         const char *bytes;
         size_t length;
     } cases[] = {{0, "42\0", 3}, {1, " \0\0", 3}, {2, "abc\0", 4}};
     for (const auto &c : cases) {
-        std::memset(text, 'x', sizeof text);
+        std::vector<char> text(static_cast<size_t>(columns[c.column].length) + QL_CONVERT_BUFFER_SIZE, 'x');
         ASSERT_EQ(bridge().stmtZRConvertDataToString(context(), &session().row_buffer.values[c.column],
-                                                     &columns[c.column], text), 0);
-        EXPECT_EQ(std::memcmp(text, c.bytes, c.length), 0) << c.column;
+                                                     &columns[c.column], text.data()), 0);
+        EXPECT_EQ(std::memcmp(text.data(), c.bytes, c.length), 0) << c.column;
     }
     QL_VALUE &number = session().row_buffer.values[0];
     ASSERT_EQ(bridge().stmtZRConvertDataFromString(context(), &number, &columns[0], "17"), 0);

@@ -18,6 +18,7 @@ constexpr int32_t parameter_language = 259;
 constexpr int32_t parameter_database = 513;
 constexpr int32_t parameter_user = 516;
 constexpr int32_t parameter_password = 525;
+constexpr int32_t parameter_time_zone = 275;
 constexpr size_t response_size = 56;
 constexpr size_t column_head_size = 16;
 // Counts in a message past which it is taken as malformed.
@@ -87,10 +88,10 @@ int64_t little_endian(const unsigned char *at, int width)
 }
 
 std::string session_parameters(std::string_view database, std::string_view user,
-                               std::string_view password)
+                               std::string_view password, std::string_view time_zone)
 {
     std::string body;
-    const int count = 2 + (user.empty() ? 0 : 1) + (password.empty() ? 0 : 1);
+    const int count = 2 + (user.empty() ? 0 : 1) + (password.empty() ? 0 : 1) + (time_zone.empty() ? 0 : 1);
     put_i4(body, count);
     std::string language;
     put_i4(language, language_sql);
@@ -101,6 +102,10 @@ std::string session_parameters(std::string_view database, std::string_view user,
     if (!user.empty()) {
         put_i4(body, parameter_user);
         put_value(body, type_char, user);
+    }
+    if (!time_zone.empty()) {
+        put_i4(body, parameter_time_zone);
+        put_value(body, type_char, time_zone);
     }
     if (!password.empty()) {
         put_i4(body, parameter_password);

@@ -28,10 +28,11 @@ constexpr int32_t sqlstate_level = 60;
 // Response status bit: no transaction is open afterwards.
 constexpr int32_t response_no_transaction = 0x80;
 
-// GCA_SESSION_PARMS: SQL as the query language, the database, and the user
-// and password when they are not empty.
+// GCA_SESSION_PARMS: SQL as the query language, the database, and the user,
+// the password and the name of the session's time zone when they are not
+// empty.
 std::string session_parameters(std::string_view database, std::string_view user,
-                               std::string_view password);
+                               std::string_view password, std::string_view time_zone);
 // GCA_Q_DATA: SQL, no modifier, the text as one query-text value.
 std::string query_body(std::string_view text);
 // GCA_AT_DATA of an interrupt.

@@ -1,12 +1,21 @@
-// ZRapi_convertData: a value of char, varchar, integer or float turned into
-// its text and the text into the destination's type. Integers are written
-// in decimal and floats in the shortest form that reads back; char is
-// padded with blanks to its length, and text longer than the destination
-// is cut. A value is read only within its length and its descriptor's.
+// ZRapi_convertData: a value of any type the server sends but the long
+// ones turned into its text and the text into the destination's type.
+// Integers are written in decimal and floats in the shortest form that
+// reads back; dates, money and decimals are written by the datatype
+// facility, in its default formats (those of a session that names none, as
+// the library's sessions are) and the zone the library names to the server;
+// char is padded with blanks to its length, and text longer than the
+// destination is cut. A value is read only within its length and its
+// descriptor's.
 #include <clientapi/zrapi.h>
+
+#include <adf.h>
+#include <adf_routines.h>
+#include <portlayer/tm.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -27,6 +36,80 @@ bool float_length(int length)
     return length == 4 || length == 8;
 }
 
+std::string_view trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The datatype facility's session of the library's conversions, started
+// once: the facility's own defaults and the process's zone (that of
+// ZR_TIMEZONE_NAME, else TZ's, else the machine's). Null when the facility
+// cannot start.
+ADF_CB *facility()
+{
+    static ADF_CB *const session = []() -> ADF_CB * {
+        static ADF_CB block{};
+        static char messages[1000];
+        const int32_t size = adg_srv_size();
+        auto *server = size > 0 ? static_cast<ADF_GLOBS *>(std::calloc(1, static_cast<size_t>(size))) : nullptr;
+        if (server == nullptr || adg_startup(server, size, nullptr) != E_DB_OK) {
+            std::free(server);
+            return nullptr;
+        }
+        block.adf_srv_cb = server;
+        block.adf_errcb.ad_errmsgp = messages;
+        block.adf_errcb.ad_ebuflen = static_cast<int32_t>(sizeof messages);
+        block.adf_c_width = block.adf_t_width = block.adf_i1_width = block.adf_i2_width = -1;
+        block.adf_i4_width = block.adf_f4_width = block.adf_f8_width = -1;
+        block.adf_f4_prec = block.adf_f8_prec = -1;
+        block.adf_qlang = DB_SQL;
+        block.adf_slang = 1;
+        block.adf_exmathopt = ADX_ERR_MATHEX;
+        block.adf_maxstring = 4096;
+        std::strcpy(block.adf_mfmt_sign, "$");
+        block.adf_mfmt_prec = 2;
+        TMtz_init(&block.adf_tzcb);
+        return adg_init(&block) == E_DB_OK ? &block : nullptr;
+    }();
+    return session;
+}
+
+// The bytes a date, money or decimal value of the descriptor has.
+int facility_length(const ZRAPI_DESCRIPTOR &descriptor)
+{
+    switch (descriptor.datatype) {
+    case ZRAPI_TYPE_DATE:
+        return AD_DN_LENGTH;
+    case ZRAPI_TYPE_MONEY:
+        return 8;
+    default: {
+        const int precision = descriptor.precision / 256;
+        return precision >= 1 && precision <= 31 && descriptor.precision % 256 <= precision
+                   ? precision / 2 + 1
+                   : -1;
+    }
+    }
+}
+
+// A date, money or decimal value as the facility writes it, without the
+// blanks around it.
+std::optional<std::string> facility_text(const ZRAPI_DESCRIPTOR &descriptor, const ZRAPI_DATAVALUE &value)
+{
+    ADF_CB *cb = facility();
+    if (cb == nullptr || value.length != facility_length(descriptor))
+        return std::nullopt;
+    DB_DATA_VALUE source{value.value, value.length, descriptor.datatype, descriptor.precision};
+    unsigned char text[2 + 256];
+    DB_DATA_VALUE result{text, static_cast<int32_t>(sizeof text), DB_LTXT_TYPE, 0};
+    if (adu_ascii(cb, &source, &result) != E_DB_OK)
+        return std::nullopt;
+    const auto count = static_cast<size_t>(zrapi::little_endian(text, 2));
+    return std::string(trimmed(std::string_view(reinterpret_cast<const char *>(text) + 2, count)));
+}
+
 // The text of a value; none for a type or length the library does not take.
 std::optional<std::string> to_text(const ZRAPI_DESCRIPTOR &descriptor, const ZRAPI_DATAVALUE &value)
 {
@@ -36,8 +119,12 @@ std::optional<std::string> to_text(const ZRAPI_DESCRIPTOR &descriptor, const ZRA
     const auto *bytes = static_cast<const unsigned char *>(value.value);
     switch (descriptor.datatype) {
     case ZRAPI_TYPE_CHAR:
+    case ZRAPI_TYPE_C:
+    case ZRAPI_TYPE_BYTE:
         return std::string(reinterpret_cast<const char *>(bytes), static_cast<size_t>(length));
-    case ZRAPI_TYPE_VARCHAR: {
+    case ZRAPI_TYPE_VARCHAR:
+    case ZRAPI_TYPE_TEXT:
+    case ZRAPI_TYPE_VARBYTE: {
         if (length < 2)
             return std::nullopt;
         const int64_t count = zrapi::little_endian(bytes, 2);
@@ -65,17 +152,13 @@ std::optional<std::string> to_text(const ZRAPI_DESCRIPTOR &descriptor, const ZRA
         }
         return std::string(text, written.ptr);
     }
+    case ZRAPI_TYPE_DATE:
+    case ZRAPI_TYPE_MONEY:
+    case ZRAPI_TYPE_DECIMAL:
+        return facility_text(descriptor, value);
     default:
         return std::nullopt;
     }
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // A number that is the whole text, blanks around it allowed.

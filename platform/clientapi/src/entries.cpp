@@ -304,7 +304,10 @@ int32_t connect(Connection &connection, const ZRAPI_CONNPARM &block)
         add_error(connection, ZRAPI_GE_ERROR, state_connect_failure, text);
         return ZRAPI_ST_FAILURE;
     }
-    std::string parameters = session_parameters(database_of(target), user, password);
+    // The server reads dates in the zone the library writes them in.
+    const char *zone = std::getenv("ZR_TIMEZONE_NAME");
+    std::string parameters =
+        session_parameters(database_of(target), user, password, zone != nullptr ? zone : "");
     wipe(password);
     Message message;
     int32_t status = connection.link.receive(message);

@@ -115,7 +115,8 @@ TEST(ConvertData, BadTextAndOtherTypesFail)
         {character("1e39"), ZRAPI_TYPE_FLOAT, 4},
         {character("1"), ZRAPI_TYPE_INTEGER, 3},
         {character("1"), 3, 12},
-        {{3, 12, std::string(12, '\0')}, ZRAPI_TYPE_CHAR, 12},
+        {{ZRAPI_TYPE_DATE, 8, std::string(8, '\0')}, ZRAPI_TYPE_CHAR, 12},
+        {{22, 12, std::string(12, '\0')}, ZRAPI_TYPE_CHAR, 12},
         {{ZRAPI_TYPE_VARCHAR, 4, std::string("\x09\0ab", 4)}, ZRAPI_TYPE_CHAR, 12},
         {{ZRAPI_TYPE_INTEGER, 4, std::string("\0\0\0", 3)}, ZRAPI_TYPE_CHAR, 12},
     };

@@ -91,6 +91,14 @@ extern "C" int32_t EXguard(EX_HANDLER handler, void (*body)(void *context), void
     return 0;
 }
 
+extern "C" int32_t EXhandled(void)
+{
+    for (const Frame *frame = search_top; frame != nullptr; frame = frame->search_next)
+        if (frame->handler != nullptr)
+            return 1;
+    return 0;
+}
+
 extern "C" void EXsignal(int32_t number, int32_t count, ...)
 {
     std::vector<intptr_t> arguments(count > 0 ? static_cast<size_t>(count) : 0);

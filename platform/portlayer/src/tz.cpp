@@ -1,5 +1,5 @@
-// Time zones: the zoneinfo file that TZ names (or /etc/localtime, or a
-// named zone), read into a TM_ZONE for the date routines of the datatype
+// Time zones: the zoneinfo file that ZR_TIMEZONE_NAME or TZ names (or
+// /etc/localtime, or a named zone), read into a TM_ZONE for the date routines of the datatype
 // facility, and the offset of a zone at an instant or a local time. Each
 // file is read once and kept for the process, so a handle stays valid; a
 // file that cannot be read gives a zone of Greenwich time. A version 2 or
@@ -442,9 +442,13 @@ std::string zoneinfo_path(const std::string &name)
     return std::string(dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo") + "/" + name;
 }
 
-// The path of the zone TZ names, and the name to record.
+// The path of the session's zone, and the name to record: the zone
+// ZR_TIMEZONE_NAME names, as a server is told it (a name relative to the
+// zoneinfo directory), else the one TZ names, else the machine's.
 std::pair<std::string, std::string> local_zone_file()
 {
+    if (const char *named = std::getenv("ZR_TIMEZONE_NAME"); named != nullptr && *named != '\0')
+        return {zoneinfo_path(named), named};
     const char *tz = std::getenv("TZ");
     std::string name = tz != nullptr ? tz : "";
     if (!name.empty() && name.front() == ':')

@@ -159,6 +159,27 @@ TEST_F(ExceptionFrames, SignalInAHandlerCanUnwindPastIt)
     EXPECT_EQ(seen, expected);
 }
 
+// A handler is in force inside a frame that has one, and not inside the
+// handler of the only frame, whose signals no frame would be offered.
+TEST_F(ExceptionFrames, AHandlerIsInForceInsideAFrameWithOne)
+{
+    EXPECT_EQ(EXhandled(), 0);
+    static int32_t in_handler;
+    in_handler = -1;
+    constexpr EX_HANDLER asks = [](EX_ARGS *) -> int32_t {
+        in_handler = EXhandled();
+        return EX_DECLARE;
+    };
+    EXguard(asks, [] {
+        EXPECT_EQ(EXhandled(), 1);
+        EXguard(nullptr, [] { EXPECT_EQ(EXhandled(), 1); });
+        EXsignal(kFirst, 0);
+    });
+    EXPECT_EQ(in_handler, 0);
+    EXguard(nullptr, [] { EXPECT_EQ(EXhandled(), 0); });
+    EXPECT_EQ(EXhandled(), 0);
+}
+
 TEST_F(ExceptionFrames, FramesArePoppedOnEveryWayOut)
 {
     EXguard(outer_declares, [] {

@@ -11,28 +11,29 @@
 
 namespace {
 
-// Sets TZ for one test and restores it.
+// Sets a zone variable (TZ unless named) for one test and restores it.
 class ZoneSetting {
 public:
-    explicit ZoneSetting(const char *value)
+    explicit ZoneSetting(const char *value, const char *variable = "TZ") : variable_(variable)
     {
-        if (const char *old = std::getenv("TZ"))
+        if (const char *old = std::getenv(variable))
             saved_ = old;
-        had_ = std::getenv("TZ") != nullptr;
+        had_ = std::getenv(variable) != nullptr;
         if (value != nullptr)
-            setenv("TZ", value, 1);
+            setenv(variable, value, 1);
         else
-            unsetenv("TZ");
+            unsetenv(variable);
     }
     ~ZoneSetting()
     {
         if (had_)
-            setenv("TZ", saved_.c_str(), 1);
+            setenv(variable_, saved_.c_str(), 1);
         else
-            unsetenv("TZ");
+            unsetenv(variable_);
     }
 
 private:
+    const char *variable_;
     std::string saved_;
     bool had_ = false;
 };
@@ -114,6 +115,28 @@ TEST(TimeZone, AFileThatIsNotZoneinfoGivesGreenwichTime)
         EXPECT_EQ(zone->transitions, 0);
         ASSERT_EQ(zone->types, 1);
         EXPECT_EQ(zone->type[0].utoff, 0);
+    }
+}
+
+// The zone a database session names to its server is the process's zone
+// too, before TZ; an empty name counts as none.
+TEST(TimeZone, TheSessionsZoneNameComesBeforeTZ)
+{
+    if (!zoneinfo_has("America/New_York") || !zoneinfo_has("Europe/Paris"))
+        GTEST_SKIP() << "no zoneinfo for America/New_York or Europe/Paris";
+    ZoneSetting tz("Europe/Paris");
+    const struct {
+        const char *session_zone;
+        const char *name;
+    } cases[] = {{"America/New_York", "America/New_York"}, {"", "Europe/Paris"}, {nullptr, "Europe/Paris"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.session_zone != nullptr ? c.session_zone : "(unset)");
+        ZoneSetting session(c.session_zone, "ZR_TIMEZONE_NAME");
+        int32_t status = -1;
+        const TM_ZONE *zone = local_zone(&status);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(status, 0);
+        EXPECT_STREQ(zone->name, c.name);
     }
 }
 

@@ -11,11 +11,13 @@
 // command line or a driver that does not load.
 #include <qlink/harness.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -65,10 +67,17 @@ int fail(qlink::Session &session, int32_t code)
 const char *type_name(int16_t datatype)
 {
     switch (datatype) {
+    case 3: return "date";
+    case 5: return "money";
+    case 10: return "decimal";
     case 20: return "char";
     case 21: return "varchar";
+    case 23: return "byte";
+    case 24: return "byte varying";
     case 30: return "integer";
     case 31: return "float";
+    case 32: return "c";
+    case 37: return "text";
     default: return "type";
     }
 }
@@ -92,14 +101,15 @@ int print_rows(const qlink::DriverEntries &driver, qlink::Session &session)
         std::string line;
         for (int i = 0; i < statement.column_count; ++i) {
             QL_VALUE &value = session.row_buffer.values[i];
-            char text[QL_CONVERT_BUFFER_SIZE] = {};
+            std::vector<char> text(static_cast<size_t>(std::max<int16_t>(statement.descriptors[i].length, 0)) +
+                                   QL_CONVERT_BUFFER_SIZE);
             if (value.null_flag != 0) {
-                std::strcpy(text, "NULL");
+                std::strcpy(text.data(), "NULL");
             } else if (const int32_t converted = driver.stmtZRConvertDataToString(
-                           session.context(), &value, &statement.descriptors[i], text)) {
+                           session.context(), &value, &statement.descriptors[i], text.data())) {
                 return fail(session, converted);
             }
-            line += (i > 0 ? "\t" : "") + std::string(text);
+            line += (i > 0 ? "\t" : "") + std::string(text.data());
         }
         std::cout << line << "\n";
         ++statement.rows_fetched;

@@ -143,6 +143,23 @@ ByteSpan DataValue::data() const
     return nullable() && !bytes.empty() ? bytes.first(bytes.size() - 1) : bytes;
 }
 
+namespace {
+
+// The bytes behind a counted value's 2-byte count; false for a count past
+// the value.
+bool counted_bytes(ByteSpan data, std::string_view &bytes)
+{
+    if (data.size() < 2)
+        return false;
+    const size_t count = get_u16(data.data());
+    if (count > data.size() - 2)
+        return false;
+    bytes = as_chars(data.subspan(2, count));
+    return true;
+}
+
+}  // namespace
+
 bool value_text(const DataValue &value, std::string_view &text)
 {
     const ByteSpan data = value.data();
@@ -152,15 +169,22 @@ bool value_text(const DataValue &value, std::string_view &text)
         text = as_chars(data);
         return true;
     case DT_VARCHAR:
-    case DT_TEXT: {
-        if (data.size() < 2)
-            return false;
-        const size_t count = get_u16(data.data());
-        if (count > data.size() - 2)
-            return false;
-        text = as_chars(data.subspan(2, count));
-        return true;
+    case DT_TEXT:
+        return counted_bytes(data, text);
+    default:
+        return false;
     }
+}
+
+bool value_bytes(const DataValue &value, std::string_view &bytes)
+{
+    const ByteSpan data = value.data();
+    switch (value.base_type()) {
+    case DT_BYTE:
+        bytes = as_chars(data);
+        return true;
+    case DT_VARBYTE:
+        return counted_bytes(data, bytes);
     default:
         return false;
     }

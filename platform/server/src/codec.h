@@ -117,6 +117,9 @@ struct DataValue {
 // value.
 bool value_text(const DataValue &value, std::string_view &text);
 
+// The bytes of a byte or byte varying value, as value_text gives a text.
+bool value_bytes(const DataValue &value, std::string_view &bytes);
+
 // The number of an integer value of 1, 2 or 4 bytes, sign-extended; false
 // for other types or widths. A null value is the caller's to test first.
 bool value_integer(const DataValue &value, int64_t &number);

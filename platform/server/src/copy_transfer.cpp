@@ -77,21 +77,42 @@ struct MapEntry {
     std::string null_value;
 };
 
-// The widest text of a value of the table column, for a variable field.
+// The widest text a value of the table column converts to, for a variable
+// field: numbers and dates by the longest text their type prints (a date
+// with its time of day 25, money in its 20-character layout, a decimal by
+// its precision and scale: sign, digits, point and a leading zero when all
+// digits are fraction), strings by their length; a counted file type adds
+// its 2-byte count.
 int32_t widest_text(const ColumnDescription &column, int32_t file_type)
 {
     const int32_t type = column.datatype < 0 ? -column.datatype : column.datatype;
     const int32_t length = column.length - (column.datatype < 0 ? 1 : 0);
     int32_t width = length;
-    if (type == DT_INTEGER)
+    switch (type) {
+    case DT_INTEGER:
         width = length == 1 ? 4 : length == 2 ? 6 : 11;
-    else if (type == DT_FLOAT)
+        break;
+    case DT_FLOAT:
         width = 24;
-    else if (counted(type) && !counted(file_type))
-        width = length - 2;
-    if (counted(file_type) && !counted(type))
-        width += 2;
-    return width;
+        break;
+    case DT_DATE:
+        width = 25;
+        break;
+    case DT_MONEY:
+        width = 20;
+        break;
+    case DT_DECIMAL: {
+        const int32_t precision = column.precision / 256;
+        const int32_t scale = column.precision % 256;
+        width = precision + 1 + (scale > 0 ? 1 : 0) + (scale == precision ? 1 : 0);
+        break;
+    }
+    default:
+        if (counted(type))
+            width = length - 2;
+        break;
+    }
+    return counted(file_type) ? width + 2 : width;
 }
 
 bool same_name(std::string_view a, std::string_view b)

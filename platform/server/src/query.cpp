@@ -93,7 +93,8 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
     const int64_t type = value.base_type();
     constexpr int32_t supported[] = {DT_INTEGER, DT_FLOAT,  DT_CHAR,  DT_C,
                                      DT_VARCHAR, DT_TEXT,   DT_DATE,  DT_MONEY,
-                                     DT_DECIMAL, DT_LONG_VARCHAR, DT_LONG_BYTE};
+                                     DT_DECIMAL, DT_BYTE,   DT_VARBYTE,
+                                     DT_LONG_VARCHAR, DT_LONG_BYTE};
     // A NULL binds as NULL whatever its datatype (the null constant of a
     // program comes as a nullable longtext).
     if (value.is_null()) {
@@ -148,12 +149,14 @@ bool bind_value(const DataValue &value, size_t rank, BoundValue &bound, ErrorEle
         return true;
     }
     default: {
+        // Bytes are kept as they are, as a literal X'...' keeps them.
+        const bool bytes = type == DT_BYTE || type == DT_VARBYTE;
         std::string_view text;
-        if (!value_text(value, text)) {
+        if (!(bytes ? value_bytes(value, text) : value_text(value, text))) {
             error = make_error(DBS_ERR_VALUE, which + " has a count past its length");
             return false;
         }
-        bound.kind = BoundValue::Kind::text;
+        bound.kind = bytes ? BoundValue::Kind::blob : BoundValue::Kind::text;
         bound.text.assign(text);
         return true;
     }

@@ -199,6 +199,7 @@ TEST_F(CopyPeer, MalformedMapsFailBeforeAFileIsOpened)
     add("a width below -1", [](Map &m) { m.columns[0].length = -2; });
     add("a width above 32767", [](Map &m) { m.columns[0].length = 32768; });
     add("a null value longer than 32767", [](Map &m) { m.columns[0].null_length = 32768; });
+    add("a null value longer than its fixed field", [](Map &m) { m.columns[0].null_length = 5; });
     add("a delimiter length above 2", [](Map &m) { m.columns[0].l_delim = 3; });
     add("a tuple size that differs", [](Map &m) { m.tuple_size = 8; });
     // A long column's null value comes in long-value form, its text's

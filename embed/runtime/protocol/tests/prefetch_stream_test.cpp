@@ -26,6 +26,7 @@ constexpr int32_t kReadonlyModifier = 0x4;
 constexpr int32_t kLoadFailed = 0x97005D;
 constexpr int32_t kTooManyRows = 0x980029;
 constexpr int32_t kUnexpected = 0x98002A;
+constexpr int32_t kCursorNotOpen = 0x970058;
 
 TEST(PrefetchRows, TheRowsPerLoadFollowTheRowLengthAndBlockSize)
 {
@@ -203,6 +204,41 @@ TEST_F(PrefetchStream, AnErrorBetweenRowsIsRaisedAtItsRow)
     fetch();
     EXPECT_LT(sqlca_.sqlcode, 0);
     EXPECT_EQ(ZRlbqcb->lq_error.err_other, 4400);
+}
+
+// A FETCH whose response says that no transaction is open any more (the
+// server rolled back, on a deadlock say) closed every cursor with it: the
+// FETCH ends with its error or as the end of the data, and the cursor is
+// not open for the next FETCH.
+TEST_F(PrefetchStream, AFetchThatEndsTheTransactionLeavesTheCursorClosed)
+{
+    const golden::Element deadlock{ss_encode("40001"), 0, 4700, {"deadlock"}};
+    struct Case {
+        const char *what;
+        testpeer::Script answer;
+        int32_t sqlcode;
+    };
+    const Case cases[] = {
+        {"the end of the transaction", {answer(GCA_RS_NO_TRANSACTION, 0)}, 100},
+        {"an error and the end of the transaction",
+         {Step::send(GCA_ERROR, golden::errors({deadlock})), answer(GCA_RS_NO_TRANSACTION | GCA_RS_FAILED, 0)},
+         -49900},
+    };
+    for (const Case &c : cases) {
+        for (const int32_t prefetch : {1, 3}) {
+            SCOPED_TRACE(std::string(c.what) + ", prefetchrows " + std::to_string(prefetch));
+            testpeer::Script fetch_script{Step::expect(GCA_FETCH)};
+            fetch_script.insert(fetch_script.end(), c.answer.begin(), c.answer.end());
+            open(peer_session::PeerSession::joined({opened(), fetch_script}));
+            open_cursor(prefetch);
+            EXPECT_EQ(fetch(), -1);
+            EXPECT_EQ(sqlca_.sqlcode, c.sqlcode) << message_text();
+            EXPECT_EQ(ZRLQcikCursorIsKnown("c1", 1, 2), 0);
+            EXPECT_EQ(fetch(), -1);
+            EXPECT_EQ(sqlca_.sqlcode, -30120);
+            EXPECT_EQ(ZRlbqcb->lq_error.err_other, kCursorNotOpen);
+        }
+    }
 }
 
 TEST_F(PrefetchStream, FaultsOfALoadFailTheFetch)

@@ -7,7 +7,9 @@
 // server's errors as the SQLCA shows them, also under dbmserror.
 #include <server_fixture.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -690,10 +692,13 @@ TEST_F(RetrieveLoop, AColumnLengthImpossibleForItsTypeFailsTheStatementAndMovesN
         {"integer of 3", {3, kInt, "i"}},
         {"integer of 16", {16, kInt, "i"}},
         {"float of 2", {2, DB_FLT_TYPE, "f"}},
+        {"nullable char of -2^31", {INT32_MIN, -DB_CHA_TYPE, "c"}},
+        {"nullable varchar of -2^31", {INT32_MIN, -kVarchar, "v"}},
+        {"nullable integer of -2^31", {INT32_MIN, -kInt, "i"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes row(static_cast<std::size_t>(c.column.length), 0x41);
+        const Bytes row(static_cast<std::size_t>(std::max(c.column.length, 0)), 0x41);
         open(selected({c.column}, row, 1));
         select("select x from t");
         EXPECT_EQ(sqlca_.sqlcode, -37000);

@@ -324,6 +324,30 @@ TEST_F(AfeConvert, ConvertWithHandlerTurnsOverflowsIntoErrors)
     }
 }
 
+// On the unguarded road an arithmetic exception goes to the caller's
+// handler when one is in force; with none, afe_cvinto settles it itself by
+// the math-exception mode instead of the process ending.
+TEST_F(AfeConvert, WithoutACallersHandlerAnExceptionEndsTheCallWithTheError)
+{
+    ReplacedCoercion replaced(cb, DB_INT_TYPE, DB_MNY_TYPE, raising<EXINTOVF>);
+    const int16_t mode = cb->adf_exmathopt;
+    cb->adf_exmathopt = ADX_ERR_MATHEX;
+    Value source = i4(5);
+    Value target = Value(5, 8).nullable(true);
+    passed_on.clear();
+    EXguard(catch_all, [&] { afe_cvinto(cb, &source.dv, &target.dv); });
+    EXPECT_EQ(passed_on, std::vector<int32_t>{EXINTOVF});
+
+    EXPECT_EQ(afe_cvinto(cb, &source.dv, &target.dv), E_DB_ERROR);
+    EXPECT_EQ(code(), E_AD1121_INTOVF_ERROR);
+    EXPECT_EQ(target.null_byte(), 1);
+
+    cb->adf_exmathopt = ADX_IGN_MATHEX;
+    EXPECT_EQ(afe_cvinto(cb, &source.dv, &target.dv), E_DB_OK);   // the routine went on
+    EXPECT_EQ(code(), E_AD0001_EX_IGNORED);
+    cb->adf_exmathopt = mode;
+}
+
 TEST_F(AfeConvert, ConvertWithHandlerPassesResultsThrough)
 {
     Value source = i2(-5);

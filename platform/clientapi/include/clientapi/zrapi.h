@@ -31,11 +31,20 @@ extern "C" {
 
 /* ---- Values ------------------------------------------------------------- */
 
-/* Datatypes the library describes and converts. */
+/* Datatypes the library describes and converts. Values of every one of
+ * them convert into text; text converts into char, varchar, integer and
+ * float. */
+#define ZRAPI_TYPE_DATE    3
+#define ZRAPI_TYPE_MONEY   5
+#define ZRAPI_TYPE_DECIMAL 10
 #define ZRAPI_TYPE_CHAR    20
 #define ZRAPI_TYPE_VARCHAR 21
+#define ZRAPI_TYPE_BYTE    23
+#define ZRAPI_TYPE_VARBYTE 24
 #define ZRAPI_TYPE_INTEGER 30
 #define ZRAPI_TYPE_FLOAT   31
+#define ZRAPI_TYPE_C       32
+#define ZRAPI_TYPE_TEXT    37
 
 /* A result column: its datatype without the sign of nullability, the
  * nullable flag, its length without the null byte (a varchar's includes its

@@ -50,6 +50,11 @@ typedef int32_t (*EX_HANDLER)(EX_ARGS *args);
  * answered EX_DECLARE. */
 int32_t EXguard(EX_HANDLER handler, void (*body)(void *context), void *context);
 
+/* 1 when an exception raised now would be offered to a handler, else 0:
+ * an exported routine called with no handler of its caller's in force
+ * guards itself, so that an exception does not end the process. */
+int32_t EXhandled(void);
+
 /* Raises `number` with `count` pointer-sized arguments. Returns only when a
  * handler answers EX_CONTINUES; an answer other than the three passes the
  * exception on. While a handler runs, an exception it raises goes to the

@@ -42,7 +42,7 @@ typedef struct TM_ZONE_TYPE {
  * footer (a POSIX TZ text such as "EST5EDT,M3.2.0,M11.1.0"), when it has
  * one, gives the local time. */
 typedef struct TM_ZONE {
-    char                name[256];     /* as TZ named it, or "localtime" */
+    char                name[256];     /* as it was named, or "localtime" */
     int32_t             transitions;   /* number of changes */
     const int64_t      *at;            /* seconds since 1970-01-01 00:00 Greenwich time */
     const uint8_t      *type_of;       /* kind of local time from each change on */
@@ -52,9 +52,10 @@ typedef struct TM_ZONE {
 } TM_ZONE;
 
 /* Sets *handle to the process's local zone, a TM_ZONE that lives as long as
- * the process: the zone TZ names (":" allowed in front; a name relative to
- * TZDIR, else /usr/share/zoneinfo; or an absolute path), else
- * /etc/localtime. Returns 0, or TM_NO_ZONE_FILE with a zone of Greenwich
+ * the process: the zone ZR_TIMEZONE_NAME names (as TMtz_named takes it, the
+ * name a database session tells its server), else the zone TZ names (":"
+ * allowed in front; a name relative to TZDIR, else /usr/share/zoneinfo; or
+ * an absolute path), else /etc/localtime. Returns 0, or TM_NO_ZONE_FILE with a zone of Greenwich
  * time when the file cannot be read as a zoneinfo file. */
 int32_t TMtz_init(void **handle);
 

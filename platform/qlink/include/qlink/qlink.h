@@ -8,8 +8,10 @@
  *   it with malloc().
  * - Each output column value of a row buffer has storage of its column's
  *   descriptor length.
- * - The buffer given to stmtZRConvertDataToString holds at least
- *   QL_CONVERT_BUFFER_SIZE bytes. */
+ * - The buffer given to stmtZRConvertDataToString holds at least the
+ *   column's descriptor length and QL_CONVERT_BUFFER_SIZE bytes: a value's
+ *   text is no longer than its bytes, or than 32 characters for a number,
+ *   a date or money. */
 #ifndef QLINK_QLINK_H
 #define QLINK_QLINK_H
 
@@ -26,7 +28,7 @@ extern "C" {
 #define QL_KIND_ROW_BUFFER  4
 
 #define QL_SQLSTATE_SIZE       6    /* five characters and a NUL */
-#define QL_CONVERT_BUFFER_SIZE 33   /* a converted value of at most 32 bytes and a NUL */
+#define QL_CONVERT_BUFFER_SIZE 33   /* beyond a column's length: 32 characters and a NUL */
 
 /* A result column as the driver describes it. */
 typedef struct QL_DESCRIPTOR {

@@ -1,0 +1,101 @@
+# The test of a shipped library's exported interface (cmake -P): LIBRARY
+# must export exactly the routines and globals of OBJECTS that the public
+# HEADERS declare. A name counts as declared when a C unit that includes
+# the headers can take its address; SEARCH_PATH gives the unit's include
+# options, SCRATCH a directory for it. Fails with the names exported that
+# no header declares, and those declared and defined but not exported.
+
+cmake_minimum_required(VERSION 3.25)
+
+# The defined global names nm lists for FILES (with the options), C++ names
+# left out: the interface is C.
+function(defined_names result)
+  cmake_parse_arguments(ARG "" "" "OPTIONS;FILES" ${ARGN})
+  execute_process(COMMAND ${NM} ${ARG_OPTIONS} --defined-only -P ${ARG_FILES}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "nm failed on ${ARG_FILES}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ]+) [A-TV-Z] ")
+      string(REGEX REPLACE "@.*" "" name "${CMAKE_MATCH_1}")
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${result} ${names} PARENT_SCOPE)
+endfunction()
+
+defined_names(exported OPTIONS -D FILES ${LIBRARY})
+# The address sanitizer's own indicators of a library's globals.
+list(FILTER exported EXCLUDE REGEX "^__odr_asan")
+defined_names(defined OPTIONS -g FILES ${OBJECTS})
+list(FILTER defined EXCLUDE REGEX "^_Z")
+list(FILTER defined INCLUDE REGEX "^[A-Za-z_][A-Za-z0-9_]*$")
+set(candidates ${exported} ${defined})
+list(FILTER candidates INCLUDE REGEX "^[A-Za-z_][A-Za-z0-9_]*$")
+list(REMOVE_DUPLICATES candidates)
+list(SORT candidates)
+
+# One line per candidate after the includes: an error on a line is a name
+# the headers do not declare.
+set(unit "")
+foreach(header IN LISTS HEADERS)
+  string(APPEND unit "#include \"${header}\"\n")
+endforeach()
+list(LENGTH HEADERS first_line)
+math(EXPR first_line "${first_line} + 1")
+set(index 0)
+foreach(name IN LISTS candidates)
+  string(APPEND unit "void *interface_probe_${index} = (void *)&${name};\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(MAKE_DIRECTORY ${SCRATCH})
+file(WRITE ${SCRATCH}/probe.c "${unit}")
+set(include_options "")
+foreach(directory IN LISTS SEARCH_PATH)
+  list(APPEND include_options -I${directory})
+endforeach()
+execute_process(COMMAND ${COMPILER} -std=c11 -fsyntax-only -w -fmax-errors=0 ${include_options} probe.c
+  WORKING_DIRECTORY ${SCRATCH} ERROR_VARIABLE diagnostics OUTPUT_QUIET)
+string(REPLACE "\n" ";" diagnostics "${diagnostics}")
+set(undeclared_lines "")
+foreach(line IN LISTS diagnostics)
+  if(line MATCHES "^probe\\.c:([0-9]+):[0-9]+: error")
+    list(APPEND undeclared_lines ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^In file included|^[^ ]*\\.h:[0-9]+:[0-9]+: error")
+    message(FATAL_ERROR "the headers do not compile:\n${diagnostics}")
+  endif()
+endforeach()
+set(declared "")
+set(index 0)
+foreach(name IN LISTS candidates)
+  math(EXPR line "${first_line} + ${index}")
+  if(NOT line IN_LIST undeclared_lines)
+    list(APPEND declared ${name})
+  endif()
+  math(EXPR index "${index} + 1")
+endforeach()
+
+set(extra "")
+foreach(name IN LISTS exported)
+  if(NOT name IN_LIST declared)
+    list(APPEND extra ${name})
+  endif()
+endforeach()
+set(missing "")
+foreach(name IN LISTS defined)
+  if(name IN_LIST declared AND NOT name IN_LIST exported)
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+if(extra OR missing)
+  list(JOIN extra " " extra_text)
+  list(JOIN missing " " missing_text)
+  message(FATAL_ERROR "${LIBRARY}:\n  exported, but declared by no public header: ${extra_text}\n"
+                      "  declared by a public header and defined, but not exported: ${missing_text}")
+endif()
+list(LENGTH exported count)
+message(STATUS "${LIBRARY}: ${count} symbols, all of its public headers' declarations")

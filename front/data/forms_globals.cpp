@@ -1,0 +1,11 @@
+// The form layer's exported data: the frame on the screen, which the
+// display entry sets and the error reporter redisplays, and the switch that
+// makes the parse of checks and derivations syntax-only.
+#include "fe_forms.h"
+
+extern "C" {
+
+FRAME *frcurfrm = nullptr;
+int32_t vl_syntax = 0;
+
+}

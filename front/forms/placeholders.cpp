@@ -1,0 +1,62 @@
+// Routines of the form layer that are not built yet; each notes its call
+// (see placeholder_log.h) and answers as a form that is not on the screen
+// and has neither checks nor derivations would have it answered.
+#include <cstring>
+#include <string>
+
+#include "fe_forms.h"
+#include "forms/placeholder_log.h"
+
+extern "C" {
+
+// Until the display entry: nothing is on the screen to redraw.
+int32_t FDredisp(FRAME *frame)
+{
+    note_placeholder_call("FDredisp", frame);
+    return 1;
+}
+
+// Until checks and derivations: nothing to parse, load, validate or derive.
+int32_t FDparse(FRAME *frame)
+{
+    note_placeholder_call("FDparse", frame);
+    return 0;
+}
+
+void *ZRFDggvGetGetlistVar(void)
+{
+    note_placeholder_call("ZRFDggvGetGetlistVar");
+    return nullptr;
+}
+
+int32_t FDgetdata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                  int32_t row)
+{
+    note_placeholder_call("FDgetdata", frame, index, mode, table, column, row);
+    return 1;
+}
+
+int32_t FDnodata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                 int32_t row)
+{
+    note_placeholder_call("FDnodata", frame, index, mode, table, column, row);
+    return 1;
+}
+
+int32_t ZRFDsdvSetDeriveVal(FRAME *frame, FIELD *entry, int32_t column)
+{
+    note_placeholder_call("ZRFDsdvSetDeriveVal", frame, FDGFName(entry), column);
+    return 0;
+}
+
+// Until the older layout is read: no older frame is converted.
+FRAME *FDcvto60(FRAME *older)
+{
+    // An older frame begins with its name.
+    const auto *name = reinterpret_cast<const char *>(older);
+    note_placeholder_call("FDcvto60", older == nullptr ? std::string("null")
+                                                       : std::string(name, strnlen(name, FD_NAME_MAX)));
+    return nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,67 @@
+// The fixture of the form layer's tests: a memory tag of its own for each
+// test, freed at its end; the run-time stand-in, the placeholder log, the
+// last error and the traversal state put back; and the errors the form
+// layer shows recorded through the error hook.
+#ifndef FRONT_FORMS_TESTS_FORMS_FIXTURE_H
+#define FRONT_FORMS_TESTS_FORMS_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_embedrt/fake_embedrt.h"
+#include "fe_forms.h"
+#include "fe_memory.h"
+#include "form_builder.h"
+#include "placeholder_log/placeholder_log.h"
+#include "recorded_errors.h"
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tag_ = FEbegintag();
+        fake_embedrt::reset();
+        ZRFDplaceholderCallsForTest(1);
+        ZRFDsterr(0);
+        reset_traversal();
+    }
+
+    void TearDown() override
+    {
+        reset_traversal();
+        FEendtag();
+        ZRUGtagFree(tag_);
+    }
+
+    // The placeholder calls since the last look, one a line.
+    static std::string placeholder_calls() { return ZRFDplaceholderCallsForTest(1); }
+
+    // The message codes of the errors shown since the last look.
+    static std::vector<std::string> codes_shown()
+    {
+        std::vector<std::string> codes;
+        for (const std::string &text : errors_shown) {
+            const std::size_t at = text.find("E_");
+            codes.push_back(at == std::string::npos ? text : text.substr(at, 8));
+        }
+        errors_shown.clear();
+        return codes;
+    }
+
+    RecordedErrors recorded_;
+
+private:
+    static void reset_traversal()
+    {
+        frcurfrm = nullptr;
+        FDFTsetiofrm(nullptr);
+        FDFTsmode(1);
+        FDsetparse(0);
+    }
+
+    FE_TAG tag_ = 0;
+};
+
+#endif

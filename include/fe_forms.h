@@ -1,0 +1,803 @@
+/* The in-memory form (libformsrt): a FRAME with its updatable fields,
+ * display-only fields and trim; simple fields and table fields built from a
+ * header, a type part and value parts; the flag words that hold each
+ * field's and cell's state; and the form layer's routines that create and
+ * complete these records, find fields by name, walk fields, rows and cells,
+ * set and read the state bits, format values into display text, clear
+ * fields, change display formats and report numbered forms errors.
+ *
+ * The form layer answers 1 for success and 0 for failure, except FDdbvget
+ * and FDfmtget (0 for success) and FDparse (0 for success). Names are
+ * stored lower case and found case-blind. Everything built for a form lives
+ * in its memory tag and is freed with it; nothing is freed one by one. */
+#ifndef FE_FORMS_H
+#define FE_FORMS_H
+
+#include <stdint.h>
+
+#include "adf.h"
+#include "fe_formats.h"
+#include "fe_memory.h"
+
+#include "zr_export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+ZR_EXPORT_BEGIN
+
+/* ------------------------------------------------------------------ */
+/* Sizes, kinds and special numbers.                                   */
+
+#define FD_NAME_MAX      32   /* characters of a form, field or column name */
+#define FD_NAME_SIZE     36   /* bytes of a stored name */
+#define FD_FRAME_VERSION 9    /* the version FDnewfrm gives a frame */
+#define FD_ERROR_TEXT_SIZE 2000   /* the last error's laid-out text */
+
+/* Kind word of a FIELD entry. FD_COLUMN only names a column in a format
+ * change (ZRFDfssFmtStructSetup). */
+#define FD_REGULAR 0
+#define FD_TABLE   1
+#define FD_COLUMN  2
+
+/* Rows a table traversal visits: every display row, the used rows (0 to
+ * the last used row), or row 0 only (any other value). */
+#define FD_ROWS_FIRST 0
+#define FD_ROWS_ALL   2
+#define FD_ROWS_USED  3
+
+/* Special row numbers of the table-field operations. */
+#define FD_ROW_CURRENT (-3)   /* the current row */
+#define FD_ROW_LAST    (-2)   /* the last display row */
+#define FD_ROW_FIRST   (-1)   /* the first display row */
+
+/* Scroll states of a table field. */
+#define FD_TBL_IDLE         1
+#define FD_TBL_DOWN_PENDING 2
+#define FD_TBL_UP_PENDING   3
+#define FD_TBL_FILLING      5
+#define FD_TBL_JUST_RESET   6
+
+/* Query operators of a field (floper). */
+#define FD_OP_NONE 0
+#define FD_OP_EQ   1
+#define FD_OP_NE   2
+#define FD_OP_LT   3
+#define FD_OP_GT   4
+#define FD_OP_LE   5
+#define FD_OP_GE   6
+
+/* ------------------------------------------------------------------ */
+/* Flag words.                                                         */
+
+/* frmflags of a FRAME. */
+#define FD_FRM_BORDER          0x1          /* bordered form */
+#define FD_FRM_TRIM_EVERY_BUILD 0x2         /* the trim is drawn on every build */
+#define FD_FRM_REDISPLAY       0x4          /* the form needs redisplay */
+#define FD_FRM_RANGES          0x20         /* query ranges are on */
+#define FD_FRM_SCROLLING_ON    0x40         /* scrolling display of scrollable fields is on */
+#define FD_FRM_POPUP           0x80         /* pop-up form */
+#define FD_FRM_SCROLLING_OFF   0x100        /* scrollable fields whose scrolling display is off */
+#define FD_FRM_REBUILD         0x200        /* the screen image must be rebuilt */
+#define FD_FRM_AGGREGATES      0x400        /* column aggregates must be reprocessed */
+#define FD_FRM_NARROW          0x800        /* narrow form */
+#define FD_FRM_WIDE            0x1000       /* wide form */
+#define FD_FRM_ATTRS_CHANGED   0x4000       /* display attributes changed */
+#define FD_FRM_SCROLL_PENDING  0x10000      /* a scroll command is pending */
+#define FD_FRM_BUILT           0x40000      /* built at run time; its own tag is in frtag2 */
+#define FD_FRM_MANDATORY_CHECK 0x800000     /* the field editor checks a mandatory field it leaves */
+#define FD_FRM_WIDENED         0x40000000   /* widened for attribute bytes */
+
+/* Flag word of a TRIM item (with the display bits of fields). */
+#define FD_TRIM_BOX        0x1         /* a box: its text holds height and width */
+#define FD_TRIM_HOTSPOT    0x2
+#define FD_TRIM_BOX_HIDDEN 0x1000000   /* a box that is not drawn */
+
+/* fldflags of a simple field or a column. */
+#define FD_FLD_BOXED           0x1          /* simple field: boxed */
+#define FD_COL_DISPLAY_ONLY    0x1          /* column: never entered, never validated on leaving */
+#define FD_FLD_REVERSE_AT_ALLOC 0x2         /* gets FD_FLD_REVERSE when its values are allocated */
+#define FD_FLD_QUERY_ONLY      0x4          /* entered only for defaults or query */
+#define FD_FLD_KEEP_WITHOUT_DEFAULT 0x8     /* simple field: no default leaves the display alone */
+#define FD_FLD_MANDATORY       0x10         /* an empty or null value is refused */
+#define FD_FLD_LOWER_CASE      0x40
+#define FD_FLD_UPPER_CASE      0x80
+#define FD_FLD_REVERSE         0x100
+#define FD_FLD_BLINK           0x200
+#define FD_FLD_UNDERLINE       0x400
+#define FD_FLD_INTENSITY       0x800
+#define FD_FLD_VIDEO           0xF00        /* the four video bits */
+#define FD_FLD_NO_AUTOTAB      0x1000
+#define FD_FLD_NO_ECHO         0x2000
+#define FD_FLD_COLOUR(n)       (0x8000 << (n))   /* colour n, 1 to 7 */
+#define FD_FLD_COLOURS         0x7F0000
+#define FD_FLD_INVISIBLE       0x1000000
+#define FD_FLD_RIGHT_TO_LEFT   0x2000000
+/* The three state bits, in fldflags and in a cell's flag word alike. */
+#define FD_WAITING             0x08000000   /* display text not yet converted into the value */
+#define FD_CHANGED             0x10000000   /* changed by the user */
+#define FD_VALID               0x20000000   /* the value has been validated */
+#define FD_STATE_BITS          0x38000000
+#define FD_FLD_ALWAYS_VALIDATE 0x80000000u  /* validate even when valid */
+
+/* fldflags of a table field's own header. */
+#define FD_TBL_NO_VISIBLE_COLUMN 0x8
+#define FD_TBL_NO_ROW_LINES      0x20         /* rows are not separated by a line */
+#define FD_TBL_QUERY             0x100        /* table mode query (reverse video on a field) */
+#define FD_TBL_READ              0x200
+#define FD_TBL_UPDATE            0x400
+#define FD_TBL_FILL              0x800
+#define FD_TBL_MODES             0xF00
+#define FD_TBL_NO_TITLES         0x4000
+#define FD_TBL_TOPLESS           0x8000
+#define FD_TBL_CROSSES           0x800000
+#define FD_TBL_INVISIBLE         0x1000000
+#define FD_TBL_NO_SEPARATORS     0x4000000
+#define FD_TBL_HIGHLIGHT         0x40000000   /* the current row is highlighted */
+
+/* fld2flags. */
+#define FD_FLD2_EDIT_MASK       0x2      /* an edit mask applies to the display text */
+#define FD_FLD2_MASK_REQUESTED  0x4      /* input masking requested */
+#define FD_FLD2_SCROLLING       0x40     /* scrolling display on: the value has a scroll buffer */
+#define FD_FLD2_SCROLLABLE      0x100    /* scrollable, scrolling display off */
+#define FD_FLD2_DISPLAY_ONLY    0x200    /* display-only at run time */
+#define FD_FLD2_DERIVED         0x800    /* the value comes from a formula */
+#define FD_FLD2_GUARD           0x1000   /* transient guard of the derivation code */
+#define FD_FLD2_FEEDS_AGGREGATE 0x2000
+
+/* A cell's flag word: the three state bits above, and two sets of
+ * display attributes. Set 1 moves with the values when rows shift, set 2
+ * and FD_CELL_HIGHLIGHT stay with the display row. */
+#define FD_CELL_SET1_COLOUR(n)  (0x1 << (n))     /* colour n, 1 to 7 */
+#define FD_CELL_SET1_COLOURS    0xFE
+#define FD_CELL_SET1_REVERSE    0x100
+#define FD_CELL_SET1_BLINK      0x200
+#define FD_CELL_SET1_UNDERLINE  0x400
+#define FD_CELL_SET1_INTENSITY  0x800
+#define FD_CELL_SET1            0xFFE
+#define FD_CELL_SET2_COLOUR(n)  (0x800 << (n))   /* colour n, 1 to 7 */
+#define FD_CELL_SET2_COLOURS    0x7F000
+#define FD_CELL_SET2_REVERSE    0x80000
+#define FD_CELL_SET2_BLINK      0x100000
+#define FD_CELL_SET2_UNDERLINE  0x200000
+#define FD_CELL_SET2_INTENSITY  0x400000
+#define FD_CELL_SET2            0x7FF000
+#define FD_CELL_FAKE_ROW        0x800000     /* first cell: a row without a data-set record */
+#define FD_CELL_ROW_CHANGED     0x1000000    /* first cell: the row was changed */
+#define FD_CELL_QUERY_EMPTY     0x4000000    /* query mode: the cell's query text is empty */
+#define FD_CELL_HIGHLIGHT       0x40000000   /* part of the highlighted current row */
+
+/* ------------------------------------------------------------------ */
+/* Messages of the form layer (facility 0xB5) and of its services      */
+/* (facility 0x37). The arguments follow each number.                 */
+
+#define E_FD1F41_NO_FORM            0xB51F41   /* form name */
+#define E_FD1F47_FIELD_NOT_READY    0xB51F47   /* form, field */
+#define E_FD1F48_BAD_FORMAT_TEXT    0xB51F48   /* form, field */
+#define E_FD1F4C_TABLE_NOT_READY    0xB51F4C   /* form, table field */
+#define E_FD1F4D_COLUMN_NOT_READY   0xB51F4D   /* form */
+#define E_FD1F52_FORMAT_NOT_PARSED  0xB51F52   /* form, format text */
+#define E_FD1F53_FIELD_DATATYPE     0xB51F53   /* field, datatype */
+#define E_FD1F54_COLUMN_DATATYPE    0xB51F54   /* table field, column, datatype */
+#define E_FD1FB8_TABLE_WITHOUT_FORM 0xB51FB8   /* table field */
+#define E_FD1FBF_NOT_FORMATTED      0xB51FBF   /* field */
+#define E_FD1FEA_FORMAT_DATATYPE    0xB51FEA   /* format, field, datatype class */
+#define E_FD1FEB_FORMAT_TOO_LARGE   0xB51FEB   /* format, field, lines, columns */
+#define E_FD1FED_RIGHT_TO_LEFT      0xB51FED   /* field */
+#define E_FD1FEE_REVERSED_FORMAT    0xB51FEE   /* field */
+#define E_FD1FEF_VALUES_NOT_TAKEN   0xB51FEF   /* field */
+#define E_FD1FF0_SCROLLING_JUSTIFY  0xB51FF0   /* field */
+#define E_FD2012_NO_FIELD           0xB52012   /* field */
+#define E_FD2041_NO_COLUMN          0xB52041   /* table field, column */
+#define E_FD2102_OLD_LAYOUT         0xB52102   /* form */
+#define E_FD21CA_MANDATORY          0xB521CA
+#define E_FD2267_DERIVED            0xB52267   /* field */
+#define E_FD226E_MANDATORY_LEAVING  0xB5226E
+
+#define E_FQ0001_NOT_SHOWN          0x370001   /* field */
+#define E_FQ0014_NO_COLUMNS         0x370014   /* table field */
+#define E_FQ0015_NO_ROWS            0x370015   /* table field */
+#define E_FQ0022_TABLE_UNKNOWN      0x370022   /* (system error) */
+#define E_FQ0023_ROW_TABLE_UNKNOWN  0x370023   /* (system error) */
+#define E_FQ0024_SCROLL_FORMAT      0x370024   /* format, new format (fatal) */
+#define E_FQ0028_NOT_MEASURED       0x370028   /* format, field */
+#define FQ_CLASS_NUMERIC            0x370029   /* the names of the datatype classes */
+#define FQ_CLASS_CHARACTER          0x37002A
+#define FQ_CLASS_DATE               0x37002B
+
+/* ------------------------------------------------------------------ */
+/* Records.                                                            */
+
+struct FIELD;
+struct TRIM;
+struct DERIVE;
+
+/* A form. */
+typedef struct FRAME {
+    int32_t  frlayout;        /* 0 in the current layout; else an older one */
+    int32_t  frversion;       /* form version */
+    char     frname[FD_NAME_SIZE];
+    struct FIELD **frfld;     /* the updatable fields */
+    int32_t  frfldno;
+    struct FIELD **frnsfld;   /* the display-only fields */
+    int32_t  frnsno;
+    struct TRIM **frtrim;     /* the trim */
+    int32_t  frtrimno;
+    void    *frscr;           /* screen images of the terminal layer */
+    void    *unscr;
+    void    *untwo;
+    int32_t  frtag2;          /* second memory tag: query ranges, or a built form's own tag */
+    void    *frranges;        /* query-range list while ranges are set up */
+    int32_t  frintrp;         /* activation code of the form */
+    int32_t  frmaxx;          /* columns */
+    int32_t  frmaxy;          /* lines */
+    int32_t  frposx;
+    int32_t  frposy;
+    int32_t  frmode;          /* 2 editable, 4 read-only */
+    int32_t  frchange;        /* 1 after the user changed a field */
+    int32_t  frnumber;        /* the current field at the end of the last pass */
+    int32_t  frcurfld;        /* 0..frfldno-1 updatable, -(k+1) display-only k, else none */
+    char    *frcurnm;         /* name of the current field */
+    int32_t  frmflags;        /* FD_FRM_ bits */
+    int32_t  fr2flags;        /* second flag word, passed on by the terminal layer */
+    int32_t  frreserved1;
+    void    *frres2;          /* run-time extension of an added form */
+    int32_t  frreserved2;
+    int32_t  frscrtype;       /* the screen the form was laid out for */
+    int32_t  frscrmaxx;
+    int32_t  frscrmaxy;
+    int32_t  frscrdpix;
+    int32_t  frscrdpiy;
+    int32_t  frtag;           /* the memory tag of the form (low 16 bits) */
+} FRAME;
+
+/* One entry of a frame's field arrays: the kind and the field's record,
+ * which lies right behind the entry in the same allocation. */
+typedef struct FIELD {
+    int32_t fltag;            /* FD_REGULAR or FD_TABLE (FD_COLUMN: see above) */
+    union {
+        struct SIMPLEFLD *flregfld;
+        struct TABLEFLD  *fltblfld;
+        struct TFCOLUMN  *flcolfld;
+    } fld_var;
+} FIELD;
+
+/* A constant text or box of a form. */
+typedef struct TRIM {
+    int32_t trmx;             /* column */
+    int32_t trmy;             /* line */
+    int32_t trmflags;         /* FD_TRIM_ bits and the display bits of fields */
+    int32_t trm2flags;
+    int32_t trmfont;
+    int32_t trmptsz;
+    char   *trmstr;           /* the text */
+} TRIM;
+
+/* The header of a field or column. */
+typedef struct FLDHEAD {
+    char    fldname[FD_NAME_SIZE];
+    int32_t flseq;            /* index in frfld, or the column number */
+    int32_t flscr;            /* reserved */
+    char   *fltitle;
+    int32_t fltitx;           /* title column and line */
+    int32_t fltity;
+    int32_t flposx;           /* position and size of the whole field */
+    int32_t flposy;
+    int32_t flmaxx;
+    int32_t flmaxy;
+    int32_t flintrp;          /* activation code on leaving */
+    int32_t fldflags;         /* FD_FLD_ (or FD_TBL_) bits and the state bits */
+    int32_t fld2flags;        /* FD_FLD2_ bits */
+    int32_t flchksum;         /* exclusive-or of the name's characters */
+    int32_t flptsz;           /* point size */
+    int32_t flentact;         /* activation code on entry, 0 none */
+    int32_t flreserved1;
+    int32_t flreserved2;
+    struct DERIVE *fldrv;     /* derivation record, or null */
+    int32_t flreserved3;
+} FLDHEAD;
+
+/* The type part of a field or column. */
+typedef struct FLDTYPEINFO {
+    char   *fldefault;        /* default text */
+    int32_t fllength;         /* internal length */
+    int32_t flprec;           /* precision */
+    int32_t flwidth;          /* display width over all lines */
+    int32_t fldatax;          /* column of the data area in the field */
+    int32_t fldataln;         /* characters per line of the data area */
+    int32_t fldatatype;       /* negative: nullable */
+    int32_t floper;           /* query operator, FD_OP_ */
+    char   *flvalstr;         /* validation check, or a derived field's formula */
+    char   *flvalmsg;         /* message when the check fails */
+    void   *flvalchk;         /* the parsed check */
+    char   *flfmtstr;         /* display-format text */
+    FMT    *flfmt;            /* the parsed format, null until built */
+    struct FDFMTLIST *flfmtlist;   /* formats not in use, after a format change */
+} FLDTYPEINFO;
+
+/* The scroll record of a field with scrolling display on. */
+typedef struct SCROLLFLD {
+    char *left;               /* the first byte of the scroll buffer */
+    char *right;              /* its last byte */
+    char *scr_start;          /* the first byte shown (right to left: the highest) */
+    char *cur_pos;            /* the byte under the cursor */
+    FMT  *scr_fmt;            /* the format that fills the whole buffer, null until built */
+} SCROLLFLD;
+
+/* The value part of a field or table cell. */
+typedef struct FLDVALUE {
+    DB_DATA_VALUE *fldata;    /* the internal value */
+    DB_DATA_VALUE *fldisp;    /* the display text: longtext, a 16-bit count and the characters */
+    char          *flbufr;    /* the display characters */
+    SCROLLFLD     *flscroll;  /* scroll record, or null */
+    int32_t        fldatay;   /* line of the data area (a cell: its row's line) */
+} FLDVALUE;
+
+typedef struct SIMPLEFLD {
+    FLDHEAD     flhdr;
+    FLDTYPEINFO fltype;
+    FLDVALUE    flval;
+} SIMPLEFLD;
+
+typedef struct TFCOLUMN {
+    FLDHEAD     flhdr;
+    FLDTYPEINFO fltype;
+} TFCOLUMN;
+
+/* A table field: rows by columns; the cell of a row and column is element
+ * row * tfcols + column of the value and flag arrays. */
+typedef struct TABLEFLD {
+    FLDHEAD    tfhdr;
+    int32_t    tfdowncode;    /* returned moving down past the last used row */
+    int32_t    tfupcode;      /* returned moving up past the first row */
+    int32_t    tfthirdcode;
+    int32_t    tffillcode;    /* returned row by row while filling */
+    int32_t    tfstate;       /* scroll state, FD_TBL_IDLE .. FD_TBL_JUST_RESET */
+    int32_t    tfreserved1;
+    int32_t    tfrows;        /* display rows */
+    int32_t    tfcurrow;
+    int32_t    tfcols;        /* columns */
+    int32_t    tfcurcol;
+    int32_t    tfstart;       /* first screen line of the rows */
+    int32_t    tfrowlines;    /* lines per row */
+    int32_t    tflastrow;     /* last used display row, 0 when none */
+    TFCOLUMN **tfflds;        /* the columns */
+    FLDVALUE  *tfvalues;      /* the cell values */
+    int32_t    tfreserved2;
+    int32_t    tfreserved3;
+    int32_t   *tfflags;       /* the cell flag words */
+    int32_t    tfreserved4[3];
+} TABLEFLD;
+
+/* The derivation record of a field or column and its links. */
+typedef struct DRVREL {
+    FIELD         *fld;       /* the simple field, or the table field of a column */
+    int32_t        colno;     /* -1 for a simple field, else the column number */
+    struct DRVREL *next;
+} DRVREL;
+
+typedef struct DERIVE {
+    DRVREL          *srclist;   /* what the formula reads */
+    DRVREL          *deplist;   /* the fields whose formulas read this one */
+    struct AGGINFO  *agginfo;
+    uint32_t         drvflags;
+} DERIVE;
+
+/* The formats of a field that are not in use, kept after a change of
+ * format; the lines and columns are those of the field's first format. */
+typedef struct FDFMTENTRY {
+    int32_t            fe_width;       /* lines x columns */
+    int32_t            fe_datawidth;   /* columns */
+    char              *fe_fmtstr;
+    FMT               *fe_fmt;
+    struct FDFMTENTRY *fe_next;
+} FDFMTENTRY;
+
+typedef struct FDFMTLIST {
+    int32_t     fl_lines;
+    int32_t     fl_columns;
+    FDFMTENTRY *fl_first;
+} FDFMTLIST;
+
+/* ------------------------------------------------------------------ */
+/* Globals of libformsrtdata.                                          */
+
+extern FRAME  *frcurfrm;    /* the frame currently displayed, or null */
+extern int32_t vl_syntax;   /* syntax-only parsing of checks and derivations */
+
+/* ------------------------------------------------------------------ */
+/* Creating records. Each allocates under the current memory tag; a    */
+/* failed allocation of a frame, its arrays or trim is the fatal       */
+/* memory error naming the routine.                                    */
+
+/* A zeroed frame named `name` (cut to 32 characters) of version 9. */
+FRAME *FDnewfrm(const char *name);
+
+/* The three arrays of entry pointers from frfldno, frnsno and frtrimno,
+ * zeroed; a count of 0 or less leaves its array null. 1. */
+int32_t FDfralloc(FRAME *frame);
+
+/* A zeroed trim item with a copy of `text` at line and column. */
+TRIM *FDnewtrim(const char *text, int32_t line, int32_t column);
+
+/* A field entry of `kind` (FD_REGULAR, else a table field) and its zeroed
+ * record in one block, the name copied cut to 32 characters and flseq =
+ * sequence. On a failed allocation the error is printed on standard error
+ * and the result is null. */
+FIELD *FDnewfld(const char *name, int32_t sequence, int32_t kind);
+
+/* A zeroed column, as FDnewfld. */
+TFCOLUMN *FDnewcol(const char *name, int32_t sequence);
+
+/* ------------------------------------------------------------------ */
+/* Lookup and accessors.                                               */
+
+/* The exclusive-or of a name's characters as unsigned bytes (0 for an
+ * empty or null name). */
+int32_t ZRFDcncCreateNameChecksum(const char *name);
+
+/* How FDfind reaches the header of one element of its array. */
+typedef FLDHEAD *(*FD_HEADER_OF)(void *element);
+
+/* The first of `count` elements whose stored checksum and name equal the
+ * lower-cased `name`; null when none, for a name longer than 32
+ * characters, a null array or a count of 0 or less. */
+void *FDfind(void **array, const char *name, int32_t count, FD_HEADER_OF header_of);
+
+/* FDfind's accessors: the entry's record (its header), the column itself. */
+FLDHEAD *ZRFDgfhGetFldHdr(void *entry);
+FLDHEAD *ZRFDgchGetColHdr(void *column);
+
+char *FDGFName(FIELD *entry);
+char *FDGCName(TFCOLUMN *column);
+
+/* A field by name: the updatable fields first (*nonseq = 0), then the
+ * display-only fields (*nonseq = 1, also when none is found). */
+FIELD *FDfndfld(FRAME *frame, const char *name, int32_t *nonseq);
+
+/* A column of the table field by name, or null. */
+TFCOLUMN *FDfndcol(TABLEFLD *table, const char *name);
+
+/* frfld[index] for mode 1, else frnsfld[index]; null for an index outside
+ * the array. */
+FIELD *FDfldofmd(FRAME *frame, int32_t index, int32_t mode);
+
+/* The name of updatable field `index` ("" when there is none). */
+char *FDgetname(FRAME *frame, int32_t index);
+
+/* *header = the entry's record; the result is its flseq for an updatable
+ * field, else its index among the display-only fields (frnsno when it is
+ * not there). */
+int32_t FDgtfldno(int32_t updatable, FRAME *frame, FIELD *entry, FLDHEAD **header);
+
+/* The index of the updatable entry whose record is `table`, or -1. */
+int32_t FDcmptbl(FRAME *frame, TABLEFLD *table);
+
+/* The frame that holds the table field (the traversal frame first, then
+ * frcurfrm) and the table's index there; *frame null when neither does. */
+void FDftbl(TABLEFLD *table, FRAME **frame, int32_t *index);
+
+/* 1 when the frame's current field is the table field. */
+int32_t FDactive(FRAME *frame, TABLEFLD *table);
+
+int32_t FDtblcount(TABLEFLD *table);   /* display rows */
+int32_t FDrownum(TABLEFLD *table);     /* current row */
+
+/* The header, type part and value part of an entry; for a table field
+ * those of its current column and of the cell of its current row and
+ * column (null when these lie outside the table). */
+FLDHEAD *FDgethdr(FIELD *entry);
+FLDTYPEINFO *FDgettype(FIELD *entry);
+FLDVALUE *FDgetval(FIELD *entry);
+
+/* The frame's current field (frcurfld): its name (FDfldname: of the
+ * updatable field only), datatype (a table field: its display rows),
+ * length (a table field: its up code), check text and format text ("" or
+ * -1 when there is no current field); FDfrmchg is frchange (0 for a null
+ * frame). For a table field the check and format are its current
+ * column's. */
+char *FDfldnm(FRAME *frame);
+char *FDfldname(FRAME *frame);
+int32_t FDfldtype(FRAME *frame);
+int32_t FDfldlen(FRAME *frame);
+char *FDfldval(FRAME *frame);
+char *FDfldfmt(FRAME *frame);
+int32_t FDfrmchg(FRAME *frame);
+
+/* ------------------------------------------------------------------ */
+/* Traversals. The traversal frame, the list mode (1 the updatable     */
+/* fields, else the display-only ones) and the mark of a table         */
+/* traversal are process-wide: a routine that changes the traversal    */
+/* frame puts the previous one back before it returns.                 */
+
+/* Each sets its setting and returns the previous one. */
+FRAME *FDFTsetiofrm(FRAME *frame);
+FRAME *FDFTgetiofrm(void);
+int32_t FDFTsmode(int32_t mode);
+int32_t FDsetparse(int32_t value);   /* vl_syntax */
+
+/* A field-level callback: nonzero to go on. For a simple field the table
+ * flag, column and row are 0. */
+typedef int32_t (*FD_FIELD_CALLBACK)(FRAME *frame, int32_t index, int32_t mode, int32_t table,
+                                     int32_t column, int32_t row);
+
+/* A structure-level callback: nonzero to go on. For a cell the header and
+ * type part are its column's. */
+typedef int32_t (*FD_PARTS_CALLBACK)(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value);
+
+/* Field `index` of the traversal frame and list mode: a simple field once,
+ * a table field for every cell of the rows of `rows` (FD_ROWS_), its
+ * current row and column kept. 0 at the first callback giving 0, or for
+ * no such field. */
+int32_t FDfldtrv(int32_t index, FD_FIELD_CALLBACK callback, int32_t rows);
+
+/* Every cell of the rows of `rows`, current row by current row; the last
+ * row of a run given to FDnodata that is empty has its waiting cells set
+ * empty instead. A 0 leaves the current row and column on the failing
+ * cell; a complete run puts the current row back. A table field in no
+ * frame is a fatal system error. */
+int32_t FDtbltrv(TABLEFLD *table, FD_FIELD_CALLBACK callback, int32_t rows);
+
+/* Every column of one row, as current column; a 0 leaves the current
+ * column on it, a complete run puts it back. */
+int32_t FDrowtrv(TABLEFLD *table, int32_t row, FD_FIELD_CALLBACK callback);
+
+/* One cell (a null column: the current one); 0 for a column outside the
+ * table. A table field in no frame ends the process (E_FD1FB8, -1). */
+int32_t FDcoltrv(TABLEFLD *table, int32_t row, TFCOLUMN *column, FD_FIELD_CALLBACK callback);
+
+/* The structure-level counterparts: an entry, a simple field, the rows
+ * of a table field, one row, one cell, and the cells of a row that wait
+ * for conversion. */
+int32_t FDsfldtrv(FIELD *entry, FD_PARTS_CALLBACK callback, int32_t rows);
+int32_t FDsregtrv(SIMPLEFLD *field, FD_PARTS_CALLBACK callback);
+int32_t FDstbltrv(TABLEFLD *table, FD_PARTS_CALLBACK callback, int32_t rows);
+int32_t FDsrowtrv(TABLEFLD *table, int32_t row, FD_PARTS_CALLBACK callback);
+int32_t FDscoltrv(TABLEFLD *table, int32_t row, TFCOLUMN *column, FD_PARTS_CALLBACK callback);
+int32_t ZRFDlrtLastRowTrv(TABLEFLD *table, int32_t row, FD_PARTS_CALLBACK callback);
+
+/* ------------------------------------------------------------------ */
+/* Table-field rows.                                                   */
+
+/* The display row a row number names (FD_ROW_ numbers mapped). */
+int32_t FDchgtbrow(TABLEFLD *table, int32_t row);
+
+/* Maps *row and answers whether it is a display row; 0 for a null table. */
+int32_t FDtblOK(TABLEFLD *table, int32_t *row);
+
+/* 1 when every column that is not derived shows empty text in the row. */
+int32_t FDemptyrow(TABLEFLD *table, int32_t row);
+
+/* ------------------------------------------------------------------ */
+/* State bits, scrolling display and cell attributes.                  */
+
+/* Callbacks on the flag word of a field or cell, each answering 1:
+ * ZRFDccb clears the changed bit (the waiting bit after
+ * FDschgbit(..., 1)); ZRFDscb sets it (sets waiting and clears valid
+ * instead); ZRFDmiMarkInvalid clears the valid bit. */
+int32_t ZRFDccb(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                int32_t row);
+int32_t ZRFDscb(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                int32_t row);
+int32_t ZRFDmiMarkInvalid(FRAME *frame, int32_t index, int32_t mode, int32_t table,
+                          int32_t column, int32_t row);
+
+/* Over every field and cell of the frame: which bit (0 changed, 1
+ * waiting) set or cleared; the valid bit cleared. Each returns the
+ * previous traversal frame. */
+FRAME *FDschgbit(FRAME *frame, int32_t set, int32_t which);
+FRAME *ZRFDcvbClearValidBit(FRAME *frame);
+
+/* The changed bit of an entry's header (FDgethdr): read, set or cleared. */
+int32_t ZRFDgcb(FIELD *entry);
+FLDHEAD *ZRFDfscb(FIELD *entry, int32_t set);
+
+/* Clears the three state bits of the named field's header; null when
+ * there is no such field. */
+FLDHEAD *ZRFDfccb(FRAME *frame, const char *name);
+
+/* A cell's three state bits into *bits (the row mapped); 0 for an unknown
+ * column or a row outside the table. */
+int32_t ZRFDgccb(TABLEFLD *table, int32_t row, const char *column, int32_t *bits);
+
+/* Clears a cell's three state bits (the row as given). */
+void ZRFDtccb(TABLEFLD *table, int32_t row, const char *column);
+
+/* Sets (set nonzero) or clears `bits` of a cell's flag word; 0 for an
+ * unknown column or a row outside the table. */
+int32_t ZRFDtscb(TABLEFLD *table, int32_t row, const char *column, int32_t bits, int32_t set);
+
+/* Turns the scrolling display of the updatable scrollable fields and
+ * columns on or off, when the frame's flags say it is off or on. */
+FRAME *ZRFDsfsSetFieldScrolling(FRAME *frame, int32_t on);
+
+/* Sets (on) or clears display attributes of a cell: `attributes` in the
+ * bits of fldflags (video 0xF00, colours), into the cell's set 1 or set 2;
+ * a colour replaces the set's old one. With `redisplay` the cell is shown
+ * again. An unknown column reports E_FD2041. */
+void ZRFDscaSetCellAttr(FRAME *frame, TABLEFLD *table, const char *column, int32_t row,
+                        int32_t attributes, int32_t on, int32_t first_set, int32_t redisplay);
+
+/* ------------------------------------------------------------------ */
+/* Value parts, formats and completion.                                */
+
+/* The display buffer size (count included) and scroll buffer size of a
+ * field or column. */
+void ZRFDdsDbufSize(FLDHEAD *header, FLDTYPEINFO *type, int32_t *display, int32_t *scroll);
+
+/* A simple field's values (the data value empty, the display empty);
+ * with allocate 0 only its datatype is checked and its checksum set.
+ * 0 for a table field or a datatype the forms do not handle
+ * (E_FD1F53). */
+int32_t FDflalloc(FIELD *entry);
+int32_t FDwflalloc(FIELD *entry, int32_t allocate);
+
+/* The column, cell value and cell flag arrays of a table field; 0 for no
+ * columns (E_FQ0014) or no rows (E_FQ0015) on standard error. */
+int32_t FDtblalloc(TABLEFLD *table);
+int32_t FDwtblalloc(TABLEFLD *table);
+
+/* A column's cells (lines set; with allocate their values and display
+ * texts, empty). 0 for a datatype the forms do not handle (E_FD1F54) or a
+ * column outside the table. */
+int32_t FDcolalloc(TABLEFLD *table, TFCOLUMN *column);
+int32_t FDwcolalloc(TABLEFLD *table, TFCOLUMN *column, int32_t allocate);
+
+/* Parses a field's or column's format text into its format; 1 without a
+ * text. A text that does not parse reports E_FD1F52 and gives 0. */
+int32_t FDcrfmt(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value);
+
+/* Sets FD_FLD2_EDIT_MASK when input masking applies to the field. 1. */
+int32_t ZRFDemask(FLDHEAD *header, FLDTYPEINFO *type);
+
+/* Completes one field: values, formats and edit masks. */
+int32_t FDcrfld(FRAME *frame, FIELD *entry);
+
+/* Completes a loaded frame: converted when in the older layout, every
+ * field completed, checks and derivations parsed, frmode 2. *frame may
+ * come back as a new record. */
+int32_t FDcrfrm(FRAME **frame);
+
+/* Gives a simple field a new display format and the datatype it implies;
+ * its width becomes the format's columns. 0 when the field is unknown or
+ * the format does not parse or fit the field. */
+int32_t FDchgfmt(FRAME *frame, const char *field, const char *format);
+
+/* ------------------------------------------------------------------ */
+/* Values, display text and clearing.                                  */
+
+/* A named field's (or cell's) data value and format: 0 done, 1 failed
+ * (an unknown field E_FD2012, column E_FD2041; a row outside the table
+ * silently). */
+int32_t FDdbvget(FRAME *frame, const char *field, const char *column, int32_t row,
+                 DB_DATA_VALUE **value);
+int32_t FDfmtget(FRAME *frame, const char *field, const char *column, int32_t row, FMT **format);
+
+/* Formats a named field's or cell's value into its display text; a cell
+ * past the last used row makes that row the last used one. */
+int32_t FDdispupd(FRAME *frame, const char *field, const char *column, int32_t row);
+
+/* Formats the value of a field or cell into its display text. */
+int32_t FDfieldval(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                   int32_t row);
+int32_t FDputdata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                  int32_t row);
+
+/* The value into the display text under the field's format (one line, or
+ * folded lines run together), trailing blanks removed, then shown. 0 when
+ * there is no format (E_FD1FBF) or formatting fails (E_FQ0001); a numeric
+ * template that cannot hold the value keeps the text produced. */
+int32_t FDdatafmt(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                  int32_t row, FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value);
+
+/* Clears a field or cell: empty display, changed and valid off, waiting
+ * on; the value is kept until the next conversion. Shown again. 1. */
+int32_t FDclr(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+              int32_t row);
+int32_t FDersfld(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                 int32_t row);
+
+/* Sets the data value empty. 1. */
+int32_t FDdat(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value);
+
+/* Clears one simple field and re-derives its dependents; a derived
+ * updatable field reports E_FD2267 and stays as it is. */
+void FDfldclr(FRAME *frame, int32_t mode, int32_t index);
+
+/* Clears every field and display row of the frame; frcurfld becomes 0. */
+int32_t FDclrflds(FRAME *frame);
+
+/* ------------------------------------------------------------------ */
+/* Error reporter and field extras.                                    */
+
+/* Reports message `msgid` with `nargs` argument pointers (strings, or
+ * pointers to 32-bit integers): keeps its low 16 bits and its laid-out
+ * text, offers it to the application's error function, and unless that
+ * takes it prints it. */
+void ZRFDerror(int32_t msgid, int32_t nargs, ...);
+
+/* Sets the last error number (low 16 bits); 0 also empties the text. */
+void ZRFDsterr(int32_t number);
+int32_t ZRFDgterr(void);
+char *ZRFDgetGetErrorText(void);
+
+/* Executes a statement at once (nothing for a null or empty text). */
+void ZRFDesiExecSqlImm(const char *statement);
+
+/* 1 when a database event is waiting for the session, else 0. */
+int32_t ZRFDaeAlerterEvent(void);
+
+/* Changes a field's (table null) or column's (entry {FD_COLUMN, column})
+ * display format, keeping the formats not in use: 1 done, 0 refused after
+ * its report. A new format may not be larger than the field's first. */
+int32_t ZRFDfssFmtStructSetup(FRAME *frame, TABLEFLD *table, const char *format, FIELD *entry);
+
+/* Takes the values in under the format in use, exchanges it with the
+ * entry's and shows the values again: 0 done, 1 failed (E_FD1FEF). */
+int32_t ZRFDcffChgFldFmt(FDFMTENTRY *entry, FRAME *frame, TABLEFLD *table, FIELD *field);
+
+/* A simple field shrinks (or grows) by the difference of the sizes. */
+void ZRFDshsSetHdrSize(int32_t old_lines, int32_t old_columns, int32_t new_lines,
+                       int32_t new_columns, FIELD *entry);
+
+/* The routine on a field, or on every used row of a column: 1, or 0 at
+ * the first 0. */
+int32_t ZRFDfctFldColTraverse(FRAME *frame, TABLEFLD *table, int32_t number, int32_t updatable,
+                              FD_FIELD_CALLBACK routine, int32_t column);
+
+/* Lays the visible columns of a table field out again. */
+TABLEFLD *ZRFDtvcTblVisibilityChg(TABLEFLD *table);
+void ZRFDmcvMakeColsVisible(FRAME *frame);
+void ZRFDdvcDetermineVisCols(TABLEFLD *table);
+
+/* *format = the format that fills the scroll buffer (the letters of
+ * `fmtstr` and the buffer's width), built once under `tag`. */
+void ZRFDssfSetScrollFmt(const char *fmtstr, FE_TAG tag, SCROLLFLD *scroll, FMT **format);
+
+/* ------------------------------------------------------------------ */
+/* Routines of the form layer and of the terminal layer that it calls. */
+/* Until the display code exists FTfldupd, FTsetda, FTmarkfield and    */
+/* FDredisp show nothing; until checks and derivations exist FDparse   */
+/* parses nothing, FDgetdata and FDnodata accept every value,          */
+/* ZRFDsdvSetDeriveVal derives nothing and no list is loaded; FDcvto60 */
+/* converts no older frame.                                            */
+
+/* Redisplays a field or cell from its value: 0 done. */
+int32_t FTfldupd(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
+                 int32_t row);
+/* Applies display attributes to a field or cell on the screen. */
+void FTsetda(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
+             int32_t row, int32_t attributes);
+/* Marks a field (a table field with column -1: all of it) changed. */
+void FTmarkfield(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
+                 int32_t row);
+/* Kept for callers: 1 when flag is 0, else 0. */
+int32_t FTnewfrm(int32_t flag);
+/* Blanks a scroll buffer and puts its start and cursor at its logical
+ * start (the last byte for a right-to-left field). */
+void ZRFTcsfClrScrollFld(SCROLLFLD *scroll, int32_t right_to_left);
+
+/* Redraws the current frame: 1 done. */
+int32_t FDredisp(FRAME *frame);
+/* Parses every check and derivation of the frame: 0 done, 1 after a
+ * report. */
+int32_t FDparse(FRAME *frame);
+/* Nonnull when the last parse loaded lists from the database. */
+void *ZRFDggvGetGetlistVar(void);
+/* Validates a field or cell: 1 valid, 0 not. */
+int32_t FDgetdata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                  int32_t row);
+int32_t FDnodata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                 int32_t row);
+/* Re-derives what depends on a field (column -1) or column: nonzero when
+ * a dependent was left invalid. */
+int32_t ZRFDsdvSetDeriveVal(FRAME *frame, FIELD *entry, int32_t column);
+/* A frame of the current layout from one of the older layout, or null. */
+FRAME *FDcvto60(FRAME *older);
+
+ZR_EXPORT_END
+#ifdef __cplusplus
+}
+#endif
+
+#endif
