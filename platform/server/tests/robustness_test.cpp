@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <random>
 #include <thread>
 
@@ -481,15 +482,19 @@ TEST_F(RobustnessTest, WritersTakeTheirTurnsWithoutSerializationFailures)
         ASSERT_TRUE(client->query("create table w (writer integer, n integer)").errors.empty());
         ASSERT_TRUE(client->query("commit").errors.empty());
     }
+    // Each writer commits as many transactions; they begin together, once
+    // every session is open.
     constexpr int writers = 4;
+    constexpr int transactions = 100;
     std::vector<int> committed(writers, 0);
     std::vector<std::vector<std::string>> failures(writers);
     std::vector<std::thread> threads;
-    const auto end = Clock::now() + std::chrono::seconds(2);
+    std::latch opened(writers);
     for (int writer = 0; writer < writers; ++writer)
         threads.emplace_back([&, writer] {
             const auto client = session();
-            while (Clock::now() < end) {
+            opened.arrive_and_wait();
+            while (committed[writer] < transactions) {
                 for (const std::string &text : {"insert into w values (" + std::to_string(writer) + ", " +
                                                    std::to_string(committed[writer]) + ")",
                                                std::string("commit")}) {
@@ -506,7 +511,7 @@ TEST_F(RobustnessTest, WritersTakeTheirTurnsWithoutSerializationFailures)
         thread.join();
     for (int writer = 0; writer < writers; ++writer) {
         EXPECT_TRUE(failures[writer].empty()) << "writer " << writer << ": " << failures[writer].front();
-        EXPECT_GT(committed[writer], 0) << "writer " << writer;
+        EXPECT_EQ(committed[writer], transactions) << "writer " << writer;
     }
 }
 
