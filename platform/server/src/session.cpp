@@ -668,6 +668,8 @@ bool Session::acknowledge_attention()
 {
     connection_.note("< GCA_ATTENTION itype=" + std::to_string(connection_.attention_kind()));
     attention_pending_ = false;
+    if (const int dropped = connection_.drop_before_attention(); dropped > 0)
+        connection_.note("dropped " + std::to_string(dropped) + " frames sent before the attention");
     if (!connection_.send(GCA_IACK, encode_word(0), "0")) {
         ended_ = true;
         return false;

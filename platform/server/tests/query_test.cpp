@@ -516,6 +516,24 @@ TEST_F(WriterTurnTest, AReaderThatMustWriteWhileAnotherWritesFailsAtOnce)
     EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"4"});
 }
 
+TEST_F(WriterTurnTest, AnAttentionDropsWhatTheClientSentBeforeIt)
+{
+    ok("insert into t values (1)");   // holds the turn
+    start(other_, "insert into t values (2)");
+    await_waiters(client_, 1);   // the statement runs: it waits for the turn
+    // A statement sent behind it, then the interrupt, which overtakes it:
+    // both go with the request interrupted.
+    start(other_, "insert into t values (3)");
+    ASSERT_EQ(other_.send(raw::ATTENTION, raw::hex("00000000")), 0);
+    EXPECT_EQ(other_.read_answer().types, std::vector<int32_t>{raw::IACK});
+    ok("commit");
+    // The next answer is that of the next request.
+    const raw::Answer after = other_.query("select a from t");
+    EXPECT_TRUE(after.errors.empty());
+    EXPECT_FALSE(after.description.empty());
+    EXPECT_EQ(rows("select a from t"), std::vector<std::string>{"1"});
+}
+
 TEST_F(QueryTest, AStopRollsBackOpenTransactions)
 {
     ok("create table t (a integer)");
