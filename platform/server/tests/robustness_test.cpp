@@ -461,7 +461,9 @@ TEST_F(LongHandshakeTest, SilentPeersKeepNoOneOut)
     }
 }
 
-TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
+// The handshakes are all open at once while the first of them has not
+// timed out yet.
+TEST_F(LongHandshakeTest, HandshakesPastTheirLimitAreRefusedAtOnce)
 {
     std::vector<std::unique_ptr<raw::Client>> stopped;
     for (int i = 0; i < DBS_MAX_HANDSHAKES; ++i)
@@ -470,7 +472,7 @@ TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
     EXPECT_EQ(one_more.request(server().address()), GC_REFUSED);
     // Their handshakes end with their time-out; then clients get in again.
     for (const auto &client : stopped)
-        EXPECT_TRUE(client->dropped_within(DBS_HANDSHAKE_MS + 5000));
+        EXPECT_TRUE(client->dropped_within(handshake_ms + 5000));
     stopped.clear();
     expect_served();
 }
