@@ -1,10 +1,12 @@
 // Date text in and out against glibc: the same 100,000 instants of
-// 1970-2037 in New York time as 'dd-mon-yyyy hh:mm:ss', read by
-// adu_14strtodate against strptime + mktime and printed by adu_6datetostr
-// into char(25) against localtime_r + strftime. Before timing, both sides
-// must agree on the first 1,000 (the seconds read, and the texts printed,
-// month names compared without case). Counters: each side's operations per
-// second and the ratio ours / glibc.
+// 1970-2037 in New York time as 'dd-mon-yyyy hh:mm:ss' (none in an hour
+// that the end of daylight time repeats, whose text reads either way),
+// read by adu_14strtodate against strptime + mktime and printed by
+// adu_6datetostr into char(25) against localtime_r + strftime. Before
+// timing, both sides must agree on every one of them (the seconds read, and
+// the texts printed, month names compared without case). The sides run in
+// turn each repetition; counters: each side's operations per second (over
+// the median of its repetitions) and the ratio ours / glibc.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "adf.h"
+#include "alternation.h"
 #include "adf_routines.h"
 #include <portlayer/tm.h>
 
@@ -25,9 +28,26 @@ namespace {
 constexpr const char *kZone = "America/New_York";
 constexpr const char *kLayout = "%d-%b-%Y %H:%M:%S";
 constexpr int kInstants = 100'000;
-constexpr int kChecked = 1'000;
 constexpr int kTextLength = 20;
 bool run_failed = false;
+
+// Whether the local time is one of an hour that comes twice (the end of
+// daylight time): it stands for an instant both with and without daylight
+// time.
+bool repeated(const struct tm &local)
+{
+    int readings = 0;
+    for (const int dst : {0, 1}) {
+        struct tm again = local;
+        again.tm_isdst = dst;
+        const time_t t = mktime(&again);
+        struct tm back{};
+        localtime_r(&t, &back);
+        readings += back.tm_isdst == dst && back.tm_hour == local.tm_hour && back.tm_min == local.tm_min &&
+                    back.tm_mday == local.tm_mday;
+    }
+    return readings == 2;
+}
 
 struct Workload {
     std::vector<time_t> instants;
@@ -68,9 +88,7 @@ struct Workload {
             const time_t t = static_cast<time_t>(seconds(random));
             struct tm local{};
             localtime_r(&t, &local);
-            struct tm again = local;
-            again.tm_isdst = -1;
-            if (mktime(&again) != t)   // a repeated hour reads either way
+            if (repeated(local))
                 continue;
             char text[32];
             strftime(text, sizeof text, kLayout, &local);
@@ -165,14 +183,9 @@ bool ready(benchmark::State &state, Workload &w)
     return false;
 }
 
-void report(benchmark::State &state, double ours_seconds, double glibc_seconds)
+void report(benchmark::State &state, const bench::Alternation &sides)
 {
-    const double operations = static_cast<double>(kInstants) * static_cast<double>(state.iterations());
-    const double ours = operations / ours_seconds;
-    const double glibc = operations / glibc_seconds;
-    state.counters["ours_per_s"] = benchmark::Counter(ours);
-    state.counters["glibc_per_s"] = benchmark::Counter(glibc);
-    state.counters["ours_over_glibc"] = benchmark::Counter(ours / glibc);
+    sides.report(state, static_cast<double>(kInstants), "ours_per_s", "glibc_per_s", "ours_over_glibc");
 }
 
 using Clock = std::chrono::steady_clock;
@@ -187,7 +200,7 @@ void BM_DateTextIn(benchmark::State &state)
     Workload &w = workload();
     if (!ready(state, w))
         return;
-    for (int i = 0; i < kChecked; ++i) {
+    for (int i = 0; i < kInstants; ++i) {
         const int64_t ours = ours_in(w, w.texts[i]);
         if (ours != glibc_in(w.texts[i]) || ours != static_cast<int64_t>(w.instants[i])) {
             const std::string reason = "the sides disagree on '" + w.texts[i] + "'";
@@ -196,20 +209,20 @@ void BM_DateTextIn(benchmark::State &state)
             return;
         }
     }
-    double ours_seconds = 0, glibc_seconds = 0;
+    bench::Alternation sides;
     for (auto _ : state) {
         int64_t sum = 0;
         auto start = Clock::now();
         for (const std::string &text : w.texts)
             sum += ours_in(w, text);
-        ours_seconds += seconds_since(start);
+        const double ours_seconds = seconds_since(start);
         start = Clock::now();
         for (const std::string &text : w.texts)
             sum -= glibc_in(text);
-        glibc_seconds += seconds_since(start);
+        sides.add(ours_seconds, seconds_since(start));
         benchmark::DoNotOptimize(sum);
     }
-    report(state, ours_seconds, glibc_seconds);
+    report(state, sides);
 }
 
 void BM_DateTextOut(benchmark::State &state)
@@ -217,7 +230,7 @@ void BM_DateTextOut(benchmark::State &state)
     Workload &w = workload();
     if (!ready(state, w))
         return;
-    for (int i = 0; i < kChecked; ++i) {
+    for (int i = 0; i < kInstants; ++i) {
         char ours[26] = {}, glibc[26] = {};
         if (!ours_out(w, w.dates[i], ours) || glibc_out(w.instants[i], glibc) != kTextLength ||
             strncasecmp(ours, glibc, kTextLength) != 0 || ours[kTextLength] != ' ') {
@@ -227,7 +240,7 @@ void BM_DateTextOut(benchmark::State &state)
             return;
         }
     }
-    double ours_seconds = 0, glibc_seconds = 0;
+    bench::Alternation sides;
     char text[32];
     for (auto _ : state) {
         auto start = Clock::now();
@@ -235,15 +248,15 @@ void BM_DateTextOut(benchmark::State &state)
             ours_out(w, d, text);
             benchmark::DoNotOptimize(text);
         }
-        ours_seconds += seconds_since(start);
+        const double ours_seconds = seconds_since(start);
         start = Clock::now();
         for (const time_t t : w.instants) {
             glibc_out(t, text);
             benchmark::DoNotOptimize(text);
         }
-        glibc_seconds += seconds_since(start);
+        sides.add(ours_seconds, seconds_since(start));
     }
-    report(state, ours_seconds, glibc_seconds);
+    report(state, sides);
 }
 
 BENCHMARK(BM_DateTextIn)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,8 @@
 // Translation speed of esql against PostgreSQL's ecpg on the same generated
-// program: each iteration runs both translators as child processes and the
-// counters give lines per second of each, their ratio (esql over ecpg) and
-// each child's peak memory. A translator ending with a status other than 0
-// fails the run.
+// program: each iteration runs both translators in turn as child processes
+// and the counters give lines per second of each (over the median of its
+// runs), their ratio (esql over ecpg) and each child's peak memory. A
+// translator ending with a status other than 0 fails the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "alternation.h"
 #include "workspace.h"
 
 namespace {
@@ -46,8 +47,7 @@ void BM_Translate(benchmark::State& state) {
     run_failed = true;
     return;
   }
-  double esql_seconds = 0;
-  double ecpg_seconds = 0;
+  bench::Alternation sides;
   long esql_peak = 0;
   long ecpg_peak = 0;
   for (auto _ : state) {
@@ -55,18 +55,13 @@ void BM_Translate(benchmark::State& state) {
     if (!succeeded(state, esql, "esql", workspace->esql_log())) break;
     const bench::ChildResult ecpg = workspace->run_ecpg();
     if (!succeeded(state, ecpg, "ecpg", workspace->ecpg_log())) break;
-    esql_seconds += esql.seconds;
-    ecpg_seconds += ecpg.seconds;
+    sides.add(esql.seconds, ecpg.seconds);
     esql_peak = std::max(esql_peak, esql.peak_kb);
     ecpg_peak = std::max(ecpg_peak, ecpg.peak_kb);
   }
-  if (run_failed || esql_seconds <= 0 || ecpg_seconds <= 0) return;
-  const double lines = static_cast<double>(workspace->lines()) * static_cast<double>(state.iterations());
-  const double esql_rate = lines / esql_seconds;
-  const double ecpg_rate = lines / ecpg_seconds;
-  state.counters["esql_lines_per_s"] = benchmark::Counter(esql_rate);
-  state.counters["ecpg_lines_per_s"] = benchmark::Counter(ecpg_rate);
-  state.counters["esql_over_ecpg"] = benchmark::Counter(esql_rate / ecpg_rate);
+  if (run_failed) return;
+  sides.report(state, static_cast<double>(workspace->lines()), "esql_lines_per_s", "ecpg_lines_per_s",
+               "esql_over_ecpg");
   state.counters["esql_peak_kb"] = benchmark::Counter(static_cast<double>(esql_peak));
   state.counters["ecpg_peak_kb"] = benchmark::Counter(static_cast<double>(ecpg_peak));
 }

@@ -1,8 +1,8 @@
 /* The identifier services and the datatype front end through their C
- * interface, linked with libformsrt alone: classifies and requotes a list
- * of names, splits compound names, asks the keyword table at two SQL
- * levels, runs the function uppercase on 'ab' and writes an integer as
- * display text. */
+ * interface, linked with libformsrt alone, under the case rules of the
+ * product's own server: classifies and requotes a list of names, splits
+ * compound names, asks the keyword table at two SQL levels, runs the
+ * function uppercase on 'ab' and writes an integer as display text. */
 #include <stdio.h>
 #include <string.h>
 
@@ -47,6 +47,7 @@ static void split(const char *text)
 int main(void)
 {
     ADF_CB *cb = FEadfcb();
+    UI_DBDATA *session = ZRUIdbdata();
     size_t i;
     int32_t number = 42;
     unsigned char shown_bytes[22] = {0};
@@ -64,6 +65,13 @@ int main(void)
         printf("no session block\n");
         return 1;
     }
+    /* Without a database session the services read the shared session
+     * record, which the program fills as the product's own server would. */
+    session->ui_name_case = UI_LOWER_CASE;
+    session->ui_delimited_case = UI_LOWER_CASE;
+    session->ui_sql_language = UI_DML_SQL;
+    session->ui_capabilities |= UI_CAP_KNOWN;
+    strcpy(session->ui_common_level, "00605");
     printf("names:\n");
     for (i = 0; i < sizeof kNames / sizeof kNames[0]; ++i)
         classify(kNames[i]);
@@ -73,9 +81,9 @@ int main(void)
     printf("keywords:\n");
     for (i = 0; i < sizeof kWords / sizeof kWords[0]; ++i) {
         int32_t at_00605;
-        ZRUIsetSessionForTest(1000, 1000, "00605", 2);
+        strcpy(session->ui_common_level, "00605");
         at_00605 = ZRUGIsSQLKeyWord(kWords[i]);
-        ZRUIsetSessionForTest(1000, 1000, "00600", 2);
+        strcpy(session->ui_common_level, "00600");
         printf("[%s] 00605 %d 00600 %d\n", kWords[i], (int)at_00605, (int)ZRUGIsSQLKeyWord(kWords[i]));
     }
     printf("function:\n");

@@ -1,8 +1,10 @@
 // Compiled expressions against SQLite: the qualification a*b+c > k and the
 // expression a*b+c, over the same rows of integers, floats and
 // decimal(15,2) values, in row buffers on our side and in an in-memory
-// table on SQLite's. Both sides must count the same true rows; the summary
-// gives each side's rows per second and the ratio ours / SQLite.
+// table on SQLite's, the two sides in turn each repetition. Both sides must
+// count the same true rows; the counters and the summary give each side's
+// rows per second (over the median of its repetitions) and the ratio
+// ours / SQLite.
 //
 // Rows: ZR_BENCH_ROWS or --rows=N (default 1,000,000).
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 
 #include "ade.h"
 #include "adf.h"
+#include "alternation.h"
 
 namespace {
 
@@ -45,9 +48,9 @@ struct Data {
 };
 Data g_data[3];
 
-// Rates and counts by benchmark name, for the summary.
-std::map<std::string, double> g_rate;
-std::map<std::string, int64_t> g_count;
+// Rates (ours, SQLite's) and counts of true rows by case, for the summary.
+std::map<std::string, std::pair<double, double>> g_rates;
+std::map<std::string, std::pair<int64_t, int64_t>> g_counts;
 
 int32_t pass_on(EX_ARGS *) { return EX_RESIGNAL; }
 
@@ -213,17 +216,9 @@ struct Timer {
     }
 };
 
-void note(benchmark::State &state, const std::string &name, int64_t rows, double seconds, int64_t count)
-{
-    state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows),
-                                                           benchmark::Counter::kIsRate);
-    g_rate[name] = static_cast<double>(rows) / seconds;
-    if (count >= 0)
-        g_count[name] = count;
-}
-
-// Runs MAIN once per row; counts the true rows of a qualification.
-void ours(benchmark::State &state, Kind kind, bool qualify)
+// One pass of MAIN per row; the seconds it took, and the true rows of a
+// qualification in `count`.
+double ours(Kind kind, bool qualify, int64_t &count)
 {
     Data &d = g_data[kind];
     char area[ADE_SZ_EXCB(5)] = {};
@@ -238,30 +233,39 @@ void ours(benchmark::State &state, Kind kind, bool qualify)
     excb->excb_bases[0] = cx;
     excb->excb_bases[kWorkBase] = work;
     excb->excb_bases[kOutBase] = output;
-    int64_t count = 0;
-    int64_t rows = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        Timer timer;
-        count = 0;
-        EXguard(pass_on, [&] {
-            for (int64_t i = 0; i < g_rows; ++i) {
-                excb->excb_bases[kRowBase] = reinterpret_cast<char *>(d.rows.data() + i * kRowBytes);
-                excb->excb_size = 16;
-                if (ade_execute_cx(&g_cb, excb) != E_DB_OK)
-                    std::exit(1);
-                count += excb->excb_value == 1;
-            }
-        });
-        benchmark::DoNotOptimize(output);
-        seconds += timer.seconds();
-        rows += g_rows;
-    }
-    note(state, std::string(kKindName[kind]) + (qualify ? " qualification" : " expression") + " ours",
-         rows, seconds, qualify ? count : -1);
+    Timer timer;
+    count = 0;
+    EXguard(pass_on, [&] {
+        for (int64_t i = 0; i < g_rows; ++i) {
+            excb->excb_bases[kRowBase] = reinterpret_cast<char *>(d.rows.data() + i * kRowBytes);
+            excb->excb_size = 16;
+            if (ade_execute_cx(&g_cb, excb) != E_DB_OK)
+                std::exit(1);
+            count += excb->excb_value == 1;
+        }
+    });
+    benchmark::DoNotOptimize(output);
+    return timer.seconds();
 }
 
-void theirs(benchmark::State &state, Kind kind, bool qualify)
+// The same over SQLite's table: its statement run to its end once.
+double theirs(sqlite3_stmt *stmt, bool qualify, int64_t &count)
+{
+    double sink = 0;
+    Timer timer;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (qualify)
+            count = sqlite3_column_int64(stmt, 0);
+        else
+            sink += sqlite3_column_double(stmt, 0);
+    }
+    benchmark::DoNotOptimize(sink);
+    return timer.seconds();
+}
+
+// Both sides in turn each repetition.
+void both(benchmark::State &state, Kind kind, bool qualify)
 {
     Data &d = g_data[kind];
     sqlite3_stmt *stmt = nullptr;
@@ -273,26 +277,20 @@ void theirs(benchmark::State &state, Kind kind, bool qualify)
         else
             sqlite3_bind_double(stmt, 1, kind == kFloat ? 100.0 : 100.00005);
     }
-    int64_t count = 0;
-    int64_t rows = 0;
-    double seconds = 0;
-    double sink = 0;
+    bench::Alternation sides;
+    int64_t our_count = 0, their_count = 0;
     for (auto _ : state) {
-        Timer timer;
-        sqlite3_reset(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            if (qualify)
-                count = sqlite3_column_int64(stmt, 0);
-            else
-                sink += sqlite3_column_double(stmt, 0);
-        }
-        seconds += timer.seconds();
-        rows += g_rows;
+        const double our_seconds = ours(kind, qualify, our_count);
+        sides.add(our_seconds, theirs(stmt, qualify, their_count));
     }
-    benchmark::DoNotOptimize(sink);
     sqlite3_finalize(stmt);
-    note(state, std::string(kKindName[kind]) + (qualify ? " qualification" : " expression") + " sqlite",
-         rows, seconds, qualify ? count : -1);
+    const auto rows = static_cast<double>(g_rows);
+    sides.report(state, rows, "ours_rows_per_s", "sqlite_rows_per_s", "ours_over_sqlite");
+    const std::string name = std::string(kKindName[kind]) + (qualify ? " qualification" : " expression");
+    if (!sides.empty())
+        g_rates[name] = {rows / sides.ours_median(), rows / sides.peer_median()};
+    if (qualify)
+        g_counts[name] = {our_count, their_count};
 }
 
 }  // namespace
@@ -316,9 +314,8 @@ int main(int argc, char **argv)
         for (bool qualify : {true, false}) {
             const std::string name = std::string(kKindName[kind]) +
                                      (qualify ? "/qualification" : "/expression");
-            benchmark::RegisterBenchmark((name + "/ours").c_str(), ours, kind, qualify)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "/sqlite").c_str(), theirs, kind, qualify)
+            benchmark::RegisterBenchmark(name.c_str(), both, kind, qualify)
+                ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
     }
@@ -331,19 +328,17 @@ int main(int argc, char **argv)
     for (Kind kind : {kInt, kFloat, kDecimal}) {
         for (const char *what : {" qualification", " expression"}) {
             const std::string name = std::string(kKindName[kind]) + what;
-            const auto o = g_rate.find(name + " ours");
-            const auto t = g_rate.find(name + " sqlite");
-            if (o == g_rate.end() || t == g_rate.end())
-                continue;
-            std::printf("%-24s ours %12.0f rows/s  sqlite %12.0f rows/s  ratio %.2f\n", name.c_str(),
-                        o->second, t->second, o->second / t->second);
+            if (const auto found = g_rates.find(name); found != g_rates.end())
+                std::printf("%-24s ours %12.0f rows/s  sqlite %12.0f rows/s  ratio %.2f\n", name.c_str(),
+                            found->second.first, found->second.second,
+                            found->second.first / found->second.second);
         }
         const std::string q = std::string(kKindName[kind]) + " qualification";
-        if (g_count.count(q + " ours") && g_count.count(q + " sqlite")) {
-            const bool same = g_count[q + " ours"] == g_count[q + " sqlite"];
+        if (const auto found = g_counts.find(q); found != g_counts.end()) {
+            const bool same = found->second.first == found->second.second;
             std::printf("%-24s true rows: ours %lld sqlite %lld %s\n", q.c_str(),
-                        static_cast<long long>(g_count[q + " ours"]),
-                        static_cast<long long>(g_count[q + " sqlite"]), same ? "same" : "DIFFERENT");
+                        static_cast<long long>(found->second.first),
+                        static_cast<long long>(found->second.second), same ? "same" : "DIFFERENT");
             if (!same)
                 status = 1;
         }

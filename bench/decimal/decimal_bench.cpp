@@ -5,8 +5,9 @@
 // decimal(15,2) values, converted from the same texts before any timing;
 // sums go into (16,2), products into (30,4), quotients into (31,16). Before
 // timing, the first 1,000 results of each operation must read the same on
-// both sides, or the run fails. Counters give each side's operations per
-// second and the ratio of ours over the peer's.
+// both sides, or the run fails. The two sides run in turn each repetition;
+// counters give each side's operations per second (over the median of its
+// repetitions) and the ratio of ours over the peer's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +24,8 @@
 
 #include <portlayer/cv.h>
 #include <portlayer/mh.h>
+
+#include "alternation.h"
 
 namespace {
 
@@ -177,15 +180,12 @@ void BM_Decimal(benchmark::State &state, const Operation &op)
 {
     std::vector<unsigned char> ours(kPairs * kResultBytes);
     std::vector<BID_UINT128> peer(kPairs);
-    double ours_seconds = 0, peer_seconds = 0;
+    bench::Alternation sides;
     for (auto _ : state) {
-        ours_seconds += run_ours(op, ours);
-        peer_seconds += run_peer(op, peer);
+        const double ours_seconds = run_ours(op, ours);
+        sides.add(ours_seconds, run_peer(op, peer));
     }
-    const double total = static_cast<double>(kPairs) * static_cast<double>(state.iterations());
-    state.counters["ours_ops_per_s"] = total / ours_seconds;
-    state.counters["peer_ops_per_s"] = total / peer_seconds;
-    state.counters["ours_over_peer"] = peer_seconds / ours_seconds;
+    sides.report(state, static_cast<double>(kPairs), "ours_ops_per_s", "peer_ops_per_s", "ours_over_peer");
 }
 
 }  // namespace

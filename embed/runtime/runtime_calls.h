@@ -30,6 +30,10 @@ void ZRlocerr(int32_t generic, int32_t message, int32_t severity, int32_t count,
  * (`length` 0: up to its NUL) names the statement in the report. */
 int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text);
 
+/* Settles the modifiers of the connection's query messages from the
+ * environment (ZR_VCH_COMPRESS_ON), once for the session at its CONNECT. */
+void ZRqry_settle_modifiers(struct ZR_CGC_CONN *connection);
+
 /* Ends the current statement: reads its results up to the response, fills
  * the communications area and clears the query flags. */
 void ZRqry_end(void);

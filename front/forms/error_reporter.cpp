@@ -7,11 +7,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/run_time_calls.h"
 #include "embed_statements.h"
 #include "fe_errors.h"
 #include "fe_forms.h"
-
-#pragma weak ZRLQfrserror
 
 namespace {
 

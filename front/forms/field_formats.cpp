@@ -2,13 +2,12 @@
 // text when its form is completed, the edit mask that input masking puts
 // on a one-line field whose format has a template, and a simple field's
 // change of format at run time.
+#include "base/run_time_calls.h"
 #include "eqdefc.h"
 #include "fe_catalog.h"
 #include "fe_errors.h"
 #include "fe_forms.h"
 #include "forms/field_parts.h"
-
-#pragma weak ZRbreak
 
 extern "C" {
 

@@ -7,16 +7,12 @@
 // and to end the transaction a parse opened to load lists.
 #include <initializer_list>
 
+#include "base/run_time_calls.h"
 #include "eqdefc.h"
 #include "embed_items.h"
 #include "embed_session.h"
 #include "fe_forms.h"
 #include "forms/field_parts.h"
-
-#pragma weak ZRlang
-#pragma weak ZRLQisInqSqlio
-#pragma weak ZRsqInit
-#pragma weak ZRxact
 
 namespace {
 

@@ -5,15 +5,10 @@
 // it: then no statement is sent and no event is waiting.
 #include <cstring>
 
+#include "base/run_time_calls.h"
 #include "eqdefc.h"
 #include "embed_items.h"
 #include "fe_forms.h"
-
-#pragma weak ZRsqInit
-#pragma weak ZRsqExImmed
-#pragma weak ZRsyncup
-#pragma weak ZRLQesEvStat
-#pragma weak ZRLQisInqSqlio
 
 namespace {
 

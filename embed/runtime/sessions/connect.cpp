@@ -107,6 +107,7 @@ void connected(ZR_LBQ_SESSION *block, const Before &before, const Arguments &arg
                int32_t level)
 {
     ZR_LBQ_GLOBAL &global = *ZRglbcb;
+    ZRqry_settle_modifiers(block->lq_cgc);
     if ((global.lg_exit_bits & kExitRegistered) == 0 && PCatexit(ZRlqExit) == OK)
         global.lg_exit_bits |= kExitRegistered;
     if ((global.lg_options & ZR_OPT_PRINTQRY) != 0)

@@ -60,13 +60,15 @@ void clear_text(char *text)
         text[0] = '\0';
 }
 
-// Whether query messages may compress varying values:
-// ZR_VCH_COMPRESS_ON unset, empty, or not beginning with "n".
-bool compression_on()
+// The modifiers of a query message: 0x11, or 0x1 alone (varying values
+// not compressed) when ZR_VCH_COMPRESS_ON begins with "n"; unset or empty
+// counts as on.
+int32_t query_modifiers()
 {
     char *value = nullptr;
     NMgtAt("ZR_VCH_COMPRESS_ON", &value);
-    return value == nullptr || (value[0] != 'n' && value[0] != 'N');
+    const bool compress = value == nullptr || (value[0] != 'n' && value[0] != 'N');
+    return kModifierQuery | (compress ? kModifierCompress : 0);
 }
 
 int32_t call_hook(int32_t operation, int32_t subcode)
@@ -215,9 +217,11 @@ constexpr int32_t kRefusingFlags = ZR_SF_LINK_LOST | ZR_SF_LOOP | ZR_SF_PROCEDUR
 // Opens the message of a statement of `type` with its modifiers: 0.
 [[gnu::noinline]] int32_t open_message(ZR_LBQ_SESSION &block, int32_t type, int32_t flags)
 {
+    ZR_CGC_CONN *conn = block.lq_cgc;
     int32_t modifier = flags;
     if (type == GCA_QUERY) {
-        modifier |= kModifierQuery | (compression_on() ? kModifierCompress : 0);
+        modifier |= conn != nullptr && conn->cg_query_modifiers != 0 ? conn->cg_query_modifiers
+                                                                     : query_modifiers();
         if (call_hook(ZR_HOOK_QUERY, ZR_HOOK_QUERY_OPEN) != 0)
             modifier |= kModifierHook;
     }
@@ -225,7 +229,6 @@ constexpr int32_t kRefusingFlags = ZR_SF_LINK_LOST | ZR_SF_LOOP | ZR_SF_PROCEDUR
         modifier |= kModifierSingleton;
     block.lq_rstatus = 0;
     block.lq_qflags = ZR_QF_OPEN;
-    ZR_CGC_CONN *conn = block.lq_cgc;
     ZRcgc_init_msg(conn, type, block.lq_dml == ZR_DML_SQL ? ZR_DML_SQL : ZR_DML_DRAL, modifier);
     if (conn != nullptr)
         conn->cg_send[0].message_type = 0;
@@ -235,6 +238,12 @@ constexpr int32_t kRefusingFlags = ZR_SF_LINK_LOST | ZR_SF_LOOP | ZR_SF_PROCEDUR
 }  // namespace
 
 extern "C" {
+
+void ZRqry_settle_modifiers(ZR_CGC_CONN *connection)
+{
+    if (connection != nullptr)
+        connection->cg_query_modifiers = query_modifiers();
+}
 
 int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text)
 {

@@ -4,6 +4,7 @@
 // which starts a new indented line before a piece that would pass column
 // 78; literals are split at column 70 between escapes.
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -398,7 +399,7 @@ void gen_sconst(const char *text)
 void gen_int(int32_t value)
 {
     std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%d", value);
+    std::to_chars(text.data(), text.data() + text.size() - 1, value);
     gen_text(1, text.data());
 }
 

@@ -2,7 +2,7 @@
 // its default callback: the character goes to the output file, to the
 // listing under -lo while the output is the listing's own, and, for code
 // shown on a terminal under -f, through a pager that stops every 20 lines.
-// Text for the default callback is written a line at a time into the
+// Text for the default callback is written a block at a time into the
 // files' own buffers.
 #include <cstdio>
 #include <string_view>
@@ -17,29 +17,16 @@
 #include "diagnostics.h"
 #include "esq_state.h"
 
-OUT_DESC out_default = {out_put_def, 0, 0};
 OUT_DESC *out_cur = &out_default;
 int32_t out_suspend = 0;
 
 namespace {
 
-constexpr int32_t kPageLines = 20;
 constexpr int kReplyRoom = 256;   // a reply of up to 255 characters
-
-int32_t pager_lines = 0;
 
 // The output file that belonged to the listing when it was last seen.
 FILE *listing_seen = nullptr;
 FILE *listing_output = nullptr;
-
-// Pages only code shown on a terminal: the output is standard output by
-// -f, the source is not standard input, and both standard streams are
-// terminals (otherwise a reply could never come or would eat the input).
-bool paging()
-{
-    return (eq->eq_flags & EQ_STDOUT) != 0 && (eq->eq_flags & EQ_STDIN) == 0 &&
-           eq->outfile == stdout && SIterminal(stdin) != 0 && SIterminal(stdout) != 0;
-}
 
 unsigned char folded(char c)
 {
@@ -50,7 +37,6 @@ unsigned char folded(char c)
 // Asks whether to go on; the end of input or the quit letter ends the run.
 void page_break()
 {
-    pager_lines = 0;
     SIfprintf(stdout, "%s", ERget(EQ_T_PAGER_PROMPT));
     SIflush(stdout);
     char reply[kReplyRoom];
@@ -63,9 +49,7 @@ void page_break()
 
 void count_line()
 {
-    if (!paging())
-        return;
-    if (++pager_lines >= kPageLines)
+    if (out_pager_line())
         page_break();
 }
 
@@ -82,23 +66,37 @@ void write_text(std::string_view text, FILE *stream)
         putc_unlocked(c, stream);
 }
 
-// Writes `text`, characters other than NUL with at most one newline, at
-// its end, to the output file and, under -lo while the output is the
-// listing's own, to the listing; a newline counts for the pager.
-void put_text(std::string_view text)
+// The listing when it takes the generated code too (-lo, while the output
+// is the listing's own), else null.
+FILE *listing_copy()
 {
-    if (out_suspend != 0)
-        return;
-    if (!text.empty() && eq->outfile != nullptr)
-        write_text(text, eq->outfile);
+    if ((eq->eq_flags & EQ_LSTOUT) == 0 || eq->listfile == nullptr)
+        return nullptr;
     if (eq->listfile != listing_seen) {
         listing_seen = eq->listfile;
         listing_output = eq->outfile;
     }
-    if ((eq->eq_flags & EQ_LSTOUT) != 0 && eq->listfile != nullptr && !text.empty() &&
-        eq->outfile == listing_output)
-        write_text(text, eq->listfile);
-    if (text.ends_with('\n'))
+    return eq->outfile == listing_output ? eq->listfile : nullptr;
+}
+
+// Writes `text`, characters other than NUL, to the output file and to the
+// listing when it takes the code.
+void write_out(std::string_view text)
+{
+    if (out_suspend != 0 || text.empty())
+        return;
+    if (eq->outfile != nullptr)
+        write_text(text, eq->outfile);
+    if (FILE *listing = listing_copy())
+        write_text(text, listing);
+}
+
+// Writes `text` as write_out() does; a newline at its end counts for the
+// pager.
+void put_text(std::string_view text)
+{
+    write_out(text);
+    if (out_suspend == 0 && text.ends_with('\n'))
         count_line();
 }
 
@@ -106,10 +104,10 @@ void put_text(std::string_view text)
 
 void out_emit(const char *text)
 {
-    if (text == nullptr)
+    if (text == nullptr || *text == '\0')
         return;
     OUT_DESC *record = out_cur;
-    if (record->o_charout != out_put_def) {
+    if (record->o_charout != nullptr && record->o_charout != out_put_def) {
         for (; *text != '\0'; ++text) {
             if (*text == '\n')
                 record->o_col = -1;
@@ -119,21 +117,41 @@ void out_emit(const char *text)
         }
         return;
     }
-    // The default callback takes a line at a time.
-    const char *line = text;
-    for (const char *at = text;; ++at) {
-        if (*at != '\0' && *at != '\n')
-            continue;
-        const char *end = *at == '\n' ? at + 1 : at;
-        if (end > line) {
-            put_text({line, static_cast<size_t>(end - line)});
-            record->o_col = *at == '\n' ? 0 : record->o_col + static_cast<int32_t>(end - line);
-            record->o_lastch = end[-1];
+    // The default callback takes the text as one block. Most are a few
+    // characters: one pass puts them into the output file's buffer and
+    // finds the text's end and its last newline. The listing, when it takes
+    // the code, gets the block after it; the pager counts lines one at a
+    // time.
+    const bool paged = (eq->eq_flags & EQ_STDOUT) != 0 && out_paging();
+    FILE *out = out_suspend == 0 && !paged ? eq->outfile : nullptr;
+    const char *last_newline = nullptr;
+    const char *end = text;
+    if (out != nullptr) {
+        for (; *end != '\0'; ++end) {
+            putc_unlocked(*end, out);
+            if (*end == '\n')
+                last_newline = end;
         }
-        if (*at == '\0')
-            return;
-        line = end;
+    } else {
+        for (; *end != '\0'; ++end)
+            if (*end == '\n')
+                last_newline = end;
     }
+    const std::string_view block(text, static_cast<size_t>(end - text));
+    if (paged) {
+        for (size_t start = 0; start < block.size();) {
+            const size_t newline = block.find('\n', start);
+            const size_t stop = newline == std::string_view::npos ? block.size() : newline + 1;
+            put_text(block.substr(start, stop - start));
+            start = stop;
+        }
+    } else if (out_suspend == 0 && (eq->eq_flags & EQ_LSTOUT) != 0) {
+        if (FILE *listing = listing_copy())
+            write_text(block, listing);
+    }
+    record->o_col = last_newline != nullptr ? static_cast<int32_t>(end - last_newline - 1)
+                                            : record->o_col + static_cast<int32_t>(block.size());
+    record->o_lastch = end[-1];
 }
 
 OUT_DESC *out_switch(OUT_DESC *record)
@@ -163,10 +181,4 @@ OUT_DESC *out_init_state(OUT_DESC *record, void (*callback)(char c))
 void out_put_def(char c)
 {
     put_text(c != '\0' ? std::string_view(&c, 1) : std::string_view());
-}
-
-void out_pager_add(int32_t lines)
-{
-    if (paging())
-        pager_lines += lines;
 }

@@ -49,13 +49,6 @@ constexpr int32_t kClockRetries = 1100;
 
 void collect(char c) { str_chadd(rep.rep_str, c); }
 
-// Writes one character through the current output record.
-void write_char(char c)
-{
-    const char text[2] = {c, '\0'};
-    out_emit(text);
-}
-
 void start_collecting()
 {
     rep.rep_saved = out_switch(&rep.rep_out);
@@ -216,7 +209,7 @@ void rep_close(int32_t call, const EDB_UNIQUE_NAME *name, int32_t mods)
     }
     gen_if(0, ZRNEXEC, C_EQ, 0);
     statement_flush(mods);
-    str_replay(rep.rep_str, nullptr, write_char);
+    str_replay_text(rep.rep_str, nullptr, out_emit);
     str_reset(rep.rep_str, nullptr);
     if (call == ZRCSQUERY) {
         arg_sub_start();

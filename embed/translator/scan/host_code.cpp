@@ -27,40 +27,55 @@ bool quote_in_character(const char *p)
 }
 
 // The first statement end from `p` on, outside strings and comments, or
-// null at the end of the line; the states follow the text read.
+// null at the end of the line; the states follow the text read. Runs of
+// characters that change nothing are skipped a search at a time.
 char *first_end(char *p)
 {
-    for (; *p != '\0'; ++p) {
-        if (in_comment) {
-            if (p[0] == '*' && p[1] == '/') {
-                in_comment = false;
+    bool comment = in_comment;
+    bool string = in_string;
+    char *found = nullptr;
+    while (p != nullptr && *p != '\0') {
+        if (comment) {
+            char *close = std::strstr(p, "*/");
+            comment = close == nullptr;
+            p = close != nullptr ? close + 2 : nullptr;
+            continue;
+        }
+        if (string) {
+            p = std::strpbrk(p, "\"\\");
+            if (p == nullptr)
+                break;
+            if (p[0] == '"')
+                string = false;
+            p += p[0] == '\\' && p[1] != '\0' ? 2 : 1;
+            continue;
+        }
+        p = std::strpbrk(p, ";{):\"/");
+        if (p == nullptr)
+            break;
+        if (p[0] == '/') {
+            if (p[1] == '*') {
+                comment = true;
+                p += 2;
+            } else if (p[1] == '/' && cplusplus()) {
+                break;
+            } else {
                 ++p;
             }
             continue;
         }
-        if (in_string) {
-            if (p[0] == '\\' && p[1] != '\0')
-                ++p;
-            else if (p[0] == '"')
-                in_string = false;
-            continue;
-        }
-        if (p[0] == '/' && p[1] == '*') {
-            in_comment = true;
+        if (p[0] == '"') {
+            if (!quote_in_character(p))
+                string = true;
             ++p;
             continue;
         }
-        if (p[0] == '/' && p[1] == '/' && cplusplus())
-            return nullptr;
-        if (p[0] == '"') {
-            if (!quote_in_character(p))
-                in_string = true;
-            continue;
-        }
-        if (std::strchr(";{):", p[0]) != nullptr)
-            return p;
+        found = p;
+        break;
     }
-    return nullptr;
+    in_comment = comment;
+    in_string = string;
+    return found;
 }
 
 }  // namespace

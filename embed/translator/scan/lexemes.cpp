@@ -14,9 +14,32 @@
 #include "esq_state.h"
 #include "scan/scan_parts.h"
 #include "scan/scanner.h"
-#include "statements/debug_commands.h"
+#include "symbols/symbols.h"
 
 namespace {
+
+// The operators by their first character: the one of that character alone,
+// and whether one of two characters begins with it.
+struct Operators {
+    std::array<const KEY_WORD *, 256> single{};
+    std::array<bool, 256> pair_start{};
+};
+
+const Operators &operators_by_character()
+{
+    static const Operators operators = [] {
+        Operators made;
+        for (int c = 1; c < 256; ++c) {
+            const char single[2] = {static_cast<char>(c), '\0'};
+            made.single[static_cast<std::size_t>(c)] = sc_bsearch(kw_ops, KW_OPS_ROWS, single);
+        }
+        for (const KEY_WORD &row : kw_ops)
+            if (row.key_term[0] != '\0' && row.key_term[1] != '\0')
+                made.pair_start[static_cast<unsigned char>(row.key_term[0])] = true;
+        return made;
+    }();
+    return operators;
+}
 
 constexpr std::size_t kDigitsMax = 100;
 constexpr std::size_t kDecimalDigitsMax = 31;
@@ -97,8 +120,24 @@ void block_comment()
     }
 }
 
+// Whether a two-word keyword begins with the letter, folded as words are.
+bool may_begin_two_words(char c)
+{
+    static const std::array<bool, 256> first = [] {
+        std::array<bool, 256> found{};
+        for (const KW_FIRST &row : kw_double_first)
+            found[static_cast<unsigned char>(row.kw_word[0])] = true;
+        return found;
+    }();
+    if ((scan::attributes(c) & CM_A_UPPER) != 0)
+        c = static_cast<char>(CM_CaseTab[static_cast<unsigned char>(c)]);
+    return first[static_cast<unsigned char>(c)];
+}
+
 const KW_FIRST *first_word(const std::string &text)
 {
+    if (text.empty() || !may_begin_two_words(text[0]))
+        return nullptr;
     int32_t low = 0;
     int32_t high = KW_FIRST_ROWS - 1;
     while (low <= high) {
@@ -325,7 +364,7 @@ bool word(int32_t mode, int32_t &token)
     token = sc_tokmap[SC_NAME];
     yylval = store(text);
     if (mode == SC_COOKED)
-        gr_mechanism(2, yylval.s, &token);
+        sc_classify_name(yylval.s, &token);
     return done();
 }
 
@@ -407,9 +446,12 @@ bool operator_or_string(int32_t mode, int32_t &token)
     const char pair[3] = {c, next, '\0'};
     const char single[2] = {c, '\0'};
     std::size_t length = 2;
-    const KEY_WORD *row = next != '\0' ? sc_bsearch(kw_ops, KW_OPS_ROWS, pair) : nullptr;
+    const Operators &operators = operators_by_character();
+    const auto at = static_cast<unsigned char>(c);
+    const KEY_WORD *row =
+        next != '\0' && operators.pair_start[at] ? sc_bsearch(kw_ops, KW_OPS_ROWS, pair) : nullptr;
     if (row == nullptr) {
-        row = sc_bsearch(kw_ops, KW_OPS_ROWS, single);
+        row = operators.single[at];
         length = 1;
     }
     if (row == nullptr) {
@@ -455,3 +497,27 @@ void skip_blanks_and_comments()
 }
 
 }  // namespace scan
+
+void sc_classify_name(const char *name, int32_t *token)
+{
+    switch (gr->C_dec) {
+    case C_DEC_EXPRESSION: {
+        const SYM *s = sym_resolve(nullptr, name, 0, SY_VARIABLE | SY_CONSTANT);
+        const auto *value = s != nullptr ? static_cast<const C_VALUE *>(s->st_value) : nullptr;
+        if (value != nullptr && value->cv_flags == 1)
+            *token = TK_FUNCTION_NAME;
+        break;
+    }
+    case C_DEC_SPECIFIERS:
+        if (sym_resolve(nullptr, name, 0, SY_TYPE) != nullptr)
+            *token = TK_TYPEDEF_NAME;
+        break;
+    case C_DEC_TAG:
+        if (const SYM *s = sym_resolve(nullptr, name, 0, SY_TAG); s != nullptr)
+            *token = s->st_btype == T_INT ? TK_ENUM_TAG : TK_STRUCT_TAG;
+        gr->C_dec = C_DEC_SPECIFIERS;
+        break;
+    default:
+        break;
+    }
+}

@@ -22,12 +22,6 @@ bool capturing = false;
 
 void collect(char c) { str_chadd(esl_strtable, c); }
 
-void write_char(char c)
-{
-    const char text[2] = {c, '\0'};
-    out_emit(text);
-}
-
 // Back to the output that the capture stood in for, with what was
 // captured written through it.
 void write_captured(bool singleton)
@@ -36,7 +30,7 @@ void write_captured(bool singleton)
     capturing = false;
     if (singleton)
         sqmods(SQ_SINGLETON);
-    str_replay(esl_strtable, nullptr, write_char);
+    str_replay_text(esl_strtable, nullptr, out_emit);
     str_reset(esl_strtable, nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <portlayer/me.h>
 #include <portlayer/si.h>
@@ -71,6 +72,7 @@ void collect(char c);
 // may switch back to it after the collection ended.
 struct ECS_STATE {
     ECS_CURSOR *ecs_cursors = nullptr;
+    std::unordered_map<std::string, ECS_CURSOR *> by_name;   // the cursors by folded name
     ECS_CURSOR *current = nullptr;
     bool stmt_error = false;
     OUT_DESC out{collect, 0, 0};
@@ -149,10 +151,8 @@ void free_cursor(ECS_CURSOR *cursor)
 
 ECS_CURSOR *find(const char *name)
 {
-    for (ECS_CURSOR *cursor = ecs.ecs_cursors; cursor != nullptr; cursor = cursor->next)
-        if (same_word(cursor->name, name))
-            return cursor;
-    return nullptr;
+    const auto found = ecs.by_name.find(sc_folded(name));
+    return found != ecs.by_name.end() ? found->second : nullptr;
 }
 
 // The cursor of `name`, made current, or the current cursor for a null
@@ -256,13 +256,6 @@ void push_indicator(const char *indtext, SYM *indsym)
         arg_var_add(indsym, indtext);
     else
         arg_int_add(0);
-}
-
-// Writes one character through the current output record.
-void write_char(char c)
-{
-    const char text[2] = {c, '\0'};
-    out_emit(text);
 }
 
 // The table's output callback: the character joins the current cursor's
@@ -440,6 +433,7 @@ void ecs_declcsr(const char *name, SYM *sym)
         cursor->Flags = ECS_ERROR;
     cursor->next = ecs.ecs_cursors;
     ecs.ecs_cursors = cursor;
+    ecs.by_name.emplace(sc_folded(cursor->name), cursor);
     ecs.current = cursor;
     ecs.stmt_error = false;
 }
@@ -596,7 +590,7 @@ void ecs_open(const char *name, const char *forword, int32_t isvar)
     else if (forword != nullptr)
         read_only_mode(1);
     if ((cursor->Flags & ECS_ERROR) == 0)
-        str_replay(cursor->query, nullptr, write_char);
+        str_replay_text(cursor->query, nullptr, out_emit);
     if (!repeat && forword != nullptr) {
         db_op(forword);
         db_flush();
@@ -744,6 +738,7 @@ void ecs_reset()
         cursor = next;
     }
     ecs.ecs_cursors = nullptr;
+    ecs.by_name.clear();
     ecs.current = nullptr;
     ecs.stmt_error = false;
     ecs.saved = nullptr;

@@ -2,8 +2,11 @@
 // and released wholesale by resetting the table to a mark or to its start;
 // blocks are never freed and are reused after a reset. Two local tables
 // take turns as the current one for the texts of one program element.
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <portlayer/cm.h>
@@ -81,6 +84,31 @@ void dump_char(FILE *dump, char c, int32_t &column)
     column += width;
 }
 
+// Calls `take(from, to)` for each run of the table's characters from after
+// `mark` (null: from the start) to its end, in order.
+template <class Take>
+void replay(STR_TABLE *table, char *mark, Take take)
+{
+    table = table_or_local(table);
+    STR_BLOCK *block = &table->s_first;
+    const char *from = block->s_start;
+    if (mark != nullptr) {
+        while (block != nullptr && !holds(block, mark))
+            block = block->s_next;
+        if (block == nullptr)
+            return;
+        from = mark + 1;
+    }
+    for (; block != nullptr; block = block->s_next) {
+        const bool last = block == table->s_cur;
+        take(from, last ? table->s_pos : block->s_end);
+        if (last)
+            return;
+        if (block->s_next != nullptr)
+            from = block->s_next->s_start;
+    }
+}
+
 }  // namespace
 
 STR_TABLE *str_new(int32_t size)
@@ -104,17 +132,21 @@ STR_TABLE *str_new(int32_t size)
 
 char *str_add(STR_TABLE *table, const char *text)
 {
-    if (text == nullptr)
-        return nullptr;
+    return text != nullptr ? str_add_text(table, text) : nullptr;
+}
+
+char *str_add_text(STR_TABLE *table, std::string_view text)
+{
     table = table_or_local(table);
-    std::size_t length = std::strlen(text);
+    std::size_t length = text.size();
     if (length + 1 > table->s_size) {
         int32_t size = static_cast<int32_t>(table->s_size);
-        er_write(E_EQ0344_STRING_CUT, EQ_ERROR, 2, const_cast<char *>(text), &size);
+        std::string whole(text);
+        er_write(E_EQ0344_STRING_CUT, EQ_ERROR, 2, whole.data(), &size);
         length = table->s_size - 1;
     }
     char *stored = suballoc(table, static_cast<uint32_t>(length + 1));
-    std::memcpy(stored, text, length);
+    std::memcpy(stored, text.data(), length);
     stored[length] = '\0';
     return stored;
 }
@@ -168,27 +200,33 @@ void str_reset(STR_TABLE *table, char *mark)
 
 void str_replay(STR_TABLE *table, char *mark, void (*routine)(char c))
 {
-    table = table_or_local(table);
-    STR_BLOCK *block = &table->s_first;
-    const char *from = block->s_start;
-    if (mark != nullptr) {
-        while (block != nullptr && !holds(block, mark))
-            block = block->s_next;
-        if (block == nullptr)
-            return;
-        from = mark + 1;
-    }
-    for (; block != nullptr; block = block->s_next) {
-        const bool last = block == table->s_cur;
-        const char *to = last ? table->s_pos : block->s_end;
+    replay(table, mark, [routine](const char *from, const char *to) {
         for (const char *c = from; c < to; ++c)
             if (*c != '\0')
                 routine(*c);
-        if (last)
-            return;
-        if (block->s_next != nullptr)
-            from = block->s_next->s_start;
-    }
+    });
+}
+
+void str_replay_text(STR_TABLE *table, char *mark, void (*routine)(const char *text))
+{
+    std::array<char, 256> piece;
+    std::size_t used = 0;
+    const auto pass = [&] {
+        piece[used] = '\0';
+        if (used > 0)
+            routine(piece.data());
+        used = 0;
+    };
+    replay(table, mark, [&](const char *from, const char *to) {
+        for (const char *c = from; c < to; ++c) {
+            if (*c == '\0')
+                continue;
+            if (used + 1 == piece.size())
+                pass();
+            piece[used++] = *c;
+        }
+    });
+    pass();
 }
 
 STR_TABLE *str_local()

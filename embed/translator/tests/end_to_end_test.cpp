@@ -95,7 +95,8 @@ TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
     const golden::Built built = golden::compile_and_link(
         directory, program.cplusplus ? "prog.cc" : "prog.c", program.cplusplus, "prog",
         golden::library_options(
-            {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {QA_LIBRARY_DIR, "qa"}}));
+            {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {QA_LIBRARY_DIR, "qa"}}),
+        std::string("-I'") + ZR_INCLUDE_DIR + "'");
     ASSERT_TRUE(built.ok) << built.log;
 
     esqltest::RunOptions options;

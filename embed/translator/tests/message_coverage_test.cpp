@@ -1,7 +1,8 @@
 // Every message number the translator, the embedded run time and the front
-// end's reporting layer name (a message E_... or a plain text) has a text in
-// every language the installation ships. The numbers are read from the
-// headers that define them, so a number added there is checked at once.
+// end's reporting layer and database sessions name (a message E_... or a
+// plain text) has a text in every language the installation ships. The
+// numbers are read from the headers that define them, so a number added
+// there is checked at once.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,8 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ESQL_SOURCE_DIR "/flagger.h", 15},
         {ZR_INCLUDE_DIR "/embed_errors.h", 80},
         {ZR_INCLUDE_DIR "/fe_errors.h", 6},
+        {ZR_INCLUDE_DIR "/fe_catalog.h", 8},
+        {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
     };
     const std::vector<std::string> languages = shipped_languages();
     ASSERT_GE(languages.size(), 2u);

@@ -1,26 +1,19 @@
 // What the front end asks of the embedded run time: whether the server of
 // the current session runs on a machine of another architecture, and the
-// catalogs' read-lock statements. The run time's library links this one,
-// so its routines are weak references here, resolved when the libraries
-// load: null in a program without the run time (or with one that does not
-// define them yet), and then nothing is asked or sent.
+// catalogs' read-lock statements. Without the run time nothing is asked or
+// sent.
 #include <cstring>
 #include <string>
 
-#include "eqdefc.h"
+#include "base/run_time_calls.h"
+#include "embed_items.h"
 #include "fe_catalog.h"
 #include "fe_names.h"
 #include "fe_start.h"
 #include "fe_utilities.h"
 
-#pragma weak ZRLQisInqSqlio
-#pragma weak ZRsqInit
-#pragma weak ZRsqExImmed
-#pragma weak ZRsyncup
-
 namespace {
 
-constexpr int kDiffArchItem = 60;   // the run-time item "diffarch"
 constexpr int kHostInteger = 30;
 constexpr int kByAddress = 1;
 constexpr int32_t kNotSent = -1;
@@ -50,10 +43,11 @@ bool is_table_name(const char *table)
 // "set lockmode on <table> where readlock = <mode>" as one statement.
 int32_t set_read_lock(const char *table, const char *mode)
 {
+    if (!fe::run_time_loaded())
+        return kNotSent;
     if (ZRUIdml() == UI_DML_COMMON_SQL)
         return UI_DML_COMMON_SQL;
-    if (ZRsqInit == nullptr || ZRsqExImmed == nullptr || ZRsyncup == nullptr ||
-        !is_table_name(table))
+    if (!is_table_name(table))
         return kNotSent;
     const std::string statement =
         std::string("set lockmode on ") + table + " where readlock = " + mode;
@@ -66,10 +60,10 @@ int32_t set_read_lock(const char *table, const char *mode)
 
 extern "C" int32_t ZRUGdaDiffArch(void)
 {
-    if (ZRLQisInqSqlio == nullptr)
+    if (!fe::run_time_loaded())
         return 0;
     int32_t different = 0;
-    ZRLQisInqSqlio(nullptr, kByAddress, kHostInteger, sizeof different, &different, kDiffArchItem);
+    ZRLQisInqSqlio(nullptr, kByAddress, kHostInteger, sizeof different, &different, ZR_ITEM_DIFFARCH);
     return different != 0 ? 1 : 0;
 }
 

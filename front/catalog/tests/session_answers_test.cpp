@@ -1,6 +1,4 @@
-// The tool session's answers: the product server's by default, what the
-// test setter sets otherwise; the printer of the last datatype error, on
-// standard output.
+// The printer of the last datatype error, on standard output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,22 +11,6 @@
 #include "fe_session.h"
 
 namespace {
-
-TEST(SessionAnswers, DefaultsAndTheSetter)
-{
-    EXPECT_EQ(ZRUIcase(), 1000);
-    EXPECT_EQ(ZRUIdlmcase(), 1000);
-    EXPECT_STREQ(ZRUIcsl_CommonSQLLevel(), "00605");
-    EXPECT_EQ(ZRUIdml(), 2);
-    ZRUIsetSessionForTest(2000, 4000, "00600123", 3);
-    EXPECT_EQ(ZRUIcase(), 2000);
-    EXPECT_EQ(ZRUIdlmcase(), 4000);
-    EXPECT_STREQ(ZRUIcsl_CommonSQLLevel(), "00600");
-    EXPECT_EQ(ZRUIdml(), 3);
-    ZRUIsetSessionForTest(1000, 1000, nullptr, 2);
-    EXPECT_STREQ(ZRUIcsl_CommonSQLLevel(), "00600");
-    ZRUIsetSessionForTest(1000, 1000, "00605", 2);
-}
 
 TEST(SessionAnswers, LastErrorIsPrintedOnStandardOutput)
 {

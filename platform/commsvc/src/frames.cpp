@@ -129,7 +129,9 @@ bool header_valid(const FrameHeader &header)
 }
 
 FrameData::FrameData(FrameData &&other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0))
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      held_(std::exchange(other.held_, 0))
 {
 }
 
@@ -139,28 +141,34 @@ FrameData &FrameData::operator=(FrameData &&other) noexcept
         release();
         bytes_ = std::exchange(other.bytes_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        held_ = std::exchange(other.held_, 0);
     }
     return *this;
 }
 
-void FrameData::grow(size_t size)
+FrameData::FrameData(size_t size) : bytes_(new std::byte[size]), size_(size), held_(size) {}
+
+void FrameData::grow(size_t size, size_t kept)
 {
-    auto *bigger = new std::byte[size];
-    std::copy_n(bytes_, size_, bigger);
-    std::fill(bigger + size_, bigger + size, std::byte{0});
+    const size_t bigger_size = std::max(size, size_);
+    kept = std::min(kept, size_);
+    auto *bigger = new std::byte[bigger_size];
+    std::copy_n(bytes_, kept, bigger);
     release();
     bytes_ = bigger;
-    size_ = size;
+    size_ = bigger_size;
+    held_ = kept;
 }
 
 void FrameData::release()
 {
     if (bytes_ == nullptr)
         return;
-    ::explicit_bzero(bytes_, size_);
+    ::explicit_bzero(bytes_, held_);
     delete[] bytes_;
     bytes_ = nullptr;
     size_ = 0;
+    held_ = 0;
 }
 
 UniqueFd::~UniqueFd()
@@ -227,13 +235,21 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
 Fault Association::fill_inbox(const Deadline &deadline)
 {
     // Waiting for ever, the receive itself waits on a blocking socket: no
-    // poll after each empty one.
+    // poll after each empty one. A receive whose time is up only looks; one
+    // that may wait on a socket found empty waits first.
     const int flags = deadline.endless() ? 0 : MSG_DONTWAIT;
     for (;;) {
+        if (drained_ && !deadline.endless() && !deadline.expired()) {
+            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+                return fault;
+            drained_ = false;
+        }
         const ssize_t got =
             ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);
         if (got > 0) {
             inbox_end_ += static_cast<size_t>(got);
+            inbox_.hold(inbox_end_);
+            drained_ = false;
             return {};
         }
         if (got == 0)
@@ -241,8 +257,9 @@ Fault Association::fill_inbox(const Deadline &deadline)
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
-                return fault;
+            drained_ = true;
+            if (deadline.expired())
+                return {GC_TIME_OUT, 0};
             continue;
         }
         if (errno == ECONNRESET || errno == EPIPE)
@@ -254,7 +271,7 @@ Fault Association::fill_inbox(const Deadline &deadline)
 Fault Association::make_room(size_t need, const Deadline &deadline)
 {
     if (inbox_.empty()) {
-        inbox_.grow(first_step);
+        inbox_.grow(first_step, 0);
         return {};
     }
     if (inbox_start_ + need <= inbox_.size())
@@ -274,7 +291,7 @@ Fault Association::make_room(size_t need, const Deadline &deadline)
     // Grow only once more data is there: a header alone costs nothing.
     if (Fault fault = wait_ready(fd_, POLLIN, deadline))
         return fault;
-    inbox_.grow(std::min(need, 2 * inbox_.size()));
+    inbox_.grow(std::min(need, 2 * inbox_.size()), inbox_end_);
     return {};
 }
 
@@ -354,7 +371,7 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
         }
         Frame other{next, {}};
         if (next.length > 0) {
-            other.data.grow(next.length);
+            other.data = FrameData(next.length);
             std::copy_n(data, next.length, other.data.begin());
         }
         consume(next);

@@ -126,11 +126,14 @@ FrameHeader decode_header(const std::byte *from);
 // flags, a length the library takes.
 bool header_valid(const FrameHeader &header);
 
-// The bytes of a frame, in storage that is wiped before it is freed or
-// replaced: a frame may carry a password. It moves, and does not copy.
+// The bytes of a frame, or of the receive buffer, in storage that is wiped
+// where it held data before it is freed or replaced: a frame may carry a
+// password. It moves, and does not copy.
 class FrameData {
 public:
     FrameData() = default;
+    // `size` bytes, not initialised, all of them wiped when they go.
+    explicit FrameData(size_t size);
     ~FrameData() { release(); }
     FrameData(FrameData &&other) noexcept;
     FrameData &operator=(FrameData &&other) noexcept;
@@ -144,15 +147,19 @@ public:
     const std::byte *begin() const { return bytes_; }
     const std::byte *end() const { return bytes_ + size_; }
 
-    // Grows to `size` bytes (not less than now), keeping those there; the
-    // new ones are zero.
-    void grow(size_t size);
+    // Grows to `size` bytes (not less than now), keeping the first `kept`;
+    // the others are not initialised, nothing is filled in.
+    void grow(size_t size, size_t kept);
+    // Notes that the first `end` bytes hold data: the storage is wiped up
+    // to the furthest end noted.
+    void hold(size_t end) { held_ = std::max(held_, std::min(end, size_)); }
 
 private:
     void release();
 
     std::byte *bytes_ = nullptr;
     size_t size_ = 0;
+    size_t held_ = 0;   // the bytes from the start that have held data
 };
 
 struct Frame {
@@ -165,8 +172,9 @@ struct Frame {
 // holding the bytes received and not yet taken (whole frames, then a frame
 // begun), and frames kept for the other channel. The frames of the first
 // messages, which may carry a password, are wiped in the buffer once taken;
-// the whole buffer is wiped when it grows and when the association ends.
-// Sends and receives are each serialized on it.
+// the buffer, which is never filled in beforehand, is wiped as far as data
+// ever reached when it grows and when the association ends. Sends and
+// receives are each serialized on it.
 class Association {
 public:
     explicit Association(int fd) : fd_(fd) {}
@@ -214,6 +222,7 @@ private:
     size_t inbox_start_ = 0;                 // its first byte not taken
     size_t inbox_end_ = 0;                   // the end of the bytes received
     int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
+    bool drained_ = false;                   // the last receive from the socket found nothing
     std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
     size_t kept_bytes_ = 0;                  // their headers and data
 };

@@ -91,8 +91,7 @@ bool serve(GCA_LISTEN_BLOCK &block, int request_ms)
         return false;
 
     const Deadline deadline(request_ms);
-    FrameData frame;   // wiped when it goes
-    frame.grow(GCA_MO_REQUEST_MAX);
+    FrameData frame(GCA_MO_REQUEST_MAX);   // wiped when it goes
     FrameHeader header;
     if (association->receive(GCA_CHANNEL_NORMAL, {frame.data(), frame.size()}, deadline, header) ||
         header.type != GCA_MO_REQUEST_TYPE)

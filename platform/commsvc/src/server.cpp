@@ -193,8 +193,7 @@ int32_t service_listen(GCA_LISTEN_BLOCK &block, const Deadline &deadline, int cl
     else if (!turn.try_lock_for(std::chrono::milliseconds(deadline.remaining_ms())))
         return report(block.head, {GC_TIME_OUT, 0}, listener->address());
     std::vector<Listener::Waiting> &waiting = listener->waiting();
-    FrameData info;   // wiped when it goes: it may hold a password
-    info.grow(peer_info_max);
+    FrameData info(peer_info_max);   // wiped when it goes: it may hold a password
     for (;;) {
         // Every client waiting is accepted at once; each has the whole
         // time-out from its accept for its peer info, so one accepted just

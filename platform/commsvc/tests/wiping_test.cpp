@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,35 @@ std::string raw_frame(uint32_t length, uint32_t type, uint32_t flags, std::strin
     return bytes.append(data);
 }
 
+// RECEIVE of `channel` on `assoc` into `buffer` (not on the heap); its
+// status.
+template <size_t Size>
+int receive_into(int assoc, int channel, char (&buffer)[Size], int timeout_ms)
+{
+    GCA_RECEIVE_BLOCK receive{};
+    receive.assoc_id = assoc;
+    receive.channel = channel;
+    receive.buffer = buffer;
+    receive.buffer_size = Size;
+    return peer::call(GCA_RECEIVE, receive, timeout_ms);
+}
+
+// A client, in a child process, that REQUESTs the listener at `address`
+// as "ann" with the marker as password, then does `then` on its
+// association.
+std::unique_ptr<peer::Child> client_with_password(const std::string &address,
+                                                  std::function<int(int assoc)> then = nullptr)
+{
+    return std::make_unique<peer::Child>([address, then]() -> int {
+        const std::string password(marker);
+        GCA_REQUEST_BLOCK request{};
+        request.user = "ann";
+        request.password = password.c_str();
+        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
+        return then ? then(request.assoc_id) : 0;
+    });
+}
+
 // Frames received whole, one that grew through several steps, one kept for
 // the other channel and one begun: each copy the library frees, at RECEIVE
 // or at DISASSOC, holds the marker no more.
@@ -80,14 +111,7 @@ TEST(Wiping, FrameCopiesAreWipedBeforeTheyAreFreed)
     static char buffer[(1 << 21) + GCA_FRAME_HEADER_SIZE];   // not on the heap
     const std::string_view data(buffer + GCA_FRAME_HEADER_SIZE, sizeof buffer - GCA_FRAME_HEADER_SIZE);
     const auto received = [&](int channel, int timeout_ms) {
-        return [=] {
-            GCA_RECEIVE_BLOCK receive{};
-            receive.assoc_id = assoc;
-            receive.channel = channel;
-            receive.buffer = buffer;
-            receive.buffer_size = sizeof buffer;
-            return peer::call(GCA_RECEIVE, receive, timeout_ms);
-        };
+        return [=] { return receive_into(assoc, channel, buffer, timeout_ms); };
     };
     const struct {
         const char *step;
@@ -114,6 +138,102 @@ TEST(Wiping, FrameCopiesAreWipedBeforeTheyAreFreed)
     EXPECT_EQ(server.wait(), 0) << "the server's script failed";
 }
 
+// A frame that grows the receive buffer as its data comes: the larger
+// buffer is not filled in, and the one it replaces is wiped where data
+// reached it (the marker with it), not past that.
+TEST(Wiping, AGrowingBufferIsFilledInByNothingButItsData)
+{
+    ASSERT_EQ(peer::initiate(), 0);
+    constexpr uint32_t large = 1 << 20;
+    constexpr size_t first_piece = GCA_FRAME_HEADER_SIZE + 1000;
+    constexpr int go = tuples;
+    peer::Server server("", [](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+        const std::string secret(marker);
+        const std::string whole =
+            raw_frame(large, tuples, GCA_FRAME_END_OF_MESSAGE, secret + std::string(large - secret.size(), 'x'));
+        // The header and the marker, a byte more, then the rest, each when
+        // the client asks for it.
+        const size_t pieces[] = {0, first_piece, first_piece + 1, whole.size()};
+        for (size_t i = 1; i < std::size(pieces); ++i) {
+            if (i > 1)
+                PEER_CHECK(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).type == go);
+            const size_t length = pieces[i] - pieces[i - 1];
+            PEER_CHECK(::send(assocs[0], whole.data() + pieces[i - 1], length, MSG_NOSIGNAL) ==
+                       static_cast<ssize_t>(length));
+        }
+        PEER_CHECK(peer::receive(assocs[0], GCA_CHANNEL_NORMAL).status == GC_ASSOC_FAIL);
+        return 0;
+    });
+    ASSERT_FALSE(server.address().empty());
+    GCA_REQUEST_BLOCK request{};
+    ASSERT_EQ(peer::request(request, server.address()), 0);
+    const int assoc = request.assoc_id;
+
+    static char buffer[(1 << 21) + GCA_FRAME_HEADER_SIZE];   // not on the heap
+    const auto receive = [&](int timeout_ms) { return receive_into(assoc, GCA_CHANNEL_NORMAL, buffer, timeout_ms); };
+    {
+        const freed_memory::Watch watch({marker}, true);
+        // The first piece in the buffer the REQUEST made; with the byte after
+        // it the buffer grows (128 KiB); the rest grows it on, block after
+        // block, and the association's end lets the last go.
+        EXPECT_EQ(receive(1000), GC_TIME_OUT);
+        ASSERT_EQ(peer::send(assoc, go, "go"), 0);
+        EXPECT_EQ(receive(1000), GC_TIME_OUT);
+        ASSERT_EQ(peer::send(assoc, go, "go"), 0);
+        EXPECT_EQ(receive(peer::patience_ms), 0);
+        EXPECT_TRUE(std::string_view(buffer + GCA_FRAME_HEADER_SIZE, large).starts_with(marker));
+        EXPECT_EQ(peer::disassociate(assoc), 0);
+        EXPECT_EQ(watch.unwiped(), 0);
+        // What the 128 KiB buffer never held kept what it was allocated with.
+        EXPECT_GE(watch.untouched(), (size_t{128} << 10) - first_piece - 1);
+    }
+    std::memset(buffer, 0, sizeof buffer);
+
+    EXPECT_EQ(peer::terminate(), 0);
+    EXPECT_EQ(server.wait(), 0) << "the server's script failed";
+}
+
+// An association from LISTEN to its end on the server's side: the peer info
+// and the first message carry the password; no copy of it outlives the
+// association, and its receive buffer is wiped only as far as data reached.
+TEST(Wiping, AnAssociationLeavesNoPasswordOfItsFirstMessagesBehind)
+{
+    ASSERT_EQ(peer::initiate(), 0);
+    GCA_REGISTER_BLOCK registration{};
+    ASSERT_EQ(peer::call(GCA_REGISTER, registration), 0);
+    const std::string address = registration.address;
+    const auto client = client_with_password(address, [](int assoc) -> int {
+        PEER_CHECK(peer::send(assoc, 2, "parameters " + std::string(marker)) == 0);
+        PEER_CHECK(peer::send(assoc, tuples, "rows") == 0);
+        PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).status == GC_ASSOC_FAIL);
+        return 0;
+    });
+    static char buffer[4096 + GCA_FRAME_HEADER_SIZE];   // not on the heap
+    const auto received = [&](int assoc) {
+        return receive_into(assoc, GCA_CHANNEL_NORMAL, buffer, peer::patience_ms);
+    };
+    {
+        const freed_memory::Watch watch({marker}, true);
+        GCA_LISTEN_BLOCK listen{};
+        ASSERT_EQ(peer::call(GCA_LISTEN, listen, peer::patience_ms), 0);
+        EXPECT_EQ(std::string_view(listen.password), marker);
+        std::memset(listen.password, 0, sizeof listen.password);
+        GCA_RQRESP_BLOCK answer{};
+        answer.assoc_id = listen.assoc_id;
+        EXPECT_EQ(peer::call(GCA_RQRESP, answer), 0);
+        EXPECT_EQ(received(listen.assoc_id), 0);
+        EXPECT_NE(std::string_view(buffer + GCA_FRAME_HEADER_SIZE, 40).find(marker), std::string_view::npos);
+        std::memset(buffer, 0, sizeof buffer);
+        EXPECT_EQ(received(listen.assoc_id), 0);
+        EXPECT_EQ(peer::disassociate(listen.assoc_id), 0);
+        EXPECT_EQ(watch.unwiped(), 0);
+        // The 64 KiB receive buffer held a few hundred bytes.
+        EXPECT_GE(watch.untouched(), (size_t{64} << 10) - 1024);
+    }
+    EXPECT_EQ(client->wait(), 0) << "the client failed";
+    EXPECT_EQ(peer::terminate(), 0);
+}
+
 // LISTEN's copy of the peer info, which holds the password.
 TEST(Wiping, PeerInfoIsWipedAfterListen)
 {
@@ -121,14 +241,7 @@ TEST(Wiping, PeerInfoIsWipedAfterListen)
     GCA_REGISTER_BLOCK registration{};
     ASSERT_EQ(peer::call(GCA_REGISTER, registration), 0);
     const std::string address = registration.address;
-    peer::Child client([&]() -> int {
-        const std::string password(marker);
-        GCA_REQUEST_BLOCK request{};
-        request.user = "ann";
-        request.password = password.c_str();
-        PEER_CHECK(peer::request(request, address, GCA_RQ_DIRECT | GCA_RQ_PASSWORD) == 0);
-        return 0;
-    });
+    const auto client = client_with_password(address);
     GCA_LISTEN_BLOCK listen{};
     const Watched call = watched([&] { return peer::call(GCA_LISTEN, listen, peer::patience_ms); });
     ASSERT_EQ(call.status, 0);
@@ -138,7 +251,7 @@ TEST(Wiping, PeerInfoIsWipedAfterListen)
     GCA_RQRESP_BLOCK answer{};
     answer.assoc_id = listen.assoc_id;
     EXPECT_EQ(peer::call(GCA_RQRESP, answer), 0);
-    EXPECT_EQ(client.wait(), 0) << "the client failed";
+    EXPECT_EQ(client->wait(), 0) << "the client failed";
     EXPECT_EQ(peer::terminate(), 0);
 }
 

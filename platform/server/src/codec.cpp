@@ -113,8 +113,10 @@ uint64_t little_endian(ByteSpan bytes)
 
 void put_little_endian(Bytes &out, uint64_t value, size_t width)
 {
-    for (size_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::byte>(value >> (8 * i)));
+    std::array<std::byte, 8> bytes{};
+    for (size_t i = 0; i < width && i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::byte>(value >> (8 * i));
+    out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(width, bytes.size())));
 }
 
 std::string message_name(int32_t type)
@@ -488,33 +490,44 @@ bool valid_transaction_data(ByteSpan body)
 Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, bool names)
 {
     int64_t row_size = 0;
-    for (const ColumnDescription &column : columns)
-        row_size += column.length;
-    Bytes out;
-    put_i32(out, static_cast<int32_t>(row_size));
-    put_i32(out, names ? names_follow : 0);
-    put_i32(out, id);
-    put_i32(out, static_cast<int32_t>(columns.size()));
+    size_t size = 16;
     for (const ColumnDescription &column : columns) {
-        put_i32(out, 0);   // db_data: no meaning on the wire
-        put_i32(out, column.length);
-        put_little_endian(out, static_cast<uint16_t>(column.datatype), 2);
-        put_little_endian(out, static_cast<uint16_t>(column.precision), 2);   // db_prec
-        put_i32(out, names ? static_cast<int32_t>(column.name.size()) : 0);
+        row_size += column.length;
+        size += 16 + (names ? column.name.size() : 0);
+    }
+    Bytes out(size);
+    std::byte *at = out.data();
+    const auto word = [&at](uint64_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i)
+            *at++ = static_cast<std::byte>(value >> (8 * i));
+    };
+    word(static_cast<uint32_t>(row_size), 4);
+    word(static_cast<uint32_t>(names ? names_follow : 0), 4);
+    word(static_cast<uint32_t>(id), 4);
+    word(static_cast<uint32_t>(columns.size()), 4);
+    for (const ColumnDescription &column : columns) {
+        word(0, 4);   // db_data: no meaning on the wire
+        word(static_cast<uint32_t>(column.length), 4);
+        word(static_cast<uint16_t>(column.datatype), 2);
+        word(static_cast<uint16_t>(column.precision), 2);   // db_prec
+        word(names ? column.name.size() : 0, 4);
         if (names)
-            put_chars(out, column.name);
+            at = std::copy_n(reinterpret_cast<const std::byte *>(column.name.data()), column.name.size(), at);
     }
     return out;
 }
 
 Bytes encode_response(const Response &response)
 {
-    Bytes out;
-    out.reserve(response_size);
-    put_i32(out, 0);   // gca_rid
-    put_i32(out, response.status);
-    put_i32(out, response.row_count);
-    out.resize(response_size, std::byte{0});   // stamps, cost, errd words, logical key
+    // gca_rid, the status and the row count; the stamps, cost, errd words
+    // and logical key zero.
+    Bytes out(response_size);
+    const auto word = [&out](size_t at, int32_t value) {
+        for (size_t i = 0; i < 4; ++i)
+            out[at + i] = static_cast<std::byte>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    word(4, response.status);
+    word(8, response.row_count);
     return out;
 }
 

@@ -130,6 +130,7 @@ Arrival Connection::take_attention()
 
 Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::string &why)
 {
+    hold_output(false);
     message_.clear();
     type_ = 0;
     bool begun = false;
@@ -197,10 +198,12 @@ int Connection::drop_before_attention()
 
 bool Connection::send(int32_t type, ByteSpan body, const std::string &description)
 {
-    std::string line = "> " + message_name(type);
-    if (!description.empty())
-        line += " " + description;
-    note(line);
+    if (logging()) {
+        std::string line = "> " + message_name(type);
+        if (!description.empty())
+            line += " " + description;
+        note(line);
+    }
 
     sending_since_ = now_ms();
     bool sent = true;
@@ -222,6 +225,9 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
 
 void Connection::hold_output(bool held)
 {
+    if (held == held_)
+        return;
+    held_ = held;
     const int on = held ? 1 : 0;
     ::setsockopt(association_, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -64,8 +65,16 @@ public:
     // Sends one message; false when the peer is gone. The log line is
     // "> <name> <description>".
     bool send(int32_t type, ByteSpan body, const std::string &description);
-    // While held, what is sent leaves together once released, so that the
-    // client reads a whole answer at once.
+    // The same with the description made by `describe()`, called only when
+    // the log is written.
+    template <std::invocable Describe>
+    bool send(int32_t type, ByteSpan body, Describe describe)
+    {
+        return send(type, body, logging() ? std::string(describe()) : std::string());
+    }
+    // While held, what is sent leaves together once released (full
+    // segments go on), so that the client reads a whole answer at once.
+    // Each wait for the client's next message releases it first.
     void hold_output(bool held);
 
     // The time the current send began, or 0 when none runs (for the
@@ -76,7 +85,17 @@ public:
     void cut_off();
 
     // Writes "<text>" into the log for this association.
-    void note(const std::string &text) const { log_.line(association_, text); }
+    void note(std::string_view text) const { log_.line(association_, text); }
+    // The same with the text made by `make()`, called only when the log is
+    // written.
+    template <std::invocable Make>
+    void note(Make make) const
+    {
+        if (logging())
+            log_.line(association_, make());
+    }
+    // Whether the log is written: a costly line is made only then.
+    bool logging() const { return log_.on(); }
 
     // Ends the association (DISASSOC); further calls do nothing.
     void close();
@@ -106,6 +125,7 @@ private:
     std::mutex state_mutex_;   // orders close() and cut_off(): never cut a closed socket
     std::atomic<int64_t> sending_since_{0};
     bool closed_ = false;
+    bool held_ = false;   // output held
 };
 
 // Steady-clock milliseconds now.

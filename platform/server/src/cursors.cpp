@@ -133,8 +133,11 @@ bool read_cursor_opening(const QueryData &query, CursorOpening &opening, bool &i
     std::vector<const DataValue *> values;
     if (!gather_text(query, text, values, error))
         return true;   // the statement's build reports it
-    const std::string lowered = lower(text);
     size_t at = 0;
+    if (!take(lower(text.substr(0, skip_blanks(text, 0) + 4)), at, "open"))
+        return true;
+    const std::string lowered = lower(text);
+    at = 0;
     if (!take(lowered, at, "open") || !take(lowered, at, query_id_marker) ||
         !take(lowered, at, "cursor") || !take(lowered, at, "for"))
         return true;
@@ -215,6 +218,10 @@ bool read_current_of(const QueryData &query, std::string &text,
     if (!gather_text(query, gathered, values, ignored))
         return false;
     const std::string_view whole = trimmed(gathered);
+    // It ends with "current of ~Q".
+    if (whole.size() < query_id_marker.size() ||
+        lower(whole.substr(whole.size() - query_id_marker.size())) != query_id_marker)
+        return false;
     const std::string lowered = lower(whole);
     const size_t where = last_top_level(lowered, "where");
     if (where == std::string::npos)

@@ -55,6 +55,35 @@ bool blank(const char *tail)
     return true;
 }
 
+// Whether an authorizer action changes the schema.
+bool defines(int action)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int bind(sqlite3_stmt *statement, int index, const BoundValue &value)
 {
     switch (value.kind) {
@@ -154,40 +183,62 @@ std::vector<ColumnSource> sources_of(sqlite3 *handle, sqlite3_stmt *statement)
             sqlite3_table_column_metadata(handle, schema, table, origin, nullptr, nullptr, &not_null,
                                           nullptr, nullptr) == SQLITE_OK)
             source.not_null = not_null != 0;
+        source.kind = read_declared_type(source.declared, source.type);
     }
     return sources;
 }
 
-Cell cell_of(sqlite3_stmt *statement, int column)
+// The sources of the statement's columns: as found for a kept statement
+// when SQLite has not prepared it again since, else found now (into the
+// kept statement, or `local`).
+std::span<const ColumnSource> columns_of(sqlite3 *handle, sqlite3_stmt *statement, KeptStatement *kept,
+                                         std::vector<ColumnSource> &local)
 {
-    Cell cell;
-    switch (sqlite3_column_type(statement, column)) {
+    const int preparations = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept != nullptr && kept->columns_for == preparations)
+        return kept->columns;
+    std::vector<ColumnSource> &found = kept != nullptr ? kept->columns : local;
+    found = sources_of(handle, statement);
+    if (kept != nullptr)
+        kept->columns_for = preparations;
+    return found;
+}
+
+// The value of a column of the statement's current row, its bytes viewed
+// where SQLite keeps them (until the statement steps on). The statement is
+// this session's alone, so its value is read without SQLite's locking.
+Value value_of(sqlite3_stmt *statement, int column)
+{
+    sqlite3_value *stored = sqlite3_column_value(statement, column);
+    Value value;
+    switch (sqlite3_value_type(stored)) {
     case SQLITE_INTEGER:
-        cell.kind = Cell::Kind::integer;
-        cell.integer = sqlite3_column_int64(statement, column);
+        value.kind = Value::Kind::integer;
+        value.integer = sqlite3_value_int64(stored);
         break;
     case SQLITE_FLOAT:
-        cell.kind = Cell::Kind::real;
-        cell.real = sqlite3_column_double(statement, column);
+        value.kind = Value::Kind::real;
+        value.real = sqlite3_value_double(stored);
         break;
     case SQLITE_TEXT: {
-        cell.kind = Cell::Kind::text;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        cell.bytes.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        value.kind = Value::Kind::text;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
+        if (text != nullptr)
+            value.bytes = {text, static_cast<size_t>(sqlite3_value_bytes(stored))};
         break;
     }
     case SQLITE_BLOB: {
-        cell.kind = Cell::Kind::blob;
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+        value.kind = Value::Kind::blob;
+        const auto *blob = static_cast<const char *>(sqlite3_value_blob(stored));
+        const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
         if (blob != nullptr)
-            cell.bytes.assign(blob, size);
+            value.bytes = {blob, size};
         break;
     }
     default:
         break;
     }
-    return cell;
+    return value;
 }
 
 }  // namespace
@@ -280,12 +331,21 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
+    sqlite3_commit_hook(handle, &Database::committed, result.get());
+    sqlite3_rollback_hook(handle, &Database::rolled_back, result.get());
     database = std::move(result);
     return Opened::ok;
 }
 
+void Database::configure_library()
+{
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 Database::~Database()
 {
+    cache_.clear();
     // Closing rolls back an open transaction.
     sqlite3_close_v2(handle_);
 }
@@ -310,6 +370,12 @@ int Database::authorize(void *self, int action, const char *first, const char *s
     if (action == SQLITE_READ && schema != nullptr && first != nullptr && second != nullptr &&
         *second != '\0')
         database->reads_.push_back({schema, first, second});
+    if (defines(action))
+        database->defines_ = true;
+    // A savepoint rolled back may undo a definition of the transaction.
+    if (action == SQLITE_SAVEPOINT && first != nullptr && sqlite3_stricmp(first, "ROLLBACK") == 0 &&
+        database->defined_)
+        database->cache_stale_ = true;
     if (action == SQLITE_CREATE_TABLE)
         note(schema, first);
     else if (action == SQLITE_CREATE_TEMP_TABLE)
@@ -317,6 +383,20 @@ int Database::authorize(void *self, int action, const char *first, const char *s
     else if (action == SQLITE_ALTER_TABLE)
         note(first, second);
     return SQLITE_OK;
+}
+
+int Database::committed(void *self)
+{
+    static_cast<Database *>(self)->defined_ = false;
+    return 0;   // the commit goes on
+}
+
+void Database::rolled_back(void *self)
+{
+    auto *database = static_cast<Database *>(self);
+    if (database->defined_)
+        database->cache_stale_ = true;
+    database->defined_ = false;
 }
 
 int Database::progress(void *self)
@@ -353,8 +433,8 @@ int Database::run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outc
     return rc;
 }
 
-bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local,
-                     sqlite3_stmt *&raw, ErrorElement &error)
+bool Database::ready(const Statement &statement, const RunOptions &options, Prepared &local,
+                     sqlite3_stmt *&raw, KeptStatement *&reused, bool &prepared, ErrorElement &error)
 {
     altered_.clear();
     reads_.clear();
@@ -362,23 +442,45 @@ bool Database::ready(const Statement &statement, Prepared *kept, Prepared &local
     redefined_ = false;
     written_.clear();
     catalog_writes_.clear();
+    defines_ = false;
+    prepared = false;
     datatypes_.take_error();
-    if (kept != nullptr && *kept) {
-        raw = kept->get();
+    if (cache_stale_) {
+        cache_.clear();
+        cache_stale_ = false;
+    }
+    KeptStatement *kept = options.kept;
+    reused = kept != nullptr && *kept ? kept : options.cached ? cache_.find(statement.text) : nullptr;
+    if (reused != nullptr) {
+        raw = reused->statement.get();
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
         return bind_all(handle_, raw, statement, error);
     }
-    if (!prepare(handle_, statement, local, error) ||
-        !computations_allowed(statement.text, stored_columns_read(), error) || !find_catalog_writes(error))
+    prepared = true;
+    const bool made = prepare(handle_, statement, local, error) &&
+                      computations_allowed(statement.text, stored_columns_read(), error) &&
+                      find_catalog_writes(error);
+    if (defines_) {
+        // The statements kept may no longer fit the schema once it runs.
+        cache_stale_ = true;
+        defined_ = true;
+    }
+    if (!made)
         return false;
     raw = local.get();
     // A statement that creates or alters a table is prepared anew each
     // time, so that the authorizer notes the tables whose checks it moves;
     // so is one that defines an object, whose owner the bookkeeping keeps,
     // and one that writes a catalog, whose writes are checked each time.
-    if (kept != nullptr && altered_.empty() && !defines_objects() && catalog_writes_.empty())
-        *kept = std::move(local);
+    // One that defines anything else is not cached either.
+    const bool keepable = altered_.empty() && !defines_objects() && catalog_writes_.empty();
+    if (kept != nullptr && keepable) {
+        *kept = KeptStatement{std::move(local), {}, -1};
+        reused = kept;
+    } else if (kept == nullptr && options.cached && keepable && !defines_) {
+        reused = cache_.keep(statement.text, std::move(local));
+    }
     return true;
 }
 
@@ -415,12 +517,16 @@ void Database::explain_refusal(ErrorElement &error) const
         error = make_error(refusal_.local, refusal_.text);
 }
 
-bool Database::check(const Statement &statement, ErrorElement &error, Prepared *kept)
+bool Database::check(const Statement &statement, ErrorElement &error, KeptStatement *kept)
 {
     refusal_.clear();
     Prepared local;
     sqlite3_stmt *raw = nullptr;
-    if (ready(statement, kept, local, raw, error))
+    RunOptions options;
+    options.kept = kept;
+    KeptStatement *reused = nullptr;
+    bool prepared = false;
+    if (ready(statement, options, local, raw, reused, prepared, error))
         return true;
     explain_refusal(error);
     return false;
@@ -447,8 +553,9 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
     if (!inspection.returns_rows)
         return true;
     // Typed as a SELECT before its first row: by the declared types.
-    Result result(sources_of(handle_, raw));
-    if (!result.describe(error))
+    const std::vector<ColumnSource> sources = sources_of(handle_, raw);
+    Result result(sources.size());
+    if (!result.describe(sources, error))
         return false;
     inspection.columns = result.columns();
     return true;
@@ -462,21 +569,23 @@ bool Database::query_values(const Statement &statement, bool own,
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     own_statements_ = own;
-    bool ok = ready(statement, nullptr, local, raw, error);
+    KeptStatement *reused = nullptr;
+    bool prepared = false;
+    bool ok = ready(statement, RunOptions{}, local, raw, reused, prepared, error);
     const int columns = ok ? sqlite3_column_count(raw) : 0;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
         std::vector<BoundValue> row;
         for (int i = 0; i < columns; ++i) {
-            Cell cell = cell_of(raw, i);
+            const Value cell = value_of(raw, i);
             BoundValue value;
-            value.kind = cell.kind == Cell::Kind::null      ? BoundValue::Kind::null
-                         : cell.kind == Cell::Kind::integer ? BoundValue::Kind::integer
-                         : cell.kind == Cell::Kind::real    ? BoundValue::Kind::real
+            value.kind = cell.kind == Value::Kind::null      ? BoundValue::Kind::null
+                         : cell.kind == Value::Kind::integer ? BoundValue::Kind::integer
+                         : cell.kind == Value::Kind::real    ? BoundValue::Kind::real
                                                             : BoundValue::Kind::text;
             value.integer = cell.integer;
             value.real = cell.real;
-            value.text = std::move(cell.bytes);
+            value.text.assign(cell.bytes);
             row.push_back(std::move(value));
         }
         rows.push_back(std::move(row));
@@ -491,34 +600,47 @@ bool Database::query_values(const Statement &statement, bool own,
     return ok;
 }
 
-int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome)
+int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t limit, ResultSink &sink,
+                        Outcome &outcome)
 {
-    Result result(sources_of(handle_, statement));
     outcome.returns_rows = true;
-    std::vector<Cell> row(result.column_count());
     size_t count = 0;
-    // The next row into `row`; SQLITE_DONE also once the rows wanted are
-    // there (the rest is not read).
+    // The next row; SQLITE_DONE also once the rows wanted are there (the
+    // rest is not read).
     const auto step = [&] {
         if (limit != 0 && count >= limit)
             return SQLITE_DONE;
         const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
-            for (size_t column = 0; column < row.size(); ++column)
-                row[column] = cell_of(statement, static_cast<int>(column));
+        if (rc == SQLITE_ROW)
             ++count;
-        }
         return rc;
     };
-    int rc = SQLITE_ROW;
-    while ((rc = step()) == SQLITE_ROW && result.hold(row)) {
+    const auto value_at = [statement](size_t column) { return value_of(statement, static_cast<int>(column)); };
+    // The columns are those of the statement as it runs: when its first
+    // step prepared it again (the schema changed since), they are found
+    // again.
+    std::vector<ColumnSource> local;
+    std::span<const ColumnSource> sources = columns_of(handle_, statement, kept, local);
+    const int preparations = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    int rc = step();
+    if (sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) != preparations)
+        sources = columns_of(handle_, statement, kept, local);
+    const auto columns = sources.size();
+    Result result(columns);
+    std::vector<Value> row(columns);
+    while (rc == SQLITE_ROW) {
+        for (size_t column = 0; column < columns; ++column)
+            row[column] = value_at(column);
+        if (!result.hold(row))
+            break;
+        rc = step();
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (rc != SQLITE_INTERRUPT)
             outcome.error = failure();
         return rc;
     }
-    if (!result.describe(outcome.error))
+    if (!result.describe(sources, outcome.error))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
@@ -529,7 +651,7 @@ int Database::read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink,
         if (!sink.send(area, false))
             return stopped_by_sink;
         rc = step();
-        if (rc == SQLITE_ROW && !result.encode(row, area, outcome.error))
+        if (rc == SQLITE_ROW && !result.encode(value_at, area, outcome.error))
             rc = SQLITE_MISMATCH;
     }
     if (rc == SQLITE_INTERRUPT)
@@ -546,8 +668,11 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt, ResultSink &sink)
 {
     refusal_.clear();
+    // A statement kept or cached is none that copies a table.
+    const bool reused = (options.kept != nullptr && *options.kept) ||
+                        (options.cached && cache_.holds(statement.text));
     TableCopy copy;
-    Outcome outcome = read_table_copy(statement.text, copy)
+    Outcome outcome = !reused && read_table_copy(statement.text, copy)
                           ? copy_table(statement, copy, options, interrupt, sink)
                           : run_one(statement, options, interrupt, sink);
     if (outcome.kind == Outcome::Kind::failed)
@@ -573,6 +698,7 @@ Outcome Database::copy_table(const Statement &statement, const TableCopy &copy,
     // statement that creates one.
     RunOptions fill_options = options;
     fill_options.kept = nullptr;
+    fill_options.cached = false;
     sqlite3_stmt *raw = nullptr;
     const int prepared = sqlite3_prepare_v2(handle_, copy.select.c_str(), -1, &raw, nullptr);
     const Prepared select(raw);
@@ -636,15 +762,16 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     outcome.kind = Outcome::Kind::failed;
     Prepared local;
     sqlite3_stmt *prepared = nullptr;
-    if (!ready(statement, options.kept, local, prepared, outcome.error) ||
+    KeptStatement *reused = nullptr;
+    if (!ready(statement, options, local, prepared, reused, outcome.prepared, outcome.error) ||
         !catalog_writes_allowed(outcome.error))
         return outcome;
     if (!may_run(options, sqlite3_stmt_readonly(prepared) == 0, outcome))
         return outcome;
-    // A kept statement holds no read of the database between runs.
-    const auto reset = [&options] {
-        if (options.kept != nullptr && *options.kept)
-            sqlite3_reset(options.kept->get());
+    // A kept or cached statement holds no read of the database between runs.
+    const auto reset = [&local, prepared] {
+        if (prepared != local.get())
+            sqlite3_reset(prepared);
     };
     const bool returns_rows = sqlite3_column_count(prepared) > 0;
     // The checks of a table created or altered go with the statement: taken
@@ -667,7 +794,7 @@ Outcome Database::run_one(const Statement &statement, const RunOptions &options,
     if (released) {
         interrupt_ = &interrupt;
         next_check_ms_ = 0;
-        rc = returns_rows ? read_rows(prepared, options.row_limit, sink, outcome)
+        rc = returns_rows ? read_rows(prepared, reused, options.row_limit, sink, outcome)
                           : run_to_end(prepared, options.count_rows, outcome);
         interrupt_ = nullptr;
     }

@@ -21,6 +21,7 @@
 #include "query.h"
 #include "result.h"
 #include "shared_database.h"
+#include "statement_cache.h"
 #include "table_copy.h"
 
 struct sqlite3;
@@ -37,7 +38,11 @@ struct RunOptions {
     // A repeat query's SQLite statement: used reset and bound again when
     // there is one, else the statement prepared is kept there (unless it
     // creates or alters a table, whose checks go in at each preparation).
-    Prepared *kept = nullptr;
+    KeptStatement *kept = nullptr;
+    // A plain statement with host values: its SQLite statement is taken from
+    // the session's cache by its text, or kept there once prepared (unless
+    // it defines anything).
+    bool cached = false;
     // Called once the statement is prepared, before it runs, with whether
     // it writes: SQLITE_OK lets it run, SQLITE_INTERRUPT ends it as
     // interrupted, anything else fails it with the error set.
@@ -53,6 +58,7 @@ struct Outcome {
     ErrorElement error;           // when failed
     bool returns_rows = false;    // the statement returns rows
     bool described = false;       // its description went to the sink
+    bool prepared = false;        // prepared for this run, neither kept nor cached before
 };
 
 // What a statement text prepares to: its value markers and, when it
@@ -74,6 +80,11 @@ struct Creation {
 class Database {
 public:
     enum class Opened { ok, missing, exists, failed };
+
+    // Sets SQLite up for a server whose connections each stay on their
+    // session's thread: no locking within a connection, no count of the
+    // memory it takes. Before any other use of SQLite.
+    static void configure_library();
 
     // Opens DIR/NAME.sqlite; a missing or empty file is made a database only
     // with a `creation`, and removed again when the open fails. `why` tells
@@ -113,7 +124,7 @@ public:
     // Prepares and binds the statement as execute() would, without running
     // it; false with the error execute() would give first. The statement
     // prepared goes to `kept` when given, as execute() keeps it.
-    bool check(const Statement &statement, ErrorElement &error, Prepared *kept = nullptr);
+    bool check(const Statement &statement, ErrorElement &error, KeptStatement *kept = nullptr);
 
     // Prepares the one statement of `text` without running or binding it;
     // false with the error execute() would give, or when a value marker is
@@ -192,13 +203,22 @@ private:
     static int progress(void *self);
     static int authorize(void *self, int action, const char *first, const char *second,
                          const char *schema, const char *trigger);
+    // The transaction's end, for the statement cache: a commit keeps the
+    // definitions it ran, a rollback of one empties the cache.
+    static int committed(void *self);
+    static void rolled_back(void *self);
     // Steps a statement that returns rows into `sink`; SQLite's result code
     // (SQLITE_DONE when the rows have gone), or stopped_by_sink.
-    int read_rows(sqlite3_stmt *statement, size_t limit, ResultSink &sink, Outcome &outcome);
-    // Prepares the statement, or takes the one kept and binds it again;
-    // false with the error.
-    bool ready(const Statement &statement, Prepared *kept, Prepared &local, sqlite3_stmt *&raw,
-               ErrorElement &error);
+    // `kept` is the statement's keeper when it is kept or cached, else null.
+    int read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t limit, ResultSink &sink,
+                  Outcome &outcome);
+    // Prepares the statement into `local`, or takes the one kept or
+    // cached (options.kept, options.cached) and binds it again; false with
+    // the error. `raw` is the statement, `reused` its keeper when it is
+    // kept or cached (else null), and `prepared` tells whether it was
+    // prepared now.
+    bool ready(const Statement &statement, const RunOptions &options, Prepared &local,
+               sqlite3_stmt *&raw, KeptStatement *&reused, bool &prepared, ErrorElement &error);
     // Steps any other statement to its end; SQLite's result code.
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
@@ -215,6 +235,14 @@ private:
         std::string column;
     };
     std::vector<ColumnRead> reads_;
+    // The statements of plain statements by text. The statement prepared
+    // last defines something (the authorizer saw a CREATE, DROP or ALTER);
+    // one did since the transaction began; the cache is to be emptied
+    // before it serves again (never while one of its statements runs).
+    StatementCache cache_;
+    bool defines_ = false;
+    bool defined_ = false;
+    bool cache_stale_ = false;
     // While the server runs statements of its own (the table checks), the
     // authorizer lets everything pass; else refusal_ tells its refusal of the
     // client's statement.

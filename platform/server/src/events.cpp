@@ -160,13 +160,21 @@ EventRegistry &EventRegistry::shared()
 void EventRegistry::join(int association, const std::string &database)
 {
     const std::lock_guard lock(mutex_);
-    members_[association] = Member{database, {}, {}};
+    Member &member = members_[association];
+    registered_ -= member.names.size();
+    pending_ -= member.pending.size();
+    member = Member{database, {}, {}};
 }
 
 void EventRegistry::leave(int association)
 {
     const std::lock_guard lock(mutex_);
-    members_.erase(association);
+    const auto found = members_.find(association);
+    if (found == members_.end())
+        return;
+    registered_ -= found->second.names.size();
+    pending_ -= found->second.pending.size();
+    members_.erase(found);
 }
 
 bool EventRegistry::register_for(int association, const std::string &name, ErrorElement &error)
@@ -178,7 +186,8 @@ bool EventRegistry::register_for(int association, const std::string &name, Error
                                                       std::to_string(registrations_max) + " events");
         return false;
     }
-    member.names.insert(name);
+    if (member.names.insert(name).second)
+        ++registered_;
     return true;
 }
 
@@ -190,6 +199,7 @@ bool EventRegistry::remove(int association, const std::string &name, ErrorElemen
         error = unknown_event(name);
         return false;
     }
+    --registered_;
     return true;
 }
 
@@ -204,13 +214,17 @@ void EventRegistry::raise(const std::string &database, const std::string &name,
     for (auto &[association, member] : members_) {
         // A target that does not take its events loses the newest.
         if (member.database == database && member.names.count(name) != 0 &&
-            member.pending.size() < pending_max)
+            member.pending.size() < pending_max) {
             member.pending.push_back(message);
+            ++pending_;
+        }
     }
 }
 
 bool EventRegistry::listening(int association) const
 {
+    if (registered_ == 0)
+        return false;
     const std::lock_guard lock(mutex_);
     const auto found = members_.find(association);
     return found != members_.end() && !found->second.names.empty();
@@ -218,14 +232,17 @@ bool EventRegistry::listening(int association) const
 
 std::vector<Bytes> EventRegistry::take(int association)
 {
-    const std::lock_guard lock(mutex_);
     std::vector<Bytes> taken;
+    if (pending_ == 0)
+        return taken;
+    const std::lock_guard lock(mutex_);
     const auto found = members_.find(association);
     if (found == members_.end())
         return taken;
     taken.assign(std::make_move_iterator(found->second.pending.begin()),
                  std::make_move_iterator(found->second.pending.end()));
     found->second.pending.clear();
+    pending_ -= taken.size();
     return taken;
 }
 

@@ -6,6 +6,7 @@
 #ifndef DBSERVER_EVENTS_H
 #define DBSERVER_EVENTS_H
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -84,6 +85,10 @@ private:
 
     mutable std::mutex mutex_;
     std::map<int, Member> members_;
+    // The names registered and the events waiting, all members told, so
+    // that a session with none to look at takes no lock.
+    std::atomic<size_t> registered_{0};
+    std::atomic<size_t> pending_{0};
 };
 
 }  // namespace dbserver

@@ -23,6 +23,8 @@ public:
 
     // Writes "<time> [<association>] <text>" as one line.
     void line(int association, std::string_view text) const;
+    // Whether lines are written at all: callers make a costly line only then.
+    bool on() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

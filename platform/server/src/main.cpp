@@ -80,6 +80,7 @@ int print_hash()
 
 bool is_directory(const std::string &path)
 {
+    Database::configure_library();
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }

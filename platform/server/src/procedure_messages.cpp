@@ -61,23 +61,23 @@ private:
     Bytes rows_;
 };
 
-Cell cell_of(const BoundValue &value)
+Value value_of(const BoundValue &value)
 {
-    Cell cell;
+    Value cell;
     switch (value.kind) {
     case BoundValue::Kind::null:
         break;
     case BoundValue::Kind::integer:
-        cell.kind = Cell::Kind::integer;
+        cell.kind = Value::Kind::integer;
         cell.integer = value.integer;
         break;
     case BoundValue::Kind::real:
-        cell.kind = Cell::Kind::real;
+        cell.kind = Value::Kind::real;
         cell.real = value.real;
         break;
     case BoundValue::Kind::text:
     case BoundValue::Kind::blob:
-        cell.kind = value.kind == BoundValue::Kind::text ? Cell::Kind::text : Cell::Kind::blob;
+        cell.kind = value.kind == BoundValue::Kind::text ? Value::Kind::text : Value::Kind::blob;
         cell.bytes = value.text;
         break;
     }
@@ -136,6 +136,50 @@ Statement step_statement(const ProcedureStep &step, const std::vector<BoundValue
     for (size_t use : step.uses)
         statement.values.push_back(values[use]);
     return statement;
+}
+
+// Binds the arguments of a call to the procedure's parameters (the others
+// stay NULL) and lists the by-reference ones; false with the error when an
+// argument names no parameter or one given before, is a temporary table, is
+// by reference to a procedure that returns rows, or does not bind.
+bool bind_arguments(const ProcedureCall &call, const Procedure &procedure, std::vector<BoundValue> &values,
+                    std::vector<size_t> &by_reference, ErrorElement &error)
+{
+    std::vector<bool> given(procedure.parameters.size(), false);
+    for (const ProcedureArgument &argument : call.arguments) {
+        const std::string parameter = trimmed_lower(argument.name);
+        const auto index = static_cast<size_t>(
+            std::find_if(procedure.parameters.begin(), procedure.parameters.end(),
+                         [&](const ProcedureParameter &p) { return p.name == parameter; }) -
+            procedure.parameters.begin());
+        if (index == procedure.parameters.size()) {
+            error = make_error(DBS_ERR_UNKNOWN_OBJECT, "procedure " + procedure.name + " has no parameter " + parameter);
+            return false;
+        }
+        if (given[index]) {
+            error = make_error(DBS_ERR_MALFORMED, "parameter " + parameter + " is given twice");
+            return false;
+        }
+        given[index] = true;
+        if ((argument.mask & temporary_table_mask) != 0) {
+            error = make_error(DBS_ERR_NOT_SUPPORTED, "global temporary table parameters are not supported");
+            return false;
+        }
+        if ((argument.mask & by_reference_mask) != 0) {
+            if (procedure.returns_rows) {
+                error = make_error(DBS_ERR_NOT_SUPPORTED,
+                                   "a procedure that returns rows takes no by-reference parameters");
+                return false;
+            }
+            by_reference.push_back(index);
+        }
+        const DataValue *value = &argument.value;
+        std::vector<BoundValue> bound;
+        if (!bind_values(std::span(&value, 1), bound, error))
+            return false;
+        values[index] = std::move(bound.front());
+    }
+    return true;
 }
 
 }  // namespace
@@ -235,42 +279,10 @@ void Session::invoke_procedure(bool owner)
 
     // The parameters given; the others are NULL.
     std::vector<BoundValue> values(procedure.parameters.size());
-    std::vector<bool> given(procedure.parameters.size(), false);
     std::vector<size_t> by_reference;
-    for (const ProcedureArgument &argument : call.arguments) {
-        const std::string parameter = trimmed_lower(argument.name);
-        const auto index = static_cast<size_t>(
-            std::find_if(procedure.parameters.begin(), procedure.parameters.end(),
-                         [&](const ProcedureParameter &p) { return p.name == parameter; }) -
-            procedure.parameters.begin());
-        if (index == procedure.parameters.size()) {
-            answer({make_error(DBS_ERR_UNKNOWN_OBJECT, "procedure " + procedure.name + " has no parameter " + parameter)});
-            return;
-        }
-        if (given[index]) {
-            answer({make_error(DBS_ERR_MALFORMED, "parameter " + parameter + " is given twice")});
-            return;
-        }
-        given[index] = true;
-        if ((argument.mask & temporary_table_mask) != 0) {
-            answer({make_error(DBS_ERR_NOT_SUPPORTED, "global temporary table parameters are not supported")});
-            return;
-        }
-        if ((argument.mask & by_reference_mask) != 0) {
-            if (procedure.returns_rows) {
-                answer({make_error(DBS_ERR_NOT_SUPPORTED,
-                                   "a procedure that returns rows takes no by-reference parameters")});
-                return;
-            }
-            by_reference.push_back(index);
-        }
-        const DataValue *value = &argument.value;
-        std::vector<BoundValue> bound;
-        if (!bind_values(std::span(&value, 1), bound, error)) {
-            answer({error});
-            return;
-        }
-        values[index] = std::move(bound.front());
+    if (!bind_arguments(call, procedure, values, by_reference, error)) {
+        answer({error});
+        return;
     }
 
     // The body, statement after statement, until its end or a return.
@@ -327,6 +339,7 @@ void Session::invoke_procedure(bool owner)
 
     Bytes answer_body = encode_query_id(QueryId{stored.first, stored.second, call.id.name});
     put_little_endian(answer_body, static_cast<uint32_t>(status), 4);
+    connection_.hold_output(true);   // the return, its rows and the response
     if (!connection_.send(GCA_RETPROC, answer_body,
                           "procedure " + procedure.name + " status=" + std::to_string(status))) {
         ended_ = true;
@@ -337,15 +350,15 @@ void Session::invoke_procedure(bool owner)
         return;
     if (!by_reference.empty()) {
         std::vector<ColumnSource> sources;
-        std::vector<Cell> row;
+        std::vector<Value> row;
         for (size_t index : by_reference) {
             const ProcedureParameter &parameter = procedure.parameters[index];
-            sources.push_back({parameter.name, parameter.declared, parameter.not_null});
-            row.push_back(cell_of(values[index]));
+            sources.push_back(column_source(parameter.name, parameter.declared, parameter.not_null));
+            row.push_back(value_of(values[index]));
         }
-        Result result(std::move(sources));
+        Result result(sources.size());
         result.hold(row);
-        if (!result.describe(error)) {
+        if (!result.describe(sources, error)) {
             answer({error});
             return;
         }

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "errors.h"
+#include "savepoints.h"
 #include "stored_values.h"
 
 namespace dbserver {
@@ -204,14 +205,30 @@ void scan_words(std::string_view text, Visit word)
 std::string number_markers(std::string_view text, size_t &count)
 {
     count = 0;
-    return outside_quotes(text, [&count](std::string_view all, size_t at, std::string &out) -> size_t {
-        if (!all.substr(at).starts_with(marker)) {
-            out.push_back(all[at]);
-            return 1;
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t copied = 0;   // the text before it is in `out`
+    size_t at = 0;       // where to look on: past quoted runs and markers
+    for (;;) {
+        at = text.find_first_of("'\"~", at);
+        if (at == std::string_view::npos)
+            break;
+        if (text[at] != '~') {
+            at = skip_quoted(text, at);
+            continue;
         }
+        // A marker begins at the blank before its '~', outside a run taken.
+        const size_t start = at - 1;
+        if (at == 0 || start < copied || !text.substr(start).starts_with(marker)) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(copied, start - copied));
         out += " ?" + std::to_string(++count) + " ";
-        return marker.size();
-    });
+        copied = at = start + marker.size();
+    }
+    out.append(text.substr(copied));
+    return out;
 }
 
 std::string drop_parameter_names(std::string_view text)
@@ -285,6 +302,15 @@ bool build_statement(const QueryData &query, Statement &statement, ErrorElement 
 
 StatementKind classify(std::string_view text)
 {
+    // Only texts of a few words that begin with one of these three are the
+    // server's own: any other is SQLite's without splitting it.
+    const size_t start = skip_blanks(text, 0);
+    size_t end = start;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    const std::string first = lower_word(text.substr(start, std::min<size_t>(end - start, 9)));
+    if (!first.starts_with("commit") && !first.starts_with("rollback") && !first.starts_with("set"))
+        return StatementKind::other;
     const std::vector<std::string> words = words_of(text);
     if (words.empty())
         return StatementKind::other;
@@ -329,6 +355,14 @@ bool changes_rows(std::string_view text)
                std::end(other_verbs);
     });
     return result;
+}
+
+StatementFacts facts_of(std::string_view text)
+{
+    SavepointStatement savepoint;
+    ErrorElement error;
+    const bool other = read_savepoint(text, savepoint, error) && savepoint.kind == SavepointStatement::Kind::none;
+    return {classify(text), changes_rows(text), !other};
 }
 
 }  // namespace dbserver

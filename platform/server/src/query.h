@@ -82,6 +82,15 @@ StatementKind classify(std::string_view text);
 // a WITH clause), whose row count is the rows it changed.
 bool changes_rows(std::string_view text);
 
+// What the server reads from a statement's text before it runs it, for a
+// text run again and again (a repeat query's).
+struct StatementFacts {
+    StatementKind kind = StatementKind::other;
+    bool counts_rows = false;   // changes_rows()
+    bool savepoint = true;      // it may be a savepoint statement (read_savepoint())
+};
+StatementFacts facts_of(std::string_view text);
+
 }  // namespace dbserver
 
 #endif

@@ -93,6 +93,7 @@ bool read_definition(const QueryData &define, QueryId &client_id, Definition &de
                          std::to_string(sample_count) + " values came");
     definition.value_count = markers;
     definition.modifier = define.modifier;
+    definition.facts = facts_of(definition.text);
     sample.text = definition.text;
     return bind_values(std::span(values).subspan(query_id_values), sample.values, error);
 }

@@ -24,7 +24,8 @@ struct Definition {
     std::string text;         // markers numbered as in Statement
     size_t value_count = 0;   // the values an invocation must bring
     int32_t modifier = 0;     // the GCA_DEFINE's query modifier (singleton 0x2)
-    Prepared prepared;        // none until prepared, or when it cannot be kept
+    KeptStatement prepared;   // none until prepared, or when it cannot be kept
+    StatementFacts facts;     // of the text
     bool cursor = false;      // "define query open cursor ~Q for SELECT": invoked as OPEN
     bool readonly = false;    // the cursor's clauses, taken off its SELECT
     bool for_update = false;

@@ -1,11 +1,12 @@
 // Result rows: the byte size held, the column types settled from the rows
-// held, and each row's wire form. Numbers in a character column are sent
-// in SQLite's text form.
+// held, and each row's wire form, written value by value into the message
+// area. Numbers in a character column are sent in SQLite's text form.
 #include "result.h"
 
 #include <dbserver/dbserver.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -19,14 +20,19 @@ namespace dbserver {
 
 namespace {
 
+// What each value held counts against DBS_MAX_RESULT_HELD besides its bytes.
+constexpr size_t held_value_size = 56;
+
+constexpr int32_t varchar_count_size = 2;
+
 // The bytes of a text or blob cell, or the text of a number (in `scratch`).
-std::string_view bytes_of(const Cell &cell, std::string &scratch)
+std::string_view bytes_of(const Value &cell, std::string &scratch)
 {
     switch (cell.kind) {
-    case Cell::Kind::integer:
+    case Value::Kind::integer:
         scratch = std::to_string(cell.integer);
         return scratch;
-    case Cell::Kind::real: {
+    case Value::Kind::real: {
         char text[40];
         std::snprintf(text, sizeof text, "%.15g", cell.real);
         scratch = text;
@@ -34,44 +40,56 @@ std::string_view bytes_of(const Cell &cell, std::string &scratch)
             scratch += ".0";
         return scratch;
     }
-    case Cell::Kind::null:
+    case Value::Kind::null:
         return {};
     default:
         return cell.bytes;
     }
 }
 
-bool numeric(const Cell &cell)
+bool numeric(const Value &cell)
 {
-    return cell.kind == Cell::Kind::integer || cell.kind == Cell::Kind::real;
+    return cell.kind == Value::Kind::integer || cell.kind == Value::Kind::real;
 }
 
-double real_of(const Cell &cell)
+double real_of(const Value &cell)
 {
-    return cell.kind == Cell::Kind::integer ? static_cast<double>(cell.integer) : cell.real;
+    return cell.kind == Value::Kind::integer ? static_cast<double>(cell.integer) : cell.real;
 }
 
 // The value of a cell in stored form; false for any other cell.
-bool stored_value(const Cell &cell, StoredValue &value)
+bool stored_value(const Value &cell, StoredValue &value)
 {
-    return cell.kind == Cell::Kind::text && read_stored(cell.bytes, value);
+    return cell.kind == Value::Kind::text && read_stored(cell.bytes, value);
+}
+
+// Whether a stored value is one of a column of `type`.
+bool stored_fits(const StoredValue &value, const ColumnType &type)
+{
+    return value.datatype == type.datatype && value.precision == type.precision &&
+           value.bytes.size() == static_cast<size_t>(type.length);
+}
+
+// Whether a float fits a float column of `length` bytes.
+bool float_fits(const Value &cell, int32_t length)
+{
+    return numeric(cell) &&
+           (length == 8 || !std::isfinite(real_of(cell)) || std::fabs(real_of(cell)) <= FLT_MAX);
 }
 
 // Whether a non-null cell fits a column of `type`.
-bool fits(const Cell &cell, const ColumnType &type)
+bool fits(const Value &cell, const ColumnType &type)
 {
     if (type.stored_form()) {
         StoredValue value;
-        return stored_value(cell, value) && value.datatype == type.datatype &&
-               value.precision == type.precision && value.bytes.size() == static_cast<size_t>(type.length);
+        return stored_value(cell, value) && stored_fits(value, type);
     }
     switch (type.datatype) {
     case DT_INTEGER:
-        return cell.kind == Cell::Kind::integer && cell.integer >= type.lowest() &&
+        return cell.kind == Value::Kind::integer && cell.integer >= type.lowest() &&
                cell.integer <= type.highest();
     case DT_FLOAT:
-        return numeric(cell) &&
-               (type.length == 8 || !std::isfinite(real_of(cell)) || std::fabs(real_of(cell)) <= FLT_MAX);
+        return float_fits(cell, type.length);
     default: {
         std::string scratch;
         return bytes_of(cell, scratch).size() <= static_cast<size_t>(type.capacity());
@@ -79,16 +97,41 @@ bool fits(const Cell &cell, const ColumnType &type)
     }
 }
 
-constexpr int32_t varchar_count_size = 2;
+// Writes `value` as `width` (at most 8) little-endian bytes at `to`.
+void write_little_endian(std::byte *to, uint64_t value, size_t width)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, &value, width);
+    } else {
+        for (size_t i = 0; i < width; ++i)
+            to[i] = static_cast<std::byte>(value >> (8 * i));
+    }
+}
 
 }  // namespace
 
-bool Result::hold(std::vector<Cell> &row)
+ColumnSource column_source(std::string name, std::string declared, bool not_null)
 {
-    for (const Cell &cell : row)
-        held_ += sizeof(Cell) + cell.bytes.size();
-    cells_.insert(cells_.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
-    return held_ < DBS_MAX_RESULT_HELD;
+    ColumnSource source{std::move(name), std::move(declared), not_null, Declared::none, {}};
+    source.kind = read_declared_type(source.declared, source.type);
+    return source;
+}
+
+bool Result::hold(std::span<const Value> row)
+{
+    for (const Value &value : row) {
+        held_.push_back({value.kind, value.integer, value.real, held_bytes_.size(), value.bytes.size()});
+        held_bytes_.append(value.bytes);
+        held_size_ += held_value_size + value.bytes.size();
+    }
+    return held_size_ < DBS_MAX_RESULT_HELD;
+}
+
+Value Result::cell(size_t row, size_t column) const
+{
+    const HeldValue &held = held_[row * column_count() + column];
+    return {held.kind, held.integer, held.real,
+            std::string_view(held_bytes_).substr(held.offset, held.length)};
 }
 
 bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, ErrorElement &error) const
@@ -96,16 +139,16 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
     bool textual = false, real = false, wide = false, any = false;
     nullable = false;
     for (size_t row = 0; row < rows(); ++row) {
-        const Cell &value = cell(row, column);
+        const Value value = cell(row, column);
         switch (value.kind) {
-        case Cell::Kind::null:
+        case Value::Kind::null:
             nullable = true;
             continue;
-        case Cell::Kind::integer:
+        case Value::Kind::integer:
             wide = wide || value.integer < std::numeric_limits<int32_t>::min() ||
                    value.integer > std::numeric_limits<int32_t>::max();
             break;
-        case Cell::Kind::real:
+        case Value::Kind::real:
             real = true;
             break;
         default:
@@ -120,9 +163,9 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
     StoredValue first;
     bool stored = textual, have_first = false;
     for (size_t row = 0; stored && row < rows(); ++row) {
-        const Cell &value = cell(row, column);
+        const Value value = cell(row, column);
         StoredValue other;
-        if (value.kind == Cell::Kind::null)
+        if (value.kind == Value::Kind::null)
             continue;
         if (!stored_value(value, other)) {
             stored = false;
@@ -170,19 +213,22 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
     return true;
 }
 
-bool Result::describe(ErrorElement &error)
+bool Result::describe(std::span<const ColumnSource> sources, ErrorElement &error)
 {
-    types_.assign(column_count(), ColumnType{});
+    sources_ = sources.first(column_count());
+    layouts_.assign(column_count(), Layout{});
     columns_.assign(column_count(), ColumnDescription{});
     for (size_t column = 0; column < column_count(); ++column) {
         const ColumnSource &source = sources_[column];
-        ColumnType &type = types_[column];
+        Layout &layout = layouts_[column];
+        ColumnType &type = layout.type;
         bool nullable = false;
-        if (read_declared_type(source.declared, type) == Declared::type) {
+        if (source.kind == Declared::type) {
+            type = source.type;
             nullable = !source.not_null;
             for (size_t row = 0; row < rows(); ++row) {
-                const Cell &value = cell(row, column);
-                if (value.kind == Cell::Kind::null) {
+                const Value value = cell(row, column);
+                if (value.kind == Value::Kind::null) {
                     nullable = true;   // an outer join, for one
                 } else if (!fits(value, type)) {
                     error = make_error(DBS_ERR_VALUE, "a value of column " + source.name + " does not fit " +
@@ -195,99 +241,128 @@ bool Result::describe(ErrorElement &error)
         }
         columns_[column] = {nullable ? -type.datatype : type.datatype, type.length + (nullable ? 1 : 0),
                             source.name, type.precision};
+        layout.nullable = nullable;
+        layout.long_value = long_datatype(type.datatype);
+        layout.stored = type.stored_form();
+        layout.varying = type.datatype == DT_VARCHAR || type.datatype == DT_VARBYTE || type.datatype == DT_TEXT;
+        layout.pad = type.datatype == DT_CHAR || type.datatype == DT_C ? std::byte{' '} : std::byte{0};
+        layout.capacity = type.capacity();
+        if (type.datatype == DT_INTEGER) {
+            layout.lowest = type.lowest();
+            layout.highest = type.highest();
+        }
+        layout.width = static_cast<size_t>(type.length) + (nullable ? 1 : 0);
+    }
+    row_width_ = 0;
+    for (const Layout &layout : layouts_) {
+        if (layout.long_value) {
+            row_width_ = 0;
+            break;
+        }
+        row_width_ += layout.width;
     }
     return true;
 }
 
 void Result::encode_held(Bytes &out)
 {
-    const size_t count = column_count();
-    for (size_t at = 0; count > 0 && at < cells_.size(); at += count)
-        encode_cells(std::span(cells_).subspan(at, count), out);
-    std::vector<Cell>().swap(cells_);
-    held_ = 0;
+    ErrorElement ignored;   // the description has seen that the values held fit
+    for (size_t row = 0; row < rows(); ++row)
+        encode([this, row](size_t column) { return cell(row, column); }, out, ignored);
+    std::vector<HeldValue>().swap(held_);
+    std::string().swap(held_bytes_);
+    held_size_ = 0;
 }
 
-bool Result::encode(std::span<const Cell> row, Bytes &out, ErrorElement &error) const
+bool Result::does_not_fit(size_t column, ErrorElement &error) const
 {
-    for (size_t column = 0; column < column_count(); ++column) {
-        const Cell &value = row[column];
-        const std::string &name = sources_[column].name;
-        if (value.kind == Cell::Kind::null) {
-            if (columns_[column].datatype < 0)
-                continue;
-            error = make_error(DBS_ERR_VALUE, "a NULL of column " + name +
-                                                  " came after the column was described as not nullable");
-            return false;
-        }
-        if (!fits(value, types_[column])) {
-            error = make_error(DBS_ERR_VALUE, "a value of column " + name + " does not fit " +
-                                                  types_[column].text);
-            return false;
-        }
+    error = make_error(DBS_ERR_VALUE, "a value of column " + sources_[column].name + " does not fit " +
+                                          layouts_[column].type.text);
+    return false;
+}
+
+bool Result::put(size_t column, const Value &value, Bytes &out, ErrorElement &error) const
+{
+    const Layout &layout = layouts_[column];
+    if (!layout.long_value) {
+        const size_t at = out.size();
+        out.resize(at + layout.width);
+        if (put_fixed(column, value, out.data() + at, error))
+            return true;
+        out.resize(at);
+        return false;
     }
-    encode_cells(row, out);
+    const bool null = value.kind == Value::Kind::null;
+    if (null && !layout.nullable)
+        return put_fixed(column, value, nullptr, error);   // refused
+    std::string scratch;
+    const std::string_view bytes = bytes_of(value, scratch);
+    if (!null && bytes.size() > static_cast<size_t>(layout.capacity))
+        return does_not_fit(column, error);
+    put_long_value(out, bytes, layout.nullable, null);
     return true;
 }
 
-void Result::encode_cells(std::span<const Cell> row, Bytes &out) const
+bool Result::put_fixed(size_t column, const Value &value, std::byte *to, ErrorElement &error) const
 {
-    std::string scratch;
-    for (size_t column = 0; column < column_count(); ++column) {
-        const ColumnType &type = types_[column];
-        const bool nullable = columns_[column].datatype < 0;
-        const Cell &value = row[column];
-        if (long_datatype(type.datatype)) {
-            put_long_value(out, bytes_of(value, scratch), nullable, value.kind == Cell::Kind::null);
-            continue;
+    const Layout &layout = layouts_[column];
+    const ColumnType &type = layout.type;
+    if (value.kind == Value::Kind::null) {
+        if (!layout.nullable) {
+            error = make_error(DBS_ERR_VALUE, "a NULL of column " + sources_[column].name +
+                                                  " came after the column was described as not nullable");
+            return false;
         }
-        if (value.kind == Cell::Kind::null) {
-            out.insert(out.end(), static_cast<size_t>(type.length), std::byte{0});
-            out.push_back(std::byte{1});
-            continue;
+        to[layout.width - 1] = std::byte{1};   // its data bytes stay zero
+        return true;
+    }
+    if (layout.stored) {
+        StoredValue stored;
+        if (!stored_value(value, stored) || !stored_fits(stored, type))
+            return does_not_fit(column, error);
+        std::memcpy(to, stored.bytes.data(), stored.bytes.size());
+        return true;
+    }
+    switch (type.datatype) {
+    case DT_INTEGER:
+        if (value.kind != Value::Kind::integer || value.integer < layout.lowest || value.integer > layout.highest)
+            return does_not_fit(column, error);
+        write_little_endian(to, static_cast<uint64_t>(value.integer), static_cast<size_t>(type.length));
+        return true;
+    case DT_FLOAT: {
+        if (!float_fits(value, type.length))
+            return does_not_fit(column, error);
+        const double number = real_of(value);
+        if (type.length == 4) {
+            const auto single = static_cast<float>(number);
+            uint32_t bits = 0;
+            std::memcpy(&bits, &single, sizeof bits);
+            write_little_endian(to, bits, 4);
+        } else {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            write_little_endian(to, bits, 8);
         }
-        switch (type.datatype) {
-        case DT_INTEGER:
-            put_little_endian(out, static_cast<uint64_t>(value.integer), static_cast<size_t>(type.length));
-            break;
-        case DT_FLOAT:
-            if (type.length == 4) {
-                const auto single = static_cast<float>(real_of(value));
-                uint32_t bits = 0;
-                std::memcpy(&bits, &single, sizeof bits);
-                put_little_endian(out, bits, 4);
-            } else {
-                const double number = real_of(value);
-                uint64_t bits = 0;
-                std::memcpy(&bits, &number, sizeof bits);
-                put_little_endian(out, bits, 8);
-            }
-            break;
-        case DT_DATE:
-        case DT_MONEY:
-        case DT_DECIMAL: {
-            StoredValue stored;
-            stored_value(value, stored);   // fits() has checked it
-            const auto *data = reinterpret_cast<const std::byte *>(stored.bytes.data());
-            out.insert(out.end(), data, data + stored.bytes.size());
-            break;
+        return true;
+    }
+    default: {
+        if (numeric(value)) {
+            // In SQLite's text form.
+            std::string scratch;
+            return put_fixed(column, Value{Value::Kind::text, 0, 0, bytes_of(value, scratch)}, to, error);
         }
-        default: {
-            const std::string_view bytes = bytes_of(value, scratch);
-            const bool varying =
-                type.datatype == DT_VARCHAR || type.datatype == DT_VARBYTE || type.datatype == DT_TEXT;
-            if (varying)
-                put_little_endian(out, bytes.size(), 2);
-            const auto *data = reinterpret_cast<const std::byte *>(bytes.data());
-            out.insert(out.end(), data, data + bytes.size());
-            const std::byte pad =
-                type.datatype == DT_CHAR || type.datatype == DT_C ? std::byte{' '} : std::byte{0};
-            out.insert(out.end(), static_cast<size_t>(type.capacity()) - bytes.size(), pad);
-            break;
+        const std::string_view bytes = value.bytes;
+        if (bytes.size() > static_cast<size_t>(layout.capacity))
+            return does_not_fit(column, error);
+        if (layout.varying) {
+            write_little_endian(to, bytes.size(), varchar_count_size);
+            to += varchar_count_size;
         }
-        }
-        if (nullable)
-            out.push_back(std::byte{0});
+        std::memcpy(to, bytes.data(), bytes.size());
+        if (layout.pad != std::byte{0})
+            std::fill(to + bytes.size(), to + layout.capacity, layout.pad);
+        return true;
+    }
     }
 }
 

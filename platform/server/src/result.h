@@ -1,18 +1,20 @@
 // The rows of a SELECT as they are sent: the first ones held until the
 // statement has run to its end or they take DBS_MAX_RESULT_HELD bytes, then
 // the columns described from them and every row encoded for the session
-// that answers it. A column with a declared type the server keeps has that
-// type, any other the type of the values held (integer 30/4, float 31/8,
-// the type of values all in one stored form, or a nullable varchar of the
-// longest). A held value that does not fit fails
-// the statement before anything is sent; a later row that does not fit its
-// column fails it at that row.
+// that answers it, each value read where it is (the statement's current row,
+// the rows held) straight into the message area. A column with a declared
+// type the server keeps has that type, any other the type of the values
+// held (integer 30/4, float 31/8, the type of values all in one stored form,
+// or a nullable varchar of the longest). A held value that does not fit
+// fails the statement before anything is sent; a later row that does not
+// fit its column fails it at that row.
 #ifndef DBSERVER_RESULT_H
 #define DBSERVER_RESULT_H
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codec.h"
@@ -20,7 +22,7 @@
 
 namespace dbserver {
 
-// One value of a result as the database gave it.
+// A value kept by whoever holds it (the rows of a computed catalog).
 struct Cell {
     enum class Kind : uint8_t { null, integer, real, text, blob };
     Kind kind = Kind::null;
@@ -29,12 +31,28 @@ struct Cell {
     std::string bytes;   // text and blob
 };
 
-// Where a result column comes from.
+// One value of a result as the database gives it: a number, or the bytes
+// of a text or blob, which it views (they stay valid until the statement
+// steps on, or as long as the result holds them).
+struct Value {
+    using Kind = Cell::Kind;
+    Kind kind = Kind::null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;   // text and blob
+};
+
+// Where a result column comes from, its declared type read.
 struct ColumnSource {
     std::string name;
     std::string declared;    // the table column's declared type; empty for an expression
     bool not_null = false;   // the table column is NOT NULL
+    Declared kind = Declared::none;   // what `declared` is
+    ColumnType type;                  // when it is a type the server keeps
 };
+
+// A column source, its declared type read.
+ColumnSource column_source(std::string name, std::string declared, bool not_null);
 
 // Where a result goes as its statement steps: its description, then its
 // rows in wire form.
@@ -50,42 +68,100 @@ public:
 
 class Result {
 public:
-    explicit Result(std::vector<ColumnSource> sources) : sources_(std::move(sources)) {}
+    explicit Result(size_t column_count) : column_count_(column_count) {}
 
-    size_t column_count() const { return sources_.size(); }
+    size_t column_count() const { return column_count_; }
     // The rows held.
-    size_t rows() const { return column_count() == 0 ? 0 : cells_.size() / column_count(); }
+    size_t rows() const { return column_count() == 0 ? 0 : held_.size() / column_count(); }
 
-    // Holds one row of column_count() cells; false once the rows held take
-    // DBS_MAX_RESULT_HELD bytes or more.
-    bool hold(std::vector<Cell> &row);
+    // Holds a copy of one row of column_count() values; false once the rows
+    // held take DBS_MAX_RESULT_HELD bytes or more.
+    bool hold(std::span<const Value> row);
 
-    // Gives every column its type from the rows held; false with the error
-    // when a value does not fit its column.
-    bool describe(ErrorElement &error);
+    // Gives every column its type from its source (one per column, kept by
+    // the caller while the result lives) and the rows held; false with the
+    // error when a value does not fit its column.
+    bool describe(std::span<const ColumnSource> sources, ErrorElement &error);
     // After describe().
     const std::vector<ColumnDescription> &columns() const { return columns_; }
     // Appends the rows held, as encode() does, and lets them go.
     void encode_held(Bytes &out);
-    // Appends a row that came after the description as the rows of
-    // GCA_TUPLES carry it: char blank-padded; varchar and byte varying as
-    // count, bytes and zero padding; byte zero-padded; integers and floats
-    // little-endian; long values as their header, segments and end; a
-    // nullable column's null byte last (1 for NULL, whose data bytes are
-    // zero). False with the error when a value does not fit its column as
+    // Appends a row that came after the description, its values given by
+    // `value_at(column)`, as the rows of GCA_TUPLES carry them: char
+    // blank-padded; varchar and byte varying as count, bytes and zero
+    // padding; byte zero-padded; integers and floats little-endian; long
+    // values as their header, segments and end; a nullable column's null
+    // byte last (1 for NULL, whose data bytes are zero). False with the
+    // error, and nothing appended, when a value does not fit its column as
     // described.
-    bool encode(std::span<const Cell> row, Bytes &out, ErrorElement &error) const;
+    template <class ValueAt>
+    bool encode(ValueAt value_at, Bytes &out, ErrorElement &error) const
+    {
+        const size_t start = out.size();
+        if (row_width_ != 0) {
+            // No long value: the row's bytes are there at once, zero.
+            out.resize(start + row_width_);
+            std::byte *to = out.data() + start;
+            for (size_t column = 0; column < column_count(); ++column) {
+                if (!put_fixed(column, value_at(column), to, error)) {
+                    out.resize(start);
+                    return false;
+                }
+                to += layouts_[column].width;
+            }
+            return true;
+        }
+        for (size_t column = 0; column < column_count(); ++column)
+            if (!put(column, value_at(column), out, error)) {
+                out.resize(start);
+                return false;
+            }
+        return true;
+    }
 
 private:
+    // A held value: its bytes are in held_bytes_.
+    struct HeldValue {
+        Value::Kind kind = Value::Kind::null;
+        int64_t integer = 0;
+        double real = 0;
+        size_t offset = 0;
+        size_t length = 0;
+    };
+    // How a described column's values go into a row.
+    struct Layout {
+        ColumnType type;
+        bool nullable = false;
+        bool long_value = false;
+        bool stored = false;      // in stored form
+        bool varying = false;     // a count before the bytes
+        std::byte pad{0};         // after the bytes
+        int32_t capacity = 0;     // characters or bytes
+        int64_t lowest = 0;       // of an integer
+        int64_t highest = 0;
+        size_t width = 0;         // bytes in a row, the null byte included
+    };
+
     // The type of column `column` from its values.
     bool type_from_values(size_t column, ColumnType &type, bool &nullable, ErrorElement &error) const;
-    const Cell &cell(size_t row, size_t column) const { return cells_[row * column_count() + column]; }
-    void encode_cells(std::span<const Cell> row, Bytes &out) const;
+    Value cell(size_t row, size_t column) const;
+    // Appends one value of column `column`; false with the error when it
+    // does not fit.
+    bool put(size_t column, const Value &value, Bytes &out, ErrorElement &error) const;
+    // Writes one value of a column that holds no long values into the
+    // column's zero bytes at `to`; false with the error when it does not
+    // fit.
+    bool put_fixed(size_t column, const Value &value, std::byte *to, ErrorElement &error) const;
+    // The error of a value that does not fit column `column`.
+    bool does_not_fit(size_t column, ErrorElement &error) const;
 
-    std::vector<ColumnSource> sources_;
-    std::vector<Cell> cells_;   // the rows held, row after row
-    size_t held_ = 0;           // bytes the cells take
-    std::vector<ColumnType> types_;
+    size_t column_count_;
+    std::span<const ColumnSource> sources_;
+    std::vector<HeldValue> held_;   // the rows held, row after row
+    std::string held_bytes_;        // their texts and blobs
+    size_t held_size_ = 0;          // what they count against DBS_MAX_RESULT_HELD
+    std::vector<Layout> layouts_;
+    size_t row_width_ = 0;   // the bytes of a row without long values; 0 with one
     std::vector<ColumnDescription> columns_;
 };
 

@@ -35,6 +35,9 @@ constexpr size_t singleton_rows = 2;
 constexpr size_t rows_per_message = DBS_BUFFER_SIZE - GCA_FRAME_HEADER_SIZE;
 // The log line of each preparation of a repeat query's SQLite statement.
 constexpr const char *repeat_query_prepared = "  repeat query statement prepared";
+// The log line of each preparation of a plain statement with host values,
+// whose SQLite statement the session caches.
+constexpr const char *statement_prepared = "  statement prepared";
 
 std::string hex(int32_t value)
 {
@@ -292,7 +295,7 @@ void Session::query()
     const Decoded decoded = decode_query(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_QUERY, why))
         return;
-    connection_.note("< GCA_QUERY " + describe_query(data));
+    connection_.note([&] { return "< GCA_QUERY " + describe_query(data); });
     if (!in_sql(data) || open_cursor(data) || update_current(data, data.modifier))
         return;
     Statement statement;
@@ -323,7 +326,7 @@ void Session::define()
     const Decoded decoded = decode_query(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_DEFINE, why))
         return;
-    connection_.note("< GCA_DEFINE " + describe_query(data));
+    connection_.note([&] { return "< GCA_DEFINE " + describe_query(data); });
     if (!in_sql(data))
         return;
     QueryId client_id, server_id;
@@ -340,13 +343,14 @@ void Session::define()
         sample.text = definition.text;
         definition.cursor_name = client_id.name;
     }
-    Prepared *kept = definition.cursor ? nullptr : &definition.prepared;
+    KeptStatement *kept = definition.cursor ? nullptr : &definition.prepared;
     if (!database_->check(sample, error, kept) ||
         !repeat_queries_.add(client_id, std::move(definition), server_id, error)) {
         answer({error});
         return;
     }
     connection_.note(repeat_query_prepared);
+    connection_.hold_output(true);   // the id with the response
     if (!connection_.send(GCA_QC_ID, encode_query_id(server_id), describe_query_id(server_id))) {
         ended_ = true;
         return;
@@ -361,7 +365,7 @@ void Session::invoke()
     const Decoded decoded = decode_invoke(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_INVOKE, why))
         return;
-    connection_.note("< GCA_INVOKE " + describe_invoke(data));
+    connection_.note([&] { return "< GCA_INVOKE " + describe_invoke(data); });
     Definition *definition = repeat_queries_.find(data.id);
     if (definition == nullptr) {
         answer({}, -1, RESPONSE_UNKNOWN_QUERY);   // the client defines it again
@@ -391,7 +395,7 @@ void Session::invoke()
     }
     if (!definition->prepared)
         connection_.note(repeat_query_prepared);
-    run_statement(statement, definition->modifier, &definition->prepared);
+    run_statement(statement, definition->facts, definition->modifier, &definition->prepared);
 }
 
 bool Session::decoded_well(Decoded decoded, int32_t type, const std::string &why)
@@ -437,14 +441,20 @@ void Session::begin_transaction()
         answer(errors);
 }
 
-void Session::run_statement(const Statement &statement, int32_t modifier, Prepared *kept)
+void Session::run_statement(const Statement &statement, int32_t modifier)
 {
-    if (savepoint_statement(statement.text))
+    run_statement(statement, facts_of(statement.text), modifier, nullptr);
+}
+
+void Session::run_statement(const Statement &statement, const StatementFacts &facts, int32_t modifier,
+                            KeptStatement *kept)
+{
+    if (facts.savepoint && savepoint_statement(statement.text))
         return;
     std::vector<ErrorElement> errors;
     int32_t row_count = -1;
     int32_t status = 0;
-    switch (classify(statement.text)) {
+    switch (facts.kind) {
     case StatementKind::commit:
         cursors_.clear();
         transactions_->commit(errors);
@@ -466,11 +476,14 @@ void Session::run_statement(const Statement &statement, int32_t modifier, Prepar
         break;
     case StatementKind::other: {
         RunOptions options;
-        options.count_rows = changes_rows(statement.text);
+        options.count_rows = facts.counts_rows;
         options.row_limit = (modifier & singleton_modifier) != 0 ? singleton_rows : 0;
         options.kept = kept;
+        options.cached = kept == nullptr && !statement.values.empty();
         const Outcome outcome =
             transactions_->run(statement, options, [this] { return interrupted(); }, *this);
+        if (options.cached && outcome.prepared)
+            connection_.note(statement_prepared);
         if (outcome.kind == Outcome::Kind::stopped)
             return;   // what stopped it is handled
         if (outcome.kind == Outcome::Kind::interrupted) {
@@ -493,13 +506,15 @@ bool Session::describe(const std::vector<ColumnDescription> &columns)
 {
     if (copying_)
         return true;   // the copy map described them
+    // The description, the rows and the response leave together.
+    connection_.hold_output(true);
     return send_description(columns, true);
 }
 
 bool Session::send_description(const std::vector<ColumnDescription> &columns, bool names)
 {
     if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_, names),
-                          describe_descriptor(columns))) {
+                          [&] { return describe_descriptor(columns); })) {
         ended_ = true;
         return false;
     }
@@ -508,18 +523,29 @@ bool Session::send_description(const std::vector<ColumnDescription> &columns, bo
 
 bool Session::send(Bytes &area, bool last)
 {
-    while (area.size() >= rows_per_message || (last && !area.empty())) {
-        const size_t length = std::min(area.size(), rows_per_message);
-        if (!connection_.send(copying_ ? GCA_CDATA : GCA_TUPLES, ByteSpan(area).first(length),
-                              "bytes=" + std::to_string(length))) {
+    // Whole messages from the front, then what is left, less than a
+    // message, moves to the front once.
+    size_t sent = 0;
+    bool going = true;
+    while (going && (area.size() - sent >= rows_per_message || (last && sent < area.size()))) {
+        const size_t length = std::min(area.size() - sent, rows_per_message);
+        if (!connection_.send(copying_ ? GCA_CDATA : GCA_TUPLES, ByteSpan(area).subspan(sent, length),
+                              [length] { return "bytes=" + std::to_string(length); })) {
             ended_ = true;
             return false;
         }
-        area.erase(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(length));
-        if (!between_messages())
-            return false;
+        sent += length;
+        if (!last || sent < area.size()) {
+            going = between_messages();
+        } else if (stopping_) {
+            // After the last message the answer that follows looks for an
+            // interrupt itself.
+            ended_ = true;
+            going = false;
+        }
     }
-    return true;
+    area.erase(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(sent));
+    return going;
 }
 
 bool Session::between_messages()
@@ -645,9 +671,11 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
         return false;
     }
     const int32_t level = connection_.level();
+    if (!errors.empty())
+        connection_.hold_output(true);   // with the response
     for (const ErrorElement &error : errors) {
         const std::span<const ErrorElement> one(&error, 1);
-        if (!connection_.send(GCA_ERROR, encode_errors(one, level), describe_errors(one))) {
+        if (!connection_.send(GCA_ERROR, encode_errors(one, level), [one] { return describe_errors(one); })) {
             ended_ = true;
             return false;
         }
@@ -657,10 +685,12 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
     Response response;
     response.status = transactions_->status() | status;
     response.row_count = row_count;
-    if (!connection_.send(GCA_RESPONSE, encode_response(response), describe_response(response))) {
+    if (!connection_.send(GCA_RESPONSE, encode_response(response),
+                          [&response] { return describe_response(response); })) {
         ended_ = true;
         return false;
     }
+    connection_.hold_output(false);   // the response ends the answer
     return true;
 }
 

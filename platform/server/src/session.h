@@ -109,7 +109,11 @@ private:
     // Runs a statement of a GCA_QUERY or GCA_INVOKE with its query
     // modifier and answers it; its rows go as a row description and rows
     // before the response. `kept` holds a repeat query's SQLite statement.
-    void run_statement(const Statement &statement, int32_t modifier, Prepared *kept = nullptr);
+    void run_statement(const Statement &statement, int32_t modifier);
+    // The same of a repeat query, with the facts of its text and its kept
+    // statement.
+    void run_statement(const Statement &statement, const StatementFacts &facts, int32_t modifier,
+                       KeptStatement *kept);
     // The result of the statement running: its row description, then its
     // rows in messages of the client's buffer size, polling for an
     // interrupt between the messages; false when the statement was

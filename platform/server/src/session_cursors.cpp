@@ -241,14 +241,16 @@ void Session::start_cursor(const std::string &client_name, Statement select, boo
         answer({error});
         return;
     }
-    if (!connection_.send(GCA_QC_ID, encode_query_id(server_id), describe_query_id(server_id))) {
+    connection_.hold_output(true);   // the id, the description and the response
+    if (!connection_.send(GCA_QC_ID, encode_query_id(server_id),
+                          [&server_id] { return describe_query_id(server_id); })) {
         ended_ = true;
         return;
     }
     Bytes descriptor = encode_descriptor(columns, ++descriptions_sent_, true);
     if (readonly)   // the result modifier's bit 0x4: the client may fetch ahead
         descriptor[4] = static_cast<std::byte>(static_cast<uint8_t>(descriptor[4]) | 0x4);
-    if (!connection_.send(GCA_TDESCR, descriptor, describe_descriptor(columns))) {
+    if (!connection_.send(GCA_TDESCR, descriptor, [&columns] { return describe_descriptor(columns); })) {
         ended_ = true;
         return;
     }
@@ -265,7 +267,7 @@ void Session::fetch()
                                                   " bytes cannot be read")});
         return;
     }
-    connection_.note("< GCA_FETCH " + describe_query_id(id));
+    connection_.note([&id] { return "< GCA_FETCH " + describe_query_id(id); });
     const int32_t asked = fetch_count(id);
     if (asked == 0) {
         answer({make_error(DBS_ERR_MALFORMED, "a GCA_FETCH asks for 1 to " +
@@ -285,16 +287,13 @@ void Session::fetch()
         const auto from = cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->starts[cursor->next]);
         Bytes area(from, cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->starts[cursor->next + sent]));
         cursor->next += sent;
-        if (!send(area, true)) {
-            connection_.hold_output(false);
+        if (!send(area, true))
             return;
-        }
     }
     cursor->current = sent > 0;
     const bool exhausted = cursor->next >= total;
     const int32_t status = exhausted && (asked > 1 || sent == 0) ? RESPONSE_NO_ROWS : 0;
     answer({}, static_cast<int32_t>(sent), status);
-    connection_.hold_output(false);
 }
 
 void Session::close_cursor()

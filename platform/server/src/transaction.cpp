@@ -43,8 +43,14 @@ Outcome Transactions::attempt(const Statement &statement, const RunOptions &opti
         begun_ = false;
     const bool commits = autocommit_ && !begun();
     RunOptions guarded = options;
-    guarded.before_run = [&](bool writes, ErrorElement &error) {
-        return before_run(writes, interrupt, opened, error);
+    // One pointer: the call is kept without an allocation of its own.
+    const struct {
+        Transactions *self;
+        const std::function<bool()> *interrupt;
+        bool *opened;
+    } turn{this, &interrupt, &opened};
+    guarded.before_run = [&turn](bool writes, ErrorElement &error) {
+        return turn.self->before_run(writes, *turn.interrupt, *turn.opened, error);
     };
     Outcome outcome = database_.execute(statement, guarded, interrupt, sink);
     if (outcome.kind == Outcome::Kind::failed && outcome.error.local_error == DBS_ERR_BUSY)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/tests/support/session_for_test.h"
 #include "fe_catalog.h"
 #include "base/tests/datatype_values.h"
 #include "fe_names.h"

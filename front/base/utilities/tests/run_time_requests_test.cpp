@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/tests/fake_embedrt/fake_embedrt.h"
+#include "catalog/tests/support/session_for_test.h"
 #include "fe_catalog.h"
 #include "fe_start.h"
 #include "fe_utilities.h"

@@ -95,6 +95,11 @@
                                                refused (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_PREPARED         256        /* statements one association keeps prepared; more
                                                are refused (DBS_ERR_NOT_SUPPORTED) */
+#define DBS_STATEMENT_CACHE      64         /* SQLite statements one association keeps for its
+                                               plain statements with host values, by text;
+                                               the least recently used goes first, and all go
+                                               when a definition statement runs or a
+                                               transaction that ran one rolls back */
 #define DBS_MAX_CURSORS          256        /* cursors one association keeps open; more are
                                                refused (DBS_ERR_NOT_SUPPORTED) */
 #define DBS_MAX_FETCH_ROWS       150000     /* rows one GCA_FETCH may ask for */
