@@ -18,27 +18,6 @@ using dbserver_testing::ServerTest;
 constexpr int32_t char_type = 20;
 constexpr int32_t create_procedure = 36;   // GCA_CREPROC
 
-// The rows of an answer whose columns are all char(width)s, blanks cut.
-std::vector<std::vector<std::string>> char_rows(const raw::Answer &answer)
-{
-    std::vector<std::vector<std::string>> rows;
-    const std::optional<raw::Description> description = raw::parse_description(answer.description);
-    if (!description || description->columns.empty())
-        return rows;
-    size_t at = 0;
-    while (at < answer.rows.size()) {
-        std::vector<std::string> row;
-        for (const raw::Column &column : description->columns) {
-            std::string value = answer.rows.substr(at, static_cast<size_t>(column.length));
-            value.erase(value.find_last_not_of(' ') + 1);
-            row.push_back(value);
-            at += static_cast<size_t>(column.length);
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 class CatalogsTest : public ServerTest {
 protected:
     void SetUp() override
@@ -57,7 +36,7 @@ protected:
     // The zrtables row of `name` (its columns from table_owner on).
     std::vector<std::vector<std::string>> tables_row(const std::string &name)
     {
-        return char_rows(ok(fred_.query("select table_owner, create_date, alter_date, table_type, table_version, "
+        return raw::text_rows(ok(fred_.query("select table_owner, create_date, alter_date, table_type, table_version, "
                                         "system_use, unique_rule from zrtables where table_name = '" + name + "'")));
     }
 
@@ -71,7 +50,7 @@ TEST_F(CatalogsTest, TheProductCapabilitiesComeInTheirOrder)
     ASSERT_TRUE(description);
     EXPECT_EQ(description->columns, (std::vector<raw::Column>{{char_type, 32, "cap_value"},
                                                               {char_type, 32, "cap_capability"}}));
-    EXPECT_EQ(char_rows(answer), (std::vector<std::vector<std::string>>{
+    EXPECT_EQ(raw::text_rows(answer), (std::vector<std::vector<std::string>>{
                                      {"00605", "tamris/sql_level"},
                                      {"00605", "common/sql_level"},
                                      {"00605", "standard_catalog_level"},
@@ -97,7 +76,7 @@ TEST_F(CatalogsTest, EachAssociationSeesItsOwnUserAmongTheConstants)
         EXPECT_EQ(description->columns, (std::vector<raw::Column>{{char_type, 32, "user_name"},
                                                                   {char_type, 32, "dba_name"},
                                                                   {char_type, 32, "system_owner"}}));
-        EXPECT_EQ(char_rows(answer), (std::vector<std::vector<std::string>>{{user, "boss", "$tamris"}}));
+        EXPECT_EQ(raw::text_rows(answer), (std::vector<std::vector<std::string>>{{user, "boss", "$tamris"}}));
     }
 }
 
@@ -164,7 +143,7 @@ TEST_F(CatalogsTest, ExtraRowsShowAndTheServersOwnTablesDoNot)
                                           "'2026_01_05 14:05:09 GMT', '2026_01_05 14:05:09 GMT', 'T', 'ZR6.0', 'U', 'D')"));
     EXPECT_EQ(tables_row("t"), (std::vector<std::vector<std::string>>{
                                    {"ann", "2026_01_05 14:05:09 GMT", "2026_01_05 14:05:09 GMT", "T", "ZR6.0", "U", "D"}}));
-    EXPECT_TRUE(char_rows(ok(fred_.query("select table_name from zrtables where table_name like 'dbserver%' "
+    EXPECT_TRUE(raw::text_rows(ok(fred_.query("select table_name from zrtables where table_name like 'dbserver%' "
                                          "or table_name like 'sqlite%'")))
                     .empty());
 }
