@@ -5,9 +5,7 @@
 // as it was. Yes and no words of the session language.
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include <portlayer/te.h>
 
 #include "base/tests/child_process.h"
+#include "pseudo_terminal.h"
 #include "fe_errors.h"
 #include "fe_utilities.h"
 #include "base/tests/fresh_process.h"
@@ -91,41 +90,22 @@ TerminalOutcome on_terminal(Body body, const std::string &wait_for, const std::s
                             bool hang_up = false)
 {
     TerminalOutcome outcome;
-    int master = -1;
-    std::fflush(nullptr);
-    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
+    PseudoTerminal terminal([&] {
         signal(SIGHUP, SIG_IGN);
         body();
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    if (child < 0)
+    });
+    if (!terminal.started())
         return outcome;
-    char chunk[256];
-    bool typed = false;
-    for (;;) {
-        const ssize_t count = read(master, chunk, sizeof chunk);
-        if (count <= 0)
-            break;
-        outcome.shown.append(chunk, static_cast<std::size_t>(count));
-        if (!typed && outcome.shown.find(wait_for) != std::string::npos) {
-            typed = true;
-            if (write(master, keys.data(), keys.size()) < 0 || hang_up)
-                break;
-        }
+    if (terminal.waitFor(wait_for)) {
+        terminal.type(keys);
+        if (hang_up)
+            terminal.hangUp();
     }
-    close(master);
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-        outcome.exit_status = WEXITSTATUS(status);
+    const PseudoTerminal::End end = terminal.wait();
+    outcome.shown = terminal.shown();
+    if (end.exited)
+        outcome.exit_status = end.status;
     return outcome;
-}
-
-bool same_modes(const termios &a, const termios &b)
-{
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 void no_handler() {}
@@ -166,7 +146,8 @@ TEST(Prompts, RawModeShowsNoKeyAndRestoresTheTerminal)
             termios after{};
             tcgetattr(STDIN_FILENO, &after);
             fill_exit_table();
-            std::printf("|%d %s %s|", status, buffer, same_modes(before, after) ? "same" : "changed");
+            std::printf("|%d %s %s|", status, buffer,
+                        sameModes(before, after) ? "same" : "changed");
         },
         "Secret\t", "pw9\r");
     EXPECT_EQ(outcome.exit_status, 0);
