@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     once();
     const Terminal &terminal = kTerminals[data[0] % kTerminalCount];
-    ZRUIfedata()->ui_test_mode = (data[0] & 0x80) != 0 ? 1 : 0;
+    ZRUIfedata()->fd_test_mode = (data[0] & 0x80) != 0 ? 1 : 0;
     setenv("TERM_TAMRIS", terminal.type, 1);
     if (terminal.fixture)
         setenv("ZR_TERMCAP_FILE", ZR_FIXTURE_TERMCAP, 1);

@@ -25,7 +25,7 @@ bool is_byte(const KEYSTROKE *key, unsigned char byte)
     return key != nullptr && key->code == 0 && key->character == byte;
 }
 
-bool test_mode() { return ZRUIfedata()->ui_test_mode != 0; }
+bool test_mode() { return ZRUIfedata()->fd_test_mode != 0; }
 
 // A key stroke through the terminal driver, recorded as the forms record it.
 KEYSTROKE *driver_key()

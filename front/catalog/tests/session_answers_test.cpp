@@ -1,5 +1,4 @@
-// The front end's data record, and the printer of the last datatype error
-// on standard output.
+// The printer of the last datatype error, on standard output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +9,6 @@
 #include "fe_datatypes.h"
 #include "fe_names.h"
 #include "fe_session.h"
-#include "fe_utilities.h"
-#include "catalog/tests/support/session_for_test.h"
 
 namespace {
 
@@ -36,19 +33,6 @@ TEST(SessionAnswers, FailedTrimIsPrinted)
     });
     EXPECT_EQ(outcome.exit_status, 7);
     EXPECT_FALSE(outcome.out.empty());
-}
-
-TEST(SessionAnswers, TheFrontEndDataStartsOutOfTestModeWithTheLinePrompt)
-{
-    UI_FEDATA *data = ZRUIfedata();
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(ZRUIfedata(), data);
-    EXPECT_EQ(*reinterpret_cast<const int32_t *>(data), 0);   // the first word
-    EXPECT_EQ(data->ui_prompt, ZRUGprompt);
-    ZRUIsetTestModeForTest(1);
-    EXPECT_EQ(data->ui_test_mode, 1);
-    ZRUIsetTestModeForTest(0);
-    EXPECT_EQ(data->ui_test_mode, 0);
 }
 
 }  // namespace

@@ -25,4 +25,4 @@ void set_product_session_for_test()
     ZRUIsetSessionForTest(UI_LOWER_CASE, UI_LOWER_CASE, "00605", UI_DML_SQL);
 }
 
-void ZRUIsetTestModeForTest(int32_t on) { ZRUIfedata()->ui_test_mode = on != 0 ? 1 : 0; }
+void ZRUIsetTestModeForTest(int32_t on) { ZRUIfedata()->fd_test_mode = on != 0 ? 1 : 0; }
