@@ -19,7 +19,6 @@
 // to rest nearer the edge.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -42,8 +41,14 @@ void go(int32_t from_row, int32_t from_column, int32_t to_row, int32_t to_column
 
 void attributes_off()
 {
-    if (ZRpda != 0 || ZRpfonts != 0 || ZRpcolor != 0)
-        TDdaout(0, 0, 0);
+    if (ZRpda != 0) {
+        td::send(ZREA);
+        ZRpda = 0;
+    }
+    if (ZRpcolor != 0) {
+        td::send(ZRYA);
+        ZRpcolor = 0;
+    }
 }
 
 int32_t rows_in_table() { return std::clamp(ZRLINES, 0, TD_MOST_LINES); }
@@ -257,8 +262,12 @@ int32_t Refresh::run()
     screen_cursor_row_ = screen_->cursor_row;
     screen_cursor_column_ = screen_->cursor_column;
 
-    if (window_ != screen_ && window_->leave == 0 && shifting == 0 && !check_view())
+    if (window_ != screen_ && window_->leave == 0 && shifting == 0 && !check_view()) {
+        // The screen image's cursor follows the terminal's.
+        screen_->cursor_row = ZRly - screen_->begin_row;
+        screen_->cursor_column = ZRlx - screen_->begin_column;
         return 1;
+    }
     clear_if_asked();
     if (!send_rows())
         return 1;
@@ -483,18 +492,19 @@ void Refresh::clear_if_asked()
         return;
     if (self) {
         if (ZRTDfcFromClear != 0) {
-            // A clear of the screen image sends the clear alone.
+            // A clear of the screen image sends the clear alone (and ends
+            // the attributes a clear would paint with).
             td::attributes_off();
         } else {
             td::send(ZREA);
             td::send(ZRLE);
             td::send(ZRYA);
+            ZRpda = ZRpfonts = ZRpcolor = 0;
             if (td::has(ZRLD) && ZRXD == 0)
                 td::send(ZRLD);
             if (ZRKY != 0)
                 td::send(ZRKS);
         }
-        ZRpda = ZRpfonts = ZRpcolor = 0;
         ZRTDcda_prev = 0;
         ZRTDptr_prev = nullptr;
         td::mark_table(0);
@@ -502,11 +512,10 @@ void Refresh::clear_if_asked()
     if ((window_->flags & TD_WIN_FULL_SCREEN) != 0 || screen_->clear != 0) {
         td::attributes_off();
         td::send(ZRCL, ZRLINES);
+        // The clear leaves the cursor at the top left.
         ZRly = ZRlx = 0;
-        screen_->cursor_row = std::abs(screen_->begin_row);
-        screen_->cursor_column = std::abs(screen_->begin_column);
-        if (screen_->begin_row > 0 || screen_->begin_column > 0)
-            td::go(0, 0, screen_->begin_row, screen_->begin_column);
+        screen_->cursor_row = -screen_->begin_row;
+        screen_->cursor_column = -screen_->begin_column;
         screen_->clear = 0;
         if (!self)
             TDerase(screen_);
