@@ -138,6 +138,9 @@ private:
     void shift_aside(int64_t cx, int64_t cy);
     bool scroll_forward(int64_t first, int64_t through);
     bool scroll_back(int64_t first, int64_t through);
+    bool send_scrolled_row(int32_t row);
+    void follow_view();
+    void repaint_in_place();
     void repaint_shifted();
     void clear_if_asked();
     bool send_rows();
@@ -262,10 +265,9 @@ int32_t Refresh::run()
     screen_cursor_row_ = screen_->cursor_row;
     screen_cursor_column_ = screen_->cursor_column;
 
-    if (window_ != screen_ && window_->leave == 0 && shifting == 0 && !check_view()) {
-        // The screen image's cursor follows the terminal's.
-        screen_->cursor_row = ZRly - screen_->begin_row;
-        screen_->cursor_column = ZRlx - screen_->begin_column;
+    // A window on the bottom line never moves the view.
+    if (window_ != screen_ && window_->leave == 0 && shifting == 0 && !view_suspended_ && !check_view()) {
+        follow_view();
         return 1;
     }
     clear_if_asked();
@@ -285,9 +287,10 @@ bool Refresh::check_view()
     const bool moves = window_->viewport_relative != 0;
     bool done = true;
     if ((cx >= 0 && cx < ZRCOLS) || !moves) {
+        // A window fixed on the terminal shows whatever the view.
         if (cy >= ZRLINES - top_->origin_row - 1 && moves)
             done = shift_forward(cy);
-        else if (cy < 0)
+        else if (cy < 0 && moves)
             done = shift_back(cy);
     } else {
         shift_aside(cx, cy);
@@ -309,9 +312,7 @@ bool Refresh::shift_forward(int64_t cy)
     if (gap < vertical_step_ && (top_->flags & TD_WIN_REPAINT) != 0) {
         for (int64_t row = first_hidden; row <= through && row < top_->lines; ++row)
             --screen_->begin_row;
-        TDtouchwin(top_);
-        const Shifting nested;
-        TDrefresh(top_);
+        repaint_in_place();
         return true;
     }
     if (gap < vertical_step_)
@@ -358,11 +359,10 @@ bool Refresh::scroll_forward(int64_t first, int64_t through)
         mark_row(top_, k);
         --screen_->begin_row;
         screen_->cursor_row = ZRLINES - 2;
-        if (TDmakech(top_, k) != 0) {
+        if (!send_scrolled_row(k)) {
             done = false;
             break;
         }
-        unmark_row(top_, k);
         if (region && ZRlx > ZRCOLS - 1)
             td::go(0, ZRCOLS - 1, screen_->cursor_row, screen_->cursor_column);
         else
@@ -378,6 +378,21 @@ bool Refresh::scroll_forward(int64_t first, int64_t through)
     return done;
 }
 
+// Sends a row of the top-level window that a scroll brought into view;
+// one that is still off the rows the window may use (a window that begins
+// below or above the screen) stays changed for later. False when it could
+// not be sent.
+bool Refresh::send_scrolled_row(int32_t row)
+{
+    const int64_t at = int64_t{top_->origin_row} + screen_->begin_row + top_->begin_row + row;
+    if (at < 0 || at > ZRLINES - 2)
+        return true;
+    if (TDmakech(top_, row) != 0)
+        return false;
+    unmark_row(top_, row);
+    return true;
+}
+
 // The cursor above the screen: the view moves back, by scrolling the
 // terminal back inside its scrolling region when the shift is short.
 bool Refresh::shift_back(int64_t cy)
@@ -390,9 +405,7 @@ bool Refresh::shift_back(int64_t cy)
         if ((top_->flags & TD_WIN_REPAINT) != 0) {
             for (int64_t row = last_hidden; row >= through && row >= 0; --row)
                 ++screen_->begin_row;
-            TDtouchwin(top_);
-            const Shifting nested;
-            TDrefresh(top_);
+            repaint_in_place();
             return true;
         }
         return scroll_back(std::min<int64_t>(last_hidden, top_->lines - 1), through);
@@ -427,11 +440,10 @@ bool Refresh::scroll_back(int64_t first, int64_t through)
         mark_row(top_, i);
         ++screen_->begin_row;
         screen_->cursor_row = top_->origin_row;
-        if (TDmakech(top_, i) != 0) {
+        if (!send_scrolled_row(i)) {
             done = false;
             break;
         }
-        unmark_row(top_, i);
         td::go(screen_->cursor_row, screen_->cursor_column);
     }
     send_text(full_screen);
@@ -476,8 +488,25 @@ void Refresh::shift_aside(int64_t cx, int64_t cy)
     repaint_shifted();
 }
 
+// The view has moved and the terminal has not: the screen image's cursor
+// (the terminal's less the view) follows.
+void Refresh::follow_view()
+{
+    screen_->cursor_row = ZRly - screen_->begin_row;
+    screen_->cursor_column = ZRlx - screen_->begin_column;
+}
+
+void Refresh::repaint_in_place()
+{
+    follow_view();
+    TDtouchwin(top_);
+    const Shifting nested;
+    TDrefresh(top_);
+}
+
 void Refresh::repaint_shifted()
 {
+    follow_view();
     char bottom[TD_SAVE_ROW_SIZE];
     const Shifting nested;
     ZRTDctsClearToScroll(top_, bottom);

@@ -21,11 +21,22 @@
 
 namespace screen_test {
 
-// The letters whose cells the emulator shows as lines and corners in the
-// line-drawing set; any other character shows as itself.
-inline bool drawn_as_line(char character)
+// The letters of the line-drawing set that draw lines, corners, tees and
+// the cross: what the forms draw with.
+inline bool box_letter(char character)
 {
-    return std::string_view("`afgjklmnopqrstuvwxyz~").find(character) != std::string_view::npos;
+    return std::string_view("jklmnqtuvwx").find(character) != std::string_view::npos;
+}
+
+// Whether the oracle's cell shows `character` in `attribute`. The set's
+// other symbols (from '`' to '~') show as their letter or as '?' (a symbol
+// the oracle has no letter for), in the set or not.
+inline bool shows(const ScreenOracle::Cell &shown, char character, unsigned char attribute)
+{
+    const bool in_set = (attribute & TD_ATTR_LINE_DRAWING) != 0;
+    if (in_set && !box_letter(character) && character >= '`' && character <= '~')
+        return shown.character == character || shown.character == '?';
+    return shown.character == character && shown.line_drawing == (in_set && box_letter(character));
 }
 
 // A window's rows as text.
@@ -116,8 +127,7 @@ protected:
                 const char character = screen->text[row][column];
                 const unsigned char attribute = screen->attributes[row][column];
                 const ScreenOracle::Cell shown = oracle_->cell(row, column);
-                const bool line = (attribute & TD_ATTR_LINE_DRAWING) != 0 && drawn_as_line(character);
-                if (shown.character != character || shown.line_drawing != line ||
+                if (!shows(shown, character, attribute) ||
                     shown.bold != ((attribute & TD_ATTR_BOLD) != 0) ||
                     shown.underline != ((attribute & TD_ATTR_UNDERLINE) != 0) ||
                     shown.blink != ((attribute & TD_ATTR_BLINK) != 0) ||
