@@ -274,6 +274,54 @@ TEST_F(Refresh, TheScreenImagesClearSendsTheClearAlone)
     EXPECT_NE(repaint.find("again"), std::string::npos);
 }
 
+// The forms layer's requests: up and down bring the current window's rows
+// into view by scrolling, TDutil sets the view and repaints keeping the
+// message line; the forms editor's requests over its one window.
+TEST_F(Refresh, ViewScrollRequestsShowTheCurrentWindow)
+{
+    ASSERT_TRUE(open("zr-xterm"));
+    TDwinmsg("message");
+    TDWINDOW *form = tall_form(60);
+    ASSERT_NE(form, nullptr);
+    form->leave = 1;
+    refresh(form);
+    TDWINDOW *current = keep(TDsubwin(form, 3, 20, 30, 10, nullptr));
+    ASSERT_NE(current, nullptr);
+    TDmove(current, 1, 4);
+    EXPECT_EQ(TDscrlup(form, current), 0);
+    EXPECT_EQ(differences(), "");
+    EXPECT_LT(ZRcurscr->begin_row, 0);
+    EXPECT_EQ(oracle().cursor(), (ScreenOracle::Position{31 + ZRcurscr->begin_row, 14}));
+    EXPECT_EQ(form->flags & TD_WIN_VIEW_SCROLL, 0u);
+    EXPECT_EQ(TDscrlup(form, current), 0);   // in view already: nothing
+    TDWINDOW *top = keep(TDsubwin(form, 3, 20, 0, 10, nullptr));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(TDscrldn(form, top), 0);
+    EXPECT_EQ(differences(), "");
+    EXPECT_EQ(ZRcurscr->begin_row, 0);
+    EXPECT_EQ(oracle().row(0).substr(0, 6), label(0));
+
+    EXPECT_EQ(TDutil(form, current, -20, 0), 0);
+    EXPECT_EQ(differences(), "");
+    EXPECT_EQ(oracle().row(0).substr(0, 6), label(20));
+    EXPECT_EQ(oracle().row(23).substr(0, 8), "message ");
+    EXPECT_EQ(oracle().cursor(), (ScreenOracle::Position{11, 14}));
+
+    // The forms editor: down to a row below the screen and back up.
+    TDclear(ZRcurscr);
+    form->leave = 0;
+    TDmove(form, 0, 0);
+    refresh(form);
+    EXPECT_EQ(TDupvfsl(form, 40), 0);
+    EXPECT_EQ(differences(), "");
+    EXPECT_EQ(form->cursor_row, 40);
+    EXPECT_EQ(oracle().cursor().row, 40 + ZRcurscr->begin_row);
+    EXPECT_EQ(TDupvfsl(form, 40), 0);   // unchanged: nothing
+    EXPECT_EQ(TDdnvfsl(form), 0);
+    EXPECT_EQ(differences(), "");
+    EXPECT_EQ(ZRcurscr->begin_row, 0);
+}
+
 // Refreshes inside a refresh (a view shift's repaint) add to its output,
 // written at its end: before that the output goes out only when the buffer
 // fills; a refresh whose scroll is refused (no sr) still writes what it had
@@ -336,6 +384,37 @@ TEST_F(Refresh, TwoWidthTerminalsSwitchTheirColumnMode)
     ASSERT_TRUE(set_up("zr-xterm", false));
     EXPECT_EQ(ZRTDscSizeChg(1), 0);
     EXPECT_EQ(ZRCOLS, 80);
+}
+
+// On a terminal that keeps attributes per cell (xs), a plain character
+// written where a reverse run begins would take the run's attribute: the
+// rest of the line is cleared first, and what the clear wiped right of a
+// narrow window goes out again from the copy of the screen kept before.
+TEST_F(Refresh, OnAnAttributePerCellTerminalALineClearGoesFirstAndIsRepaired)
+{
+    ASSERT_TRUE(set_up("zr-xs"));
+    TDWINDOW *form = keep(TDnewwin(24, 80, 0, 0));
+    ASSERT_NE(form, nullptr);
+    TDmvstrwadd(form, 5, 10, const_cast<char *>("BBBB"));
+    TDmvstrwadd(form, 5, 20, const_cast<char *>("cccc"));
+    for (int32_t column = 10; column < 14; ++column)
+        form->attributes[5][column] = TD_ATTR_REVERSE;
+    TDtouchwin(form);
+    TDmove(form, 0, 0);
+    ASSERT_EQ(TDrefresh(form), 0);
+    TDWINDOW *narrow = keep(TDsubwin(form, 1, 8, 5, 8, nullptr));
+    ASSERT_NE(narrow, nullptr);
+    TDmvstrwadd(narrow, 0, 2, const_cast<char *>("x"));
+    narrow->attributes[0][2] = 0;
+    const std::size_t mark = sent().size();
+    EXPECT_EQ(TDrefresh(narrow), 0);
+    const std::string bytes = sent_since(mark);
+    const std::size_t clear = bytes.find(esc("[K"));
+    ASSERT_NE(clear, std::string::npos) << testing::PrintToString(bytes);
+    EXPECT_EQ(bytes.find('x'), clear + 3);
+    EXPECT_NE(bytes.find("cccc", clear), std::string::npos) << testing::PrintToString(bytes);
+    EXPECT_EQ(std::string(ZRcurscr->text[5], 24), std::string(10, ' ') + "x" + std::string(9, ' ') + "cccc");
+    EXPECT_EQ(ZRcurscr->attributes[5][10], 0);
 }
 
 // Windows whose position or cursor lie anywhere: the refresh writes what
