@@ -205,5 +205,30 @@ int ts_read(FILE *in, TS_EDIT *edit)
     if (strlen(rest) >= sizeof edit->text)
         return -1;
     strcpy(edit->text, rest);
+    if (edit->kind == TS_TABLE) {
+        int at = 0;
+        if (sscanf(rest, "%d%n", &edit->rule, &used) != 1)
+            return -1;
+        for (int column; edit->separators < TS_MOST_SEPARATORS &&
+                         sscanf(rest + (at += used), "%d%n", &column, &used) == 1;)
+            edit->separator_at[edit->separators++] = column;
+    }
     return 1;
+}
+
+int ts_open_run(int argc, char **argv, const char *program, const char *offsets_mode, TS_RUN *run)
+{
+    if (argc != 5) {
+        fprintf(stderr, "usage: %s SCRIPT OUTPUT STEPS OFFSETS\n", program);
+        return 1;
+    }
+    run->script = fopen(argv[1], "r");
+    run->output = argv[2];
+    run->steps = fopen(argv[3], "w");
+    run->offsets = fopen(argv[4], offsets_mode);
+    if (run->script == NULL || run->steps == NULL || run->offsets == NULL) {
+        fprintf(stderr, "%s: cannot open the files\n", program);
+        return 1;
+    }
+    return 0;
 }

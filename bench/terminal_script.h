@@ -52,6 +52,8 @@ extern "C" {
 #define TS_TALL_ROW 't'    /* text at row, column of the tall form */
 #define TS_VIEW 'S'        /* the tall form's cursor to row, column: the rows shown follow it */
 
+#define TS_MOST_SEPARATORS 8
+
 typedef struct TS_EDIT {
     char kind;
     int row;
@@ -59,6 +61,11 @@ typedef struct TS_EDIT {
     int count;
     int attribute;
     char text[TS_TEXT_SIZE];
+    /* A table field's: the rows from its top to its title rule, and the
+     * columns from its left to each separator. */
+    int rule;
+    int separators;
+    int separator_at[TS_MOST_SEPARATORS];
 } TS_EDIT;
 
 /* Writes the script of `seed` to `out`; returns the number of edits. */
@@ -67,6 +74,18 @@ int ts_generate(unsigned seed, FILE *out);
 /* Reads the next edit: 1, 0 at the end of the script, -1 for a line that
  * is not an edit. */
 int ts_read(FILE *in, TS_EDIT *edit);
+
+/* The files of a peer's run from its command line, SCRIPT OUTPUT STEPS
+ * OFFSETS: the script read, the steps written, the offsets opened in
+ * `offsets_mode`, the output's name left to the peer. 0, or 1 after a
+ * message naming `program`. */
+typedef struct TS_RUN {
+    FILE *script;
+    const char *output;
+    FILE *steps;
+    FILE *offsets;
+} TS_RUN;
+int ts_open_run(int argc, char **argv, const char *program, const char *offsets_mode, TS_RUN *run);
 
 /* The kinds of step the benchmark counts bytes by, and the group of an
  * edit's kind (an index below TS_GROUPS, or -1). */

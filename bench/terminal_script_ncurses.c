@@ -110,17 +110,16 @@ static long written(FILE *out)
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        fprintf(stderr, "usage: terminal_script_ncurses SCRIPT OUTPUT STEPS OFFSETS\n");
+    TS_RUN run;
+    if (ts_open_run(argc, argv, "terminal_script_ncurses", "r", &run) != 0)
         return 1;
-    }
-    FILE *script = fopen(argv[1], "r");
-    FILE *out = fopen(argv[2], "wb");
-    FILE *steps = fopen(argv[3], "w");
-    FILE *offsets = fopen(argv[4], "r");
+    FILE *const script = run.script;
+    FILE *const steps = run.steps;
+    FILE *const offsets = run.offsets;
+    FILE *out = fopen(run.output, "wb");
     FILE *in = fopen("/dev/null", "r");
-    if (script == NULL || out == NULL || steps == NULL || offsets == NULL || in == NULL) {
-        fprintf(stderr, "terminal_script_ncurses: cannot open the files\n");
+    if (out == NULL || in == NULL) {
+        fprintf(stderr, "terminal_script_ncurses: cannot open the output\n");
         return 1;
     }
     use_env(FALSE);
@@ -156,17 +155,12 @@ int main(int argc, char **argv)
         case TS_BOX:
             boxed(form, edit.row, edit.column, edit.count, edit.attribute);
             break;
-        case TS_TABLE: {
+        case TS_TABLE:
             boxed(form, edit.row, edit.column, edit.count, edit.attribute);
-            int at = 0;
-            int used = 0;
-            int rule = 0;
-            if (sscanf(edit.text, "%d%n", &rule, &used) == 1)
-                horizontal(form, edit.row + rule, edit.column, edit.attribute);
-            for (int column; sscanf(edit.text + (at += used), "%d%n", &column, &used) == 1;)
-                vertical(form, edit.row, edit.column + column, edit.count);
+            horizontal(form, edit.row + edit.rule, edit.column, edit.attribute);
+            for (int i = 0; i < edit.separators; ++i)
+                vertical(form, edit.row, edit.column + edit.separator_at[i], edit.count);
             break;
-        }
         case TS_KEY:
             put_text(form, edit.row, edit.column, edit.text, edit.attribute, 1);
             cursor_row = edit.row;

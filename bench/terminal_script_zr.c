@@ -48,17 +48,12 @@ static void put_text(TDWINDOW *window, int row, int column, const char *text, in
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        fprintf(stderr, "usage: terminal_script_zr SCRIPT OUTPUT STEPS OFFSETS\n");
+    TS_RUN run;
+    if (ts_open_run(argc, argv, "terminal_script_zr", "w", &run) != 0)
         return 1;
-    }
-    FILE *script = fopen(argv[1], "r");
-    FILE *steps = fopen(argv[3], "w");
-    FILE *offsets = fopen(argv[4], "w");
-    if (script == NULL || steps == NULL || offsets == NULL) {
-        fprintf(stderr, "terminal_script_zr: cannot open the files\n");
-        return 1;
-    }
+    FILE *const script = run.script;
+    FILE *const steps = run.steps;
+    FILE *const offsets = run.offsets;
     setenv("TERM_TAMRIS", "xterm", 1);
     unsetenv("ZR_TERMCAP_FILE");
     TEfakeForTest(TS_LINES, TS_COLUMNS, 0);
@@ -83,17 +78,12 @@ int main(int argc, char **argv)
         case TS_BOX:
             TDsbox(form, edit.row, edit.count, edit.column, edit.attribute, '|', '-', '+', 0, 0, 0);
             break;
-        case TS_TABLE: {
+        case TS_TABLE:
             TDsbox(form, edit.row, edit.count, edit.column, edit.attribute, '|', '-', '+', 0, 0, 0);
-            int at = 0;
-            int used = 0;
-            int rule = 0;
-            if (sscanf(edit.text, "%d%n", &rule, &used) == 1)
-                TDhline(form, edit.row + rule, edit.column, edit.attribute, 0, 0);
-            for (int column; sscanf(edit.text + (at += used), "%d%n", &column, &used) == 1;)
-                TDvline(form, edit.row, edit.column + column, edit.count, 0, 0);
+            TDhline(form, edit.row + edit.rule, edit.column, edit.attribute, 0, 0);
+            for (int i = 0; i < edit.separators; ++i)
+                TDvline(form, edit.row, edit.column + edit.separator_at[i], edit.count, 0, 0);
             break;
-        }
         case TS_KEY:
             put_text(form, edit.row, edit.column, edit.text, edit.attribute);
             cursor_row = edit.row;
@@ -147,7 +137,7 @@ int main(int argc, char **argv)
 
     const int32_t total = sent();
     char *bytes = malloc((size_t)total + 1);
-    FILE *output = fopen(argv[2], "wb");
+    FILE *output = fopen(run.output, "wb");
     if (bytes == NULL || output == NULL)
         return 1;
     TEoutputForTest(bytes, total);
