@@ -113,9 +113,6 @@ int main(int argc, char **argv)
     TS_RUN run;
     if (ts_open_run(argc, argv, "terminal_script_ncurses", "r", &run) != 0)
         return 1;
-    FILE *const script = run.script;
-    FILE *const steps = run.steps;
-    FILE *const offsets = run.offsets;
     FILE *out = fopen(run.output, "wb");
     FILE *in = fopen("/dev/null", "r");
     if (out == NULL || in == NULL) {
@@ -136,15 +133,15 @@ int main(int argc, char **argv)
         return 1;
     int tall_shown = 0;
     wrefresh(form);
-    fprintf(steps, "= %ld\n", written(out));
+    fprintf(run.steps, "= %ld\n", written(out));
 
     TS_EDIT edit;
     int cursor_row = 0;
     int cursor_column = 0;
     int first_row = 0;
     int result;
-    while ((result = ts_read(script, &edit)) == 1) {
-        if (fscanf(offsets, "%d", &first_row) != 1) {
+    while ((result = ts_read(run.script, &edit)) == 1) {
+        if (fscanf(run.offsets, "%d", &first_row) != 1) {
             fprintf(stderr, "terminal_script_ncurses: the offsets end before the script\n");
             return 1;
         }
@@ -219,7 +216,7 @@ int main(int argc, char **argv)
         }
         if (refresh_tall)
             prefresh(tall, first_row, 0, 0, 0, TS_FORM_LINES - 1, TS_COLUMNS - 1);
-        fprintf(steps, "%c %ld\n", edit.kind, written(out));
+        fprintf(run.steps, "%c %ld\n", edit.kind, written(out));
     }
     if (result < 0) {
         fprintf(stderr, "terminal_script_ncurses: a line of the script is not an edit\n");
@@ -227,5 +224,5 @@ int main(int argc, char **argv)
     }
     endwin();
     delscreen(screen);
-    return fclose(steps) != 0;
+    return fclose(run.steps) != 0;
 }

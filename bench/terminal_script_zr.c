@@ -51,9 +51,6 @@ int main(int argc, char **argv)
     TS_RUN run;
     if (ts_open_run(argc, argv, "terminal_script_zr", "w", &run) != 0)
         return 1;
-    FILE *const script = run.script;
-    FILE *const steps = run.steps;
-    FILE *const offsets = run.offsets;
     setenv("TERM_TAMRIS", "xterm", 1);
     unsetenv("ZR_TERMCAP_FILE");
     TEfakeForTest(TS_LINES, TS_COLUMNS, 0);
@@ -65,13 +62,13 @@ int main(int argc, char **argv)
         return 1;
     TDWINDOW *shown = form;
     TDrefresh(form);
-    fprintf(steps, "= %ld\n", (long)sent());
+    fprintf(run.steps, "= %ld\n", (long)sent());
 
     TS_EDIT edit;
     int cursor_row = 0;
     int cursor_column = 0;
     int result;
-    while ((result = ts_read(script, &edit)) == 1) {
+    while ((result = ts_read(run.script, &edit)) == 1) {
         TDWINDOW *refreshed = form;
         switch (edit.kind) {
         case TS_TRIM: put_text(form, edit.row, edit.column, edit.text, edit.attribute); break;
@@ -127,8 +124,8 @@ int main(int argc, char **argv)
             TDmove(form, cursor_row, cursor_column);
         if (refreshed != NULL)
             TDrefresh(refreshed);
-        fprintf(steps, "%c %ld\n", edit.kind, (long)sent());
-        fprintf(offsets, "%d\n", -ZRcurscr->begin_row);
+        fprintf(run.steps, "%c %ld\n", edit.kind, (long)sent());
+        fprintf(run.offsets, "%d\n", -ZRcurscr->begin_row);
     }
     if (result < 0) {
         fprintf(stderr, "terminal_script_zr: a line of the script is not an edit\n");
@@ -146,5 +143,5 @@ int main(int argc, char **argv)
     TDdelwin(tall);
     TDdelwin(form);
     TDendwin();
-    return fclose(output) != 0 || fclose(steps) != 0 || fclose(offsets) != 0;
+    return fclose(output) != 0 || fclose(run.steps) != 0 || fclose(run.offsets) != 0;
 }
