@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-#include <strings.h>
 
 #include "copy_statement.h"
 #include "errors.h"
@@ -113,11 +112,6 @@ int32_t widest_text(const ColumnDescription &column, int32_t file_type)
         break;
     }
     return counted(file_type) ? width + 2 : width;
-}
-
-bool same_name(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The null value's bytes for a field of `type` and `length`; for a long
