@@ -19,7 +19,6 @@
 // to rest nearer the edge.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -42,8 +41,14 @@ void go(int32_t from_row, int32_t from_column, int32_t to_row, int32_t to_column
 
 void attributes_off()
 {
-    if (ZRpda != 0 || ZRpfonts != 0 || ZRpcolor != 0)
-        TDdaout(0, 0, 0);
+    if (ZRpda != 0) {
+        td::send(ZREA);
+        ZRpda = 0;
+    }
+    if (ZRpcolor != 0) {
+        td::send(ZRYA);
+        ZRpcolor = 0;
+    }
 }
 
 int32_t rows_in_table() { return std::clamp(ZRLINES, 0, TD_MOST_LINES); }
@@ -133,6 +138,9 @@ private:
     void shift_aside(int64_t cx, int64_t cy);
     bool scroll_forward(int64_t first, int64_t through);
     bool scroll_back(int64_t first, int64_t through);
+    bool send_scrolled_row(int32_t row);
+    void follow_view();
+    void repaint_in_place();
     void repaint_shifted();
     void clear_if_asked();
     bool send_rows();
@@ -257,8 +265,11 @@ int32_t Refresh::run()
     screen_cursor_row_ = screen_->cursor_row;
     screen_cursor_column_ = screen_->cursor_column;
 
-    if (window_ != screen_ && window_->leave == 0 && shifting == 0 && !check_view())
+    // A window on the bottom line never moves the view.
+    if (window_ != screen_ && window_->leave == 0 && shifting == 0 && !view_suspended_ && !check_view()) {
+        follow_view();
         return 1;
+    }
     clear_if_asked();
     if (!send_rows())
         return 1;
@@ -276,9 +287,10 @@ bool Refresh::check_view()
     const bool moves = window_->viewport_relative != 0;
     bool done = true;
     if ((cx >= 0 && cx < ZRCOLS) || !moves) {
+        // A window fixed on the terminal shows whatever the view.
         if (cy >= ZRLINES - top_->origin_row - 1 && moves)
             done = shift_forward(cy);
-        else if (cy < 0)
+        else if (cy < 0 && moves)
             done = shift_back(cy);
     } else {
         shift_aside(cx, cy);
@@ -300,9 +312,7 @@ bool Refresh::shift_forward(int64_t cy)
     if (gap < vertical_step_ && (top_->flags & TD_WIN_REPAINT) != 0) {
         for (int64_t row = first_hidden; row <= through && row < top_->lines; ++row)
             --screen_->begin_row;
-        TDtouchwin(top_);
-        const Shifting nested;
-        TDrefresh(top_);
+        repaint_in_place();
         return true;
     }
     if (gap < vertical_step_)
@@ -349,11 +359,10 @@ bool Refresh::scroll_forward(int64_t first, int64_t through)
         mark_row(top_, k);
         --screen_->begin_row;
         screen_->cursor_row = ZRLINES - 2;
-        if (TDmakech(top_, k) != 0) {
+        if (!send_scrolled_row(k)) {
             done = false;
             break;
         }
-        unmark_row(top_, k);
         if (region && ZRlx > ZRCOLS - 1)
             td::go(0, ZRCOLS - 1, screen_->cursor_row, screen_->cursor_column);
         else
@@ -369,6 +378,21 @@ bool Refresh::scroll_forward(int64_t first, int64_t through)
     return done;
 }
 
+// Sends a row of the top-level window that a scroll brought into view;
+// one that is still off the rows the window may use (a window that begins
+// below or above the screen) stays changed for later. False when it could
+// not be sent.
+bool Refresh::send_scrolled_row(int32_t row)
+{
+    const int64_t at = int64_t{top_->origin_row} + screen_->begin_row + top_->begin_row + row;
+    if (at < 0 || at > ZRLINES - 2)
+        return true;
+    if (TDmakech(top_, row) != 0)
+        return false;
+    unmark_row(top_, row);
+    return true;
+}
+
 // The cursor above the screen: the view moves back, by scrolling the
 // terminal back inside its scrolling region when the shift is short.
 bool Refresh::shift_back(int64_t cy)
@@ -381,9 +405,7 @@ bool Refresh::shift_back(int64_t cy)
         if ((top_->flags & TD_WIN_REPAINT) != 0) {
             for (int64_t row = last_hidden; row >= through && row >= 0; --row)
                 ++screen_->begin_row;
-            TDtouchwin(top_);
-            const Shifting nested;
-            TDrefresh(top_);
+            repaint_in_place();
             return true;
         }
         return scroll_back(std::min<int64_t>(last_hidden, top_->lines - 1), through);
@@ -418,11 +440,10 @@ bool Refresh::scroll_back(int64_t first, int64_t through)
         mark_row(top_, i);
         ++screen_->begin_row;
         screen_->cursor_row = top_->origin_row;
-        if (TDmakech(top_, i) != 0) {
+        if (!send_scrolled_row(i)) {
             done = false;
             break;
         }
-        unmark_row(top_, i);
         td::go(screen_->cursor_row, screen_->cursor_column);
     }
     send_text(full_screen);
@@ -467,8 +488,25 @@ void Refresh::shift_aside(int64_t cx, int64_t cy)
     repaint_shifted();
 }
 
+// The view has moved and the terminal has not: the screen image's cursor
+// (the terminal's less the view) follows.
+void Refresh::follow_view()
+{
+    screen_->cursor_row = ZRly - screen_->begin_row;
+    screen_->cursor_column = ZRlx - screen_->begin_column;
+}
+
+void Refresh::repaint_in_place()
+{
+    follow_view();
+    TDtouchwin(top_);
+    const Shifting nested;
+    TDrefresh(top_);
+}
+
 void Refresh::repaint_shifted()
 {
+    follow_view();
     char bottom[TD_SAVE_ROW_SIZE];
     const Shifting nested;
     ZRTDctsClearToScroll(top_, bottom);
@@ -483,18 +521,19 @@ void Refresh::clear_if_asked()
         return;
     if (self) {
         if (ZRTDfcFromClear != 0) {
-            // A clear of the screen image sends the clear alone.
+            // A clear of the screen image sends the clear alone (and ends
+            // the attributes a clear would paint with).
             td::attributes_off();
         } else {
             td::send(ZREA);
             td::send(ZRLE);
             td::send(ZRYA);
+            ZRpda = ZRpfonts = ZRpcolor = 0;
             if (td::has(ZRLD) && ZRXD == 0)
                 td::send(ZRLD);
             if (ZRKY != 0)
                 td::send(ZRKS);
         }
-        ZRpda = ZRpfonts = ZRpcolor = 0;
         ZRTDcda_prev = 0;
         ZRTDptr_prev = nullptr;
         td::mark_table(0);
@@ -502,11 +541,10 @@ void Refresh::clear_if_asked()
     if ((window_->flags & TD_WIN_FULL_SCREEN) != 0 || screen_->clear != 0) {
         td::attributes_off();
         td::send(ZRCL, ZRLINES);
+        // The clear leaves the cursor at the top left.
         ZRly = ZRlx = 0;
-        screen_->cursor_row = std::abs(screen_->begin_row);
-        screen_->cursor_column = std::abs(screen_->begin_column);
-        if (screen_->begin_row > 0 || screen_->begin_column > 0)
-            td::go(0, 0, screen_->begin_row, screen_->begin_column);
+        screen_->cursor_row = -screen_->begin_row;
+        screen_->cursor_column = -screen_->begin_column;
         screen_->clear = 0;
         if (!self)
             TDerase(screen_);

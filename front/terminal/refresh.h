@@ -19,9 +19,9 @@ namespace td {
 void go(int32_t from_row, int32_t from_column, int32_t to_row, int32_t to_column);
 inline void go(int32_t to_row, int32_t to_column) { go(ZRly, ZRlx, to_row, to_column); }
 
-// Switches every display attribute off, sending only what is in force:
-// before the terminal erases or scrolls, which some terminals do in the
-// attributes in force.
+// Switches the video attributes and the colour off where they are in
+// force (the line-drawing set stays): before the terminal clears or
+// scrolls, which some terminals do in the attributes in force.
 void attributes_off();
 
 // The row-change entries in use (one per terminal line), each set to

@@ -198,10 +198,11 @@ void RowUpdate::xs_before_cell(int32_t x)
     const unsigned char here = screen_->attributes[terminal_row_][column];
     const unsigned char wanted = window_->attributes[row_][x];
     const bool on = ZRpda != 0 || ZRpfonts != 0 || ZRpcolor != 0;
-    const bool clear = (before == 0 && here != 0 && (on || wanted == 0)) ||
-                       (before != 0 && on && here == 0 && wanted != 0) ||
-                       (before != 0 && !on && here != 0 && wanted == 0) ||
-                       (before != 0 && wanted != 0 && here != before && here != wanted);
+    const bool clear = td::has(ZRCE) &&
+                       ((before == 0 && here != 0 && (on || wanted == 0)) ||
+                        (before != 0 && on && here == 0 && wanted != 0) ||
+                        (before != 0 && !on && here != 0 && wanted == 0) ||
+                        (before != 0 && wanted != 0 && here != before && here != wanted));
     if (!clear) {
         if (column == 0 || here != before) {
             if (video(here) != video(wanted))
