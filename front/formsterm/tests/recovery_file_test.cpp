@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -21,44 +20,20 @@
 
 namespace {
 
-using key_test::KeyTest;
+using key_test::contents;
 using key_test::named;
 namespace fs = std::filesystem;
 
-// Each test in a scratch directory of its own, as the recovery file and the
-// test files land in the current directory.
-class RecoveryFile : public KeyTest {
+// Each test in a scratch directory of its own, as the recovery file lands
+// in the current directory.
+class RecoveryFile : public key_test::KeyFileTest {
 protected:
-    void SetUp() override
-    {
-        KeyTest::SetUp();
-        char pattern[] = "/tmp/zrrecovery.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(directory_);
-    }
-
     void TearDown() override
     {
         FTsvclose(0);
         ft::hold_no_echo_keys(false);
-        fs::current_path(before_);
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-        KeyTest::TearDown();
+        KeyFileTest::TearDown();
     }
-
-    static std::string contents(const fs::path &path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    fs::path directory_;
-    fs::path before_;
 };
 
 TEST_F(RecoveryFile, RecordsUntilClosedAndEndsWithANewline)

@@ -6,59 +6,32 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "fe_screen.h"
 #include "key_fixture.h"
 
 namespace {
 
-using key_test::KeyTest;
+using key_test::contents;
 using key_test::named;
 namespace fs = std::filesystem;
 
-class TestFiles : public KeyTest {
+class TestFiles : public key_test::KeyFileTest {
 protected:
-    void SetUp() override
-    {
-        KeyTest::SetUp();
-        char pattern[] = "/tmp/zrtestfiles.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(directory_);
-    }
-
     void TearDown() override
     {
         TEtest(nullptr, TE_TEST_NONE, nullptr, TE_TEST_NONE);
         if (ZRFTcommfile != nullptr)
             std::fclose(ZRFTcommfile);
         ZRFTcommfile = nullptr;
-        fs::current_path(before_);
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-        KeyTest::TearDown();
-    }
-
-    static std::string contents(const fs::path &path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        KeyFileTest::TearDown();
     }
 
     static void write(const fs::path &path, const std::string &text)
     {
         std::ofstream(path, std::ios::binary) << text;
     }
-
-    fs::path directory_;
-    fs::path before_;
 };
 
 TEST_F(TestFiles, TheSeparatorTestReadsItsInputAndWritesItsOutputs)

@@ -12,9 +12,15 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include <portlayer/ex.h>
 #include <portlayer/te.h>
@@ -148,6 +154,65 @@ private:
     std::array<char *, TD_KEY_COUNT_PF> macros_{};
     std::array<int32_t, TD_KEY_COUNT_PF> switches_{};
     std::array<std::string, TD_KEY_COUNT_PF> texts_;
+};
+
+// A fresh directory under /tmp made the current one while it lives, and
+// removed with what it holds at its end.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        char pattern[] = "/tmp/zrkeys.XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            ADD_FAILURE() << "no scratch directory";
+        path_ = pattern;
+        before_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ScratchDirectory(const ScratchDirectory &) = delete;
+    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+    ~ScratchDirectory()
+    {
+        std::filesystem::current_path(before_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    const std::filesystem::path &path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path before_;
+};
+
+// The bytes of a file.
+inline std::string contents(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// KeyTest in a scratch directory.
+class KeyFileTest : public KeyTest {
+protected:
+    void SetUp() override
+    {
+        KeyTest::SetUp();
+        scratch_.emplace();
+    }
+
+    void TearDown() override
+    {
+        scratch_.reset();
+        KeyTest::TearDown();
+    }
+
+    const std::filesystem::path &directory() const { return scratch_->path(); }
+
+private:
+    std::optional<ScratchDirectory> scratch_;
 };
 
 inline std::vector<std::string> named(std::initializer_list<const char *> names)

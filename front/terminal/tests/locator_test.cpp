@@ -6,11 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "fresh_process.h"
 #include "key_fixture.h"
@@ -91,38 +87,17 @@ TEST(Locator, ARectangleHoldsItsEdges)
     EXPECT_EQ(ZRTDlioLocInObj(nullptr, 0, 0), 0);
 }
 
-// Runs a test in a scratch directory of its own.
-class LocatorTrace : public KeyTest {
+// The trace lands in the current directory: each test has a scratch
+// directory of its own.
+class LocatorTrace : public key_test::KeyFileTest {
 protected:
-    void SetUp() override
-    {
-        KeyTest::SetUp();
-        char pattern[] = "/tmp/zrlocator.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        before_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-    }
-
     void TearDown() override
     {
         ZRTDdpDebugPrint = 0;
-        std::filesystem::current_path(before_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-        KeyTest::TearDown();
+        KeyFileTest::TearDown();
     }
 
-    static std::string trace()
-    {
-        std::ifstream file("zrprtloc.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::filesystem::path directory_;
-    std::filesystem::path before_;
+    static std::string trace() { return key_test::contents("zrprtloc.log"); }
 };
 
 TEST_F(LocatorTrace, RecordsReportsAndObjects)
@@ -158,11 +133,11 @@ TEST_F(LocatorTrace, IsOffWithoutLocatorReportsOrWhenTheFileCannotBeMade)
 
         TDendwin();
         open("zr-keys-dt");
-        std::filesystem::create_symlink(directory_ / "elsewhere", "zrprtloc.log");
+        std::filesystem::create_symlink(directory() / "elsewhere", "zrprtloc.log");
         ZRTDdpDebugPrint = 1;
         ZRTDptiPrtTraceInfo("not written");
         EXPECT_EQ(ZRTDdpDebugPrint, 0);
-        EXPECT_FALSE(std::filesystem::exists(directory_ / "elsewhere"));
+        EXPECT_FALSE(std::filesystem::exists(directory() / "elsewhere"));
         TearDown();   // the fresh process ends with the body
     });
 }
