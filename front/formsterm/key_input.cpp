@@ -18,7 +18,7 @@
 #include "fe_errors.h"
 #include "fe_terminal.h"
 #include "formsterm/recording.h"
-#include "terminal/raw_input.h"
+#include "terminal/keys/raw_input.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "fe_keys.h"
 #include "fe_terminal.h"
 #include "terminal/cells.h"
-#include "terminal/raw_input.h"
+#include "terminal/keys/raw_input.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // reader of the input function cannot use is put back where the input
 // function of a terminal without function keys (FKgetc, through ITin)
 // reads it again. Private to libformsrt.
-#ifndef FRONT_TERMINAL_RAW_INPUT_H
-#define FRONT_TERMINAL_RAW_INPUT_H
+#ifndef FRONT_TERMINAL_KEYS_RAW_INPUT_H
+#define FRONT_TERMINAL_KEYS_RAW_INPUT_H
 
 #include <cstddef>
 

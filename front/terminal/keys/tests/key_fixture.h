@@ -5,8 +5,8 @@
 // "0x1b", "locator 9 19"), and the key input's state put back after each
 // test: the push-back buffers read empty, the macros and their switches,
 // the time-out.
-#ifndef FRONT_TERMINAL_TESTS_KEY_FIXTURE_H
-#define FRONT_TERMINAL_TESTS_KEY_FIXTURE_H
+#ifndef FRONT_TERMINAL_KEYS_TESTS_KEY_FIXTURE_H
+#define FRONT_TERMINAL_KEYS_TESTS_KEY_FIXTURE_H
 
 #include <gtest/gtest.h>
 
