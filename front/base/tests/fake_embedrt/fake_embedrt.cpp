@@ -337,6 +337,31 @@ int32_t ZRlang(int32_t language)
     return previous;
 }
 
+// ---- Repeat queries --------------------------------------------------------
+// Every repeat query runs at its first execution: nothing is defined.
+
+int ZRsexec(void)
+{
+    record("ZRsexec");
+    return 0;
+}
+
+int ZRnexec(void) { return 1; }
+
+int ZRexExec(int kind, const char *name, int id1, int id2)
+{
+    record("ZRexExec(" + std::to_string(kind) + ", " + text_of(name) + ", " + std::to_string(id1) + ", " +
+           std::to_string(id2) + ")");
+    return 1;
+}
+
+int ZRexDefine(int kind, const char *name, int id1, int id2)
+{
+    record("ZRexDefine(" + std::to_string(kind) + ", " + text_of(name) + ", " + std::to_string(id1) + ", " +
+           std::to_string(id2) + ")");
+    return 0;
+}
+
 // ---- Errors and run-time items ---------------------------------------------
 
 int ZRerrtest(void) { return script().items[fake_embedrt::kErrorNumber]; }

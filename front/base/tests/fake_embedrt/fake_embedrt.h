@@ -21,8 +21,9 @@ namespace fake_embedrt {
  * "ZRsyncup(null, 0)", "ZRLQisInqSqlio(item 60, type 30, length 4)",
  * "ZRLQssSetSqlio(item 7, 1)", "ZRsqConnect(db, -uf)", "ZRxact(<code>)",
  * "ZRLQfrserror(<number>)", "ZRlang(<language>)", "ZRbreak()",
- * "ZRLQesEvStat(<mode>, <wait>)", ... The data slot's calls are not
- * recorded. */
+ * "ZRLQesEvStat(<mode>, <wait>)", "ZRexExec(1, memory1, 28401, 26163)",
+ * ... Every repeat query runs at its first execution, so none is defined.
+ * The data slot's calls are not recorded. */
 std::vector<std::string> &calls();
 
 /* One row of a result: its column texts. */
