@@ -26,6 +26,7 @@ struct KernelLayout {
     std::span<const uint32_t> attributes;
     std::span<const uint32_t> references;
     uint32_t size;
+    int32_t logical_size;   // with the words that are no attribute (a collection's array)
 };
 
 constexpr std::array<uint32_t, 9> kObjectFields = {
@@ -61,12 +62,12 @@ constexpr std::array<uint32_t, 3> kEncodingFields = {
 };
 
 constexpr std::array<KernelLayout, 6> kKernel = {{
-    {OO_OBJECT_CLASS, kObjectFields, {}, sizeof(OO_OBJECT)},
-    {OO_CLASS_CLASS, kClassFields, kClassReferences, sizeof(OO_CLASS)},
-    {OO_REFERENCE_CLASS, kReferenceFields, {}, sizeof(OO_REFERENCE)},
-    {OO_METHOD_CLASS, kMethodFields, {}, sizeof(OO_METHOD)},
-    {OO_COLLECTION_CLASS, kCollectionFields, {}, sizeof(OO_COLLECTION)},
-    {OO_ENCODING_CLASS, kEncodingFields, {}, sizeof(OO_ENCODING)},
+    {OO_OBJECT_CLASS, kObjectFields, {}, sizeof(OO_OBJECT), 44},
+    {OO_CLASS_CLASS, kClassFields, kClassReferences, sizeof(OO_CLASS), 96},
+    {OO_REFERENCE_CLASS, kReferenceFields, {}, sizeof(OO_REFERENCE), 72},
+    {OO_METHOD_CLASS, kMethodFields, {}, sizeof(OO_METHOD), 76},
+    {OO_COLLECTION_CLASS, kCollectionFields, {}, sizeof(OO_COLLECTION), 60},
+    {OO_ENCODING_CLASS, kEncodingFields, {}, sizeof(OO_ENCODING), 56},
 }};
 
 // The largest alignment of a field.
@@ -168,6 +169,7 @@ void build(OO_CLASS &cls, const FieldTable *super_table, Entry &entry)
     for (std::size_t i = 0; i < references.size(); ++i)
         add(FieldKind::reference, nullptr, kernel != nullptr ? &kernel->references[i] : nullptr);
     table.size = kernel != nullptr ? kernel->size : aligned(real, kRecordAlignment);
+    table.logical_size = kernel != nullptr ? kernel->logical_size : logical;
     entry.table = std::move(table);
     entry.source = {cls.super,
                     cls.memsize,

@@ -165,11 +165,12 @@ struct Field {
 };
 
 // The fields of a class's instances, its super classes' first, and the
-// real size of an instance (the elements of a class with an array not
-// counted).
+// real and logical sizes of an instance (the elements of a class with an
+// array not counted).
 struct FieldTable {
     std::vector<Field> fields;
     uint32_t size = 0;
+    int32_t logical_size = 0;
 };
 
 // The class's table, built on first use (and again when its attribute or

@@ -43,6 +43,7 @@ ZR_ERROR_FUNCTION error_function = nullptr;
 std::string event_name;
 bool error_function_takes = false;
 int32_t language = 0;
+bool repeat_pending = false;   // a repeat query is to be executed (ZRsexec)
 
 std::string text_of(const char *text) { return text != nullptr ? text : "null"; }
 
@@ -133,6 +134,7 @@ void reset()
     event_name.clear();
     error_function_takes = false;
     language = 0;
+    repeat_pending = false;
 }
 
 void open_session()
@@ -343,15 +345,17 @@ int32_t ZRlang(int32_t language)
 int ZRsexec(void)
 {
     record("ZRsexec");
+    fake_embedrt::repeat_pending = true;
     return 0;
 }
 
-int ZRnexec(void) { return 1; }
+int ZRnexec(void) { return fake_embedrt::repeat_pending ? 0 : 1; }
 
 int ZRexExec(int kind, const char *name, int id1, int id2)
 {
     record("ZRexExec(" + std::to_string(kind) + ", " + text_of(name) + ", " + std::to_string(id1) + ", " +
            std::to_string(id2) + ")");
+    fake_embedrt::repeat_pending = false;
     return 1;
 }
 
