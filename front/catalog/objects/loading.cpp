@@ -63,7 +63,7 @@ DB_DATA_VALUE descriptor(const Field &f, std::size_t &bytes)
 }
 
 // The level's columns and buffers; false after E_OO0054 for a level too
-// wide to read.
+// wide to read, or after E_UI0041 for a column that is no name.
 bool prepare_level(const OO_CLASS &cls, const FieldTable &table, LevelRead &read)
 {
     for (const OO_ATTRIBUTE *attribute : attributes_of(cls)) {
@@ -87,9 +87,12 @@ bool prepare_level(const OO_CLASS &cls, const FieldTable &table, LevelRead &read
         read.values.push_back(descriptor(*f, bytes));
         starts.push_back(total);
         total += (bytes + alignof(double) - 1) / alignof(double) * alignof(double);
+        std::string column;
+        if (!sql_name(f->attribute->name, column))
+            return false;
         if (!read.columns.empty())
-            read.columns += ",";
-        read.columns += f->attribute->name != nullptr ? f->attribute->name : "";
+            read.columns += ", ";
+        read.columns += column;
     }
     read.buffer = std::make_unique<unsigned char[]>(total > 0 ? total : 1);
     for (std::size_t i = 0; i < read.values.size(); ++i) {
@@ -160,17 +163,12 @@ intptr_t load_level(OO_OBJECT *record, OO_CLASS &cls)
     LevelRead read;
     if (!prepare_level(cls, *table, read))
         return 0;
-    std::string key;
-    if (!fe::catalog::checked_name(cls.surrogate, key)) {
-        fe::catalog::refuse_name(cls.surrogate);
-        return 0;
-    }
-    if (!fe::run_time_loaded())
+    std::string table_name, key;
+    if (!sql_name(cls.table, table_name) || !sql_name(cls.surrogate, key) || !fe::run_time_loaded())
         return 0;
     const std::string where = key + " = " + std::to_string(record->id);
-    const char *table_name = cls.table != nullptr ? cls.table : "";
-    const int32_t opened = ZRUIrao_relOpen(table_name, read.columns.c_str(), read.pointers.data(), where.c_str(),
-                                           nullptr, static_cast<int32_t>(read.pointers.size()), 1);
+    const int32_t opened = ZRUIrao_relOpen(table_name.c_str(), read.columns.c_str(), read.pointers.data(),
+                                           where.c_str(), nullptr, static_cast<int32_t>(read.pointers.size()), 1);
     if (opened == E_UI0041_BAD_NAME)
         return 0;
     int32_t rows = 0;
@@ -185,7 +183,7 @@ intptr_t load_level(OO_OBJECT *record, OO_CLASS &cls)
         }
         ZRUIrac_relClose();
     }
-    if (zrooInqResult("Retrieve", table_name) != 0 || rows >= 2)
+    if (zrooInqResult("Retrieve", table_name.c_str()) != 0 || rows >= 2)
         return 0;
     if (rows == 0) {
         err(E_OO0042_NOT_FOUND);
@@ -213,13 +211,8 @@ bool detail_source(int32_t reference_id, DetailSource &source)
     const OO_CLASS *detail = OOpclass(source.reference->detail);
     if (detail == nullptr)
         return false;
-    for (const auto &[text, out] : {std::pair{detail->table, &source.table}, std::pair{detail->surrogate, &source.key},
-                                    std::pair{source.reference->connector, &source.connector}})
-        if (!fe::catalog::checked_name(text, *out)) {
-            fe::catalog::refuse_name(text);
-            return false;
-        }
-    return true;
+    return sql_name(detail->table, source.table) && sql_name(detail->surrogate, source.key) &&
+           sql_name(source.reference->connector, source.connector);
 }
 
 // The details' ids through the catalog cursor: their count, or with a

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -189,6 +190,14 @@ T &field(OO_OBJECT *record, const Field &f)
 {
     return *reinterpret_cast<T *>(reinterpret_cast<unsigned char *>(record) + f.offset);
 }
+
+// ---- Names from the catalogs --------------------------------------------------------
+
+// A table, key or column name of a class record as statement text: a
+// regular name as it is, a delimited one (or a keyword, such as the
+// column "table") requoted. False after E_UI0041 for a text that is no
+// name; nothing may then be sent.
+bool sql_name(const char *name, std::string &out);
 
 // ---- Reports ---------------------------------------------------------------------
 

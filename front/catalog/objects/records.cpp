@@ -5,8 +5,10 @@
 // and the reports of the object system.
 #include <cstring>
 
+#include "catalog/catalog_statements.h"
 #include "catalog/objects/objects.h"
 #include "fe_errors.h"
+#include "fe_names.h"
 
 namespace fe::objects {
 
@@ -97,6 +99,17 @@ std::vector<const OO_ATTRIBUTE *> attributes_of(const OO_CLASS &cls)
         if (element != 0)
             list.push_back(pointer<const OO_ATTRIBUTE>(element));
     return list;
+}
+
+bool sql_name(const char *name, std::string &out)
+{
+    char written[UG_WRITTEN_NAME_SIZE] = "";
+    if (name == nullptr || ZRUGxri_id(name, written) != 1 || written[0] == '\0') {
+        fe::catalog::refuse_name(name);
+        return false;
+    }
+    out = written;
+    return true;
 }
 
 void err(int32_t message, const void *a1, const void *a2, const void *a3, const void *a4, const void *a5,

@@ -58,8 +58,8 @@ struct LevelWrite {
     const Field *long_remark = nullptr;
 };
 
-// Collects the level's columns and values: false after E_OO0016 or
-// E_OO0054.
+// Collects the level's columns and values: false after E_OO0016,
+// E_OO0054, or E_UI0041 for a column that is no name.
 bool prepare_write(OO_OBJECT *record, const OO_CLASS &cls, const FieldTable &table, bool row, LevelWrite &write)
 {
     for (const OO_ATTRIBUTE *attribute : attributes_of(cls)) {
@@ -79,7 +79,10 @@ bool prepare_write(OO_OBJECT *record, const OO_CLASS &cls, const FieldTable &tab
             write.long_remark = &f;
             continue;
         }
-        write.columns += f.attribute->name != nullptr ? f.attribute->name : "";
+        std::string column;
+        if (!sql_name(f.attribute->name, column))
+            return false;
+        write.columns += column;
         write.columns += row ? " = ?, " : ", ";
         switch (f.kind) {
         case FieldKind::string: {
@@ -101,7 +104,10 @@ bool prepare_write(OO_OBJECT *record, const OO_CLASS &cls, const FieldTable &tab
         err(E_OO0054_TOO_MANY_ATTRIBUTES, name_of(&cls.header), &count);
         return false;
     }
-    write.columns += cls.surrogate != nullptr ? cls.surrogate : "";
+    std::string key;
+    if (!sql_name(cls.surrogate, key))
+        return false;
+    write.columns += key;
     if (row)
         write.columns += " = ?";
     write.values.push_back({&record->id, sizeof(int32_t), DB_INT_TYPE, 0});
@@ -133,22 +139,20 @@ intptr_t write_level(OO_OBJECT *record, OO_CLASS &cls)
     LevelWrite write;
     if (!prepare_write(record, cls, *table, row, write))
         return 0;
-    const char *table_name = cls.table != nullptr ? cls.table : "";
+    std::string table_name, key;
+    if (!sql_name(cls.table, table_name) || !sql_name(cls.surrogate, key))
+        return 0;
     const auto count = static_cast<int32_t>(write.values.size());
     int32_t result = 0;
     if (row) {
-        std::string key;
-        if (!fe::catalog::checked_name(cls.surrogate, key)) {
-            fe::catalog::refuse_name(cls.surrogate);
-            return 0;
-        }
         const std::string where = key + " = " + std::to_string(record->id);
-        result = built(ZRUIupdate(table_name, write.columns.c_str(), write.values.data(), where.c_str(), count),
-                       "Update", table_name);
+        result = built(ZRUIupdate(table_name.c_str(), write.columns.c_str(), write.values.data(), where.c_str(), count),
+                       "Update", table_name.c_str());
     } else {
         if (write.long_remark != nullptr && field<char *>(record, *write.long_remark) == nullptr)
             field<char *>(record, *write.long_remark) = zrUGempty;
-        result = built(ZRUIinsert(table_name, write.columns.c_str(), write.values.data(), count), "Insert", table_name);
+        result = built(ZRUIinsert(table_name.c_str(), write.columns.c_str(), write.values.data(), count), "Insert",
+                       table_name.c_str());
     }
     if (result != 0)
         return 0;
