@@ -194,9 +194,9 @@ T &field(OO_OBJECT *record, const Field &f)
 // ---- Names from the catalogs --------------------------------------------------------
 
 // A table, key or column name of a class record as statement text: a
-// regular name as it is, a delimited one (or a keyword, such as the
-// column "table") requoted. False after E_UI0041 for a text that is no
-// name; nothing may then be sent.
+// name as the builders take it (regular, or delimited in double quotes),
+// or a keyword, such as the column "table", in double quotes. False after
+// E_UI0041 for any other text; nothing may then be sent.
 bool sql_name(const char *name, std::string &out);
 
 // ---- Reports ---------------------------------------------------------------------

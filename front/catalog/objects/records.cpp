@@ -103,13 +103,17 @@ std::vector<const OO_ATTRIBUTE *> attributes_of(const OO_CLASS &cls)
 
 bool sql_name(const char *name, std::string &out)
 {
-    char written[UG_WRITTEN_NAME_SIZE] = "";
-    if (name == nullptr || ZRUGxri_id(name, written) != 1 || written[0] == '\0') {
-        fe::catalog::refuse_name(name);
-        return false;
+    if (fe::catalog::checked_name(name, out))
+        return true;
+    if (name != nullptr && ZRUGIsSQLKeyWord(name) != 0) {
+        // A keyword is all letters and underscores: quoted, it is a name.
+        char quoted[2 * UG_NAME_SIZE + 3];
+        ZRUGrqd_Requote_dlm(name, quoted);
+        out = quoted;
+        return true;
     }
-    out = written;
-    return true;
+    fe::catalog::refuse_name(name);
+    return false;
 }
 
 void err(int32_t message, const void *a1, const void *a2, const void *a3, const void *a4, const void *a5,
