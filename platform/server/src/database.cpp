@@ -521,6 +521,11 @@ void Database::explain_refusal(ErrorElement &error) const
 bool Database::check(const Statement &statement, ErrorElement &error, KeptStatement *kept)
 {
     refusal_.clear();
+    std::optional<Statement> mapped;
+    if (!name_owners(statement, mapped, error))
+        return false;
+    if (mapped)
+        return check(*mapped, error);   // kept nowhere: the names are mapped at each run
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     RunOptions options;
@@ -536,6 +541,11 @@ bool Database::check(const Statement &statement, ErrorElement &error, KeptStatem
 bool Database::inspect(const std::string &text, Inspection &inspection, ErrorElement &error)
 {
     refusal_.clear();
+    std::optional<Statement> mapped;
+    if (!name_owners({text, {}}, mapped, error))
+        return false;
+    if (mapped)
+        return inspect(mapped->text, inspection, error);
     altered_.clear();
     Prepared prepared;
     if (!prepare_unbound(handle_, text, prepared, error)) {
@@ -567,6 +577,11 @@ bool Database::query_values(const Statement &statement, bool own,
 {
     refusal_.clear();
     rows.clear();
+    std::optional<Statement> mapped;
+    if (!own && !name_owners(statement, mapped, error))
+        return false;
+    if (mapped)
+        return query_values(*mapped, own, rows, error);
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     own_statements_ = own;
@@ -669,6 +684,18 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt, ResultSink &sink)
 {
     refusal_.clear();
+    std::optional<Statement> mapped;
+    if (Outcome failed; !name_owners(statement, mapped, failed.error)) {
+        failed.kind = Outcome::Kind::failed;
+        return failed;
+    }
+    if (mapped) {
+        // Kept nowhere: the owners' tables are found again at each run.
+        RunOptions each_time = options;
+        each_time.kept = nullptr;
+        each_time.cached = false;
+        return execute(*mapped, each_time, interrupt, sink);
+    }
     // A statement kept or cached is none that copies a table.
     const bool reused = (options.kept != nullptr && *options.kept) ||
                         (options.cached && cache_.holds(statement.text));

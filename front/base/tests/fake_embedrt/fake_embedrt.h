@@ -21,9 +21,8 @@ namespace fake_embedrt {
  * "ZRsyncup(null, 0)", "ZRLQisInqSqlio(item 60, type 30, length 4)",
  * "ZRLQssSetSqlio(item 7, 1)", "ZRsqConnect(db, -uf)", "ZRxact(<code>)",
  * "ZRLQfrserror(<number>)", "ZRlang(<language>)", "ZRbreak()",
- * "ZRLQesEvStat(<mode>, <wait>)", "ZRexExec(1, memory1, 28401, 26163)",
- * ... Every repeat query runs at its first execution, so none is defined.
- * The data slot's calls are not recorded. */
+ * "ZRLQesEvStat(<mode>, <wait>)", ... The data slot's calls are not
+ * recorded. */
 std::vector<std::string> &calls();
 
 /* One row of a result: its column texts. */
@@ -58,8 +57,15 @@ void set_transaction_open(int open);
 void set_event_name(const std::string &name);
 
 /* Whether the application's error function takes the errors offered by
- * ZRLQfrserror (which then answers 0) or none is installed (the number). */
+ * ZRLQfrserror (which then answers 0) or none is installed (the number).
+ * Without this, the function installed through ZRseterr is offered them. */
 void set_error_function_takes(bool takes);
+
+/* Repeat queries: ZRexExec of ids the session has not had defined
+ * (ZRexDefine with kind 0) runs nothing and asks for the definition, as the
+ * run time does; its ZRretinit takes no result of the script. The ids
+ * defined go with the session. Recorded as "ZRexExec(<name>, <id1>, <id2>)"
+ * and "ZRexDefine(<kind>, <name>, <id1>, <id2>)". */
 
 /* Forgets the calls and the script (every answer 0, no transaction, no
  * event, no error function, host language 0) and drops the session. */
