@@ -492,6 +492,20 @@ int ZRcsDaGet(int, SQLDA *)
     return 0;
 }
 
+int ZRcsGetio(short *indicator, int, int host_type, int length, void *address)
+{
+    record("ZRcsGetio(type " + std::to_string(host_type) + ", length " + std::to_string(length) + ")");
+    if (indicator != nullptr)
+        *indicator = 0;
+    return fake_embedrt::get_column(host_type, length, address);
+}
+
+int ZRcsERplace(const char *name, int, int)
+{
+    record("ZRcsERplace(" + text_of(name) + ")");
+    return 0;
+}
+
 int ZRcsERetrieve(void)
 {
     record("ZRcsERetrieve");
