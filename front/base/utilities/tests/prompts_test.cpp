@@ -5,9 +5,6 @@
 // as it was. Yes and no words of the session language.
 #include <gtest/gtest.h>
 
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +15,7 @@
 #include <portlayer/te.h>
 
 #include "base/tests/child_process.h"
+#include "base/tests/terminal_process.h"
 #include "fe_errors.h"
 #include "fe_utilities.h"
 #include "base/tests/fresh_process.h"
@@ -75,51 +73,6 @@ TEST(Prompts, PrefilledAnswersStayAtTheEndOfInput)
     });
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_EQ(outcome.out, "DBDLG 9900;REP_TABLE;[] 9900;9900");
-}
-
-// Runs body() with a pseudo-terminal as its standard streams, types
-// `keys` once `wait_for` has been shown, and gives back everything shown
-// and the child's exit status. With `hang_up` the terminal is closed right
-// after the keys, which ends the child's input.
-struct TerminalOutcome {
-    std::string shown;
-    int exit_status = -1;
-};
-
-template <class Body>
-TerminalOutcome on_terminal(Body body, const std::string &wait_for, const std::string &keys,
-                            bool hang_up = false)
-{
-    TerminalOutcome outcome;
-    int master = -1;
-    std::fflush(nullptr);
-    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        signal(SIGHUP, SIG_IGN);
-        body();
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    if (child < 0)
-        return outcome;
-    char chunk[256];
-    bool typed = false;
-    for (;;) {
-        const ssize_t count = read(master, chunk, sizeof chunk);
-        if (count <= 0)
-            break;
-        outcome.shown.append(chunk, static_cast<std::size_t>(count));
-        if (!typed && outcome.shown.find(wait_for) != std::string::npos) {
-            typed = true;
-            if (write(master, keys.data(), keys.size()) < 0 || hang_up)
-                break;
-        }
-    }
-    close(master);
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-        outcome.exit_status = WEXITSTATUS(status);
-    return outcome;
 }
 
 bool same_modes(const termios &a, const termios &b)
