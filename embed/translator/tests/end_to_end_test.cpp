@@ -96,7 +96,7 @@ TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
         directory, program.cplusplus ? "prog.cc" : "prog.c", program.cplusplus, "prog",
         golden::library_options(
             {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {QA_LIBRARY_DIR, "qa"}}),
-        std::string("-I'") + ZR_INCLUDE_DIR + "'");
+        std::string("-I'") + ZR_INCLUDE_DIR + "' -I'" + ZR_PORTLAYER_INCLUDE_DIR + "'");
     ASSERT_TRUE(built.ok) << built.log;
 
     esqltest::RunOptions options;
