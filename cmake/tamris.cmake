@@ -24,7 +24,11 @@ function(zr_root_files destination)
       DEPENDS ${source} VERBATIM)
     list(APPEND copied ${target_file})
   endforeach()
-  string(MAKE_C_IDENTIFIER "root_${destination}" copy_target)
+  # One target per call: several directories may fill one destination.
+  get_property(calls GLOBAL PROPERTY zr_root_files_calls)
+  math(EXPR calls "${calls} + 1")
+  set_property(GLOBAL PROPERTY zr_root_files_calls ${calls})
+  string(MAKE_C_IDENTIFIER "root_${destination}_${calls}" copy_target)
   add_custom_target(${copy_target} DEPENDS ${copied})
   add_dependencies(installation_root ${copy_target})
   install(FILES ${ARGN} DESTINATION ${destination})
@@ -34,19 +38,22 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # zr_gtest(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT <seconds>]
-#          [PREFIX <prefix>])
+#          [PREFIX <prefix>] [LABELS <labels...>])
 # A GoogleTest program whose tests run with ZR_INSTALLATION at the build root.
 # With TIMEOUT each test fails after that many seconds instead of hanging
 # (for tests that talk to another process); PREFIX goes before each test's
-# name.
+# name; LABELS are given to each test (ctest -L).
 function(zr_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   add_dependencies(${name} installation_root)
   set(properties ENVIRONMENT "ZR_INSTALLATION=${ZR_BUILD_ROOT}")
   if(ARG_TIMEOUT)
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
   set(prefix "")
   if(ARG_PREFIX)

@@ -60,6 +60,23 @@ int32_t found_kind(const std::string &found, char *out, bool owner)
     return 0;
 }
 
+// A part found by resolving into its buffer (when given): checked for
+// writing back when `check`, its kind then into `delimited`, else copied
+// as found. False when a checked part is no valid name.
+bool write_back(bool check, const std::string &found, char *buffer, int32_t &delimited, bool owner)
+{
+    if (!check) {
+        if (buffer != nullptr)
+            copy_name(buffer, found);
+        return true;
+    }
+    const int32_t kind = found_kind(found, buffer, owner);
+    if (kind < 0)
+        return false;
+    delimited = kind;
+    return true;
+}
+
 // One part of a resolved answer: trailing blanks cut; an all-blank part is
 // one blank.
 std::string answer_part(std::string_view part)
@@ -187,23 +204,12 @@ int32_t FE_resolve(FE_RSLV_NAME *name, const char *table, const char *owner)
     const std::string found_table = answer_part(std::string_view(padded).substr(FE_MAXNAME));
     name->fr_differs = found_table != table || (owner_given && found_owner != owner) ? 1 : 0;
 
-    if (!owner_given || name->fr_differs != 0) {
-        const int32_t kind = found_kind(found_owner, name->fr_owner, true);
-        if (kind < 0)
-            return 0;
-        name->fr_owner_delimited = kind;
-    } else if (name->fr_owner != nullptr) {
-        copy_name(name->fr_owner, found_owner);
-    }
-    if (name->fr_differs != 0) {
-        const int32_t kind = found_kind(found_table, name->fr_table, false);
-        if (kind < 0)
-            return 0;
-        name->fr_table_delimited = kind;
-    } else if (name->fr_table != nullptr) {
-        copy_name(name->fr_table, found_table);
-    }
-    return 1;
+    const bool owner_kept = write_back(!owner_given || name->fr_differs != 0, found_owner, name->fr_owner,
+                                       name->fr_owner_delimited, true);
+    return owner_kept && write_back(name->fr_differs != 0, found_table, name->fr_table, name->fr_table_delimited,
+                                    false)
+               ? 1
+               : 0;
 }
 
 char *FE_ur_partial(char *part, char *destination, int32_t delimited)

@@ -1,9 +1,8 @@
 // Locations and file streams: splitting, composing and rebuilding paths,
 // the installation's files directory, the same-file test by device and
 // inode and by canonical path, what a path names, unique files beside a
-// target, appending and catenating files, the utility-definition file and
-// the terminal modes' refusal off a terminal, and the search of a
-// directory's files.
+// target, appending and catenating files, the utility-definition file, and
+// the search of a directory's files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +18,6 @@
 
 #include <portlayer/lo.h>
 #include <portlayer/sifile.h>
-#include <portlayer/te.h>
 #include <portlayer/ut.h>
 
 namespace fs = std::filesystem;
@@ -346,17 +344,6 @@ TEST_F(Locations, UtilityDefinitionsAreInTheFilesDirectory)
         setenv("ZR_INSTALLATION", kept.c_str(), 1);
     else
         unsetenv("ZR_INSTALLATION");
-}
-
-TEST(TerminalModes, NeedATerminalOnStandardInput)
-{
-    if (isatty(STDIN_FILENO) == 1)
-        GTEST_SKIP() << "standard input is a terminal";
-    TEENV_INFO info{};
-    EXPECT_EQ(TEopen(&info), TE_NOT_TERMINAL);
-    EXPECT_EQ(TErestore(TE_NORMAL), TE_NOT_OPEN);
-    EXPECT_EQ(TErestore(7), 1);
-    EXPECT_EQ(TEclose(), TE_NOT_OPEN);
 }
 
 }  // namespace

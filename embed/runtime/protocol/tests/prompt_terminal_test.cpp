@@ -11,7 +11,6 @@
 #include <string>
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "embed_connect.h"
 #include "embed_statements.h"
 #include "fe_errors.h"
+#include "pseudo_terminal.h"
 #include "server_program_fixture.h"
 
 namespace {
@@ -81,23 +81,16 @@ protected:
                     Ending ending = Ending::normally, termios *left = nullptr,
                     const char *question = "Password: ")
     {
-        int master = -1;
-        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0)
-            child(hook, ending);
-        EXPECT_GT(pid, 0);
-        EXPECT_TRUE(read_until(master, seen, question)) << seen;
-        if (typed != nullptr) {
-            EXPECT_EQ(write(master, typed, std::strlen(typed)),
-                      static_cast<ssize_t>(std::strlen(typed)));
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        read_until(master, seen, "\x01");   // whatever is left
+        PseudoTerminal terminal([&] { child(hook, ending); });
+        EXPECT_TRUE(terminal.started());
+        EXPECT_TRUE(terminal.waitFor(question, std::chrono::seconds(5))) << terminal.shown();
+        if (typed != nullptr)
+            terminal.type(typed);
+        const PseudoTerminal::End end = terminal.wait(std::chrono::seconds(20));
+        seen = terminal.shown();
         if (left != nullptr)
-            tcgetattr(master, left);
-        close(master);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            *left = terminal.modes();
+        return end.exited ? end.status : -1;
     }
 };
 

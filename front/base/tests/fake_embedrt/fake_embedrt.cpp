@@ -388,7 +388,13 @@ ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function)
 int32_t ZRLQfrserror(int32_t number)
 {
     record("ZRLQfrserror(" + std::to_string(number) + ")");
-    return fake_embedrt::error_function_takes ? 0 : number;
+    if (fake_embedrt::error_function_takes)
+        return 0;
+    // The function ZRseterr installed is offered the error, as the run
+    // time does.
+    int32_t offered = number;
+    return fake_embedrt::error_function != nullptr && fake_embedrt::error_function(&offered) == 0 ? 0
+                                                                                                : number;
 }
 
 int ZRLQesEvStat(int mode, int wait)

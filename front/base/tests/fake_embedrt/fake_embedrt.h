@@ -62,7 +62,8 @@ void set_transaction_open(int open);
 void set_event_name(const std::string &name);
 
 /* Whether the application's error function takes the errors offered by
- * ZRLQfrserror (which then answers 0) or none is installed (the number). */
+ * ZRLQfrserror (which then answers 0) or none is installed (the number).
+ * Without this, the function installed through ZRseterr is offered them. */
 void set_error_function_takes(bool takes);
 
 /* Repeat queries: ZRexExec of ids the session has not had defined

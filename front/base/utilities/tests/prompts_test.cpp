@@ -5,6 +5,7 @@
 // as it was. Yes and no words of the session language.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@
 #include <portlayer/te.h>
 
 #include "base/tests/child_process.h"
-#include "base/tests/terminal_process.h"
+#include "pseudo_terminal.h"
 #include "fe_errors.h"
 #include "fe_utilities.h"
 #include "base/tests/fresh_process.h"
@@ -75,10 +76,36 @@ TEST(Prompts, PrefilledAnswersStayAtTheEndOfInput)
     EXPECT_EQ(outcome.out, "DBDLG 9900;REP_TABLE;[] 9900;9900");
 }
 
-bool same_modes(const termios &a, const termios &b)
+// Runs body() with a pseudo-terminal as its standard streams, types
+// `keys` once `wait_for` has been shown, and gives back everything shown
+// and the child's exit status. With `hang_up` the terminal is closed right
+// after the keys, which ends the child's input.
+struct TerminalOutcome {
+    std::string shown;
+    int exit_status = -1;
+};
+
+template <class Body>
+TerminalOutcome on_terminal(Body body, const std::string &wait_for, const std::string &keys,
+                            bool hang_up = false)
 {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    TerminalOutcome outcome;
+    PseudoTerminal terminal([&] {
+        signal(SIGHUP, SIG_IGN);
+        body();
+    });
+    if (!terminal.started())
+        return outcome;
+    if (terminal.waitFor(wait_for)) {
+        terminal.type(keys);
+        if (hang_up)
+            terminal.hangUp();
+    }
+    const PseudoTerminal::End end = terminal.wait();
+    outcome.shown = terminal.shown();
+    if (end.exited)
+        outcome.exit_status = end.status;
+    return outcome;
 }
 
 void no_handler() {}
@@ -119,7 +146,8 @@ TEST(Prompts, RawModeShowsNoKeyAndRestoresTheTerminal)
             termios after{};
             tcgetattr(STDIN_FILENO, &after);
             fill_exit_table();
-            std::printf("|%d %s %s|", status, buffer, same_modes(before, after) ? "same" : "changed");
+            std::printf("|%d %s %s|", status, buffer,
+                        sameModes(before, after) ? "same" : "changed");
         },
         "Secret\t", "pw9\r");
     EXPECT_EQ(outcome.exit_status, 0);

@@ -9,14 +9,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/tests/child_process.h"
-#include "base/tests/terminal_process.h"
 #include "catalog/tests/server/tool_session_fixture.h"
 #include "fe_dictionary.h"
 #include "fe_errors.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -415,12 +416,35 @@ TEST_F(DictionaryServer, TheInstallationsFilesDeclareItsOwnClients)
     EXPECT_TRUE(installer_log().empty());
 }
 
-// Opens the tool session of user dba on a pseudo-terminal, answering the
-// upgrade question with `answer`: what was shown and the exit status (the
-// opener's result).
+// What a tool session opened on a pseudo-terminal showed, and its exit
+// status (-1 when it did not exit).
+struct TerminalOutcome {
+    std::string shown;
+    int exit_status = -1;
+};
+
+// Runs body() on a pseudo-terminal, answering the upgrade question with
+// `answer`.
+TerminalOutcome answered_on_terminal(const std::function<void()> &body, const std::string &answer)
+{
+    TerminalOutcome outcome;
+    PseudoTerminal terminal(body);
+    if (!terminal.started())
+        return outcome;
+    if (terminal.waitFor("(y/n)"))
+        terminal.type(answer);
+    const PseudoTerminal::End end = terminal.wait();
+    outcome.shown = terminal.shown();
+    if (end.exited)
+        outcome.exit_status = end.status;
+    return outcome;
+}
+
+// Opens the tool session of user dba, answering the upgrade question with
+// `answer`; its exit status is the opener's result.
 TerminalOutcome open_as_dba_answering(const std::string &answer)
 {
-    return on_terminal(
+    return answered_on_terminal(
         [] {
             const int32_t opened = FEtamris("db", "-udba", nullptr);
             std::printf("opened %d\n", static_cast<int>(opened));
@@ -429,7 +453,7 @@ TerminalOutcome open_as_dba_answering(const std::string &answer)
             std::fflush(stdout);
             std::_Exit(opened);
         },
-        "(y/n)", answer);
+        answer);
 }
 
 TEST_F(DictionaryServer, TheDbaAtATerminalMayRunTheInstaller)
@@ -472,7 +496,7 @@ TEST_F(DictionaryServer, AnInstallerThatCannotStartRefusesAndOneThatFailsEndsThe
     EXPECT_TRUE(shows(missing.shown, "opened 1")) << missing.shown;
 
     ::setenv("ZR_TEST_UPGRADEFE_EXIT", "3", 1);
-    const TerminalOutcome failed = on_terminal(
+    const TerminalOutcome failed = answered_on_terminal(
         [] {
             FEset_exit([] {
                 std::printf("exit handler ran\n");
@@ -481,7 +505,7 @@ TEST_F(DictionaryServer, AnInstallerThatCannotStartRefusesAndOneThatFailsEndsThe
             FEtamris("db", "-udba", nullptr);
             std::printf("returned\n");
         },
-        "(y/n)", "y\r");
+        "y\r");
     EXPECT_EQ(failed.exit_status, 255) << failed.shown;
     EXPECT_TRUE(shows(failed.shown, "E_UI0017")) << failed.shown;
     EXPECT_TRUE(shows(failed.shown, "upgradefe")) << failed.shown;
