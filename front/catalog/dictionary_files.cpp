@@ -349,30 +349,47 @@ bool read_module_file(const LOCATION &location, int32_t *core_version)
     return true;
 }
 
+// The second pass over a file that lists modules: after its first line,
+// `count` lines that each name a module of moduletable (with a third word
+// when `with_third`), into a new array of `count` entries. `named` is
+// called with each line's entry and the module it names (null for none)
+// and answers whether the module may stand there. The array, or null after
+// a message, or without one when the file name cannot be made.
+template <class Named>
+DICT_MODULE **read_module_list(const std::string &name, const char *suffix, const char *routine, int32_t count,
+                               bool with_third, Named named)
+{
+    LOCATION location;
+    if (!compose(name, suffix, location))
+        return nullptr;
+    DictionaryFile file(location);
+    if (!open_first_line(file, suffix, routine))
+        return nullptr;
+    auto **modules = allocate<DICT_MODULE *>(static_cast<std::size_t>(count), routine);
+    for (int32_t i = 0; i < count; ++i) {
+        Entry entry;
+        if (!next_entry(file, with_third, entry))
+            return nullptr;
+        auto *module = static_cast<DICT_MODULE *>(find(moduletable, entry.key));
+        if (!named(entry, module))
+            return nullptr;
+        modules[i] = module;
+    }
+    return modules;
+}
+
 // The second pass over one module: its related modules and its upgrade
-// flag from its related-module file. False after a message, or without one
-// for a file name that cannot be made or a related module not in the table.
+// flag from its related-module file (the last line's flag decides). A
+// related module not in the table fails without a message.
 bool read_related_file(DICT_MODULE &module)
 {
-    constexpr const char *kRoutine = "init_moduletable";
-    LOCATION location;
-    if (!compose(std::string(module.dm_stem) + std::string(kRelatedSuffix), kModuleSuffix, location))
-        return false;
-    DictionaryFile file(location);
-    if (!open_first_line(file, kModuleSuffix, kRoutine))
-        return false;
-    module.dm_related = allocate<DICT_MODULE *>(static_cast<std::size_t>(module.dm_related_count), kRoutine);
-    for (int32_t i = 0; i < module.dm_related_count; ++i) {
-        Entry entry;
-        if (!next_entry(file, true, entry))
-            return false;
-        auto *related = static_cast<DICT_MODULE *>(find(moduletable, entry.key));
-        if (related == nullptr)
-            return false;
-        module.dm_related[i] = related;
+    const auto flagged = [&module](const Entry &entry, const DICT_MODULE *related) {
         module.dm_upgrade = entry.third == "Y" ? 1 : 0;
-    }
-    return true;
+        return related != nullptr;
+    };
+    module.dm_related = read_module_list(std::string(module.dm_stem) + std::string(kRelatedSuffix), kModuleSuffix,
+                                         "init_moduletable", module.dm_related_count, true, flagged);
+    return module.dm_related != nullptr;
 }
 
 // The first pass over one client file: its entry in clienttable with its
@@ -398,27 +415,17 @@ bool read_client_file(const LOCATION &location)
     return count_lines(file, false, client->dc_module_count);
 }
 
-// The modules one client needs, from its client file.
+// The modules one client needs, from its client file: E_UI002F for one
+// without a module file.
 bool read_client_modules(DICT_CLIENT &client)
 {
-    constexpr const char *kRoutine = "enter_client";
-    LOCATION location;
-    if (!compose(client.dc_file, kClientSuffix, location))
-        return false;
-    DictionaryFile file(location);
-    if (!open_first_line(file, kClientSuffix, kRoutine))
-        return false;
-    client.dc_modules = allocate<DICT_MODULE *>(static_cast<std::size_t>(client.dc_module_count), kRoutine);
-    for (int32_t i = 0; i < client.dc_module_count; ++i) {
-        Entry entry;
-        if (!next_entry(file, false, entry))
-            return false;
-        auto *module = static_cast<DICT_MODULE *>(find(moduletable, entry.key));
-        if (module == nullptr)
-            return refuse(E_UI002F_NO_MODULE_FILE, entry.key.dk_name, entry.version_text.c_str(), client.dc_file);
-        client.dc_modules[i] = module;
-    }
-    return true;
+    const auto known = [&client](const Entry &entry, const DICT_MODULE *module) {
+        return module != nullptr ||
+               refuse(E_UI002F_NO_MODULE_FILE, entry.key.dk_name, entry.version_text.c_str(), client.dc_file);
+    };
+    client.dc_modules = read_module_list(client.dc_file, kClientSuffix, "enter_client", client.dc_module_count,
+                                         false, known);
+    return client.dc_modules != nullptr;
 }
 
 // Calls `each` with every entry of a table, bucket by bucket and along

@@ -78,6 +78,15 @@ protected:
         }
     }
 
+    // A product database of DBA "dba" seeded with `sql`, and a directory
+    // of dictionary files of the same name holding `files`.
+    void fresh(const std::string &name, const std::string &sql, const Files &files = {})
+    {
+        ASSERT_TRUE(dbserver_testing::create_database(server(), name, "product", "dba"));
+        seed(name, sql);
+        use_files(name, files);
+    }
+
     // A tool session without a dictionary check of its own.
     static void open(const char *database, const char *user = "-ufred")
     {
@@ -125,8 +134,6 @@ const DictionaryFile kToolNeedsModuleOne{"tool1.cli", "TOOL 1\nMOD 1\n"};
 
 TEST_F(DictionaryServer, TheCatalogsAloneSettleTheCheckWhenTheyCan)
 {
-    // No file can be read: the answers come from the catalogs.
-    ::setenv("ZR_DICTFILES", (scratch() / "missing").c_str(), 1);
     const struct {
         const char *seed;
         const char *client;
@@ -147,8 +154,9 @@ TEST_F(DictionaryServer, TheCatalogsAloneSettleTheCheckWhenTheyCan)
     int number = 0;
     for (const auto &c : cases) {
         const std::string database = "case" + std::to_string(++number);
-        ASSERT_TRUE(dbserver_testing::create_database(server(), database, "product", "dba"));
-        seed(database, c.seed);
+        fresh(database, c.seed);
+        // No file can be read: the answers come from the catalogs.
+        ::setenv("ZR_DICTFILES", (scratch() / "missing").c_str(), 1);
         open(database.c_str());
         EXPECT_EQ(ZRUIClientInstalled(c.client, c.version), c.installed) << c.seed << " " << c.client;
         const Checked checked = check(c.client, c.version);
@@ -293,9 +301,7 @@ TEST_F(DictionaryServer, TheFilesGiveEachModuleItsStatus)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string database = "status" + std::to_string(++number);
-        ASSERT_TRUE(dbserver_testing::create_database(server(), database, "product", "dba"));
-        seed(database, c.seed);
-        use_files("files" + std::to_string(number), c.files);
+        fresh(database, c.seed, c.files);
         open(database.c_str());
         const Checked checked = check(c.client, c.version);
         EXPECT_EQ(checked.result, c.result) << checked.shown;
@@ -537,9 +543,7 @@ TEST_F(DictionaryServer, EveryOtherAnswerRefusesTheSessionWithItsMessage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string database = "answer" + std::to_string(++number);
-        ASSERT_TRUE(dbserver_testing::create_database(server(), database, "product", "dba"));
-        seed(database, c.seed);
-        use_files("answer" + std::to_string(number), c.files);
+        fresh(database, c.seed, c.files);
         const ChildOutcome outcome = run_in_child([&] { std::_Exit(FEntamris(c.client, 1, database.c_str(), nullptr)); });
         EXPECT_EQ(outcome.exit_status, 1) << outcome.out;
         EXPECT_TRUE(shows(outcome.out, c.message)) << outcome.out;
