@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(FErel_open(&cursor, pattern, nullptr, catalogs, 1), 0);
         FE_REL_INFO info{};
         int32_t status = 0;
-        while ((status = FErel_fetch(&cursor, &info)) == 0 && tables.size() < 20)
+        while ((status = FErel_fetch(&cursor, &info)) == 0 && tables.size() < 100)
             tables.push_back({info.ri_name, info.ri_owner, info.ri_type});
         if (after != nullptr)
             *after = status;
