@@ -304,6 +304,13 @@ void TDfkmode(int32_t off);
  * width in force is another of yn and yo. */
 void ZRTDrstsize(void);
 
+/* Switches a terminal that can between its narrow (yn, `wide` 0) and wide
+ * (yo) widths: ZRCOLS, the screen image and the message line (one column
+ * narrower) take the width, cursor addressing becomes that of the mode (yp
+ * or yq, where the entry has it), the switch (yr or ys) is sent and the
+ * screen cleared (TDclear). 1 when the width changed, else 0. */
+int32_t ZRTDscSizeChg(int32_t wide);
+
 /* Asks the terminal for its size with wg and reads the answer against wr,
  * each byte waited for at most 2 seconds: 0 when ZRLINES, ZRCOLS and
  * ZRTDcur_size were taken from it or wg or wr is empty; a non-zero result
