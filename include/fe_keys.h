@@ -397,7 +397,7 @@ extern int32_t parsing;
 extern int32_t FKdebug;
 
 /* The memory tag of the labels that key-map files give (0 until the forms
- * system starts; it must be set before a label is read). */
+ * system starts: the current tag then holds them). */
 extern int32_t ZRFTltLabelTag;
 
 /* The form layer's dump routine (slot 7 of the form-layer hooks): a

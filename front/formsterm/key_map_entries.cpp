@@ -161,7 +161,9 @@ int32_t FKdomap(int32_t left_type, int32_t left_command, int32_t left_number,
         if (right_type == FK_WORD_PF)
             TDnomacro(right_number - 1);
         FKunmap(entry);
-        char *copy = FEtsalloc(static_cast<FE_TAG>(ZRFTltLabelTag), label != nullptr ? label : name.c_str());
+        const char *text = label != nullptr ? label : name.c_str();
+        char *copy = ZRFTltLabelTag != 0 ? FEtsalloc(static_cast<FE_TAG>(ZRFTltLabelTag), text)
+                                         : FEsalloc(text);
         if (copy == nullptr)
             ZRUGbmaBadMemoryAllocation("FKdomap");
         FKumapcmd(code, level);
