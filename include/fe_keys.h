@@ -218,7 +218,9 @@ KEYSTROKE *FKexpmac(int32_t code);
 int32_t FKmacro(int32_t n);
 
 /* Shows `text` on the message line with the bell, the bottom line and the
- * cursor put back afterwards. */
+ * cursor put back afterwards; a person at the terminal (standard input a
+ * terminal) is given two seconds to read it first. Without an open
+ * terminal the text goes to standard error. */
 void FKmacmsg(const char *text);
 
 /* The byte sequence of key n of KEYSEQ (the arrows, then PF1 to PF40)
