@@ -46,7 +46,6 @@ typedef FLDVALUE *(*FT_GETVAL_HOOK)(FIELD *entry);
  * row, *dependents changed; 1 valid, 0 not. */
 typedef int32_t (*FT_VALFLD_HOOK)(FRAME *form, int32_t fieldno, int32_t table, int32_t column,
                                   int32_t row, int32_t *changed);
-typedef void (*FT_DMPMSG_HOOK)(const char *format, ...);
 typedef void (*FT_DMPCUR_HOOK)(void);
 /* form, field number, list mode, table flag, column, row; 1 or 0. */
 typedef int32_t (*FT_FIELDVAL_HOOK)(FRAME *form, int32_t fieldno, int32_t list, int32_t table,
@@ -59,15 +58,14 @@ typedef int32_t (*FT_GOTOCHK_HOOK)(FRAME *form, FRS_EVCB *event);
 typedef int32_t (*FT_LASTDSROW_HOOK)(void *table_run);
 typedef int32_t (*FT_DSRECORDS_HOOK)(void *table_run);
 
-/* The terminal layer's copies of the hook table (FTgeterr, slot 4, is
- * declared in "fe_keys.h"); null until FTprocinit. The range check (slot
+/* The terminal layer's copies of the hook table (FTgeterr, slot 4, and
+ * FTdmpmsg, slot 7, are declared in "fe_keys.h"); null until FTprocinit. The range check (slot
  * 5) is kept as handed over; its caller gives it its type. */
 extern FT_GETHDR_HOOK FTgethdr;
 extern FT_GETTYPE_HOOK FTgettype;
 extern FT_GETVAL_HOOK FTgetval;
 extern FT_PROC FTrngchk;
 extern FT_VALFLD_HOOK FTvalfld;
-extern FT_DMPMSG_HOOK FTdmpmsg;
 extern FT_DMPCUR_HOOK FTdmpcur;
 extern FT_FIELDVAL_HOOK FTfieldval;
 extern FT_SQLEXEC_HOOK FTsqlexec;
@@ -77,9 +75,6 @@ extern FT_INVALIDALLAGGS_HOOK ZRFTiaaInvalidAllAggs;
 extern FT_GOTOCHK_HOOK ZRFTgtcGoToChk;
 extern FT_LASTDSROW_HOOK ZRFTldrLastDsRow;
 extern FT_DSRECORDS_HOOK ZRFTdsrDSRecords;
-
-/* The memory tag of the key labels, set by FTprocinit. */
-extern int32_t ZRFTltLabelTag;
 
 /* Copies the sixteen slots of `table` into the hook variables in slot
  * order and takes a fresh memory tag for the key labels. */
@@ -263,9 +258,6 @@ int32_t FTinqvalidate(int32_t which);   /* 0 for an unknown switch */
 void FTsetvalidate(int32_t which, int32_t value);
 void ZRFTstlSetTolmexLayout(FT_LAYOUT_CALLBACK callback);
 void FTfrprint(int32_t flag);           /* tdprform */
-
-/* Builds the key map at start-up. */
-void FKinit_keys(void);
 
 /* ---- The display list ---- */
 

@@ -12,7 +12,6 @@ FT_GETTYPE_HOOK FTgettype = nullptr;
 FT_GETVAL_HOOK FTgetval = nullptr;
 FT_PROC FTrngchk = nullptr;
 FT_VALFLD_HOOK FTvalfld = nullptr;
-FT_DMPMSG_HOOK FTdmpmsg = nullptr;
 FT_DMPCUR_HOOK FTdmpcur = nullptr;
 FT_FIELDVAL_HOOK FTfieldval = nullptr;
 FT_SQLEXEC_HOOK FTsqlexec = nullptr;
@@ -22,7 +21,6 @@ FT_INVALIDALLAGGS_HOOK ZRFTiaaInvalidAllAggs = nullptr;
 FT_GOTOCHK_HOOK ZRFTgtcGoToChk = nullptr;
 FT_LASTDSROW_HOOK ZRFTldrLastDsRow = nullptr;
 FT_DSRECORDS_HOOK ZRFTdsrDSRecords = nullptr;
-int32_t ZRFTltLabelTag = 0;
 
 TDWINDOW *FTfullwin = nullptr;
 TDWINDOW *FTcurwin = nullptr;

@@ -12,6 +12,7 @@
 #include "fe_keys.h"
 #include "fe_terminal.h"
 #include "formsterm/key_input.h"
+#include "formsterm/recording.h"
 
 namespace {
 
@@ -102,6 +103,10 @@ public:
         key->first_word = numbers[0];
         key->second_word = kind.numbers > 1 ? numbers[1] : 0;
         key->third_word = kind.numbers > 2 ? numbers[2] : 0;
+        // Under the no-echo guard the bytes the input function held are
+        // the report's: written now, before a version report's next key
+        // decides about its own.
+        ft::key_stroke_read(key);
         return key;
     }
 

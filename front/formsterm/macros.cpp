@@ -17,6 +17,7 @@
 #include "fe_errors.h"
 #include "fe_keys.h"
 #include "fe_screen.h"
+#include "fe_terminal.h"
 #include "formsterm/key_input.h"
 
 namespace {
@@ -125,7 +126,7 @@ int32_t FKmacro(int32_t n)
 void FKmacmsg(const char *text)
 {
     const char *shown = text != nullptr ? text : "";
-    if (ZRcurscr == nullptr || ZRstdmsg == nullptr) {
+    if (TDisopen == 0 || ZRcurscr == nullptr || ZRstdmsg == nullptr) {
         std::fprintf(stderr, "%s\n", shown);
         return;
     }

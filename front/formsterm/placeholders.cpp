@@ -3,6 +3,7 @@
 // that is not on the screen.
 #include "fe_formsterm.h"
 #include "forms/placeholder_log.h"
+#include "formsterm/key_map.h"
 
 extern "C" {
 
@@ -37,8 +38,5 @@ int32_t FTinring(void)
     note_placeholder_call("FTinring");
     return 1;
 }
-
-// Until the key maps: the forms run with the key map as it stands.
-void FKinit_keys(void) { note_placeholder_call("FKinit_keys"); }
 
 }  // extern "C"

@@ -28,4 +28,16 @@ int32_t ZRQWdfDelForm(FRAME *) { return 0; }
 int32_t ZRQWrRefresh(void) { return 0; }
 int32_t ZRQWtvTblVis(FRAME *, int32_t, int32_t, int32_t) { return 0; }
 
+int32_t ZRQWsmeSetMapEntry(char, int32_t) { return 0; }
+
+int32_t ZRQWrmeRstMapEntry(char, int32_t) { return 0; }
+
+int32_t ZRQWcmtClearMapTbl(char) { return 0; }
+
+int32_t ZRQWkfnKeyFileName(char *) { return 0; }
+
+int32_t ZRQWfmFlashMsg(const char *, int32_t) { return 0; }
+
+int32_t ZRQWfkmFKMode(int32_t) { return 0; }
+
 }  // extern "C"

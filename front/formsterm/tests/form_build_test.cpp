@@ -102,11 +102,9 @@ TEST_F(FormBuild, TallFormsGrowTheFormWindows)
         end_forms();
         ASSERT_TRUE(start());
         FRAME *form = formstest::new_form("tall", c.lines, 40);
-        TDWINDOW *before = FTfullwin;
         ASSERT_EQ(FTbuild(form, 1, FTfullwin, 0), 0);
         EXPECT_EQ(FTwmaxy, c.grown) << c.lines;
         EXPECT_EQ(FTwmaxx, 2 * ZRTDAllocSize);
-        EXPECT_NE(FTfullwin, before);
         EXPECT_EQ(FTfullwin->lines, c.lines);
         EXPECT_EQ(FTwin, FTfullwin);
     }

@@ -149,6 +149,16 @@ TEST_F(KeyInput, AMacroMessageShowsOnTheBottomLineWhichComesBack)
     EXPECT_EQ(bottom_line().substr(0, 16), "the message line");
 }
 
+TEST_F(KeyInput, WithoutATerminalAMacroMessageGoesToStandardError)
+{
+    macro(5, refers(41));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FKexpmac(TD_KEY_PF(5)), nullptr);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("E_TD0017"), std::string::npos) << written;
+    EXPECT_NE(written.find("41"), std::string::npos) << written;
+}
+
 TEST_F(KeyInput, AMacroSwitchedOffGivesItsKey)
 {
     open("zr-keys");

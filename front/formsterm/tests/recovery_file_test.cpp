@@ -88,6 +88,11 @@ TEST_F(RecoveryFile, TheNoEchoGuardKeepsWhatIsTypedOut)
         // lone ESC and what followed it are one printable key.
         {"zr-keys", true, "x\x1bOBy\x7f\x1bz", "\x1bOB\x7f"},
         {"zr-keys", true, std::string("\xff\0", 2), std::string("\0", 1)},
+        // An emulator's report is no key typed: it is recorded whole, the
+        // key after a version report as any other.
+        {"zr-keys-ws", true, "\x1d\x1d" "A(12)\x1d" "z\x1d\x1d" "H7\x1d",
+         "\x1d\x1d" "A(12)\x1d\x1d\x1d" "H7\x1d"},
+        {"zr-emulator", true, "\x1d\x1d" "A(12)\x1d" "z", "\x1d\x1d" "A(12)\x1d"},
     };
     for (const Case &c : cases) {
         open(c.terminal);
