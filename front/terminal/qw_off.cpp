@@ -1,43 +1,28 @@
-// The workstation protocol with workstation mode off: there is no
-// workstation program to talk to, so nothing is sent and every routine
-// succeeds.
+// The form commands of the workstation protocol with workstation mode off:
+// no form is sent, and every routine succeeds.
 #include "fe_workstation.h"
+
+#include "terminal/workstation/workstation.h"
+
+namespace qw {
+
+Current &current()
+{
+    static Current kept;
+    return kept;
+}
+
+void close_forms() {}
+
+}  // namespace qw
 
 extern "C" {
 
-int32_t ZRQWiqIsQws(void) { return 0; }
-
-int32_t ZRQWduiDoUsrInput(KEYSTROKE *key)
-{
-    if (key != nullptr) {
-        key->code = 0;
-        key->character = 0;
-    }
-    return 0;
-}
-
-int32_t ZRQWcClose(const char *) { return 0; }
-
-int32_t ZRQWiInit(int32_t qw) { return qw != 0 ? 1 : 0; }
-int32_t ZRQWsqwSuspendQW(void) { return 0; }
-int32_t ZRQWrqwResumeQW(void) { return 0; }
 int32_t ZRQWbfBldForm(FRAME *) { return 0; }
 int32_t ZRQWshfShowHideFlds(FRAME *) { return 0; }
 int32_t ZRQWsaSetAttr(FRAME *, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t ZRQWdfDelForm(FRAME *) { return 0; }
 int32_t ZRQWrRefresh(void) { return 0; }
 int32_t ZRQWtvTblVis(FRAME *, int32_t, int32_t, int32_t) { return 0; }
-
-int32_t ZRQWsmeSetMapEntry(char, int32_t) { return 0; }
-
-int32_t ZRQWrmeRstMapEntry(char, int32_t) { return 0; }
-
-int32_t ZRQWcmtClearMapTbl(char) { return 0; }
-
-int32_t ZRQWkfnKeyFileName(char *) { return 0; }
-
-int32_t ZRQWfmFlashMsg(const char *, int32_t) { return 0; }
-
-int32_t ZRQWfkmFKMode(int32_t) { return 0; }
 
 }  // extern "C"
