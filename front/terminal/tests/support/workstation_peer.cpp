@@ -152,6 +152,19 @@ void WorkstationPeer::take_frame(const std::string &body)
     if (payload.size() > 250)
         faults_.push_back("payload of " + std::to_string(payload.size()) + " bytes");
     frames_.push_back(payload);
+    if (payload.compare(0, 4, "X050") == 0) {
+        long_left_ = std::stoul(payload.substr(4));
+        long_.clear();
+        return;
+    }
+    if (payload.compare(0, 4, "X051") == 0) {
+        long_ += payload.substr(4);
+        if (long_.size() >= long_left_)
+            messages_.push_back(long_);
+        if (long_.size() > long_left_)
+            faults_.push_back("long message longer than announced");
+        return;
+    }
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = payload.find(kStx, start);
@@ -178,7 +191,7 @@ std::string WorkstationPeer::answer(const std::string &message)
         return frame("P260" + std::to_string(v[0]) + "." + std::to_string(v[1]) + "/" +
                      std::to_string(v[2]) + " display/" + std::to_string(v[3]) + ")");
     if (id == "P006")
-        return frame("P2611;2,3,4,5;6;workstation;");
+        return frame("P2611;2,3,4,5,6;workstation;");
     if (id == "P007")
         return frame("P2621,2,3,4,5,6," + std::to_string(settings_.terminal) + ",8,9;10;11,12,13,14;");
     if (id == "X016")

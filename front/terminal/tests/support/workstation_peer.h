@@ -3,7 +3,7 @@
 // sequence letter), splits batches at 0x02 and keeps every message, and
 // answers as a workstation would: X310 to X010, P260/P261/P262 to
 // P005/P006/P007, X316 to X016, and the replies a test queued for prompts,
-// questions and text queries. Events (user input, questions about the
+// questions and text queries. Long messages (X050, X051) are kept whole. Events (user input, questions about the
 // logs, malformed frames) wait in a list until the system reads with
 // nothing left to read. It runs on the fake terminal (attach) or over a
 // pseudo-terminal's master side (answer and take the bytes yourself).
@@ -85,6 +85,8 @@ private:
     std::vector<std::string> frames_;   // each frame's payload as received
     std::string other_;
     std::string pending_;   // a frame begun
+    std::string long_;      // a long message begun, and its announced length
+    std::size_t long_left_ = 0;
     bool in_frame_ = false;
     bool after_soh_ = false;
     char in_letter_ = 'A';
