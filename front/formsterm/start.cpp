@@ -76,6 +76,10 @@ int32_t FTinit(FT_PROC *procs, FRS_CB *frscb, char *menuprintbuf)
     FTwin = FTfullwin;
     FTmessage("%s", 0, 0, "    ");
     FKinit_keys();
+    if (ZRQWkmiKeyMapInit(keymap, FK_KEYMAP_SIZE, frsoper, FK_FRSKEYS, froperation, FK_CHARACTERS, fropflg) != 0) {
+        ZRQWcClose("");
+        return 1;
+    }
     set_key_find();
     return 0;
 }
