@@ -203,18 +203,22 @@ TEST_F(Frames, FieldReadersStopAtTheirSeparatorAndAtTheEnd)
     EXPECT_EQ(ZRQWmgsMsgGetStr(message, text, sizeof text, ';'), 1);
 }
 
-TEST_F(Frames, TheMessageLogHasEveryFrameSentAndReceived)
+TEST_F(Frames, TheMessageLogHasEveryFrameSentAndReceivedAndTheErrorLogGrows)
 {
+    for (const std::string &path : {log_path(), error_path()})
+        std::ofstream(path) << "earlier\n";
     qw::open_logs();
     ZRQWpcPutCmd("X035", nullptr);
     line(peer.frame("X310"));
     ASSERT_NE(ZRQWgseGetSpecificEvent('X', 310), nullptr);
+    line(std::string("\x02X035B-\x01\r"));
+    EXPECT_EQ(ZRQWgeGetEvent(nullptr, nullptr), nullptr);
     ZRQWplPrintLog(QW_LOG_DROPPED, "A101");   // not in the mask at the start
     ZRQWplPrintLog(QW_LOG_GENERAL, "note");
     ZRQWpelPrintErrLog(QW_ERR_ALIAS, "Refresh");   // not in either mask at the start
     qw::close_logs();
-    EXPECT_EQ(read(log_path()), "SENT: X035A,\nRCVD: X310A+\nGLog: note\n");
-    EXPECT_EQ(read(error_path()), "");
+    EXPECT_EQ(read(log_path()), "SENT: X035A,\nRCVD: X310A+\nRCVD: X035B-\nGErr: Checksum error in msg\nGLog: note\n");
+    EXPECT_EQ(read(error_path()), "earlier\nGErr: Checksum error in msg\n");
 }
 
 }  // namespace
