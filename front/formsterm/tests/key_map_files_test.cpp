@@ -81,7 +81,7 @@ TEST_F(KeyMapTest, StatementsGiveTheirEntriesAndMessages)
          {"E_FT0022", "E_FT0026", "E_FT002D", "E_FT0027", "E_FT0028"}, kPF2, {1001, 0, 0, "-"}},
         {"zr-keys", 2, "nextfield = off\ncontrolx = controly\nctrlx = off now\n",
          {"E_FT0029", "E_FT0029", "E_FT002A"}, kControlX, {-24, 2, 1, "-"}},
-        {"zr-noso", 2, "nextfield = pf3\npf2 = off\n", {"E_FT0037", "E_FT0037"}, kControlI,
+        {"zr-noso", 2, "nextfield = pf\npf2 = off\n", {"E_FT0037", "E_FT0037"}, kControlI,
          {-29, 6, 1, "-"}},
         // A file of a more important level holds against a later one below
         // the application's.
