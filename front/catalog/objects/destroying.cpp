@@ -16,6 +16,7 @@ namespace {
 using namespace fe::objects;
 
 constexpr const char *kDeleteStatement = "oodo_s1";
+constexpr int kWithValues = 1;   // EXECUTE takes host values that follow
 
 // The collection of the reference's details held by the record, fetched
 // and kept in its field when it was not yet; 0 for none.
@@ -96,7 +97,7 @@ bool delete_level(OO_OBJECT *record, const OO_CLASS &cls)
     ZRsqPrepare(0, kDeleteStatement, nullptr, 0, text.c_str());
     if (fe::catalog::error_number() == 0) {
         ZRsqInit(nullptr);
-        ZRsqExStmt(kDeleteStatement, 0);
+        ZRsqExStmt(kDeleteStatement, kWithValues);
         ZRputdomio(nullptr, 1, ZR_HT_INTEGER, sizeof(int32_t), &record->id);
         ZRsyncup(nullptr, 0);
     }
