@@ -470,16 +470,18 @@ void Pbuf(const char *format, ...) __attribute__((format(printf, 1, 2)));
  * (through the print sink), those below `level` first marked by "/": the
  * logical offset after the class's fields. */
 int32_t OBencAtts(OO_OBJECT *record, int32_t class_id, int32_t level);
-/* Reads one value at *position (moved past it) into `field`, which holds
- * OO_DECODE_FIELD_SIZE bytes: an int32_t for "I", "O", "N", "U" and a list
- * (a new collection's id, 0 for an empty one), a char * (an untagged copy,
- * or null) for a string, a double aligned up to 8 bytes for "F". The bytes
- * filled (0 for "/" and ";"), or -1 after E_OO0056. Ids of "O" below -1,
- * or above OO_RELOCATE_ABOVE with `relocate`, are relocated. */
+/* Reads one value at *position (blanks skipped; moved past it) into
+ * `field`, which holds OO_DECODE_FIELD_SIZE bytes: an int32_t for "I",
+ * "O", "N", "U" and a list (a new collection's id, 0 for an empty one), a
+ * char * (a copy from ZRSTalloc, or null) for a string, a double at the
+ * field's address aligned up to 4 bytes for "F". The bytes filled (4,
+ * sizeof(char *), or 8 and the alignment; 0 for "/" and ";"), or -1 after
+ * E_OO0056. Ids of "O" below -1, or above OO_RELOCATE_ABOVE with
+ * `relocate`, are relocated. */
 int32_t zrooValueDecode(const char **position, void *field, int32_t relocate);
 /* The number of kind 'F', 'O', 'I' or 'V' written from `start` up to `end`
  * into `field` as zrooValueDecode does: the bytes filled, or -1 after
- * E_OO0056 for text that is no number (a 'V' header is not checked). */
+ * E_OO0056 for text that is no number (a 'V' header's is not checked). */
 int32_t zrooNumDecode(int32_t kind, const char *start, const char *end, int32_t relocate, void *field);
 /* Empties the relocation map. */
 void relocInit(void);
@@ -497,10 +499,12 @@ int32_t ZROOencodedSize(void);
  * lines of an initialiser through the print sink: the class's logical
  * instance size. */
 int32_t OBprAtts(OO_OBJECT *record, int32_t class_id);
-/* The reference rules of the record's class level when it is destroyed:
- * 1 when no reference that refuses (-1) has related objects (else 0 after
- * E_OO0022); 1 when the details of the references that clear (0) were
- * cleared and written and those that cascade (1) destroyed, else 0. */
+/* The reference rules of the record's class level (not of its super
+ * classes) when it is destroyed: 1 when no reference that refuses (-1)
+ * has related objects (else 0 after E_OO0022); 1 when the details of the
+ * references that clear (0) were cleared and written and the related
+ * objects of those that cascade (1) destroyed (under their own rules),
+ * else 0. A master's detail collection not fetched yet is fetched. */
 int32_t destroyRestrict(OO_OBJECT *record);
 int32_t destroyCascade(OO_OBJECT *record);
 
@@ -587,8 +591,19 @@ intptr_t MinitDb(OO_OBJECT *self, OO_WORDS);
 intptr_t REinit(OO_OBJECT *self, OO_WORDS);
 intptr_t REinitDb(OO_OBJECT *self, OO_WORDS);
 
-/* Methods of Encoding ("init" and "initDb", "fetch", "ZRflushAll",
- * "decode", "destroy", "readfile", "writefile") and Object's "encode". */
+/* Methods of Encoding: "init" and "initDb" (a1 the encoded object's id, a2
+ * not 0 when its rows exist, a3 the text, kept as a copy: the id),
+ * "fetch" (the text of the rows of encode_object, its pieces joined as
+ * stored: the id, or 0 after a failed statement), "ZRflushAll" (the rows
+ * replaced by the text in pieces of ZROOencodedSize() characters, in a
+ * front-end transaction unless one is open: the id, or 0 with nothing
+ * stored), "decode" (a1 not 0 to relocate ids above OO_RELOCATE_ABOVE too:
+ * the first object's id, or 0 after E_OO0051 or E_OO0056), "destroy" (the
+ * rows: the id), "readfile" (a class method; a1 a file name: a new
+ * Encoding of the whole file, not stored, or 0), "writefile" (a1 a file
+ * name: the status of writing the text and a newline, or of the open).
+ * Object's "encode" (a1 the starting level, a2 not 0 for the header
+ * first) writes the entry through the print sink: the id. */
 intptr_t ENinit(OO_OBJECT *self, OO_WORDS);
 intptr_t ENfetch(OO_OBJECT *self, OO_WORDS);
 intptr_t ENflush(OO_OBJECT *self, OO_WORDS);
@@ -598,8 +613,19 @@ intptr_t ENreadfile(OO_OBJECT *self, OO_WORDS);
 intptr_t ENwritefile(OO_OBJECT *self, OO_WORDS);
 intptr_t OBencode(OO_OBJECT *self, OO_WORDS);
 
-/* Further methods of Object: "copy", "copyId", "destroy", "print",
- * "rename", "setRefNull", "time", "authorized", "confirmName". */
+/* Further methods of Object: "copy" (a copy with a new permanent id and
+ * no row, its strings its own: the id or 0), "copyId" (the copy's record,
+ * still under the receiver's id, or null after E_OO001F), "destroy" (a1
+ * not 0 to apply no reference rule; the rules of every level first, then
+ * the rows of every level with a table, most derived first, and the long
+ * remark: 1, or 0), "print" (to standard output), "rename" (a1 the name,
+ * written at once: the old name, or 0 with the old name kept), "setRefNull"
+ * (a1 a reference: the receiver's field of its master cleared and its
+ * level written), "time" (a1 a selector, a2 to a11 its words: its answer,
+ * the server's counters logged in zrperform and printed), "authorized" (1
+ * when the user owns the receiver), "confirmName" (a1 a name, a2 not 0 for
+ * no check: -1 for no check, 0 when the save must not go on, else the id
+ * to save under: the receiver's, or a copy's for a stored receiver). */
 intptr_t OBcopy(OO_OBJECT *self, OO_WORDS);
 intptr_t OBcopyId(OO_OBJECT *self, OO_WORDS);
 intptr_t OBdestroy(OO_OBJECT *self, OO_WORDS);

@@ -334,7 +334,8 @@ int32_t read_entry(Reader &reader, OO_ENCODING &encoding, bool relocate, bool fi
     const FieldTable *table = nullptr;
     std::size_t next = 0;
     if (first && id >= 0 && !relocate) {
-        record = OOp(id);
+        // The nil object is shared and never filled.
+        record = id != OO_NIL ? OOp(id) : nullptr;
         cls = record != nullptr ? OOpclass(record->class_id) : nullptr;
         table = field_table(cls);
         if (table == nullptr) {
@@ -424,12 +425,10 @@ extern "C" {
 // "encode": a1 the starting level, a2 not 0 to write the header first.
 OO_METHOD_ROUTINE(OBencode)
 {
-    if (self == nullptr)
-        return 0;
-    const auto id = static_cast<int32_t>(send_self(self, _fetchAll));
-    OO_OBJECT *record = id != 0 ? OOp(id) : nullptr;
+    OO_OBJECT *record = fully_loaded(self);
     if (record == nullptr)
         return 0;
+    const int32_t id = record->id;
     if (a2 != 0)
         P("V60\n");
     P("*%d{", id);

@@ -65,6 +65,33 @@ bool settled(OO_OBJECT *self, const char *new_name, intptr_t nocheck, intptr_t &
     return false;
 }
 
+
+// Both procedures: a name another object of the class has is refused,
+// or, when `asking`, the user may replace an own object of that name or
+// save as the user's own under another user's name.
+intptr_t confirm(OO_OBJECT *self, const char *new_name, intptr_t nocheck, bool asking)
+{
+    intptr_t answer = 0;
+    int32_t other = 0;
+    if (settled(self, new_name, nocheck, answer, other))
+        return answer;
+    bool as_own = false;
+    if (other != 0) {
+        const bool own = send(other, zrOOauthorized) != 0;
+        err(own ? E_OO002E_NAME_OF_OWN : E_OO002C_NAME_OF_OTHER, class_name_of(self), new_name);
+        if (!asking)
+            return 0;
+        const bool yes = own ? ZRUFver(ERget(E_OO002F_ASK_REPLACE), 0) != 0
+                             : ZRUFver(ERget(E_OO002D_ASK_SAVE_AS_OWN), 1, new_name) != 0;
+        if (!yes)
+            return 0;
+        if (own)
+            send(other, _destroy, 0);
+        as_own = !own;
+    }
+    return take_name(self, new_name, as_own);
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,47 +103,11 @@ OO_METHOD_ROUTINE(zrobAuthorized)
     return std::strcmp(self->owner, ZRUIdbdata()->ui_user_folded) == 0 ? 1 : 0;
 }
 
-// "confirmName", quietly: a1 the name, a2 not 0 for no check.
-OO_METHOD_ROUTINE(zrobCheckName)
-{
-    const char *new_name = pointer<const char>(a1);
-    intptr_t answer = 0;
-    int32_t other = 0;
-    if (settled(self, new_name, a2, answer, other))
-        return answer;
-    if (other != 0) {
-        const bool own = send(other, zrOOauthorized) != 0;
-        err(own ? E_OO002E_NAME_OF_OWN : E_OO002C_NAME_OF_OTHER, class_name_of(self), new_name);
-        return 0;
-    }
-    return take_name(self, new_name, false);
-}
+// "confirmName": a1 the name, a2 not 0 for no check.
+OO_METHOD_ROUTINE(zrobCheckName) { return confirm(self, pointer<const char>(a1), a2, false); }
 
 // "confirmName", asking the user about a name that is taken.
-OO_METHOD_ROUTINE(zrobConfirmName)
-{
-    const char *new_name = pointer<const char>(a1);
-    intptr_t answer = 0;
-    int32_t other = 0;
-    if (settled(self, new_name, a2, answer, other))
-        return answer;
-    bool as_own = false;
-    if (other != 0) {
-        const bool own = send(other, zrOOauthorized) != 0;
-        as_own = !own;
-        if (own) {
-            err(E_OO002E_NAME_OF_OWN, class_name_of(self), new_name);
-            if (ZRUFver(ERget(E_OO002F_ASK_REPLACE), 0) == 0)
-                return 0;
-            send(other, _destroy, 0);
-        } else {
-            err(E_OO002C_NAME_OF_OTHER, class_name_of(self), new_name);
-            if (ZRUFver(ERget(E_OO002D_ASK_SAVE_AS_OWN), 1, new_name) == 0)
-                return 0;
-        }
-    }
-    return take_name(self, new_name, as_own);
-}
+OO_METHOD_ROUTINE(zrobConfirmName) { return confirm(self, pointer<const char>(a1), a2, true); }
 
 void zrooInteractive(void)
 {

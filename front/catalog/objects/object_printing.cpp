@@ -105,12 +105,10 @@ int32_t OBprAtts(OO_OBJECT *record, int32_t class_id)
 
 OO_METHOD_ROUTINE(OBprint)
 {
-    if (self == nullptr)
-        return 0;
-    const auto id = static_cast<int32_t>(send_self(self, _fetchAll));
-    OO_OBJECT *record = id != 0 ? OOp(id) : nullptr;
+    OO_OBJECT *record = fully_loaded(self);
     if (record == nullptr)
         return 0;
+    const int32_t id = record->id;
     Psetfile(stdout);
     P("{ /* %s\t    */", sent_name(record->class_id));
     P("\t /* id\t*/ %d", id);
