@@ -35,10 +35,12 @@ constexpr const char *kAutocommitOn = "ZRwritio(set AUTOCOMMIT on)";
 TEST_F(ToolSession, OpeningReadsTheCatalogsCommitsAndSwitchesAutocommitOn)
 {
     script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", "-ufred", nullptr), 0);
     EXPECT_EQ(session_calls(),
-              (Calls{"ZRLQsidSessID(-2)", "ZRsqConnect(db, -ufred)", "ZRLQssSetSqlio(item 7, 1)", kCapabilityQuery,
-                     kConstantsQuery, "ZRxact(3)", kAutocommitOn}));
+              joined({"ZRLQsidSessID(-2)", "ZRsqConnect(db, -ufred)", "ZRLQssSetSqlio(item 7, 1)", kCapabilityQuery,
+                      kConstantsQuery, "ZRxact(3)", kAutocommitOn},
+                     dictionary_check_sent()));
     const UI_DBDATA &record = *ZRUIdbdata();
     EXPECT_STREQ(record.ui_database, "db");
     EXPECT_STREQ(record.ui_user, "fred");
@@ -67,6 +69,7 @@ TEST_F(ToolSession, TheWithClauseDefersTheConnectToItsOptions)
     EXPECT_STREQ(ZRUIswc_SetWithClause(""), "nlanguage = 'french'");
     fake_embedrt::calls().clear();
     script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", nullptr), 0);
     EXPECT_FALSE(was_called("ZRsqMods(2)")) << "an empty clause is none";
     FEtmz_exit();
@@ -98,7 +101,9 @@ TEST_F(ToolSession, AFlagBeginningMinusCapitalXHandsTheSessionOver)
         fake_embedrt::reset();
         // No parent string: the catalogs are read, then autocommit asked.
         script_catalogs(product_capabilities());
-        fake_embedrt::script().results.push_back({{"1"}});
+        if (c.handed_over)
+            fake_embedrt::script().results.push_back({{"1"}});
+        script_dictionary_in_place();
         const char *const *f = c.flags;
         ASSERT_EQ(FEtamris("db", f[0], f[1], f[2], f[3], f[4], nullptr), 0);
         EXPECT_EQ(ZRUIdbdata()->ui_handed_over, c.handed_over ? 1 : 0) << f[0];
@@ -114,6 +119,7 @@ TEST_F(ToolSession, AFlagBeginningMinusCapitalXHandsTheSessionOver)
 TEST_F(ToolSession, AtMostTwelveFlagsAreRead)
 {
     script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", "-1", "-2", "-3", "-4", "-5", "-6", "-7", "-8", "-9", "-10", "-11", "-12", "-Xlate"), 0);
     EXPECT_TRUE(was_called("ZRsqConnect(db, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12)"));
     EXPECT_EQ(ZRUIdbdata()->ui_handed_over, 0);
@@ -123,9 +129,11 @@ TEST_F(ToolSession, AtMostTwelveFlagsAreRead)
 TEST_F(ToolSession, AChildTakesTheParentsFactsAndGivesAutocommitBackAtClose)
 {
     fake_embedrt::script().saved_state = "dba fred $tamris 0 1 yynyyynyy2121000 4 00605 00605 00902 00902 1000 0";
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", "-Xsaved", nullptr), 0);
-    EXPECT_EQ(session_calls(), (Calls{"ZRLQsidSessID(-2)", "ZRsqConnect(db, -Xsaved)", "ZRLQssSetSqlio(item 7, 1)",
-                                      "ZRxact(3)"}));
+    EXPECT_EQ(session_calls(), joined({"ZRLQsidSessID(-2)", "ZRsqConnect(db, -Xsaved)", "ZRLQssSetSqlio(item 7, 1)",
+                                       "ZRxact(3)"},
+                                      dictionary_check_sent()));
     const UI_DBDATA &record = *ZRUIdbdata();
     EXPECT_STREQ(record.ui_user, "fred");
     EXPECT_STREQ(record.ui_tamris_level, "00902");
@@ -141,8 +149,9 @@ TEST_F(ToolSession, AParentRecordMadeOnUseMakesTheChildAskForAutocommit)
 {
     fake_embedrt::script().saved_state = "dba fred $tamris 1 0 yynyyynyy2121000 4 00605 00605 00902 00902 1000 0";
     fake_embedrt::script().results.push_back({{"0"}});
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", "-Xsaved", nullptr), 0);
-    EXPECT_EQ(statements_sent(), (Calls{kAutocommitQuery, kAutocommitOn}));
+    EXPECT_EQ(statements_sent(), joined({kAutocommitQuery, kAutocommitOn}, dictionary_check_sent()));
     EXPECT_EQ(ZRUIdbdata()->ui_connect_autocommit, 0);
     fake_embedrt::calls().clear();
     FEtmz_exit();
@@ -154,8 +163,10 @@ TEST_F(ToolSession, CheckingAutocommitFirstAsksBeforeTheCatalogsAndCarriesTheAns
     ZRUIck1stAutoCom();
     fake_embedrt::script().results.push_back({{"1"}});
     script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", nullptr), 0);
-    EXPECT_EQ(statements_sent(), (Calls{kAutocommitQuery, kCapabilityQuery, kConstantsQuery, kAutocommitOn}));
+    EXPECT_EQ(statements_sent(),
+              joined({kAutocommitQuery, kCapabilityQuery, kConstantsQuery, kAutocommitOn}, dictionary_check_sent()));
     EXPECT_EQ(ZRUIdbdata()->ui_autocommit, 1);
     EXPECT_EQ(fake_embedrt::script().saved_state.substr(0, 25), "dba fred $tamris 0 1 nnnn");
     FEtmz_exit();
@@ -164,6 +175,7 @@ TEST_F(ToolSession, CheckingAutocommitFirstAsksBeforeTheCatalogsAndCarriesTheAns
 TEST_F(ToolSession, ReopeningDisconnectsThenConnectsWithShareOptions)
 {
     script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", "-ufred", nullptr), 0);
     fake_embedrt::calls().clear();
     EXPECT_EQ(ZRUIxc1_xConnOn(), 0);
@@ -188,17 +200,25 @@ TEST_F(ToolSession, ReopeningDisconnectsThenConnectsWithShareOptions)
 TEST_F(ToolSession, AFurtherSessionIsCheckedOncePerDatabaseClientAndVersion)
 {
     fake_embedrt::script().results.push_back({{"0"}});
+    script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     fake_embedrt::script().items[11] = 5;
     ASSERT_EQ(ZRUISQLconnect("db", 3, "TAMRIS", 2, "-ufred", nullptr), 0);
-    EXPECT_EQ(session_calls(), (Calls{"ZRLQsidSessID(3)", "ZRsqConnect(db, -ufred)", kAutocommitQuery, "ZRxact(3)",
-                                      kAutocommitOn, "ZRwritio(set AUTOCOMMIT OFF)"}));
+    // The check makes the session's record from the catalogs first.
+    EXPECT_EQ(session_calls(), joined(joined({"ZRLQsidSessID(3)", "ZRsqConnect(db, -ufred)", kAutocommitQuery,
+                                              "ZRxact(3)", kAutocommitOn, kCapabilityQuery, kConstantsQuery},
+                                             dictionary_check_sent()),
+                                      {"ZRwritio(set AUTOCOMMIT OFF)"}));
     fake_embedrt::calls().clear();
     ASSERT_EQ(ZRUISQLconnect("db", 4, "TAMRIS", 2, nullptr), 0);
     EXPECT_EQ(session_calls(), (Calls{"ZRLQsidSessID(4)", "ZRsqConnect(db)"}));
     fake_embedrt::calls().clear();
     fake_embedrt::script().results.push_back({{"1"}});
+    script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(ZRUISQLconnect("db", 5, "TAMRIS", 3, nullptr), 0);
-    EXPECT_EQ(statements_sent(), (Calls{kAutocommitQuery})) << "another version is checked";
+    EXPECT_EQ(statements_sent(), joined({kAutocommitQuery, kCapabilityQuery, kConstantsQuery}, dictionary_check_sent()))
+        << "another version is checked";
 }
 
 TEST_F(ToolSession, DictionaryOkSkipsTheCheckOnlyWhenNotEmpty)
@@ -207,6 +227,8 @@ TEST_F(ToolSession, DictionaryOkSkipsTheCheckOnlyWhenNotEmpty)
         fake_embedrt::reset();
         setenv("ZR_DICTIONARY_OK", setting, 1);
         fake_embedrt::script().results.push_back({{"1"}});
+        script_catalogs(product_capabilities());
+        script_dictionary_in_place();
         ASSERT_EQ(ZRUISQLconnect(setting, 3, "TAMRIS", 2, nullptr), 0);
         EXPECT_EQ(was_called(kAutocommitQuery), setting[0] == '\0') << '"' << setting << '"';
     }
@@ -224,6 +246,7 @@ TEST_F(ToolSession, TheHandOverFlagNamesTheSavedAssociation)
 {
     EXPECT_STREQ(ZRxflag(), "");
     script_catalogs(product_capabilities());
+    script_dictionary_in_place();
     ASSERT_EQ(FEtamris("db", nullptr), 0);
     EXPECT_STREQ(ZRxflag(), "-Xsaved1");
     EXPECT_TRUE(was_called("ZRx_flag(db)"));
