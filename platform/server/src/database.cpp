@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -241,6 +242,23 @@ Value value_of(sqlite3_stmt *statement, int column)
     return value;
 }
 
+// Whether the file open on the connection is a database in WAL mode: its
+// header's read and write versions are 2. Read before SQLite reads anything
+// of it; a file too short for a header, or not a database, is not.
+bool in_wal_mode(sqlite3 *handle)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        return false;
+    constexpr int header_size = 100;
+    constexpr std::string_view magic{"SQLite format 3\0", 16};
+    char header[header_size];
+    if (file->pMethods->xRead(file, header, header_size, 0) != SQLITE_OK)
+        return false;
+    return std::string_view(header, magic.size()) == magic && header[18] == 2 && header[19] == 2;
+}
+
 }  // namespace
 
 Database::Opened Database::open(const std::string &directory, const std::string &name, const Creation *creation,
@@ -311,17 +329,22 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     }
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
     // The server's own pragmas go before the authorizer, which refuses
-    // every PRAGMA of a client.
+    // every PRAGMA of a client. WAL mode stays with a file once set, and
+    // the pragma reads the whole schema: a file already in it is left as it
+    // is, so that a session that runs nothing reads nothing.
     char *message = nullptr;
-    if (sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
+    if ((made || !in_wal_mode(handle)) &&
+        sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
         std::string reason = message != nullptr ? message : sqlite3_errmsg(handle);
         sqlite3_free(message);
         result.reset();   // closed before its files go
         return fail(std::move(reason));
     }
-    // The catalogs go in before the authorizer, which refuses a client what
-    // they are made with.
-    if (!result->start_catalogs(made ? creation : nullptr, why)) {
+    // A new file's catalogs are made in its opening, before the authorizer,
+    // which refuses a client what they are made with; an existing file's
+    // are started before the session's first statement.
+    result->started_ = made;
+    if (made && !result->start_catalogs(creation, why)) {
         result.reset();
         return fail(std::move(why));
     }
@@ -415,6 +438,8 @@ int Database::progress(void *self)
 
 bool Database::control(const char *text, ErrorElement &error)
 {
+    if (!catalogs_started(error))
+        return false;
     if (sqlite3_exec(handle_, text, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     error = sqlite_error(handle_);
@@ -520,6 +545,8 @@ void Database::explain_refusal(ErrorElement &error) const
 bool Database::check(const Statement &statement, ErrorElement &error, KeptStatement *kept)
 {
     refusal_.clear();
+    if (!catalogs_started(error))
+        return false;
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     RunOptions options;
@@ -536,6 +563,8 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
 {
     refusal_.clear();
     altered_.clear();
+    if (!catalogs_started(error))
+        return false;
     Prepared prepared;
     if (!prepare_unbound(handle_, text, prepared, error)) {
         explain_refusal(error);
@@ -566,6 +595,8 @@ bool Database::query_values(const Statement &statement, bool own,
 {
     refusal_.clear();
     rows.clear();
+    if (!catalogs_started(error))
+        return false;
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     own_statements_ = own;
@@ -668,6 +699,10 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt, ResultSink &sink)
 {
     refusal_.clear();
+    Outcome failed;
+    failed.kind = Outcome::Kind::failed;
+    if (!catalogs_started(failed.error))
+        return failed;
     // A statement kept or cached is none that copies a table.
     const bool reused = (options.kept != nullptr && *options.kept) ||
                         (options.cached && cache_.holds(statement.text));
