@@ -72,8 +72,9 @@ constexpr Handler services[] = {
     untimed<GCA_DISASSOC_BLOCK, service_disassociate>,
     untimed<GCA_RQRESP_BLOCK, service_answer>,
     untimed<GCA_ATTRIBS_BLOCK, service_attributes>,
+    untimed<GCA_HOLD_BLOCK, service_hold>,
 };
-static_assert(std::size(services) == GCA_ATTRIBS + 1);
+static_assert(std::size(services) == GCA_HOLD + 1);
 
 bool known(int service)
 {

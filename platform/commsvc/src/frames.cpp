@@ -179,6 +179,8 @@ UniqueFd::~UniqueFd()
 
 Association::~Association()
 {
+    if (!held_output_.empty())
+        ::explicit_bzero(held_output_.data(), held_output_.size());
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -196,20 +198,71 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
         return {GC_ASSOC_FAIL, 0};
     std::array<std::byte, GCA_FRAME_HEADER_SIZE> header;
     encode_header({static_cast<uint32_t>(data.size()), type, flags, 0}, header.data());
+    const std::array<std::span<const std::byte>, 2> frame{header, data};
+    if (!holding_)
+        return write_parts(frame);
+    if (held_output_.size() + header.size() + data.size() > GCA_HELD_BYTES_MAX)
+        return write_held(frame);
+    if (held_output_.capacity() == 0)
+        held_output_.reserve(GCA_HELD_BYTES_MAX);   // never moved, so wiped where it is
+    held_output_.insert(held_output_.end(), header.begin(), header.end());
+    held_output_.insert(held_output_.end(), data.begin(), data.end());
+    return {};
+}
 
-    const size_t total = header.size() + data.size();
+Fault Association::hold(bool held)
+{
+    std::lock_guard lock(send_mutex_);
+    holding_ = held;
+    if (held || held_output_.empty())
+        return {};
+    if (broken_) {
+        ::explicit_bzero(held_output_.data(), held_output_.size());
+        held_output_.clear();
+        return {GC_ASSOC_FAIL, 0};
+    }
+    return write_held({});
+}
+
+Fault Association::write_held(std::span<const std::span<const std::byte>> more)
+{
+    std::array<std::span<const std::byte>, 3> parts;
+    size_t count = 0;
+    if (!held_output_.empty())
+        parts[count++] = held_output_;
+    for (const std::span<const std::byte> part : more)
+        parts[count++] = part;
+    const Fault fault = write_parts(std::span(parts).first(count));
+    ::explicit_bzero(held_output_.data(), held_output_.size());
+    held_output_.clear();
+    if (fault)
+        holding_ = false;
+    return fault;
+}
+
+Fault Association::write_parts(std::span<const std::span<const std::byte>> parts)
+{
+    size_t total = 0;
+    for (const std::span<const std::byte> part : parts)
+        total += part.size();
     size_t sent = 0;
     while (sent < total) {
-        std::array<iovec, 2> parts;
+        // The parts from the first byte not written yet.
+        std::array<iovec, 3> vectors;
         size_t count = 0;
-        if (sent < header.size())
-            parts[count++] = {header.data() + sent, header.size() - sent};
-        const size_t data_sent = sent > header.size() ? sent - header.size() : 0;
-        if (data_sent < data.size())
-            parts[count++] = {const_cast<std::byte *>(data.data()) + data_sent,
-                              data.size() - data_sent};
+        size_t skip = sent;
+        for (const std::span<const std::byte> part : parts) {
+            if (count == vectors.size())
+                break;   // the rest in the next write
+            if (skip >= part.size()) {
+                skip -= part.size();
+                continue;
+            }
+            vectors[count++] = {const_cast<std::byte *>(part.data()) + skip, part.size() - skip};
+            skip = 0;
+        }
         msghdr message{};
-        message.msg_iov = parts.data();
+        message.msg_iov = vectors.data();
         message.msg_iovlen = count;
         const ssize_t written = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written >= 0) {

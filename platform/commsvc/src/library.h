@@ -186,8 +186,12 @@ public:
     // Gives up the socket without closing it.
     void release() { fd_ = -1; }
 
-    // Writes one whole frame, continuing partial writes, with MSG_NOSIGNAL.
+    // Writes one whole frame, continuing partial writes, with MSG_NOSIGNAL;
+    // while the output is held, adds it to what is held (written with it
+    // when it would take what is held past GCA_HELD_BYTES_MAX).
     Fault send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags);
+    // Holds the output, or writes what is held and ends the hold.
+    Fault hold(bool held);
 
     // The next frame of `channel`: its header, and its data copied to the
     // start of `into`. A frame longer than `into` gives GC_BUFFER_TOO_SMALL
@@ -213,10 +217,18 @@ private:
     // bounds of what is kept for it (GCA_KEPT_).
     bool keepable(const FrameHeader &header) const;
     Fault unusable(Fault fault);
+    // Writes the parts in order as one stream, continuing partial writes;
+    // a write cut short leaves the association unusable. Under send_mutex_.
+    Fault write_parts(std::span<const std::span<const std::byte>> parts);
+    // Writes what is held with `more` after it, and empties it (wiped).
+    // Under send_mutex_.
+    Fault write_held(std::span<const std::span<const std::byte>> more);
 
     int fd_;
     std::atomic<bool> broken_{false};   // a framing fault: every later call fails
     std::mutex send_mutex_;
+    bool holding_ = false;                   // the output is held
+    std::vector<std::byte> held_output_;     // the frames held, headers and data
     std::mutex receive_mutex_;
     FrameData inbox_;                        // the receive buffer
     size_t inbox_start_ = 0;                 // its first byte not taken
@@ -316,6 +328,7 @@ int32_t service_save(GCA_SAVE_BLOCK &block);
 int32_t service_restore(GCA_RESTORE_BLOCK &block);
 int32_t service_format(GCA_FORMAT_BLOCK &block);
 int32_t service_send(GCA_SEND_BLOCK &block);
+int32_t service_hold(GCA_HOLD_BLOCK &block);
 int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms);
 int32_t service_interpret(GCA_INTERPRET_BLOCK &block);
 

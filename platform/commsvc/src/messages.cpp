@@ -1,6 +1,7 @@
 // The message services on an open association: FORMAT locates a send
-// buffer's data area, SEND writes one frame, RECEIVE fills a buffer with the
-// next frame of a channel, INTERPRET reads the header back out of it.
+// buffer's data area, SEND writes one frame (or holds it), HOLD holds the
+// output or writes what is held, RECEIVE fills a buffer with the next frame
+// of a channel, INTERPRET reads the header back out of it.
 #include "library.h"
 
 #include <algorithm>
@@ -34,6 +35,14 @@ int32_t service_send(GCA_SEND_BLOCK &block)
                          static_cast<size_t>(block.data_length));
     return report(block.head,
                   association->send_frame(static_cast<uint32_t>(block.message_type), data, flags));
+}
+
+int32_t service_hold(GCA_HOLD_BLOCK &block)
+{
+    const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
+    if (!association)
+        return report(block.head, {GC_BAD_ASSOC, 0});
+    return report(block.head, association->hold(block.held != 0));
 }
 
 int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)

@@ -130,7 +130,10 @@ Arrival Connection::take_attention()
 
 Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::string &why)
 {
-    hold_output(false);
+    if (!hold_output(false)) {
+        why = "the answer held could not be sent";
+        return Arrival::lost;
+    }
     message_.clear();
     type_ = 0;
     bool begun = false;
@@ -213,13 +216,18 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
     return sent;
 }
 
-void Connection::hold_output(bool held)
+bool Connection::hold_output(bool held)
 {
     if (held == held_)
-        return;
+        return true;
     held_ = held;
-    const int on = held ? 1 : 0;
-    ::setsockopt(association_, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+    GCA_HOLD_BLOCK block{};
+    block.assoc_id = association_;
+    block.held = held ? 1 : 0;
+    sending_since_ = now_ms();
+    const bool written = call(GCA_HOLD, &block) == 0;
+    sending_since_ = 0;
+    return written;
 }
 
 void Connection::cut_off()

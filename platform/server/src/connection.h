@@ -67,10 +67,11 @@ public:
     {
         return send(type, body, logging() ? std::string(describe()) : std::string());
     }
-    // While held, what is sent leaves together once released (full
-    // segments go on), so that the client reads a whole answer at once.
-    // Each wait for the client's next message releases it first.
-    void hold_output(bool held);
+    // While held, what is sent leaves together once released (in pieces of
+    // GCA_HELD_BYTES_MAX before), so that the client reads a whole answer
+    // at once. Each wait for the client's next message releases it first.
+    // False when what was held could not be sent: the peer is gone.
+    bool hold_output(bool held);
 
     // The time the current send began, or 0 when none runs (for the
     // watchdog of stalled peers), in steady-clock milliseconds.

@@ -74,6 +74,7 @@ void Session::run()
     reply.answer = 0;
     reply.level = level;
     reply.buffer_size = DBS_BUFFER_SIZE;
+    connection_.hold_output(true);   // the answer with the GCA_ACCEPT after it
     if (ZRGCa_call(GCA_RQRESP, &reply, 1, nullptr, -1, nullptr) != 0) {
         peer_.password.wipe();
         slots_.end_handshake();
@@ -661,7 +662,10 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
         ended_ = true;
         return false;
     }
-    connection_.hold_output(false);   // the response ends the answer
+    if (!connection_.hold_output(false)) {   // the response ends the answer
+        ended_ = true;
+        return false;
+    }
     return true;
 }
 

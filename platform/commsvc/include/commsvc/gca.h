@@ -31,6 +31,7 @@ extern "C" {
 #define GCA_DISASSOC  12    /* close an association */
 #define GCA_RQRESP    13    /* server: answer an association request */
 #define GCA_ATTRIBS   14    /* the association's attribute flags */
+#define GCA_HOLD      15    /* hold an association's output, or write what is held */
 
 /* ---- Statuses ----------------------------------------------------------
  * A call returns 0 or its failing status, which is also stored in the
@@ -358,6 +359,20 @@ typedef struct GCA_ATTRIBS_BLOCK {
     int32_t  assoc_id;        /* in */
     int32_t  flags;           /* out */
 } GCA_ATTRIBS_BLOCK;
+
+/* HOLD: while an association's output is held, SEND adds each frame to
+ * what is held instead of writing it, and what is held is written in one
+ * call when the hold ends, or with the frame that would take it past
+ * GCA_HELD_BYTES_MAX. So an answer of several messages reaches the partner
+ * in one piece. The caller ends the hold before it waits for the partner.
+ * A write that fails ends the hold; what was held is lost with the
+ * association, as a failed SEND's frame is. */
+#define GCA_HELD_BYTES_MAX 65536
+typedef struct GCA_HOLD_BLOCK {
+    GCA_HEAD head;
+    int32_t  assoc_id;        /* in */
+    int32_t  held;            /* in: nonzero holds; 0 writes what is held and ends the hold */
+} GCA_HOLD_BLOCK;
 
 /* Runs `service` on `block`. Calls are synchronous: `sync` must be 1 and
  * `completion` null, but for LISTEN, which takes a completion routine and
