@@ -200,8 +200,10 @@ std::span<const ColumnSource> columns_of(sqlite3 *handle, sqlite3_stmt *statemen
         return kept->columns;
     std::vector<ColumnSource> &found = kept != nullptr ? kept->columns : local;
     found = sources_of(handle, statement);
-    if (kept != nullptr)
+    if (kept != nullptr) {
         kept->columns_for = preparations;
+        kept->shape = {};
+    }
     return found;
 }
 
@@ -501,7 +503,7 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
     // One that defines anything else is not cached either.
     const bool keepable = altered_.empty() && !defines_objects() && catalog_writes_.empty();
     if (kept != nullptr && keepable) {
-        *kept = KeptStatement{std::move(local), {}, -1};
+        *kept = KeptStatement{std::move(local), {}, -1, {}};
         reused = kept;
     } else if (kept == nullptr && options.cached && keepable && !defines_) {
         reused = cache_.keep(statement.text, std::move(local));
@@ -671,7 +673,8 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
             outcome.error = failure();
         return rc;
     }
-    if (!result.describe(sources, outcome.error))
+    if (!(kept != nullptr ? result.describe(sources, kept->shape, outcome.error)
+                          : result.describe(sources, outcome.error)))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
