@@ -285,17 +285,30 @@ Fault Association::write_parts(std::span<const std::span<const std::byte>> parts
     return {};
 }
 
+Fault Association::set_receive_timeout(int timeout_ms)
+{
+    if (timeout_ms == receive_timeout_ms_)
+        return {};
+    const timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+        return {GC_SOCKET_FAIL, errno};
+    receive_timeout_ms_ = timeout_ms;
+    return {};
+}
+
 Fault Association::fill_inbox(const Deadline &deadline)
 {
-    // Waiting for ever, the receive itself waits on a blocking socket: no
-    // poll after each empty one. A receive whose time is up only looks; one
-    // that may wait on a socket found empty waits first.
-    const int flags = deadline.endless() ? 0 : MSG_DONTWAIT;
+    // The receive itself waits on the blocking socket, for ever or until
+    // the deadline (the socket's receive time-out, set when it changes): no
+    // poll before it. A receive whose time is up only looks, and so does
+    // the first of one that may wait, unless the socket was found empty.
     for (;;) {
-        if (drained_ && !deadline.endless() && !deadline.expired()) {
-            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+        int flags = MSG_DONTWAIT;
+        if (deadline.endless() || (drained_ && !deadline.expired())) {
+            // At least 1 ms: 0 would wait for ever.
+            if (Fault fault = set_receive_timeout(deadline.endless() ? 0 : std::max(1, deadline.remaining_ms())))
                 return fault;
-            drained_ = false;
+            flags = 0;
         }
         const ssize_t got =
             ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);
@@ -348,7 +361,7 @@ Fault Association::make_room(size_t need, const Deadline &deadline)
     return {};
 }
 
-Fault Association::next_frame(int channel, size_t room, const Deadline &deadline,
+Fault Association::next_frame(int channel, size_t room, const Deadline &deadline, bool look,
                               FrameHeader &header)
 {
     for (;;) {
@@ -365,6 +378,8 @@ Fault Association::next_frame(int channel, size_t room, const Deadline &deadline
             if (have >= need)
                 return {};
         }
+        if (!look)
+            return {GC_TIME_OUT, 0};
         if (Fault fault = make_room(need, deadline))
             return fault;
         if (Fault fault = fill_inbox(deadline))
@@ -391,6 +406,20 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
     std::lock_guard lock(receive_mutex_);
     if (broken_)
         return {GC_ASSOC_FAIL, 0};
+    if (channel != GCA_CHANNEL_EITHER)
+        return take(channel, into, deadline, true, header);
+    // An expedited frame that has come goes first, as a poll of that
+    // channel would find it: the socket is looked at only when the last
+    // look did not find it empty.
+    if (Fault fault = take(GCA_CHANNEL_EXPEDITED, into, Deadline(0), !drained_, header);
+        fault.status != GC_TIME_OUT)
+        return fault;
+    return take(GCA_CHANNEL_NORMAL, into, deadline, true, header);
+}
+
+Fault Association::take(int channel, std::span<std::byte> into, const Deadline &deadline, bool look,
+                        FrameHeader &header)
+{
     std::deque<Frame> &kept = kept_[channel];
     if (!kept.empty()) {
         Frame &frame = kept.front();
@@ -404,7 +433,7 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
     }
     for (;;) {
         FrameHeader next;
-        if (Fault fault = next_frame(channel, into.size(), deadline, next))
+        if (Fault fault = next_frame(channel, into.size(), deadline, look, next))
             return fault;
         const std::byte *data = inbox_.data() + inbox_start_ + GCA_FRAME_HEADER_SIZE;
         if (channel_of(next) == channel) {

@@ -192,11 +192,19 @@ public:
     Fault send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags);
     // Holds the output, or writes what is held and ends the hold.
     Fault hold(bool held);
+    // Notes that the socket's receive time-out is not known: another
+    // process may have set it while it held the association.
+    void forget_receive_timeout()
+    {
+        std::lock_guard lock(receive_mutex_);
+        receive_timeout_ms_ = -1;
+    }
 
     // The next frame of `channel`: its header, and its data copied to the
     // start of `into`. A frame longer than `into` gives GC_BUFFER_TOO_SMALL
     // and leaves the association unusable. Frames of the other channel met
-    // on the way are kept, in order, for their receiver.
+    // on the way are kept, in order, for their receiver. GCA_CHANNEL_EITHER
+    // takes an expedited frame that has come, else the next normal one.
     Fault receive(int channel, std::span<std::byte> into, const Deadline &deadline,
                   FrameHeader &header);
 
@@ -204,12 +212,20 @@ private:
     // Receives what the socket has into the free end of the buffer (at
     // least one byte), waiting until the deadline when nothing is there.
     Fault fill_inbox(const Deadline &deadline);
+    // Sets the socket's receive time-out (0: none) unless it has it.
+    Fault set_receive_timeout(int timeout_ms);
     // Makes room for `need` bytes from the first byte not taken: moves them
     // to the front, or grows the buffer once more data has arrived.
     Fault make_room(size_t need, const Deadline &deadline);
     // Receives until a whole frame starts the bytes not taken; its header
-    // goes to `header`.
-    Fault next_frame(int channel, size_t room, const Deadline &deadline, FrameHeader &header);
+    // goes to `header`. Without `look`, the socket is not read: no whole
+    // frame there gives GC_TIME_OUT.
+    Fault next_frame(int channel, size_t room, const Deadline &deadline, bool look,
+                     FrameHeader &header);
+    // receive() of one channel, under receive_mutex_; `look` as for
+    // next_frame().
+    Fault take(int channel, std::span<std::byte> into, const Deadline &deadline, bool look,
+               FrameHeader &header);
     // Takes the whole frame that starts the buffer, wiping the bytes of the
     // first messages' frames.
     void consume(const FrameHeader &header);
@@ -235,6 +251,7 @@ private:
     size_t inbox_end_ = 0;                   // the end of the bytes received
     int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
     bool drained_ = false;                   // the last receive from the socket found nothing
+    int receive_timeout_ms_ = 0;             // the socket's receive time-out: 0 none, -1 not known
     std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
     size_t kept_bytes_ = 0;                  // their headers and data
 };

@@ -51,7 +51,8 @@ int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)
     const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
     if (!association)
         return report(block.head, {GC_BAD_ASSOC, 0});
-    if ((block.channel != GCA_CHANNEL_NORMAL && block.channel != GCA_CHANNEL_EXPEDITED) ||
+    if ((block.channel != GCA_CHANNEL_NORMAL && block.channel != GCA_CHANNEL_EXPEDITED &&
+         block.channel != GCA_CHANNEL_EITHER) ||
         block.buffer == nullptr)
         return report(block.head, {GC_BAD_BLOCK, 0});
     if (block.buffer_size <= GCA_FRAME_HEADER_SIZE)
@@ -64,6 +65,8 @@ int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)
     if (Fault fault = association->receive(block.channel, data, deadline, header))
         return report(block.head, fault);
     encode_header(header, buffer);
+    if (block.channel == GCA_CHANNEL_EITHER)
+        block.channel = (header.flags & GCA_FRAME_EXPEDITED) != 0 ? GCA_CHANNEL_EXPEDITED : GCA_CHANNEL_NORMAL;
     return 0;
 }
 

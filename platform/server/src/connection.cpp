@@ -95,6 +95,7 @@ int Connection::receive_frame(int channel, int timeout_ms)
     receive.buffer_size = static_cast<int32_t>(receive_buffer_size);
     if (const int status = call(GCA_RECEIVE, &receive, timeout_ms))
         return status;
+    frame_channel_ = receive.channel;
     GCA_INTERPRET_BLOCK interpret{};
     interpret.buffer = buffer_.get();
     if (const int status = call(GCA_INTERPRET, &interpret))
@@ -141,10 +142,9 @@ Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::st
     for (;;) {
         if (stopping_)
             return Arrival::stopping;
-        if (!begun)
-            if (const Arrival expedited = poll_attention(why); expedited != Arrival::idle)
-                return expedited;
-        const int status = receive_frame(GCA_CHANNEL_NORMAL, slice_until(frame_deadline));
+        // Before a message begins, an interrupt that has come goes first.
+        const int status =
+            receive_frame(begun ? GCA_CHANNEL_NORMAL : GCA_CHANNEL_EITHER, slice_until(frame_deadline));
         if (status == GC_TIME_OUT) {
             if (std::chrono::steady_clock::now() < frame_deadline)
                 continue;
@@ -155,6 +155,8 @@ Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::st
         }
         if (status != 0)
             return failure(status, why);
+        if (frame_channel_ == GCA_CHANNEL_EXPEDITED)
+            return expedited_frame(why);
         if (!begun) {
             if (frame_type_ == GCA_ATTENTION)
                 return take_attention();
@@ -183,6 +185,11 @@ Arrival Connection::poll_attention(std::string &why)
         return Arrival::idle;
     if (status != 0)
         return failure(status, why);
+    return expedited_frame(why);
+}
+
+Arrival Connection::expedited_frame(std::string &why)
+{
     if (frame_type_ == GCA_ATTENTION)
         return take_attention();
     why = message_name(frame_type_) + " on the expedited channel";

@@ -102,6 +102,8 @@ private:
     int receive_frame(int channel, int timeout_ms);
     // The kind word of an attention frame's body (0 when it has none).
     Arrival take_attention();
+    // An expedited frame received: an attention, or a broken peer.
+    Arrival expedited_frame(std::string &why);
     // Appends the frame to the message; growing the message wipes the
     // memory it leaves.
     void append_frame();
@@ -118,6 +120,7 @@ private:
     Bytes message_;
     int32_t attention_kind_ = 0;
     int32_t frame_type_ = 0;
+    int32_t frame_channel_ = 0;   // the channel of the frame received last
     std::mutex state_mutex_;   // orders close() and cut_off(): never cut a closed socket
     std::atomic<int64_t> sending_since_{0};
     bool closed_ = false;

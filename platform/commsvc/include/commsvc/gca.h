@@ -95,6 +95,11 @@ extern "C" {
 /* RECEIVE channels. */
 #define GCA_CHANNEL_NORMAL    0   /* normal frames, in order */
 #define GCA_CHANNEL_EXPEDITED 1   /* expedited frames only */
+#define GCA_CHANNEL_EITHER    2   /* an expedited frame that has come (as a poll of
+                                     that channel finds it, the socket looked at again
+                                     only when the last look did not find it empty),
+                                     else the next normal one; RECEIVE then sets
+                                     `channel` to the frame's */
 
 /* What an association keeps of the frames that arrive for the channel not
  * being received: at most GCA_KEPT_EXPEDITED_MAX expedited frames, and at
@@ -332,7 +337,8 @@ typedef struct GCA_SEND_BLOCK {
 typedef struct GCA_RECEIVE_BLOCK {
     GCA_HEAD head;
     int32_t  assoc_id;         /* in */
-    int32_t  channel;          /* in: GCA_CHANNEL_NORMAL or GCA_CHANNEL_EXPEDITED */
+    int32_t  channel;          /* in: GCA_CHANNEL_NORMAL, GCA_CHANNEL_EXPEDITED or
+                                  GCA_CHANNEL_EITHER (out: the frame's channel) */
     void    *buffer;           /* in: receives header and data */
     int32_t  buffer_size;      /* in: more than GCA_FRAME_HEADER_SIZE */
     void    *row_descriptor;   /* in: not read */
