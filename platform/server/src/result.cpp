@@ -119,6 +119,8 @@ ColumnSource column_source(std::string name, std::string declared, bool not_null
 
 bool Result::hold(std::span<const Value> row)
 {
+    if (held_.empty())
+        held_.reserve(row.size());   // a single row, as most often, in one allocation
     for (const Value &value : row) {
         held_.push_back({value.kind, value.integer, value.real, held_bytes_.size(), value.bytes.size()});
         held_bytes_.append(value.bytes);

@@ -361,7 +361,7 @@ void Session::define()
 
 void Session::invoke()
 {
-    InvokeData data;
+    InvokeData &data = invocation_.data;
     std::string why;
     const Decoded decoded = decode_invoke(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_INVOKE, why))
@@ -379,9 +379,10 @@ void Session::invoke()
                                                   " came")});
         return;
     }
-    Statement statement;
+    Statement &statement = invocation_.statement;
     statement.text = definition->text;
-    std::vector<const DataValue *> values;
+    std::vector<const DataValue *> &values = invocation_.values;
+    values.clear();
     for (const DataValue &value : data.values)
         values.push_back(&value);
     ErrorElement error;
@@ -514,8 +515,16 @@ bool Session::describe(const std::vector<ColumnDescription> &columns)
 
 bool Session::send_description(const std::vector<ColumnDescription> &columns, bool names)
 {
-    if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_, names),
-                          [&] { return describe_descriptor(columns); })) {
+    // A statement run again describes its rows as before: only the id changes.
+    Described &last = described_;
+    if (columns == last.columns && names == last.names) {
+        renumber_descriptor(last.encoded, ++descriptions_sent_);
+    } else {
+        last.encoded = encode_descriptor(columns, ++descriptions_sent_, names);
+        last.columns = columns;
+        last.names = names;
+    }
+    if (!connection_.send(GCA_TDESCR, last.encoded, [&] { return describe_descriptor(columns); })) {
         ended_ = true;
         return false;
     }
