@@ -296,19 +296,36 @@ Fault Association::set_receive_timeout(int timeout_ms)
     return {};
 }
 
+bool Association::unix_socket()
+{
+    if (domain_ < 0) {
+        int domain = 0;
+        socklen_t length = sizeof domain;
+        domain_ = ::getsockopt(fd_, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 ? domain : AF_UNSPEC;
+    }
+    return domain_ == AF_UNIX;
+}
+
 Fault Association::fill_inbox(const Deadline &deadline)
 {
-    // The receive itself waits on the blocking socket, for ever or until
-    // the deadline (the socket's receive time-out, set when it changes): no
-    // poll before it. A receive whose time is up only looks, and so does
-    // the first of one that may wait, unless the socket was found empty.
+    // A receive whose time is up only looks, and so does the first of one
+    // that may wait, unless the socket was found empty. One that waits on
+    // TCP waits in the receive itself, for ever or until the deadline (the
+    // socket's receive time-out, set when it changes), with no poll before
+    // it. On a Unix socket a receive waiting would also be woken each time
+    // the partner takes what this end sent: it waits in a poll for data.
     for (;;) {
         int flags = MSG_DONTWAIT;
         if (deadline.endless() || (drained_ && !deadline.expired())) {
-            // At least 1 ms: 0 would wait for ever.
-            if (Fault fault = set_receive_timeout(deadline.endless() ? 0 : std::max(1, deadline.remaining_ms())))
-                return fault;
-            flags = 0;
+            if (unix_socket()) {
+                if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+                    return fault;
+            } else if (Fault fault = set_receive_timeout(
+                           deadline.endless() ? 0 : std::max(1, deadline.remaining_ms()))) {
+                return fault;   // the time-out at least 1 ms: 0 would wait for ever
+            } else {
+                flags = 0;
+            }
         }
         const ssize_t got =
             ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);

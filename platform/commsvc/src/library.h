@@ -214,6 +214,8 @@ private:
     Fault fill_inbox(const Deadline &deadline);
     // Sets the socket's receive time-out (0: none) unless it has it.
     Fault set_receive_timeout(int timeout_ms);
+    // Whether the socket is a Unix socket (asked once).
+    bool unix_socket();
     // Makes room for `need` bytes from the first byte not taken: moves them
     // to the front, or grows the buffer once more data has arrived.
     Fault make_room(size_t need, const Deadline &deadline);
@@ -252,6 +254,7 @@ private:
     int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
     bool drained_ = false;                   // the last receive from the socket found nothing
     int receive_timeout_ms_ = 0;             // the socket's receive time-out: 0 none, -1 not known
+    int domain_ = -1;                        // the socket's address family, once asked
     std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
     size_t kept_bytes_ = 0;                  // their headers and data
 };
