@@ -1,6 +1,6 @@
 // Small helpers every facility routine shares: the datatype-id-to-index
-// rule and reads of integer values at their own length. The null test is
-// adf_is_null of "adf.h".
+// rule, reads of integer values at their own length and the bytes of a
+// value. The null test is adf_is_null of "adf.h".
 #ifndef ADF_VALUE_ACCESS_H
 #define ADF_VALUE_ACCESS_H
 
@@ -53,6 +53,26 @@ inline bool read_int(const void *data, int32_t length, int32_t *value)
     default:
         return false;
     }
+}
+
+// Little-endian counts and numbers read from and written to value bytes.
+template <class T>
+inline T load(const void *bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+template <class T>
+inline void store(void *bytes, T value)
+{
+    std::memcpy(bytes, &value, sizeof value);
+}
+
+inline unsigned char *bytes_of(const DB_DATA_VALUE &dv)
+{
+    return static_cast<unsigned char *>(dv.db_data);
 }
 
 // Whether trace flag n of the current server block is set: its bit is set and

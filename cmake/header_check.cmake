@@ -27,3 +27,28 @@ foreach(header IN LISTS public_headers)
               ${header_search_path} -x c ${unit})
   endif()
 endforeach()
+
+# zr_private_headers(<target> <directories...>)
+# Every header of the directories (their tests/ folders left out, and their
+# testing/ folders unless named) compiles alone as C++20 with the warnings
+# of the build as errors, on the include path of the target whose units
+# include it. Call once the target exists.
+function(zr_private_headers target)
+  foreach(directory IN LISTS ARGN)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${directory}/*.h)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${header})
+      if(name MATCHES "/tests/" OR (name MATCHES "/testing/" AND NOT directory MATCHES "testing"))
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER ${name} unit_name)
+      set(unit ${CMAKE_BINARY_DIR}/header_check/${unit_name}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\ntypedef int header_check_unit;\n")
+      add_test(NAME HeaderCheck.Private.${name}
+        COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -Wall -Wextra -Werror -fsyntax-only
+                "-I$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,;-I>"
+                -x c++ ${unit}
+        COMMAND_EXPAND_LISTS)
+    endforeach()
+  endforeach()
+endfunction()

@@ -174,7 +174,7 @@ DB_STATUS ade_bgn_comp(ADF_CB *cb, ADE_CX *cx, int32_t size);
 /* Adds one instruction to a segment. The caller's operands may be rewritten
  * (label chains, aggregate lengths); `mask`, when given, collects the
  * query-constant bits; `bad_operand` receives the index of a misaligned
- * operand (0x25505). */
+ * operand (E_AD5505_UNALIGNED). */
 DB_STATUS ade_instr_gen(ADF_CB *cb, ADE_CX *cx, int16_t code, int32_t segment, int32_t count,
                         ADE_CX_OPERAND *operands, int32_t *mask, int32_t *bad_operand);
 
@@ -245,14 +245,14 @@ DB_STATUS afc_cx_space(ADF_CB *cb, int32_t instructions, int32_t operands, int32
 /* As ade_bgn_comp. */
 DB_STATUS afc_bgn_comp(ADF_CB *cb, ADE_CX *cx, int32_t size);
 
-/* Adds one instruction to a segment, with the null-handling instruction
- * its instance's class asks for. Only each operand's base index is kept,
- * as the operand's descriptor index; an operand of base 4 gets in its
- * offset the CX offset of the slot that holds its index. Refused: the
- * special codes the engine cannot run and every aggregate but count(*)
- * (0x22010), an instruction for a segment other instructions were placed
- * behind (0x25501), and the first engine's errors less alignment. A
- * failing call leaves the CX as it was. */
+/* Adds one instruction to a segment, with the null-handling instruction its
+ * instance's class asks for. Only each operand's base index is kept, as the
+ * operand's descriptor index; an operand of base 4 gets in its offset the CX
+ * offset of the slot that holds its index. Refused: the special codes the
+ * engine cannot run and every aggregate but count(*) (E_AD2010_BAD_FI_ID), an
+ * instruction for a segment other instructions were placed behind
+ * (E_AD5501_SEG_DOES_NOT_MATCH), and the first engine's errors less
+ * alignment. A failing call leaves the CX as it was. */
 DB_STATUS afc_instr_gen(ADF_CB *cb, ADE_CX *cx, int16_t code, int32_t segment, int32_t count,
                         ADE_CX_OPERAND *operands, int32_t *mask);
 
@@ -265,11 +265,11 @@ DB_STATUS afc_inform_space(ADF_CB *cb, ADE_CX *cx, int32_t size);
 /* As ade_cxinfo, but item 12 sums this engine's instruction sizes. */
 DB_STATUS afc_cxinfo(ADF_CB *cb, ADE_CX *cx, int32_t item, void *value);
 
-/* Runs one segment over the descriptor array in base slot AFC_DVBASE,
- * with the first engine's semantics; arithmetic trapping is left as the
- * caller set it. The run has no output base (0x29999 otherwise);
- * a code the engine cannot run or a malformed step or jump target ends it
- * with 0x22010. */
+/* Runs one segment over the descriptor array in base slot AFC_DVBASE, with
+ * the first engine's semantics; arithmetic trapping is left as the caller set
+ * it. The run has no output base (E_AD9999_INTERNAL_ERROR otherwise); a code
+ * the engine cannot run or a malformed step or jump target ends it with
+ * E_AD2010_BAD_FI_ID. */
 DB_STATUS afc_execute_cx(ADF_CB *cb, ADE_EXCB *excb);
 
 /* The data address of the descriptor that MAIN's first count instance

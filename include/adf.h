@@ -135,17 +135,17 @@ typedef struct ADF_ERR_BLOCK {
 
 /* Arithmetic warning counters: events since the last report. */
 typedef struct ADF_WARN_COUNTERS {
-    int32_t ad_intdiv_cnt;     /* exception 0x10a63, integer divide by zero */
-    int32_t ad_intovf_cnt;     /* exception 0x10a64, integer overflow */
-    int32_t ad_fltdiv_cnt;     /* exception 0x10a60, float divide by zero */
-    int32_t ad_fltovf_cnt;     /* exception 0x10a61, float overflow */
-    int32_t ad_fltund_cnt;     /* exception 0x10a62, float underflow */
-    int32_t ad_mnydiv_cnt;     /* exception 0x10a30, money divide by zero */
+    int32_t ad_intdiv_cnt;     /* exception EXINTDIV, integer divide by zero */
+    int32_t ad_intovf_cnt;     /* exception EXINTOVF, integer overflow */
+    int32_t ad_fltdiv_cnt;     /* exception EXFLTDIV, float divide by zero */
+    int32_t ad_fltovf_cnt;     /* exception EXFLTOVF, float overflow */
+    int32_t ad_fltund_cnt;     /* exception EXFLTUND, float underflow */
+    int32_t ad_mnydiv_cnt;     /* exception EXMNYDIV, money divide by zero */
     int32_t ad_noprint_cnt;    /* characters blanked moving text into a c value */
     int32_t ad_textnull_cnt;   /* NULs blanked moving text into a text value */
     int32_t ad_agabsdate_cnt;  /* absolute dates skipped by an interval sum or average */
-    int32_t ad_decdiv_cnt;     /* exception 0x10a40, decimal divide by zero */
-    int32_t ad_decovf_cnt;     /* exception 0x10a41, decimal overflow */
+    int32_t ad_decdiv_cnt;     /* exception EXDECDIV, decimal divide by zero */
+    int32_t ad_decovf_cnt;     /* exception EXDECOVF, decimal overflow */
     int32_t ad_unused_cnt;     /* not counted */
 } ADF_WARN_COUNTERS;
 
@@ -470,31 +470,32 @@ typedef struct ADC_KEY_BLOCK {
 #define ADC_KNOTEQUAL 6   /* !=: no usable key */
 #define ADC_KALLMATCH 7   /* every value qualifies: the minimum to the maximum */
 
-/* Turns a comparison of a column (the keys' type; nullable when the low
- * key's id is negative) with a constant into a key type and low and high
- * keys that bound every row the comparison can hold for. On success the
- * error block's code is 0. An unknown datatype of the constant or the column
- * fails with 0x22004, an operator without keys with 0x23002; the failures
- * of the datatype's key builder and of adc_minmaxdv pass through. */
+/* Turns a comparison of a column (the keys' type; nullable when the low key's
+ * id is negative) with a constant into a key type and low and high keys that
+ * bound every row the comparison can hold for. On success the error block's
+ * code is 0. An unknown datatype of the constant or the column fails with
+ * E_AD2004_BAD_DTID, an operator without keys with E_AD3002_BAD_KEYOP; the
+ * failures of the datatype's key builder and of adc_minmaxdv pass through. */
 DB_STATUS adc_keybld(ADF_CB *cb, ADC_KEY_BLOCK *block);
 
 /* Writes the smallest value of its datatype into min and the largest into
  * max, either of which may be null; a descriptor of length -1 only gets the
  * length of that value, one without data gets nothing. Both null: 0;
- * different ids: 0x23001; a length the datatype cannot have: 0x22005. A
- * nullable descriptor's null byte is cleared. */
+ * different ids: E_AD3001_DTS_NOT_SAME; a length the datatype cannot have:
+ * E_AD2005_BAD_LENGTH. A nullable descriptor's null byte is cleared. */
 DB_STATUS adc_minmaxdv(ADF_CB *cb, DB_DATA_VALUE *min, DB_DATA_VALUE *max);
 
-/* Whether a value is its datatype's minimum (code 0x20117), maximum
- * (0x20118) or null (0x20119): each a finding stored as the error block's
- * code with status 4 and no message. Any other value gives 0 and code 0; no
- * descriptor gives status 9 and code 0x29000 without a message. */
+/* Whether a value is its datatype's minimum (code E_AD0117_IS_MINIMUM),
+ * maximum (E_AD0118_IS_MAXIMUM) or null (E_AD0119_IS_NULL): each a finding
+ * stored as the error block's code with status 4 and no message. Any other
+ * value gives 0 and code 0; no descriptor gives status 9 and code
+ * E_AD9000_BAD_REQUEST without a message. */
 DB_STATUS adc_isminmax(ADF_CB *cb, DB_DATA_VALUE *dv);
 
 /* Writes the form of a value that is hashed into result's data and sets
  * result's length: values that compare equal get equal bytes. A null gives
  * FF FF FF (length 3). A result shorter than the value, or than 3 bytes
- * for a null, fails with 0x23010. */
+ * for a null, fails with E_AD3010_BAD_HASHPREP_LEN. */
 DB_STATUS adc_hashprep(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
 /* ------------------------------------------------------------------ */
@@ -526,7 +527,7 @@ typedef struct ADU_PERIPH_REQUEST {
 #define ADP_POP_TYPE     0x2001   /* pop_type of a peripheral request */
 /* Operations of the long-value service. */
 #define ADP_INFORMATION  0x201    /* the segment length of the underlying type */
-#define ADP_GET          0x202    /* the next segment; 0x27001 with the last one */
+#define ADP_GET          0x202    /* the next segment; E_AD7001_ADP_NONEXT with the last */
 #define ADP_PUT          0x203    /* append a segment to the value being built */
 #define ADP_DELETE       0x204    /* delete the coupon's value */
 #define ADP_COPY         0x205    /* copy the value of pop_segment's coupon into pop_coupon's */
@@ -612,47 +613,52 @@ typedef struct ADU_LONG_WORK {
 } ADU_LONG_WORK;
 
 /* ------------------------------------------------------------------ */
-/* Per-datatype services. Each finds the value's datatype, settles the */
-/* nullable form itself and calls the routine the datatype's entry     */
-/* holds for the service. Unless a contract says otherwise, an unknown */
-/* datatype id fails with 0x22004 and a datatype whose entry holds no  */
-/* routine for the service with 0x22050 (naming the service and the   */
-/* id), both E_DB_ERROR; the routine's own failures pass through.     */
+/* Per-datatype services. Each finds the value's datatype, settles the
+ * nullable form itself and calls the routine the datatype's entry holds
+ * for the service. Unless a contract says otherwise, an unknown datatype id
+ * fails with E_AD2004_BAD_DTID and a datatype whose entry holds no routine
+ * for the service with E_AD2050_NO_ROUTINE (naming the service and the id),
+ * both E_DB_ERROR; the routine's own failures pass through. */
 
-/* Checks a user length (user_length_given nonzero) or an internal length
- * and, when result is given, writes the other form into it. A length the
- * datatype cannot have fails with 0x22005 (internal) or 0x22006 (user), a
- * missing user length with 0x22008, one given where none is taken with
- * 0x22007, a bad decimal precision or scale with 0x2200b or 0x2200c. */
+/* Checks a user length (user_length_given nonzero) or an internal length and,
+ * when result is given, writes the other form into it. A length the datatype
+ * cannot have fails with E_AD2005_BAD_LENGTH (internal) or
+ * E_AD2006_BAD_USER_LENGTH (user), a missing user length with
+ * E_AD2008_LENGTH_REQUIRED, one given where none is taken with
+ * E_AD2007_NO_LENGTH_TAKEN, a bad decimal precision or scale with
+ * E_AD200B_BAD_DEC_PRECISION or E_AD200C_BAD_DEC_SCALE. */
 DB_STATUS adc_lenchk(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
                      DB_DATA_VALUE *result);
 
 /* Orders two values of one datatype, nulls last: *result negative, 0 or
- * positive. *result is written only on success. Values of different ids
- * (the nullable and the plain form count as different) fail with 0x23001
- * before the datatype is looked up; an unknown id fails with 0x22004, a
- * datatype without a compare routine with 0x22050; a length the datatype
- * cannot have fails with 0x22005. */
+ * positive. *result is written only on success. Values of different ids (the
+ * nullable and the plain form count as different) fail with
+ * E_AD3001_DTS_NOT_SAME before the datatype is looked up; an unknown id fails
+ * with E_AD2004_BAD_DTID, a datatype without a compare routine with
+ * E_AD2050_NO_ROUTINE; a length the datatype cannot have fails with
+ * E_AD2005_BAD_LENGTH. */
 DB_STATUS adc_compare(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result);
 
 /* Writes the empty value of the datatype; a nullable value becomes null. A
- * value too short for its empty form fails with 0x22005 and is left as it
- * was. */
+ * value too short for its empty form fails with E_AD2005_BAD_LENGTH and is
+ * left as it was. */
 DB_STATUS adc_getempty(ADF_CB *cb, DB_DATA_VALUE *dv);
 
 /* The length and the text of a value as a query-text constant: kcvt writes
  * the text with its NUL, and both store its bytes with the NUL. Flags
  * ADC_QUOTE_SQL (which wins) or ADC_QUOTE_DRAL choose the quoting, else the
- * session's query language does; the text always reads back as the value.
- * A null is "null". kcvt has no capacity: size the text by klen. A datatype
- * without a text form fails with 0x22004, a bad length with 0x22005. */
+ * session's query language does; the text always reads back as the value. A
+ * null is "null". kcvt has no capacity: size the text by klen. A datatype
+ * without a text form fails with E_AD2004_BAD_DTID, a bad length with
+ * E_AD2005_BAD_LENGTH. */
 #define ADC_QUOTE_SQL  0x1
 #define ADC_QUOTE_DRAL 0x2
 DB_STATUS adc_klen(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, int32_t *length);
 DB_STATUS adc_kcvt(ADF_CB *cb, int32_t flags, DB_DATA_VALUE *dv, char *text, int32_t *length);
 
-/* Checks that a value is valid for its datatype: 0x21014 when it is not,
- * 0x22005 when its length is too short to hold a value; a null is valid. */
+/* Checks that a value is valid for its datatype: E_AD1014_BAD_VALUE when it
+ * is not, E_AD2005_BAD_LENGTH when its length is too short to hold a value; a
+ * null is valid. */
 DB_STATUS adc_valchk(ADF_CB *cb, DB_DATA_VALUE *dv);
 
 /* Histogram services: the element of a value, and the minimum and maximum
@@ -666,13 +672,13 @@ DB_STATUS adc_dhmax(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *hist);
 /* The histogram datatype, length and precision of a column into hist; the
  * length hist holds on entry is the length asked (0 or less: none). A
  * datatype that is not a visible storage type or has no histogram fails
- * with 0x23011. */
+ * with E_AD3011_NO_HISTOGRAM. */
 DB_STATUS adc_hg_dtln(ADF_CB *cb, DB_DATA_VALUE *column, DB_DATA_VALUE *hist);
 
-/* The predecessor of a histogram value (bit, char, byte, integer, float)
- * into result, of the same datatype: 0x23001 for two datatypes, 0x23011
- * for any other datatype (a nullable id included), 0x22005 for a length the
- * value cannot have. */
+/* The predecessor of a histogram value (bit, char, byte, integer, float) into
+ * result, of the same datatype: E_AD3001_DTS_NOT_SAME for two datatypes,
+ * E_AD3011_NO_HISTOGRAM for any other datatype (a nullable id included),
+ * E_AD2005_BAD_LENGTH for a length the value cannot have. */
 DB_STATUS adc_hdec(ADF_CB *cb, DB_DATA_VALUE *value, DB_DATA_VALUE *result);
 
 /* ------------------------------------------------------------------ */
@@ -721,15 +727,17 @@ typedef void *(*ADC_ALLOCATOR)(int32_t zero, int32_t size, int32_t one, int32_t 
 #define ADC_GCA_TEMPLATES  0x1   /* adc_gca_decompose: build the template table */
 
 /* Copies the templates of a datatype (the id as given: a negative one is
- * unknown, 0x2200d) into out; *capacity is the room in templates and is not
- * changed; too little room fails with 0x22041 and nothing is written. */
+ * unknown, E_AD200D_BAD_TPLS_DTID) into out; *capacity is the room in
+ * templates and is not changed; too little room fails with E_AD2041_TPLS_ROOM
+ * and nothing is written. */
 DB_STATUS adc_tpls(ADF_CB *cb, DB_DT_ID datatype, ADC_TYPE_TEMPLATE *out, int32_t *capacity);
 
 /* Builds the object description of a composite type in a block from the
- * allocator and returns it through description: 0x22043 for an atomic type,
- * 0x22004 for an unknown one, 0x29999 for a length the type cannot have,
- * 0x22042 (the allocator's status as argument) when allocation fails. Every
- * check runs before the allocator is called. */
+ * allocator and returns it through description: E_AD2043_ATOMIC_TYPE for an
+ * atomic type, E_AD2004_BAD_DTID for an unknown one, E_AD9999_INTERNAL_ERROR
+ * for a length the type cannot have, E_AD2042_NO_MEMORY (the allocator's
+ * status as argument) when allocation fails. Every check runs before the
+ * allocator is called. */
 DB_STATUS adc_decompose(ADF_CB *cb, ADC_TYPE_DESC *type, ADC_ALLOCATOR allocator,
                         void **description);
 
@@ -738,20 +746,22 @@ DB_STATUS adc_decompose(ADF_CB *cb, ADC_TYPE_DESC *type, ADC_ALLOCATOR allocator
 DB_STATUS adc_gca_decompose(ADF_CB *cb, ADC_TYPE_DESC *type, int32_t flags,
                             ADC_ALLOCATOR allocator, void **description, void **table);
 
-/* Runs the transform routine of the long type held in the work area; status
- * 2 (0x20002) asks to be called again. A type that is unknown or has no
- * transform routine fails with 0x22004; a malformed stream with 0x27004. */
+/* Runs the transform routine of the long type held in the work area; status 2
+ * (E_AD0002_INCOMPLETE) asks to be called again. A type that is unknown or
+ * has no transform routine fails with E_AD2004_BAD_DTID; a malformed stream
+ * with E_AD7004_BAD_LONG_STREAM. */
 DB_STATUS adc_xform(ADF_CB *cb, ADU_LONG_WORK *work);
 
 /* Lets a long type set the segment length of its values. A datatype that is
- * unknown or not a long type fails with 0x22004; a long type without a
- * routine leaves the segment as it is and succeeds. */
+ * unknown or not a long type fails with E_AD2004_BAD_DTID; a long type
+ * without a routine leaves the segment as it is and succeeds. */
 DB_STATUS adc_seglen(ADF_CB *cb, DB_DT_ID datatype, DB_DATA_VALUE *segment);
 
 /* The listing widths of a value's column (its default and its widest text)
  * and the value as fixed-width listing text in result's data, the bytes
  * written in *out_length. A result too short for the text fails with
- * 0x21060 and nothing is written; a bad session width with 0x21006. */
+ * E_AD1060_RESULT_TOO_SHORT and nothing is written; a bad session width with
+ * E_AD1006_BAD_OUTPUT_ARG. */
 DB_STATUS adc_tmlen(ADF_CB *cb, DB_DATA_VALUE *dv, int16_t *default_width, int16_t *worst_width);
 DB_STATUS adc_tmcvt(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result, int32_t *out_length);
 
@@ -760,24 +770,26 @@ DB_STATUS adc_compr(ADF_CB *cb, DB_DATA_VALUE *dv, void *first, void *second, vo
 
 /* Converts from into the datatype, length and precision that into describes,
  * through the coercion between the two datatypes. An unknown id of either
- * fails with 0x22004, two datatypes without a coercion with 0x22009, a
- * null into a target that is not nullable with 0x21012; the coercion
- * routine's own failures (a value that does not fit, a bad length) pass
- * through; a nullable target's null byte is cleared only on success. */
+ * fails with E_AD2004_BAD_DTID, two datatypes without a coercion with
+ * E_AD2009_NOT_COERCIBLE, a null into a target that is not nullable with
+ * E_AD1012_NULL_TO_NONNULL; the coercion routine's own failures (a value that
+ * does not fit, a bad length) pass through; a nullable target's null byte is
+ * cleared only on success. */
 DB_STATUS adc_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
 
 /* The type, length and precision in which a front end receives the value,
  * into result. Returns 4 with result a copy of dv when the datatype has no
- * export type; 0 when it is converted or kept; 0x2101a for decimal to a
- * front end that cannot take it. A nullable result keeps its data pointer. */
+ * export type; 0 when it is converted or kept; E_AD101A_NO_DECIMAL_PROTO for
+ * decimal to a front end that cannot take it. A nullable result keeps its
+ * data pointer. */
 DB_STATUS adc_dbtoev(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
 /* *is_null = 1 for a null value, else 0; an unknown id fails with
- * 0x22004. */
+ * E_AD2004_BAD_DTID. */
 DB_STATUS adc_isnull(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *is_null);
 
-/* Checks that a default value fits a column, converting it into the
- * column's descriptor on the way (0x21090 when it does not fit). */
+/* Checks that a default value fits a column, converting it into the column's
+ * descriptor on the way (E_AD1090_BAD_DEFAULT when it does not fit). */
 DB_STATUS adc_defchk(ADF_CB *cb, DB_DATA_VALUE *default_value, DB_DATA_VALUE *column);
 
 /* ------------------------------------------------------------------ */
@@ -827,8 +839,8 @@ int32_t adu_5time_of_date(ADU_DATE_VALUE *date);
 int32_t adu_dlenchk(int32_t *length, int32_t flag);
 
 /* The kind of a (non-nullable) date: 1 absolute, 2 interval, 0 empty. A
- * value that is not a date fails with 0x22004, one without bytes with
- * 0x22005. */
+ * value that is not a date fails with E_AD2004_BAD_DTID, one without bytes with
+ * E_AD2005_BAD_LENGTH. */
 DB_STATUS adc_date_chk(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *kind);
 
 /* A number 1 to 12 or a month name (any case): 0 and the month stored;

@@ -1,6 +1,7 @@
 /* Internal error codes of the datatype facility (0x2xxxx). The status a code
- * gives follows from its range: below 0x20100 success (0x20002: call again),
- * 0x20100..0x20FFF warning, 0x21000..0x28FFF error, 0x29000 up severe. */
+ * gives follows from its range: below 0x20100 success (E_AD0002_INCOMPLETE:
+ * call again), 0x20100..0x20FFF warning, 0x21000..0x28FFF error, 0x29000 up
+ * severe. */
 #ifndef ADF_ERRORS_H
 #define ADF_ERRORS_H
 

@@ -152,9 +152,10 @@ DB_STATUS adu_9mnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 DB_STATUS adu_cpmnytostr(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 /* The histogram element of money: whole units, held within 32 bits. */
 DB_STATUS adu_5mnyhmap(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
-/* Rounds cents in place to whole cents, half a cent away from zero (the
- * first of eight rounded fraction digits decides); 0x25031 at or above
- * 99,999,999,999,999.5 (and for NaN), 0x25032 at or below its negative. */
+/* Rounds cents in place to whole cents, half a cent away from zero (the first
+ * of eight rounded fraction digits decides); E_AD5031_MONEY_OVERFLOW at or
+ * above 99,999,999,999,999.5 (and for NaN), E_AD5032_MONEY_UNDERFLOW at or
+ * below its negative. */
 DB_STATUS adu_11mny_round(ADF_CB *cb, double *cents);
 
 /* Numeric coercions and integer power. */
@@ -227,17 +228,18 @@ DB_STATUS adu_N4m_sum_mny(ADF_CB *cb, DB_DATA_VALUE *value, struct ADF_AG_WORK *
 DB_STATUS adu_E4m_sum_mny(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
 DB_STATUS adu_E4d_sum_date(ADF_CB *cb, struct ADF_AG_WORK *work, DB_DATA_VALUE *result);
 
-/* String helpers: every string routine reads and writes string values
- * through these. A type a helper does not take fails with 0x25001. */
+/* String helpers: every string routine reads and writes string values through
+ * these. A type a helper does not take fails with E_AD5001_BAD_STRING_TYPE.
+ */
 
 /* The address of a value's first text byte: the data of char, c, byte and
  * decimal, the data after the count of varchar, text, byte varying and
  * longtext. */
 DB_STATUS adu_3straddr(ADF_CB *cb, DB_DATA_VALUE *dv, char **address);
 /* The counted length: the declared length of the fixed types, the count of
- * the counted ones (0x21014 when it exceeds the session's largest string,
- * cut to the buffer when it exceeds that), the coupon's length of the long
- * types. */
+ * the counted ones (E_AD1014_BAD_VALUE when it exceeds the session's largest
+ * string, cut to the buffer when it exceeds that), the coupon's length of the
+ * long types. */
 DB_STATUS adu_5strcount(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *count);
 /* The trimmed length: without trailing blanks (char, c) or 0x00 bytes
  * (byte); the count, cut to the buffer, of the counted types; the coupon's
@@ -246,11 +248,11 @@ DB_STATUS adu_size(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *size);
 /* adu_5strcount, then adu_3straddr; the first failure is returned. */
 DB_STATUS adu_lenaddr(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *count, char **address);
 /* Stores length bytes from source into the target by its type's rule (c
- * blanks what it cannot store and counts warning 7 once, text blanks NULs
- * and counts warning 8), pads a fixed target and sets a counted target's
- * count. What does not fit is dropped, except in truncation mode 3, where a
- * loss of more than trailing filler fails with 0x21082 before anything is
- * written. */
+ * blanks what it cannot store and counts warning 7 once, text blanks NULs and
+ * counts warning 8), pads a fixed target and sets a counted target's count.
+ * What does not fit is dropped, except in truncation mode 3, where a loss of
+ * more than trailing filler fails with E_AD1082_STRING_TRUNCATED before
+ * anything is written. */
 DB_STATUS adu_movestring(ADF_CB *cb, const char *source, int32_t length, DB_DATA_VALUE *target);
 /* Copies the text of a char or c value (its length) or of a varchar, text
  * or longtext value (its count) into buffer and ends it with a NUL; any
@@ -358,8 +360,8 @@ int32_t cmicmpcaselen(const unsigned char *p1, const unsigned char *e1, const un
 
 /* Pattern matching. adu_like sets *result to 0 when the string matches the
  * LIKE pattern (escape: one byte, or null) and nonzero otherwise; a bad
- * pattern fails with 0x21015 .. 0x21018 before anything is matched. The
- * collating versions walk both sides by weights. */
+ * pattern fails with E_AD1015_BAD_PATTERN_RANGE .. E_AD1018_BAD_ESCAPE before
+ * anything is matched. The collating versions walk both sides by weights. */
 DB_STATUS adu_like(ADF_CB *cb, DB_DATA_VALUE *string, DB_DATA_VALUE *pattern, const char *escape,
                    int32_t *result);
 int32_t ad0_3clexc_pm(ADU_COLL_CURSOR *a, const unsigned char *end_a, ADU_COLL_CURSOR *b,
@@ -395,7 +397,8 @@ DB_STATUS adu_11lvch_concat(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *sec
 DB_STATUS adu_cpn_dump(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result);
 
 /* Long values through the long-value service of callback slot 1. Without a
- * service each fails with 0x29999 (adu_free_objects returns 5). */
+ * service each fails with E_AD9999_INTERNAL_ERROR (adu_free_objects returns
+ * 5). */
 typedef DB_STATUS (*ADU_SEGMENT_FUNC)(ADF_CB *cb, DB_DATA_VALUE *segment_in,
                                       DB_DATA_VALUE *segment_out, struct ADU_LONG_WORK *work);
 /* Prepares the work area (its data the area, its length the size) for the
@@ -409,7 +412,7 @@ DB_STATUS adu_lo_filter(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *result
 DB_STATUS adu_lo_delete(ADF_CB *cb, DB_DATA_VALUE *dv);
 DB_STATUS adu_free_objects(int32_t first, int32_t second);
 /* Builds a coupon from the stream form, one input piece per call; status 2
- * (0x20002) asks for the next piece (continuation nonzero). */
+ * (E_AD0002_INCOMPLETE) asks for the next piece (continuation nonzero). */
 DB_STATUS adu_couponify(ADF_CB *cb, int32_t continuation, DB_DATA_VALUE *input,
                         DB_DATA_VALUE *work, DB_DATA_VALUE *coupon);
 

@@ -77,25 +77,26 @@ typedef struct ADF_SOP_REQUEST {
 typedef DB_STATUS (*ADF_SOP_SERVICE)(int32_t request, ADF_SOP_REQUEST *block);
 
 /* The requests. Each first checks that the service is installed (else
- * 0x21066 and status 5, without looking at its arguments), then that no
- * descriptor, data or result pointer is null and that each value has its
- * type's length (else 0x29004). */
+ * E_AD1066_NO_SOP_SERVICE and status 5, without looking at its arguments),
+ * then that no descriptor, data or result pointer is null and that each value
+ * has its type's length (else E_AD9004_SECLABEL_INTERNAL). */
 
 /* Nonzero when the security-object service is installed. */
 int32_t adu_sop_present(ADF_CB *cb);
 /* The label of an id or the id of a label, by the output's type (60: the
- * label, otherwise the id); 0x21067 when the service fails. */
+ * label, otherwise the id); E_AD1067_SOP_FIND when the service fails. */
 DB_STATUS adu_1sop_find(ADF_CB *cb, DB_DATA_VALUE *input, DB_DATA_VALUE *output);
-/* Dominance: 1 first above, 0 equal, -1 below, -2 incomparable; 0x21068
- * when the service fails or answers another outcome. */
+/* Dominance: 1 first above, 0 equal, -1 below, -2 incomparable;
+ * E_AD1068_SOP_RAWCMP when the service fails or answers another outcome. */
 DB_STATUS adu_3sop_rawcmp(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                           int32_t *result);
-/* Sort order: 1 first after, 0 equal, -1 before; 0x21069 when the service
- * fails or answers another outcome. */
+/* Sort order: 1 first after, 0 equal, -1 before; E_AD1069_SOP_COLLATE when
+ * the service fails or answers another outcome. */
 DB_STATUS adu_4sop_collate(ADF_CB *cb, DB_DATA_VALUE *first, DB_DATA_VALUE *second,
                            int32_t *result);
 /* 0 when the session may read the value's data; ADF_SOP_REFUSED, with no
- * error recorded, when it may not; 0x21073 for any other failure. */
+ * error recorded, when it may not; E_AD1073_SOP_MAC_READ for any other
+ * failure. */
 DB_STATUS adu_5sop_mac_read(ADF_CB *cb, DB_DATA_VALUE *value);
 
 /* Extremes: 1 for the top value (all bytes 0xFF), -1 for the bottom (all

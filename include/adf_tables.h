@@ -405,56 +405,59 @@ typedef struct ADI_DT_BITMASK {
 #define DB_PAT_LBRAC    0x03  /* a range opens */
 #define DB_PAT_RBRAC    0x04  /* a range closes */
 
-/* The id of a datatype name, exact and case sensitive; 0 and 0x22003 when
- * no datatype has it. */
+/* The id of a datatype name, exact and case sensitive; 0 and
+ * E_AD2003_BAD_DTNAME when no datatype has it. */
 DB_STATUS adi_tyid(ADF_CB *cb, const char *name, DB_DT_ID *id);
 
 /* The name of a datatype id (either sign) into ADI_MAXNAME bytes; an empty
- * text and 0x22004 when unknown. */
+ * text and E_AD2004_BAD_DTID when unknown. */
 DB_STATUS adi_tyname(ADF_CB *cb, DB_DT_ID id, char *name);
 
-/* The attribute bits AD_... of a datatype (0x22004 when unknown). */
+/* The attribute bits AD_... of a datatype (E_AD2004_BAD_DTID when unknown). */
 DB_STATUS adi_dtinfo(ADF_CB *cb, DB_DT_ID id, int32_t *attributes);
 
 /* The id of an operator name, case ignored, when the session's query
- * language may use it; -1 and 0x22001 otherwise. */
+ * language may use it; -1 and E_AD2001_BAD_OPNAME otherwise. */
 DB_STATUS adi_opid(ADF_CB *cb, const char *name, int16_t *opid);
 
 /* The name of an operator id into ADI_MAXNAME bytes; an empty text and
- * 0x22002 when unknown. */
+ * E_AD2002_BAD_OPID when unknown. */
 DB_STATUS adi_opname(ADF_CB *cb, int16_t opid, char *name);
 
-/* What the operation table tells about an operator id; id -1 and 0x22002
- * when unknown. */
+/* What the operation table tells about an operator id; id -1 and
+ * E_AD2002_BAD_OPID when unknown. */
 DB_STATUS adi_op_info(ADF_CB *cb, int16_t opid, ADI_OP_INFO *info);
 
-/* The instances of an operator id (0x22002 when unknown). */
+/* The instances of an operator id (E_AD2002_BAD_OPID when unknown). */
 DB_STATUS adi_fitab(ADF_CB *cb, int16_t opid, ADI_FI_TAB *tab);
 
 /* The entry of an instance id in the current server block, or null and
- * 0x22010 for an id without one. */
+ * E_AD2010_BAD_FI_ID for an id without one. */
 DB_STATUS adi_fidesc(ADF_CB *cb, int16_t fiid, const ADI_FI_ENTRY **entry);
 
 /* The routine of an instance from the lookup table (null when the executor
- * computes the instance itself); 0x22010 for an instance without a lookup
- * entry. */
+ * computes the instance itself); E_AD2010_BAD_FI_ID for an instance without a
+ * lookup entry. */
 DB_STATUS adi_function(ADF_CB *cb, const ADI_FI_ENTRY *entry, ADI_ROUTINE *routine);
 
 /* The coercion instance from one datatype into another (either sign):
- * 0x22004 for an unknown datatype, 0x22009 when there is none. */
+ * E_AD2004_BAD_DTID for an unknown datatype, E_AD2009_NOT_COERCIBLE when
+ * there is none. */
 DB_STATUS adi_ficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, int16_t *fiid);
 
 /* The copy coercion from one datatype into another, else their coercion:
- * 0x22004 for an unknown datatype, 0x2200a when there is neither. */
+ * E_AD2004_BAD_DTID for an unknown datatype, E_AD200A_NOCOPYCOERCION when
+ * there is neither. */
 DB_STATUS adi_cpficoerce(ADF_CB *cb, DB_DT_ID from, DB_DT_ID into, int16_t *fiid);
 
-/* A datatype's coercion bit vector; zeroes and 0x22004 when unknown. */
+/* A datatype's coercion bit vector; zeroes and E_AD2004_BAD_DTID when unknown. */
 DB_STATUS adi_tycoerce(ADF_CB *cb, DB_DT_ID id, ADI_DT_BITMASK *vector);
 
-/* The instance of the operator that best fits the argument types, coercing
- * as few arguments as possible: 0x22060 for more than two arguments, 0x22004
- * for an unknown type, 0x22061 when no instance takes that many arguments,
- * 0x22062 when none fits, 0x22063 when two fit equally well. */
+/* The instance of the operator that best fits the argument types, coercing as
+ * few arguments as possible: E_AD2060_BAD_DT_COUNT for more than two
+ * arguments, E_AD2004_BAD_DTID for an unknown type, E_AD2061_BAD_OP_COUNT
+ * when no instance takes that many arguments, E_AD2062_NO_FUNC_FOUND when
+ * none fits, E_AD2063_FUNC_AMBIGUOUS when two fit equally well. */
 DB_STATUS adi_resolve(ADF_CB *cb, ADI_RESOLVE_BLOCK *rb);
 
 /* The result type of an instance on arguments of the given types, nullable
@@ -463,7 +466,8 @@ DB_STATUS adi_res_type(ADF_CB *cb, const ADI_FI_ENTRY *fi, DB_DT_ID first, DB_DT
                        DB_DT_ID *result);
 
 /* The underlying type and segment length of a long datatype into `under`:
- * 0x22004 for another type, 0x29999 without a long-value service. */
+ * E_AD2004_BAD_DTID for another type, E_AD9999_INTERNAL_ERROR without a
+ * long-value service. */
 DB_STATUS adi_per_under(ADF_CB *cb, DB_DT_ID id, DB_DATA_VALUE *under);
 
 /* The descriptor of a column specification: a datatype name, perhaps with a
@@ -575,8 +579,8 @@ typedef struct ADD_DEFINITION {
 } ADD_DEFINITION;
 
 /* The size of the server block the request needs, or -1 with the reason in
- * *error (0x29000 a bad request, 0x29001 no started facility, 0x28012 an
- * exception). */
+ * *error (E_AD9000_BAD_REQUEST a bad request, E_AD9001_NOT_SIZED no started
+ * facility, E_AD8012_EXCEPTION an exception). */
 int32_t adg_sz_augment(ADD_DEFINITION *request, int32_t *error);
 
 /* Builds the enlarged facility in the caller's new block of `size` bytes

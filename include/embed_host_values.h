@@ -57,17 +57,19 @@ typedef struct ZR_HOST_VALUE {
     int16_t *hv_indicator;
 } ZR_HOST_VALUE;
 
-/* Every routine returns the datatype facility's status word (odd on
- * failure) with the code in the error block of `cb`: 0x21010 unknown host
- * type; 0x21011 a bad length for the host type, or a varying count with
- * its top bit set; 0x21012 a NULL without an indicator or into a target
- * that is not nullable; 0x21013 numeric overflow to or from a host
- * variable; 0x21080 and 0x21081 a numeric text that is no decimal or float;
- * 0x22004 no host type for the datatype (and any conversion into datatype
- * 45); 0x29999 a C string not terminated within its negative length.
- * Truncation into a host variable succeeds with the warning 0x20101 in the
- * error block. C-string rules follow the current session's flags: the
- * termination check (0x8000) and blank padding (0x4000). */
+/* Every routine returns the datatype facility's status word (odd on failure)
+ * with the code in the error block of `cb`: E_AD1010_BAD_HOST_TYPE unknown
+ * host type; E_AD1011_BAD_HOST_LENGTH a bad length for the host type, or a
+ * varying count with its top bit set; E_AD1012_NULL_TO_NONNULL a NULL without
+ * an indicator or into a target that is not nullable; E_AD1013_HOST_OVERFLOW
+ * numeric overflow to or from a host variable; E_AD1080_BAD_DECIMAL_TEXT and
+ * E_AD1081_BAD_FLOAT_TEXT a numeric text that is no decimal or float;
+ * E_AD2004_BAD_DTID no host type for the datatype (and any conversion into
+ * datatype 45); E_AD9999_INTERNAL_ERROR a C string not terminated within its
+ * negative length. Truncation into a host variable succeeds with the warning
+ * E_AD0101_TRUNCATED in the error block. C-string rules follow the current
+ * session's flags: the termination check (0x8000) and blank padding (0x4000).
+ */
 
 /* Describes the database value `host` will be sent as in `result` (type,
  * length, data address): in place where the host data serves, else in the

@@ -242,8 +242,8 @@ const char *ZRcgc_copy_text(const ZR_CGC_CONN *conn);
 
 /* Allocates a zero-filled record (memory of no tag, released with MEfree)
  * with the callback, its row count -99 and its text capacity: 0, or 1 after
- * raising operation 5 with generic error 36100, message 0x980014 and the
- * allocator's status as text. */
+ * raising operation 5 with generic error 36100, message E_LC0014_NO_MEMORY
+ * and the allocator's status as text. */
 int32_t ZRcgc_alloc_cgc(ZR_CGC_CONN **conn, ZR_CGC_CALLBACK callback);
 
 /* Tells the connection whether its session is the process's only one. */
@@ -284,18 +284,18 @@ int32_t ZRcgc_connect(int32_t flag_count, char **flags, int32_t language, int32_
                       const char *remote_user, const char *remote_password);
 
 /* Ends and sends the open GCA_MD_ASSOC message (the send area is wiped
- * afterwards, as it held the session's passwords) and reads up to
- * GCA_ACCEPT: 0; or 1 when the server refused the session (GCA_REJECT, its
- * error raised), the link was lost or another message came (0x980010),
- * with the association ended, the record freed and *conn null. */
+ * afterwards, as it held the session's passwords) and reads up to GCA_ACCEPT:
+ * 0; or 1 when the server refused the session (GCA_REJECT, its error raised),
+ * the link was lost or another message came (E_LC0010_CONNECT_READ), with the
+ * association ended, the record freed and *conn null. */
 int32_t ZRcgc_tail_connect(ZR_CGC_CONN **conn);
 
-/* Writes the session parameters into the open GCA_MD_ASSOC message: the
- * count (one more with `keep_open`), the version and language, one
- * parameter per flag, then those of the environment and of `adf_cb`. The
- * database word also goes into `target` (ZR_CGC_TARGET_SIZE bytes). 0, or
- * 1 (nothing written) after local error 0x980037 when ZR_TIMEZONE_NAME is
- * missing. */
+/* Writes the session parameters into the open GCA_MD_ASSOC message: the count
+ * (one more with `keep_open`), the version and language, one parameter per
+ * flag, then those of the environment and of `adf_cb`. The database word also
+ * goes into `target` (ZR_CGC_TARGET_SIZE bytes). 0, or 1 (nothing written)
+ * after local error E_LC0037_NO_TIME_ZONE when ZR_TIMEZONE_NAME is missing.
+ */
 int32_t ZRcc1_connect_params(ZR_CGC_CONN *conn, int32_t flag_count, char **flags,
                              int32_t keep_open, int32_t send_time_zone, ADF_CB *adf_cb,
                              char *target);
@@ -312,11 +312,12 @@ void ZRcgc_disconnect(ZR_CGC_CONN **conn, int32_t keep);
 void ZRcc3_discon_service(ZR_CGC_CONN *conn);
 
 /* Hands the association to a child: saves the inherited-connection text
- * (association, database, level, buffer size, attribute flag and client
- * text) and writes the saved name into `name` (ZR_CGC_SAVED_NAME_SIZE
- * bytes), which the child gets as "-X" and the name. 0; or 1 with nothing
- * saved after 0x980001 "GCA_SAVE", or after local error 0x980012 when the
- * database name holds ',', '=', '(' or ')', which the text cannot carry. */
+ * (association, database, level, buffer size, attribute flag and client text)
+ * and writes the saved name into `name` (ZR_CGC_SAVED_NAME_SIZE bytes), which
+ * the child gets as "-X" and the name. 0; or 1 with nothing saved after
+ * E_LC0001_SERVICE_FAILED "GCA_SAVE", or after local error
+ * E_LC0012_INHERITED_TEXT when the database name holds ',', '=', '(' or ')',
+ * which the text cannot carry. */
 int32_t ZRcgc_save(ZR_CGC_CONN *conn, const char *database, char *name);
 
 /* In the parent, once the child has ended: takes back a hand-over the
@@ -329,8 +330,8 @@ int32_t ZRcgc_take_back(const char *name);
 /* In the child: restores the saved association and reads its text into the
  * record (level 61 and the library's size + 1024 as buffer size unless the
  * text says otherwise) and the database name into `target`
- * (ZR_CGC_TARGET_SIZE bytes). 0, or 1 after 0x980001 "GCA_RESTORE" or
- * 0x980012 for a text that cannot be read. */
+ * (ZR_CGC_TARGET_SIZE bytes). 0, or 1 after E_LC0001_SERVICE_FAILED
+ * "GCA_RESTORE" or E_LC0012_INHERITED_TEXT for a text that cannot be read. */
 int32_t ZRcc2_connect_restore(ZR_CGC_CONN *conn, const char *saved_name, int32_t library_size,
                               char *target);
 
@@ -363,7 +364,8 @@ void ZRcc2_put_gcv(ZR_CGC_CONN *conn, int32_t described, DB_DATA_VALUE *value);
 
 /* Puts `length` bytes into the send buffers: `whole` keeps them in one
  * buffer, else they fill each buffer and go on in the next. 0, or 1 when a
- * send failed or a whole part is longer than a buffer (0x980030). */
+ * send failed or a whole part is longer than a buffer (E_LC0030_SEND_FAILED).
+ */
 int32_t ZRcc3_put_bytes(ZR_CGC_CONN *conn, int32_t whole, int32_t length, const void *bytes);
 
 /* Ends the message: the last query text, then the last buffer with end of
@@ -371,9 +373,9 @@ int32_t ZRcc3_put_bytes(ZR_CGC_CONN *conn, int32_t whole, int32_t length, const 
 void ZRcgc_end_msg(ZR_CGC_CONN *conn);
 
 /* Sends the filled buffer (GCA_ATTENTION on the second send block): 0, or 1
- * after 0x980031 or 0x980030, the link lost (operation 7 unless connecting,
- * once per link) and the results complete. A link lost already is not sent
- * on. The buffer is empty afterwards. */
+ * after E_LC0031_SEND_LOST or E_LC0030_SEND_FAILED, the link lost (operation
+ * 7 unless connecting, once per link) and the results complete. A link lost
+ * already is not sent on. The buffer is empty afterwards. */
 int32_t ZRcc1_send(ZR_CGC_CONN *conn, int32_t end_of_message);
 
 /* Interrupts the statement: GCA_ATTENTION with the interrupt kind, then

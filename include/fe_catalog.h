@@ -34,6 +34,8 @@ ZR_EXPORT_BEGIN
 #define E_UI0002_NO_MORE_ROWS     0x220002   /* a catalog cursor has no more rows */
 #define E_UI0003_AMBIGUOUS_NAME   0x220003   /* a name matches more than one catalog row */
 #define E_UI0004_CAPABILITIES     0x220004   /* the capability catalog could not be read */
+#define E_UI0012_PASSWORD_PROMPT  0x220012   /* "Password: " */
+#define E_UI0013_ROLE_PROMPT      0x220013   /* the role; the prompt for its password */
 #define E_UI0037_NO_OWNER_ROW     0x220037   /* the table name; the tables catalog has no row
                                                 for it, so the system owner is unknown */
 #define E_UI0040_DICTIONARY_REFUSED 0x220040 /* the database; a further session was refused
@@ -403,7 +405,91 @@ int32_t FEinqferr(void);
  * the database holds them. */
 int32_t ZRUICheckDictVer(const char *client, int32_t version);
 
-/* ---- Datatype errors ------------------------------------------------------ */
+/* ---- Session utilities ---------------------------------------------------- */
+
+/* A prompt routine: ZRUGprompt's arguments (the prompt, the times to ask
+ * on an empty answer, 0 until answered, the no-echo flag, the answer
+ * buffer and its size, an argument count and the text arguments). */
+typedef int32_t (*UI_PROMPT_ROUTINE)(const char *prompt, int32_t tries, int32_t no_echo, char *answer,
+                                     int32_t size, int32_t nargs, ...);
+
+/* The front end's data of the process: the test-mode flag, 0 at start (set
+ * by the test harness, read by the forms layers), and the routine that
+ * prompts for passwords, ZRUGprompt (a line prompt on the terminal) until
+ * the forms system puts its pop-up prompt there. */
+typedef struct UI_FEDATA {
+    int32_t           fd_test_mode;
+    UI_PROMPT_ROUTINE fd_prompt;
+} UI_FEDATA;
+
+/* The process's record; never null. */
+UI_FEDATA *ZRUIfedata(void);
+
+/* A password flag: only "-P" itself is taken (any other flag, or null,
+ * gives null at once). Asks once, without echo, through the record's
+ * prompt routine (E_UI0012_PASSWORD_PROMPT) for at most 31 characters:
+ * "-P" and the answer as a new text (ZRSTalloc; MEfree releases it), or
+ * the flag itself for an empty answer. */
+const char *ZRUIpassword(const char *flag);
+
+/* A role flag "-Rrole" without a "/" (any other flag, or null, gives
+ * null at once): asks once, without echo, for the role's password
+ * (E_UI0013_ROLE_PROMPT with the role), which may make the whole flag at
+ * most 66 characters: the flag, "/" and the answer as a new text (as
+ * above), the flag itself for an empty answer, null when the flag leaves
+ * no room for one. */
+const char *ZRUIroleID(const char *flag);
+
+/* Prints the banner line "TAMRIS <title> -- Copyright (c) <years>, the
+ * TAMRIS authors" on standard output (or hands the format, the title and
+ * the years to the message hook): the years are the release year of
+ * Reldate, or `first_year` and the release year, smaller first, joined by
+ * ", " when they differ. */
+void FEbanner(const char *title, const char *first_year);
+
+/* The database name of the tool: empty at start; FEsetdbname copies at most
+ * 255 characters of `name` (null: empty). */
+char *FEdbname(void);
+void FEsetdbname(const char *name);
+
+/* The extra-catalogs flag, which tools test before they use the extra
+ * catalogs (and pass to FErel_open): 0 at start. FEsetecats returns the
+ * flag it had. */
+int32_t FEecats(void);
+int32_t FEsetecats(int32_t flag);
+
+/* A new copy (ZRSTalloc) of the hand-over flag ZRxflag gives. */
+char *FEdbpipes(void);
+
+/* 0 when the name is a front-end name: empty, or at most 32 characters, a
+ * name-start character first and name characters after it; else 1. */
+int32_t FEchkname(const char *name);
+
+/* With bit 0x1 of `what`: 1 when the directory of temporary files cannot be
+ * found or written, else 0. Without it, 0. */
+int32_t FEchkenv(int32_t what);
+
+/* Compares at most n characters (n 0 or below: 32767) of `a` with `b` as
+ * unsigned bytes, stopping at the end of `a`: the difference of the first
+ * pair that differs, 0 when none does. */
+int32_t FEprefix(const char *a, const char *b, int32_t n);
+
+/* The index of the one word of `words` of which `text` is a prefix: -2 when
+ * more than one is, -3 when none is; an empty text is a prefix of every
+ * word. */
+int32_t FEpresearch(int32_t count, const char *const *words, const char *text);
+
+/* Splits a database text "node::database/class": the node before a "::"
+ * that is the text's first ":" (else empty), and the database up to the
+ * first "/" after it. `node` and `database` hold the text's length + 1
+ * bytes. */
+void FEnetname(const char *text, char *node, char *database);
+
+/* Entries kept for tools that call them; they do nothing. */
+void FEvminit(void);
+void FEendvm(void);
+void FEgetvm(void);
+void FEwrstat(void);
 
 /* Prints the block's last datatype error (afe_errtostr into 1,001 bytes) on
  * standard output through ZRUGeppErrorPrettyPrint with flag 0; returns the

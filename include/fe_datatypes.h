@@ -80,26 +80,27 @@ typedef struct AFE_TYPEDESC {
 
 /* Converts `source` into the datatype, length and precision of `target`:
  * numbers, strings and dates by fast paths, decimals under an arithmetic
- * exception handler, the rest through the facility's adc_cvinto. A null
- * makes a nullable target null when the facility could coerce or copy the
- * source's type into the target's (0x21012 for a target that is not
- * nullable). A
- * conversion the facility refuses with an internal-class error becomes
- * E_AF2001 naming both type texts. On failure a nullable target keeps its
- * null flag. Returns the status. */
+ * exception handler, the rest through the facility's adc_cvinto. A null makes
+ * a nullable target null when the facility could coerce or copy the source's
+ * type into the target's (E_AD1012_NULL_TO_NONNULL for a target that is not
+ * nullable). A conversion the facility refuses with an internal-class error
+ * becomes E_AF2001 naming both type texts. On failure a nullable target keeps
+ * its null flag. Returns the status. */
 DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target);
 
-/* Converts between 1-, 2- and 4-byte integers and 4- and 8-byte floats;
- * the target is written only on success. Errors are recorded without text:
- * 0x22005 for a length that is not one of those, 0x20121 for a value
- * outside the target's range (status 5 for either). */
+/* Converts between 1-, 2- and 4-byte integers and 4- and 8-byte floats; the
+ * target is written only on success. Errors are recorded without text:
+ * E_AD2005_BAD_LENGTH for a length that is not one of those,
+ * E_AD0121_INTOVF_WARN for a value outside the target's range (status 5 for
+ * either). */
 DB_STATUS zrafCvtNum(ADF_CB *cb, DB_DT_ID source_type, int32_t source_length,
                      const void *source_data, DB_DT_ID target_type, int32_t target_length,
                      void *target_data);
 
-/* afe_cvinto under ZRAFcehConversionErrorHandler: a float overflow,
- * float underflow or integer overflow raised inside it becomes the error
- * 0x21123, 0x21124 or 0x21121 and its status is returned. */
+/* afe_cvinto under ZRAFcehConversionErrorHandler: a float overflow, float
+ * underflow or integer overflow raised inside it becomes the error
+ * E_AD1123_FLTOVF_ERROR, E_AD1124_FLTUND_ERROR or E_AD1121_INTOVF_ERROR and
+ * its status is returned. */
 DB_STATUS ZRAFcwhConvertWithHandler(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target);
 
 /* Exception handler of ZRAFcwhConvertWithHandler: records the error of the
@@ -118,13 +119,13 @@ int32_t ZRAFadfxhdlr(struct EX_ARGS *args);
 /* Errors.                                                             */
 
 /* Records error `number` with `count` words of parameters: (int size,
- * pointer) pairs, at most three. An odd count or one above 6 records
- * E_AF6014 instead. A code of the datatype facility (0x2xxxx) is recorded
- * through adu_error. Otherwise the low 16 bits n give class 2 from 0x4000
- * up (n less 0x4000 then counts) and the status: 0 below 0x1000, 4 below
- * 0x2000, 5 below 0x3000, else 9; a block with a message buffer gets the
- * text, and a number without one becomes 0x21020 naming it (status 5).
- * Returns the status. */
+ * pointer) pairs, at most three. An odd count or one above 6 records E_AF6014
+ * instead. A code of the datatype facility (0x2xxxx) is recorded through
+ * adu_error. Otherwise the low 16 bits n give class 2 from 0x4000 up (n less
+ * 0x4000 then counts) and the status: 0 below 0x1000, 4 below 0x2000, 5 below
+ * 0x3000, else 9; a block with a message buffer gets the text, and a number
+ * without one becomes E_AD1020_ERLOOKUP_FAILED naming it (status 5). Returns
+ * the status. */
 DB_STATUS afe_error(ADF_CB *cb, int32_t number, int32_t count, ...);
 
 /* The text of the block's last error into `buffer` of *size bytes, formatted
@@ -168,16 +169,16 @@ DB_STATUS afe_vtyoutput(ADF_CB *cb, const DB_DATA_VALUE *value, AFE_TYPEDESC *de
  * afe_tyoutput writes them; 1 for any other type or a null argument. */
 int32_t ZRAFgtm_gtwTypeMap(const DB_DATA_VALUE *value, AFE_TYPEDESC *desc);
 
-/* Parses a type text: name words joined by single blanks and folded to
- * lower case into `name` (AFE_MAXNAME bytes), then nothing (the name's
- * defaults, see zrafTypeHack) or a length, or a precision and scale, in
- * parentheses, into the value's length and precision. Errors: E_AF6013 a
- * number, E_AF600F no ')', E_AF6010 text after it, E_AF6012 anything else
- * after the name, 0x22003 a name longer than a datatype name can be. */
+/* Parses a type text: name words joined by single blanks and folded to lower
+ * case into `name` (AFE_MAXNAME bytes), then nothing (the name's defaults,
+ * see zrafTypeHack) or a length, or a precision and scale, in parentheses,
+ * into the value's length and precision. Errors: E_AF6013 a number, E_AF600F
+ * no ')', E_AF6010 text after it, E_AF6012 anything else after the name,
+ * E_AD2003_BAD_DTNAME a name longer than a datatype name can be. */
 DB_STATUS zrafParseType(ADF_CB *cb, const char *text, char *name, DB_DATA_VALUE *value);
 
 /* Reads a number of at most 11 digits at *cursor, white space around it
- * skipped; 0, or the portability layer's status (0x10501 for no digits or
+ * skipped; 0, or the portability layer's status (CV_SYNTAX for no digits or
  * a twelfth digit). */
 int32_t zrafScanNum(const char **cursor, int32_t *number);
 
@@ -203,8 +204,8 @@ int32_t ZRAFfedatatype(const DB_DATA_VALUE *value);
  * "SQL" 2, "DRAL" 1; any other records E_AF2000 with the text and gives 0. */
 int32_t ZRAFstrDml(ADF_CB *cb, const char *text);
 
-/* The name of query language 1 or 2; any other reports 0x21007 through
- * ZRUGerr and gives "none". */
+/* The name of query language 1 or 2; any other reports
+ * E_AD1007_BAD_QUERY_LANG through ZRUGerr and gives "none". */
 const char *ZRAFdmlStr(int32_t language);
 
 /* Sets the query language of the FEadfcb block; returns the previous one. */
@@ -334,9 +335,9 @@ typedef struct AFE_AGINFO {
  * with an empty name, filled on first use by afe_numaggs. */
 extern AFE_AGINFO Afe_agtab[];
 
-/* *opid = the operator of a name (case ignored): E_AF600A for a name over
- * 32 characters, else the facility's status (0x22001 for an unknown one,
- * recorded without text). */
+/* *opid = the operator of a name (case ignored): E_AF600A for a name over 32
+ * characters, else the facility's status (E_AD2001_BAD_OPNAME for an unknown
+ * one, recorded without text). */
 DB_STATUS afe_opid(ADF_CB *cb, const char *name, int16_t *opid);
 
 /* *kind = the kind of the operator of a name: 1 comparison, 2 operator,

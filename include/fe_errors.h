@@ -67,7 +67,7 @@ int32_t ZRUGber(char *buffer, int32_t size, int32_t msgid, int32_t severity, int
 /* ZRUGber that also writes the message's five-character SQLSTATE (no NUL)
  * into `sqlstate`; a missing message gives the text of E_UG0002 or E_UG0003
  * naming it, with SQLSTATE "5000K". When the message files cannot be used,
- * fixed lines go to standard output and the exception 0x10A10 is raised;
+ * fixed lines go to standard output and the exception EXFEBUG is raised;
  * should a handler let the signal continue, the text is empty and the
  * lookup's status is returned. */
 int32_t ZRUGsber(char *sqlstate, char *buffer, int32_t size, int32_t msgid, int32_t severity,

@@ -4,7 +4,10 @@
  * field's and cell's state; and the form layer's routines that create and
  * complete these records, find fields by name, walk fields, rows and cells,
  * set and read the state bits, format values into display text, clear
- * fields, change display formats and report numbered forms errors.
+ * fields, change display formats and report numbered forms errors; and
+ * the validation-check and derivation languages: their parsers, check
+ * trees and their evaluation, derivation trees with their DERIVE links,
+ * compiled forms and evaluation, and the derivation trace.
  *
  * The form layer answers 1 for success and 0 for failure, except FDdbvget
  * and FDfmtget (0 for success) and FDparse (0 for success). Names are
@@ -16,7 +19,10 @@
 #include <stdint.h>
 
 #include "adf.h"
+#include "adf_tables.h"
+#include "ade.h"
 #include "fe_formats.h"
+#include "fe_form_languages.h"
 #include "fe_memory.h"
 
 #include "zr_export.h"
@@ -25,6 +31,8 @@
 extern "C" {
 #endif
 ZR_EXPORT_BEGIN
+
+struct EX_ARGS;
 
 /* ------------------------------------------------------------------ */
 /* Sizes, kinds and special numbers.                                   */
@@ -755,12 +763,367 @@ void ZRFDdvcDetermineVisCols(TABLEFLD *table);
 void ZRFDssfSetScrollFmt(const char *fmtstr, FE_TAG tag, SCROLLFLD *scroll, FMT **format);
 
 /* ------------------------------------------------------------------ */
+/* Validation checks and derivation formulas.                          */
+/*                                                                     */
+/* A field's or column's flvalstr holds a validation check, or, when   */
+/* its header has FD_FLD2_DERIVED, a formula. FDparse turns each into  */
+/* a tree hung on flvalchk: a check tree (VL_NODE) or a derivation     */
+/* tree (DRVNODE) with DERIVE links between sources and dependents.    */
+/* Everything is allocated under the tag current while the form is     */
+/* completed. A parse error is reported, then raised as FD_PARSE_ERROR */
+/* from any depth, and ends that field's parse.                         */
+
+#define FD_PARSE_ERROR 0x10A09   /* the exception that ends a field's parse */
+#define FD_PARSE_MESSAGE_SIZE 1000   /* the parse message buffer */
+
+/* Kinds of a check-tree node. */
+#define VL_UNARY    1
+#define VL_BINARY   2
+#define VL_CONSTANT 3
+#define VL_FIELD    4
+#define VL_INLIST   5
+#define VL_RESERVED 6   /* never built; evaluating it fails */
+#define VL_COLUMN   7
+
+/* Classes of a constant node (unary, binary and in-list nodes: 1). */
+#define VL_CLASS_BOOLEAN 1
+#define VL_CLASS_STRING  2   /* double-quoted, pattern-encoded */
+#define VL_CLASS_INTEGER 3
+#define VL_CLASS_FLOAT   4
+#define VL_CLASS_PATTERN 6   /* single-quoted, for like */
+#define VL_CLASS_DECIMAL 7
+
+/* Operator codes of the check language. */
+#define VL_OP_AND       1
+#define VL_OP_OR        2
+#define VL_OP_NOT       3
+#define VL_OP_EQ        4
+#define VL_OP_NE        5   /* "!=" and "<>" */
+#define VL_OP_LT        6
+#define VL_OP_LE        7
+#define VL_OP_GT        8
+#define VL_OP_GE        9
+#define VL_OP_MINUS     11
+#define VL_OP_ISNULL    12
+#define VL_OP_ISNOTNULL 13
+#define VL_OP_LIKE      14
+
+/* Truth values of a check: a check passes unless it is false. */
+#define VL_FALSE   0
+#define VL_TRUE    1
+#define VL_UNKNOWN 2
+
+#define VL_LIST_FROM_DATABASE 0x1   /* vl_lflags: loaded from a column */
+
+#define VL_NAME_MAX       32    /* bytes of a name */
+#define VL_STRING_MAX     255   /* bytes between a string's quotes */
+#define VL_DELIMITED_MAX  259   /* bytes of a delimited name, quotes included */
+#define VL_NUMBER_MAX     255   /* characters of a numeric constant */
+#define VL_STACK_DEPTH    150   /* states and values of a parse */
+
+/* The 8-byte semantic value of a token or grammar symbol. */
+typedef union ZRFV_VALUE {
+    int32_t              i4;        /* an integer, or an operator code */
+    double               f8;        /* a float */
+    char                *name;      /* an allocated name */
+    unsigned char       *string;    /* an allocated counted string: 16-bit count, bytes */
+    DB_DATA_VALUE       *decimal;   /* the scanner's decimal value */
+    struct VL_NODE      *check;     /* a check-tree node */
+    struct VL_LIST      *list;      /* a list of constants */
+    struct DRVNODE      *node;      /* a derivation-tree node */
+} ZRFV_VALUE;
+
+/* A coercion of an operand into the type its comparison takes; the
+ * target's data receives the coerced operand at each evaluation. */
+typedef struct VL_COERCION {
+    int16_t        vc_fiid;
+    DB_DATA_VALUE *vc_target;
+} VL_COERCION;
+
+/* A node of a check tree. */
+typedef struct VL_NODE {
+    int32_t vl_kind;              /* VL_UNARY .. VL_COLUMN */
+    int32_t vl_class;             /* VL_CLASS_; 0 for field and column nodes */
+    int16_t vl_fiid;              /* a comparison's function instance */
+    struct VL_NODE *vl_left;      /* binary: left; in-list: the tested operand;
+                                     column: its table field's node */
+    union {
+        struct VL_NODE *node;     /* binary: right; unary: the operand */
+        struct VL_LIST *list;     /* in-list: the list */
+        VL_COERCION    *coercion; /* field and column: the coercion, or null */
+    } vl_right;
+    union {
+        int32_t        oper;      /* unary and binary: VL_OP_ */
+        DB_DATA_VALUE  value;     /* constant: its value, data of its own */
+        FIELD         *field;     /* field: the entry */
+        int32_t        column;    /* column: the column number */
+    } vl_payload;
+} VL_NODE;
+
+/* One element of a list of constants or of a column's values. */
+typedef struct VL_ELEMENT {
+    struct VL_ELEMENT *vle_next;
+    DB_DATA_VALUE      vle_value;
+    int16_t            vle_eqfiid;    /* "=" between the operand and this element; -1 none */
+    DB_DATA_VALUE     *vle_target;    /* the operand coerced for this element, or null */
+    int16_t            vle_cfiid;     /* that coercion */
+} VL_ELEMENT;
+
+typedef struct VL_LIST {
+    VL_ELEMENT *vl_first;
+    int32_t     vl_lclass;            /* class of the first element */
+    int32_t     vl_lflags;            /* VL_LIST_FROM_DATABASE */
+} VL_LIST;
+
+/* Node types of a derivation tree. */
+#define DRV_ICONST  0
+#define DRV_FCONST  1
+#define DRV_SCONST  2
+#define DRV_PLUS    3
+#define DRV_MINUS   4
+#define DRV_MULT    5
+#define DRV_DIV     6
+#define DRV_EXP     7
+#define DRV_UMINUS  8
+#define DRV_MAX     9
+#define DRV_MIN     10
+#define DRV_AVG     11
+#define DRV_SUM     12
+#define DRV_COUNT   13
+#define DRV_FIELD   14   /* a simple field */
+#define DRV_COLUMN  15   /* a column of the current row */
+#define DRV_DCONST  16
+
+/* drvflags of a DERIVE. */
+#define DRV_CONSTANT       0x1   /* reads only constants and constant derivations */
+#define DRV_CONST_COMPUTED 0x2   /* the constant's value stands in the root */
+#define DRV_AGGREGATES     0x4   /* the formula uses a column aggregate */
+#define DRV_CURRENT_ROW    0x8   /* the formula reads columns of the current row */
+
+#define AGG_CURRENT 0x1          /* aggflags: the results are current */
+
+/* The first value slot's base in a compiled formula: slot k is base k + 8. */
+#define DRV_FIRST_BASE 8
+
+/* A node of a derivation tree; its result is allocated at parse time. */
+typedef struct DRVNODE {
+    int32_t         type;        /* DRV_ICONST .. DRV_DCONST */
+    FIELD          *fld;         /* the simple field, or the table field */
+    int32_t         colno;       /* the column, -1 for a simple field */
+    DB_DATA_VALUE  *result;
+    DB_DATA_VALUE  *cresult;     /* the value coerced for the parent, or null */
+    ADI_FI_ENTRY   *fdesc;       /* operators: their instance */
+    struct DRVNODE *left;
+    struct DRVNODE *right;
+    FLDHEAD        *agghdr;      /* aggregates: the aggregated column */
+    int32_t         workspace;   /* aggregates: work-area bytes; -1 elsewhere */
+    int16_t         fid;         /* aggregates: their instance */
+    struct ADE_EXCB *drv_excb;   /* root: the compiled form, or null */
+    int32_t         res_inx;     /* value slot of result */
+    int32_t         cres_inx;    /* value slot of cresult */
+    int16_t         coer_fid;    /* coercion from result to cresult */
+} DRVNODE;
+
+/* One aggregate kind over one column, shared by every formula using it. */
+typedef struct AGGWORK {
+    int32_t          reserved;
+    DB_DATA_VALUE    result;
+    ADF_AG_WORK      work;
+    struct ADE_EXCB *excb;       /* the compiled aggregate */
+} AGGWORK;
+
+/* The aggregates computed over a column. */
+typedef struct AGGINFO {
+    uint32_t aggflags;           /* AGG_CURRENT */
+    AGGWORK *cntagg;
+    AGGWORK *maxagg;
+    AGGWORK *minagg;
+    AGGWORK *sumagg;
+    AGGWORK *avgagg;
+} AGGINFO;
+
+/* Globals of libformsrtdata: the parse context. */
+extern char          *vl_buffer;       /* the read position in the text */
+extern FRAME         *vl_curfrm;       /* the frame being parsed */
+extern FLDHEAD       *vl_curhdr;       /* the header being parsed */
+extern FLDTYPEINFO   *vl_curtype;      /* its type part */
+extern FLDHEAD       *ZRFVflhdr;       /* the header whose check is parsed */
+extern int32_t        ZRFVxref;        /* 1: the check names another field */
+extern char          *Lastok;          /* the text of the last token */
+extern char           ZRFVfloat_str[240];   /* the text of the last decimal or float */
+extern int32_t        vl_help;         /* 1 while no parse error is pending */
+extern void          *vl_curval;       /* kept for outside callers */
+extern int32_t        FDparscol;       /* the column being parsed */
+extern FIELD         *ZRFVcfCurFld;    /* the entry being derived (a table field for a column) */
+extern int32_t        ZRFVocOnlyCnst;  /* 1 while the formula names no field */
+extern int32_t        ZRFVorcOprCnt;   /* operator nodes built */
+extern int32_t        ZRFVodcOpdCnt;   /* value slots handed out */
+extern void          *ZRFVddpDebugPrint;   /* non-null: the derivation trace is on */
+extern int32_t        ZRFVcvConstVal;  /* 1 during constant evaluation */
+extern DB_DATA_VALUE *ZRFVdc1DbvConst; /* the first scratch value of constant evaluation */
+extern DB_DATA_VALUE *ZRFVdc2DbvConst; /* the second */
+extern const int16_t  ZRFVdTokens[21]; /* the token numbers of the formula scanner */
+
+/* The parsers' state (libformsrt): the look-ahead (-2 when none), the
+ * syntax errors counted, the error flags the reporters set, the value of
+ * the token just scanned, the kept values, and copies of each parser's
+ * tables (the parsers read their own). */
+extern int32_t    ZRFVvchar, ZRFVvnerrs, ZRFVverrflag;
+extern ZRFV_VALUE ZRFVvlval, ZRFVvval, ZRFVvv[VL_STACK_DEPTH];
+extern int16_t    ZRFVvexca[], ZRFVvact[], ZRFVvpact[], ZRFVvpgo[], ZRFVvr1[], ZRFVvr2[],
+                  ZRFVvck[], ZRFVv1def[];
+extern int32_t    ZRFVdchar, ZRFVdnerrs, ZRFVdeflag;
+extern ZRFV_VALUE ZRFVdlval, ZRFVdval, ZRFVdv[VL_STACK_DEPTH];
+extern int16_t    ZRFVdexca[], ZRFVdact[], ZRFVdpact[], ZRFVdpgo[], ZRFVdr1[], ZRFVdr2[],
+                  ZRFVdck[], ZRFVd1def[];
+
+/* The check scanner and parser. ZRFVvinit points the scanner at the
+ * type part's text (1), or, short of any argument, at an empty text
+ * (0). ZRFVvpParse hangs the tree on flvalchk and returns 0; every error
+ * is raised. ZRFVvlex returns the next token, its value in ZRFVvlval. */
+int32_t ZRFVvinit(FRAME *frame, FLDHEAD *header, FLDTYPEINFO *type);
+int32_t ZRFVvpParse(void);
+int32_t ZRFVvlex(void);
+/* The class of the byte at p: 1 name start, 2 digit, 3 operator, 4 white
+ * space, 5 any other. */
+int32_t vl_chtype(const char *p);
+/* The read position, advanced by one byte (never past the text's end). */
+char *ZRFVgcGetChar(void);
+/* A string, single-quoted pattern or delimited name whose opening quote
+ * was read: the token (vl_delim: the allocated name, quotes kept). */
+int32_t vl_string(void);
+int32_t vl_vchstr(void);
+char *vl_delim(void);
+/* The token of a scanned string (single: a like pattern, else encoded
+ * for pattern matching). */
+int32_t vl_strcnv(const char *text, int32_t length, int32_t single);
+/* Negates the decimal constant scanned last into `value` (the check
+ * language's error when from_check, else the formula language's). */
+void ZRFVndNegateDecimal(DB_DATA_VALUE *value, int32_t from_check);
+/* With `on`, a double quote opens a delimited name instead of a string. */
+void ZRFVsdsScanDelimString(int32_t on);
+/* The parser's syntax-error report ("PARSER" and the text). */
+void ZRFVveError(const char *text);
+
+/* Check trees, built by the grammar's actions; each error is reported
+ * and raised. `value` is the address of a token's value. */
+VL_NODE *vl_maketree(ZRFV_VALUE *value, int32_t kind, int32_t class_, VL_NODE *left,
+                     void *right);
+VL_NODE *vl_mkattrtree(const char *name, int32_t kind, FIELD **entry_out);
+VL_NODE *vl_mkcoltree(const char *table_name, const char *column_name);
+/* The header of a table field's column by name, or null. */
+FLDHEAD *vl_coltree(const char *column_name, FIELD *entry);
+VL_LIST *vl_mklist(int32_t class_);
+void vl_addlist(ZRFV_VALUE *value, int32_t class_);
+/* The values of a database column, or null in a syntax-only parse. */
+VL_LIST *vl_getlist(const char *table, const char *column, const char *owner);
+/* Sets up a comparison of the two values (a list element's when
+ * `element` is given): 1, or 0 after a report. */
+int32_t vl_docoerce(DB_DATA_VALUE *left_value, DB_DATA_VALUE *right_value, VL_NODE *left_node,
+                    VL_NODE *right_node, VL_NODE *op_node, VL_ELEMENT *element);
+int32_t vl_lscoerce(VL_NODE *operand_node, VL_LIST *list);
+/* The datatype's text of a value ("varchar(20)") into out
+ * (AFE_TYPE_TEXT_SIZE bytes). */
+void vl_typstr(const DB_DATA_VALUE *value, char *out);
+
+/* Evaluation of a check. vl_evalfld: 1 when the value passes (or there
+ * is no check), 0 when it fails (E_FD2199 or E_FD2198) or cannot be
+ * evaluated. The others return 1 when evaluated, 0 when not; a truth
+ * value or a value descriptor comes back through `result`. */
+int32_t vl_evalfld(FLDTYPEINFO *type);
+int32_t vl_evtree(void *result, VL_NODE *node);
+int32_t vl_comp(VL_NODE *node, int32_t op, void *left, void *right);
+int32_t vl_getval(VL_NODE *node, DB_DATA_VALUE *field_value, DB_DATA_VALUE *result);
+int32_t vl_chklist(int32_t *result, DB_DATA_VALUE *value, VL_LIST *list);
+/* The handler around each field's parse: FD_PARSE_ERROR unwinds to it. */
+int32_t vl_except(struct EX_ARGS *signal);
+
+/* The parse driver: 0 done, 1 after a report (frcurfld names the
+ * failing field). */
+int32_t FDparse(FRAME *frame);
+void FDprstbl(FRAME *frame, FIELD *entry, TABLEFLD *table);
+void FDprsreg(FRAME *frame, FIELD *entry, SIMPLEFLD *field);
+void FDprsfld(FRAME *frame, FIELD *entry, FLDHEAD *header, FLDTYPEINFO *type);
+/* The reporters: the parse message laid out, reported through ZRFDerror,
+ * the parser's error flag set and the parse error raised. vl_par_error
+ * reports E_FD206C with `format` and its text arguments; the others
+ * report `code` with `count` argument pointers. */
+void vl_par_error(const char *caller, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+void vl_nopar_error(int32_t code, int32_t count, ...);
+void ZRFVdpError(int32_t code, int32_t count, ...);
+char *FDpar_str(void);
+void ZRFVdsmDrvSetMsg(const char *text);
+/* The marker that the parse loaded lists from the database. */
+void ZRFDsgvSetGetlistVar(intptr_t value);
+void *ZRFDggvGetGetlistVar(void);
+/* With syntax-only parsing, parse errors are passed over. */
+void ZRFDieIgnoreErrs(int32_t value);
+
+/* The formula scanner and parser, as the check's. ZRFVdinit also starts
+ * the trace of the formula. */
+int32_t ZRFVdinit(FRAME *frame, FIELD *entry, FLDHEAD *header, FLDTYPEINFO *type);
+int32_t ZRFVdpParse(void);
+int32_t ZRFVdlex(void);
+/* 1 name start, 2 digit, 3 operator, 4 the blank, 5 any other. */
+int32_t ZRFVctCharType(const char *p);
+int32_t ZRFVdsDrvString(void);
+int32_t ZRFVdscDrvStrCnv(const char *text, int32_t length);
+/* Reports a formula error after the form and the field: `count`
+ * argument pointers follow. */
+void ZRFVdeErr(int32_t code, int32_t count, ...);
+void ZRFVdError(const char *text);
+/* The form as formula errors name it. */
+char *ZRFVdfnDrvFrmName(void);
+/* Switches the derivation trace on (non-null) or off; returns p. */
+void *ZRFVddfDeriveDbgFlg(void *p);
+
+/* Derivation trees. */
+DRVNODE *ZRFVmnMakeNode(int32_t type, ZRFV_VALUE *value, const char *name1, const char *name2);
+DRVNODE *ZRFVmsMathSetup(int32_t op, DRVNODE *left, DRVNODE *right);
+void ZRFVasAggSetup(DRVNODE *aggnode, const char *tablefield, const char *column);
+void ZRFVcdChkDerive(DRVNODE *root);
+
+/* Links, constant derivations and cycles. */
+void ZRFVbsBuildSupport(DRVNODE *root);
+void ZRFVsdsSetDeriveSource(DERIVE *derive, DRVNODE *node);
+void ZRFVcpConstProp(FRAME *frame);
+void ZRFVccConstChk(FRAME *frame, FLDHEAD *header, FLDTYPEINFO *type);
+int32_t ZRFVdccDrvCircChk(FRAME *frame);
+int32_t ZRFVdcdDrvChkDep(FLDHEAD *header);
+int32_t ZRFVdrDrvReset(FRAME *frame);
+
+/* The compiled form. */
+void ZRFVcmnCompMathNode(DRVNODE *node);
+void ZRFVcanCompAggNode(DRVNODE *aggnode, AGGWORK *aggwork, DB_DATA_VALUE *column);
+DB_STATUS ZRFVcaiCallAdeInst(ADF_CB *cb, int16_t instance, int32_t segment, int32_t count,
+                             ADE_CX_OPERAND *operands, int32_t *mask, int32_t *bad_operand);
+
+/* Evaluation of a derived field or cell into target (null: computed
+ * only): 0 done, 1 failed after a report (or quietly while aggregates are
+ * off). */
+int32_t ZRFVedEvalDerive(FRAME *frame, FLDHEAD *header, FLDTYPEINFO *type, DB_DATA_VALUE *target);
+int32_t ZRFVfdeFastDrvEval(FRAME *frame, DRVNODE *root, FLDHEAD *header, DB_DATA_VALUE **value);
+int32_t ZRFVddeDoDeriveEval(FRAME *frame, DRVNODE *node, FLDHEAD *header, DB_DATA_VALUE **value);
+void ZRFVfcFindCol(FRAME *frame, DRVNODE *node);
+int32_t ZRFVadfxhdlr(struct EX_ARGS *exception);
+
+/* Column aggregates: 0 done, 1 failed. */
+int32_t ZRFVcaCalcAgg(FRAME *frame, DRVNODE *node, FLDHEAD *header, AGGINFO *agginfo);
+int32_t ZRFVeaEvalAgg(FRAME *frame, DRVNODE *node);
+
+/* The derivation trace, written to "zrprtfrs.log" while it is on. */
+void ZRFVdtDrvTrace(FRAME *frame, FIELD *entry, FLDHEAD *header, FLDTYPEINFO *type);
+void ZRFVdtpDrvTracePrint(const char *text);
+void ZRFVddDbgDump(DERIVE *derive);
+void ZRFVdnDumpNode(DRVNODE *node);
+
+/* ------------------------------------------------------------------ */
 /* Routines of the form layer and of the terminal layer that it calls. */
 /* Until the display code exists FTfldupd, FTsetda, FTmarkfield and    */
-/* FDredisp show nothing; until checks and derivations exist FDparse   */
-/* parses nothing, FDgetdata and FDnodata accept every value,          */
-/* ZRFDsdvSetDeriveVal derives nothing and no list is loaded; FDcvto60 */
-/* converts no older frame.                                            */
+/* FDredisp show nothing; until validation exists FDgetdata and        */
+/* FDnodata accept every value and ZRFDsdvSetDeriveVal derives         */
+/* nothing; FDcvto60 converts no older frame.                          */
 
 /* Redisplays a field or cell from its value: 0 done. */
 int32_t FTfldupd(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
@@ -779,11 +1142,6 @@ void ZRFTcsfClrScrollFld(SCROLLFLD *scroll, int32_t right_to_left);
 
 /* Redraws the current frame: 1 done. */
 int32_t FDredisp(FRAME *frame);
-/* Parses every check and derivation of the frame: 0 done, 1 after a
- * report. */
-int32_t FDparse(FRAME *frame);
-/* Nonnull when the last parse loaded lists from the database. */
-void *ZRFDggvGetGetlistVar(void);
 /* Validates a field or cell: 1 valid, 0 not. */
 int32_t FDgetdata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
                   int32_t row);
@@ -792,6 +1150,9 @@ int32_t FDnodata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32
 /* Re-derives what depends on a field (column -1) or column: nonzero when
  * a dependent was left invalid. */
 int32_t ZRFDsdvSetDeriveVal(FRAME *frame, FIELD *entry, int32_t column);
+/* Reports a field's error: message `msgid` with a description of the
+ * field and `count` (0 or 1) more arguments. */
+void ZRFDfdeFldDataError(int32_t msgid, int32_t count, char *argument);
 /* A frame of the current layout from one of the older layout, or null. */
 FRAME *FDcvto60(FRAME *older);
 

@@ -3,7 +3,7 @@
  * same header, life cycle and operations. A table owns its buckets and
  * entries, under tags of its own; keys and data stay the caller's. An
  * operation on a table that does not live raises the portability layer's
- * exception 0x10A10 with the routine's name as its argument. */
+ * exception EXFEBUG with the routine's name as its argument. */
 #ifndef FE_HASH_H
 #define FE_HASH_H
 

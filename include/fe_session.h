@@ -28,7 +28,7 @@ ZR_EXPORT_BEGIN
 
 /* The process's session block. The first call starts the facility and
  * builds the block; once the facility has accepted it, every call returns
- * it. When the start fails, the exception 0x10A10 is raised with
+ * it. When the start fails, the exception EXFEBUG is raised with
  * "FEadfcb(alloc)", "FEadfcb(start)" or "FEadfcb(init)" and null is
  * returned, and every later call raises the same again. No memory for the
  * request list is fatal E_UG0009. */

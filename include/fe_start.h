@@ -76,7 +76,7 @@ void ZRUGitoa(int32_t value, char *buffer);
 
 /* The date routines share static values settled on first use and are not
  * re-entrant. A failure of the datatype facility prints its error
- * (FEafeerr) and raises the exception 0x10A10 with the routine's name:
+ * (FEafeerr) and raises the exception EXFEBUG with the routine's name:
  * "ZRUGdt_now", "ZRUGdt_to_cat", "ZRUGcat_to_dt", "ZRUGdtsDateToSys",
  * "ZRUGdfsDateFromSys", "ZRUGdp_DateParts", or "ZRUGdate(set_glob)" and
  * "ZRUGdate(set_sysglob)" while the shared values are being set up. */

@@ -97,29 +97,9 @@ extern unsigned char colorattr;   /* colour bits TDadddispattr adds */
 extern int32_t ZRNONL;            /* 1: a newline in added text keeps the column */
 extern int32_t tdprform;          /* 1: boxes are drawn with plain characters */
 
-/* Screen size and capabilities, filled by terminal set-up. A capability
- * string counts as present when it is not null and not empty; before set-up
- * each is an empty string. */
-extern int32_t ZRLINES;
-extern int32_t ZRCOLS;
-extern int32_t ZRTDflu_firstlineused;  /* terminal lines at the top the forms leave alone */
-extern char *ZRRV;                /* reverse */
-extern char *ZRBL;                /* blink */
-extern char *ZRUS;                /* underline */
-extern char *ZRBO;                /* bold */
-extern char *ZRYA;                /* default colour: the terminal shows colours */
-extern char *ZRLD;                /* line-drawing set on: the terminal draws lines */
-extern char *ZRQA;                /* junction characters: bottom-right corner */
-extern char *ZRQB;                /* top-right corner */
-extern char *ZRQC;                /* top-left corner */
-extern char *ZRQD;                /* bottom-left corner */
-extern char *ZRQE;                /* cross */
-extern char *ZRQF;                /* horizontal line */
-extern char *ZRQG;                /* tee opening right */
-extern char *ZRQH;                /* tee opening left */
-extern char *ZRQI;                /* tee opening up */
-extern char *ZRQJ;                /* tee opening down */
-extern char *ZRQK;                /* vertical line */
+/* The screen size and the terminal's capabilities that windows use
+ * (ZRLINES, ZRCOLS, ZRTDflu_firstlineused, ZRRV ... ZRQK) are declared with
+ * the other capabilities in "fe_terminal.h". */
 
 /* ---- Creating and deleting windows ---- */
 

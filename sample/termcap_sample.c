@@ -15,7 +15,7 @@
 #include <portlayer/lo.h>
 
 #include "fe_termcap.h"
-#include "fe_window.h"
+#include "fe_terminal.h"
 
 /* The capability names of the forms system, by kind. */
 static const char *const flag_names[] = {

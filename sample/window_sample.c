@@ -8,7 +8,7 @@
  * printing, in plain characters. */
 #include <stdio.h>
 
-#include "fe_window.h"
+#include "fe_terminal.h"
 
 static char line_drawing_on[] = "\033(0";
 static char qa[] = "j", qb[] = "k", qc[] = "l", qd[] = "m", qe[] = "n", qf[] = "q";

@@ -15,13 +15,14 @@
 
 namespace adf::aggregates {
 
-// Sets the next and end routines of an aggregate's work block from its
-// lookup entry and the count to 0; 0x24002 for an instance that is no
+// Sets the next and end routines of an aggregate's work block from its lookup
+// entry and the count to 0; E_AD4002_NOT_AGGREGATE for an instance that is no
 // aggregate. The instance goes to *fi when it is asked for.
 DB_STATUS begin(ADF_CB *cb, ADF_AG_WORK *work, const ADI_FI_ENTRY **fi = nullptr);
 
-// begin, then a work area of at least the instance's size (else 0x24003)
-// whose datatype becomes the one given (0: the instance's result type).
+// begin, then a work area of at least the instance's size (else
+// E_AD4003_AG_WORK_TOO_SHORT) whose datatype becomes the one given (0: the
+// instance's result type).
 DB_STATUS begin_with_area(ADF_CB *cb, ADF_AG_WORK *work, DB_DT_ID type);
 
 // The instance of a running aggregate (its id known good since the begin).
@@ -34,7 +35,7 @@ bool read_integer(const DB_DATA_VALUE &dv, int32_t *v);
 bool read_money(const DB_DATA_VALUE &dv, double *v);
 
 // A float stored at the result's length, 4 or 8 bytes; an integer at 1, 2
-// or 4 bytes. 0x29999 for any other length.
+// or 4 bytes. E_AD9999_INTERNAL_ERROR for any other length.
 DB_STATUS write_float(ADF_CB *cb, DB_DATA_VALUE *result, double v);
 DB_STATUS write_integer(ADF_CB *cb, DB_DATA_VALUE *result, int32_t v);
 

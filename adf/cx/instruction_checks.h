@@ -26,14 +26,14 @@ struct Check {
 
 inline bool compiling(const char *cx) { return rd16(cx + ADE_HDR_VERSION) == ADE_CXCOMPILING; }
 
-// Raises 0x2550C, the CX not being compiled.
+// Raises E_AD550C_COMP_NOT_IN_PROG, the CX not being compiled.
 DB_STATUS not_compiling(ADF_CB *cb);
 
 // Operand validity: a known datatype and a length the datatype can have.
 bool valid(ADF_CB *cb, const ADE_CX_OPERAND &op, Check &check);
 
 // Whether operand i's offset suits its type, or lies on a word; when not,
-// 0x25505 with the operand's index.
+// E_AD5505_UNALIGNED with the operand's index.
 bool aligned_operand(const ADE_CX_OPERAND *ops, int32_t i, Check &check,
                      bool word_aligned = false);
 
@@ -44,7 +44,8 @@ bool valid_aligned(ADF_CB *cb, const ADE_CX_OPERAND *ops, int32_t i, Check &chec
 
 bool count_is(int32_t count, int32_t wanted, Check &check);
 
-// The operand of ADE_ESC_CHAR: one char (0x25510, 0x25511).
+// The operand of ADE_ESC_CHAR: one char (E_AD5510_BAD_DTID_FOR_ESCAPE,
+// E_AD5511_BAD_DTLEN_FOR_ESCAPE).
 void check_escape(const ADE_CX_OPERAND &op, Check &check);
 
 // The rules an instance's operands are held to: the first engine's, or the

@@ -18,7 +18,7 @@ inline bool is_special(int16_t code) { return code >= ADE_ORL && code <= ADE_AND
 
 // A special code in the second engine: the operand count afc_instr_gen asks
 // for (kNotSpecial: it is refused like an unknown instance id) and whether a
-// run carries it out (else the run fails with 0x22010).
+// run carries it out (else the run fails with E_AD2010_BAD_FI_ID).
 struct SecondEngineSpecial {
     int16_t operands;
     bool runs;

@@ -34,8 +34,8 @@ inline DB_STATUS bad_length(ADF_CB *cb) { return adu_error(cb, E_AD2005_BAD_LENG
 
 inline DB_STATUS internal_error(ADF_CB *cb) { return adu_error(cb, E_AD9999_INTERNAL_ERROR, 0); }
 
-// Reports that the datatype has no routine for the service: 0x22050 with the
-// service's name and the datatype id.
+// Reports that the datatype has no routine for the service:
+// E_AD2050_NO_ROUTINE with the service's name and the datatype id.
 inline DB_STATUS no_routine(ADF_CB *cb, const char *service, DB_DT_ID id)
 {
     int32_t reported = id;
@@ -88,7 +88,7 @@ typename Slot<Index>::Routine slot_routine(const ADI_DT_ENTRY &entry)
 }
 
 // Finds the routine in slot Index of the value's datatype, reporting an
-// unknown datatype (0x22004) or an empty slot (0x22050).
+// unknown datatype (E_AD2004_BAD_DTID) or an empty slot (E_AD2050_NO_ROUTINE).
 template <int Index>
 DB_STATUS find_routine(ADF_CB *cb, const DB_DATA_VALUE &dv, typename Slot<Index>::Routine *routine)
 {
@@ -120,26 +120,6 @@ inline DB_DATA_VALUE base_type(const DB_DATA_VALUE &dv, int32_t length)
 inline unsigned char &null_byte(const DB_DATA_VALUE &dv)
 {
     return static_cast<unsigned char *>(dv.db_data)[dv.db_length - 1];
-}
-
-// Little-endian counts and numbers read from and written to value bytes.
-template <class T>
-inline T load(const void *bytes)
-{
-    T value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-template <class T>
-inline void store(void *bytes, T value)
-{
-    std::memcpy(bytes, &value, sizeof value);
-}
-
-inline unsigned char *bytes_of(const DB_DATA_VALUE &dv)
-{
-    return static_cast<unsigned char *>(dv.db_data);
 }
 
 }  // namespace adf

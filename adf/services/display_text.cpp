@@ -27,46 +27,6 @@ int16_t to_width(int64_t width) { return static_cast<int16_t>(std::clamp<int64_t
 
 }  // namespace
 
-namespace adf {
-
-DB_STATUS result_too_short(ADF_CB *cb) { return adu_error(cb, E_AD1060_RESULT_TOO_SHORT, 0); }
-
-int32_t capacity(const DB_DATA_VALUE &result) { return std::max(result.db_length, 0); }
-
-char decimal_char(const ADF_CB &cb)
-{
-    return cb.adf_decimal_given ? static_cast<char>(cb.adf_decimal_char) : '.';
-}
-
-DB_STATUS right_justified(ADF_CB *cb, const DB_DATA_VALUE &result, std::string_view text,
-                          int32_t width, int32_t *out_length)
-{
-    const int32_t written = std::max(width, static_cast<int32_t>(text.size()));
-    if (written > capacity(result))
-        return result_too_short(cb);
-    unsigned char *out = bytes_of(result);
-    const auto blanks = static_cast<std::size_t>(written) - text.size();
-    std::memset(out, ' ', blanks);
-    std::memcpy(out + blanks, text.data(), text.size());
-    *out_length = written;
-    return E_DB_OK;
-}
-
-DB_STATUS show_through(ADF_CB *cb, DB_DATA_VALUE &dv, const DB_DATA_VALUE &result, int32_t width,
-                       DB_STATUS (*writer)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *),
-                       int32_t *out_length)
-{
-    if (width > capacity(result))
-        return result_too_short(cb);
-    DB_DATA_VALUE text{result.db_data, width, DB_CHA_TYPE, 0};
-    const DB_STATUS status = writer(cb, &dv, &text);
-    if (!DB_FAILURE_MACRO(status))
-        *out_length = width;
-    return status;
-}
-
-}  // namespace adf
-
 extern "C" DB_STATUS adc_tmlen(ADF_CB *cb, DB_DATA_VALUE *dv, int16_t *default_width,
                                int16_t *worst_width)
 {

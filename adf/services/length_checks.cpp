@@ -117,34 +117,6 @@ adf::LengthCheck check(ADF_CB *cb, const LengthForm &f, bool user, bool has_resu
 
 }  // namespace
 
-namespace adf {
-
-void write_defaults(DB_DATA_VALUE *result, DB_DT_ID id, int32_t length, int16_t precision)
-{
-    if (result == nullptr)
-        return;
-    result->db_datatype = id;
-    result->db_length = length;
-    result->db_prec = precision;
-}
-
-LengthCheck refuse_length(ADF_CB *cb, int32_t code) { return {adu_error(cb, code, 0), 0, 0}; }
-
-bool user_length_ok(ADF_CB *cb, int32_t length, int32_t first, int32_t last, LengthCheck &refused)
-{
-    if (length == 0) {
-        refused = refuse_length(cb, E_AD2008_LENGTH_REQUIRED);
-        return false;
-    }
-    if (length < first || length > last) {
-        refused = refuse_length(cb, E_AD2006_BAD_USER_LENGTH);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace adf
-
 extern "C" DB_STATUS adc_lenchk(ADF_CB *cb, int32_t user_length_given, DB_DATA_VALUE *dv,
                                 DB_DATA_VALUE *result)
 {

@@ -13,6 +13,7 @@
 #include "portlayer/cv.h"
 #include "portlayer/st.h"
 #include "types/strings/string_helpers.h"
+#include "types/type_helpers.h"
 #include "value_access.h"
 
 namespace {
@@ -27,7 +28,6 @@ using adf::strings::layout_of;
 constexpr int32_t kWorkBytes = kMostText + 8;
 constexpr int kLastIndex = 383;
 constexpr char kCodeLetters[] = "abcdefghijklmnop";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The visible entry of a datatype id, or null.
 const ADI_DT_ENTRY *visible_entry(DB_DT_ID id)
@@ -270,8 +270,6 @@ DB_STATUS adu_di2tb(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 
 DB_STATUS adu_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
 {
-    if (result->db_length < 2)
-        return adf::internal_error(cb);
     int32_t count = dv->db_length;
     const char *source = static_cast<const char *>(dv->db_data);
     switch (dv->db_datatype) {
@@ -291,16 +289,7 @@ DB_STATUS adu_hex(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)
     default:
         break;
     }
-    const int32_t room = (result->db_length - 2) / 2 * 2;
-    const int32_t n = 2 * count < room ? 2 * count : room;
-    auto *out = adf::bytes_of(*result) + 2;
-    for (int32_t i = 0; i < n / 2; ++i) {
-        const auto byte = static_cast<unsigned char>(source[i]);
-        out[2 * i] = static_cast<unsigned char>(kHexDigits[byte >> 4]);
-        out[2 * i + 1] = static_cast<unsigned char>(kHexDigits[byte & 0xF]);
-    }
-    adf::store<uint16_t>(result->db_data, static_cast<uint16_t>(n));
-    return E_DB_OK;
+    return adf::hex_digits(cb, source, count, result);
 }
 
 DB_STATUS adu_hxnum(ADF_CB *cb, DB_DATA_VALUE *dv, DB_DATA_VALUE *result)

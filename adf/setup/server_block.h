@@ -34,8 +34,9 @@ inline ADI_DT_ENTRY *datatype_entry(const ADF_GLOBS &globs, DB_DT_ID id)
 // block's first coercion position on: each coercion's bit in its source
 // type's vector, the list sorted by source and then target (table order kept
 // among equals), each source type pointed at its run. Returns 0, or the code
-// of an inconsistency: a coercion naming "any" or a full list (0x29999), an
-// unknown result type (0x28017) or argument type (0x28018).
+// of an inconsistency: a coercion naming "any" or a full list
+// (E_AD9999_INTERNAL_ERROR), an unknown result type (E_AD8017_BAD_RESULT_DT)
+// or argument type (E_AD8018_BAD_ARG_DT).
 int32_t build_coercion_list(ADF_GLOBS &globs, std::span<const ADI_FI_ENTRY> instances,
                             ADI_COERC_ENT *list, std::size_t capacity);
 

@@ -10,46 +10,9 @@
 #include <string_view>
 
 #include "adf.h"
+#include "types/type_helpers.h"
 
 namespace adf {
-
-// ---- Length checks (length_checks.cpp) ----------------------------------
-
-// What a length check gives: the status and, on success, the other form of
-// the length and, for decimal and the bit types, the precision word.
-struct LengthCheck {
-    DB_STATUS status;
-    int32_t length;
-    int16_t precision;
-};
-
-// Writes the result descriptor of a length check, when there is one.
-void write_defaults(DB_DATA_VALUE *result, DB_DT_ID id, int32_t length, int16_t precision);
-LengthCheck refuse_length(ADF_CB *cb, int32_t code);
-inline LengthCheck give_length(int32_t length, int16_t precision = 0)
-{
-    return {E_DB_OK, length, precision};
-}
-
-// A user length that must be given: 0 is 0x22008, one outside first..last
-// 0x22006; false with `refused` set when it fails.
-bool user_length_ok(ADF_CB *cb, int32_t length, int32_t first, int32_t last,
-                    LengthCheck &refused);
-
-// ---- Display (display_text.cpp) ------------------------------------------
-
-DB_STATUS result_too_short(ADF_CB *cb);
-int32_t capacity(const DB_DATA_VALUE &result);
-// The session's decimal character, '.' when none is given.
-char decimal_char(const ADF_CB &cb);
-// Writes `text` right-justified in `width` bytes (wider when the text is);
-// 0x21060 when the result cannot hold it.
-DB_STATUS right_justified(ADF_CB *cb, const DB_DATA_VALUE &result, std::string_view text,
-                          int32_t width, int32_t *out_length);
-// A value that `writer` writes as a char value of `width` bytes.
-DB_STATUS show_through(ADF_CB *cb, DB_DATA_VALUE &dv, const DB_DATA_VALUE &result, int32_t width,
-                       DB_STATUS (*writer)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *),
-                       int32_t *out_length);
 
 // ---- Integers and floats (numbers.cpp) -----------------------------------
 
@@ -69,8 +32,9 @@ bool is_number_text(DB_DT_ID type);
 // Number text is copied and NUL-ended before conversion, at most this long.
 constexpr int32_t kMaxNumberText = 2008;
 using NumberText = std::array<char, kMaxNumberText + 1>;
-// Copies a text value into `text`; 0x25004 when it is longer than
-// kMaxNumberText, 0x29999 for a type that is not number text.
+// Copies a text value into `text`; E_AD5004_TEXT_TOO_LONG when it is longer
+// than kMaxNumberText, E_AD9999_INTERNAL_ERROR for a type that is not number
+// text.
 DB_STATUS number_text(ADF_CB *cb, DB_DATA_VALUE *dv, NumberText &text);
 
 // ---- Decimal (decimal.cpp) -----------------------------------------------
@@ -88,8 +52,8 @@ DB_STATUS empty_decimal(ADF_CB *cb, const DB_DATA_VALUE &dv);
 constexpr int32_t kMoneyWidth = 20;   // listing width of money
 DB_STATUS check_money_value(ADF_CB *cb, const DB_DATA_VALUE &dv);
 // The numeric operand reader: a float of 4 or 8 bytes, a decimal or an
-// integer of 1, 2 or 4 bytes as a double; 0x22005 for a length the type
-// cannot have, 0x29999 for any other type.
+// integer of 1, 2 or 4 bytes as a double; E_AD2005_BAD_LENGTH for a length
+// the type cannot have, E_AD9999_INTERNAL_ERROR for any other type.
 DB_STATUS adu_mny_numval(ADF_CB *cb, const DB_DATA_VALUE *dv, double *value);
 DB_STATUS show_money(ADF_CB *cb, const DB_DATA_VALUE &dv, const DB_DATA_VALUE &result,
                      int32_t *out_length);

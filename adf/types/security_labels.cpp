@@ -21,6 +21,7 @@
 #include "adf_security.h"
 #include "services/dispatch.h"
 #include "types/strings/string_helpers.h"
+#include "types/type_helpers.h"
 #include <portlayer/sl.h>
 
 namespace {
@@ -313,8 +314,7 @@ DB_STATUS write_hex(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *resul
         return status;
     if (adf::strings::layout_of(result->db_datatype) != adf::strings::Layout::Counted)
         return misuse(cb);
-    DB_DATA_VALUE bytes{const_cast<unsigned char *>(label), kLabel, DB_BYTE_TYPE, 0};
-    return adu_hex(cb, &bytes, result);
+    return adf::hex_digits(cb, reinterpret_cast<const char *>(label), kLabel, result);
 }
 
 DB_STATUS external_length(ADF_CB *cb, const unsigned char *label, DB_DATA_VALUE *result)

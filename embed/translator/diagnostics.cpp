@@ -14,7 +14,6 @@
 
 #include "fe_errors.h"
 
-#include "codegen/codegen.h"
 #include "diagnostics.h"
 #include "esq_state.h"
 

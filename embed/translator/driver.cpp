@@ -1,6 +1,7 @@
-// The translator's driver: the run over the command line's file groups, the
-// naming and opening of each group's input, output and listing, the
-// standard include lines, and the exception handler that ends the run.
+// The translator's driver: the run over the command line's file groups
+// (each starting afresh and taking its options), the naming and opening of
+// each group's input, output and listing, the standard include lines, and
+// the exception handler that ends the run.
 // Generated code goes to a new file beside its target that replaces the
 // target only once complete; a fatal error or an unexpected exception
 // removes it, so no half-written output is left behind.
@@ -40,18 +41,9 @@ const char *exception_line_text = "";
 
 bool translated_before = false;
 
-// The terminal's interrupt and quit signals only note that they came: the
-// next line read raises the interrupt exception, whose handler removes the
-// unfinished outputs before the program ends.
-volatile std::sig_atomic_t interrupt_arrived = 0;
-
-extern "C" void note_interrupt(int)
-{
-    interrupt_arrived = 1;
-}
-
-// Without restart, so that a read waiting for input returns at once. A
-// signal the program was started ignoring stays ignored.
+// The terminal's interrupt and quit signals only note that they came
+// (esq_note_interrupt), without restart, so that a read waiting for input
+// returns at once. A signal the program was started ignoring stays ignored.
 void catch_interrupts()
 {
     for (const int signal : {SIGINT, SIGQUIT}) {
@@ -59,7 +51,7 @@ void catch_interrupts()
         if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
             continue;
         struct sigaction action {};
-        action.sa_handler = note_interrupt;
+        action.sa_handler = esq_note_interrupt;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
@@ -321,20 +313,16 @@ void run(int argc, char **argv)
 
 void esq_main(int argc, char **argv)
 {
+    // The portability layer's exception frames serve every program as it
+    // stands (they unwind with C++ exceptions), so no program declares
+    // itself their client first: the run starts with the front-end
+    // utilities.
     if (ZRUGinit() != 0)
         PCexit(1);
     catch_interrupts();
     if (EXguard(esq_handler, [argc, argv] { run(argc, argv); }) != 0)
         PCexit(1);
     PCexit(er_status());
-}
-
-void esq_check_interrupt()
-{
-    if (interrupt_arrived != 0) {
-        interrupt_arrived = 0;
-        EXsignal(EQ_EX_INTERRUPT, 0);
-    }
 }
 
 int32_t esq_file(char *file)
@@ -389,6 +377,26 @@ int32_t esq_file(char *file)
     close_listing();
     eq->dumpfile = stdout;
     gr_mechanism(6);
+    return 0;
+}
+
+int32_t esq_flags(char ***argv, char **file)
+{
+    esq_newfile();
+    gr_mechanism(0);
+    ESQ_GROUP_OPTIONS options;
+    esq_read_options(argv, file, options);
+    for (const std::string &directory : options.include_dirs)
+        inc_add_inc_dir(directory.c_str());
+    if (options.int_size != 0)
+        gr_mechanism(9, "int", options.int_size);
+    if (options.refused) {
+        std::array<int32_t, 4> c{};
+        for (std::size_t i = 0; i < c.size() && i < options.bad_option.size(); ++i)
+            c[i] = static_cast<unsigned char>(options.bad_option[i]);
+        esq_badflag(options.bad_option.empty() ? 0 : 1, c[0], c[1], c[2], c[3]);
+    }
+    gr_mechanism(1);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct GEN_CALLDEF;
 
@@ -115,13 +117,55 @@ extern int32_t _db_debug;
  * "EDRAL" before. */
 const char *esq_name();
 
+/* An output record: the routine that takes each character (the output's
+ * default callback, out_put_def, when null), the column (characters since
+ * the last newline) and the last character written. The code generator
+ * writes through the current record (codegen/codegen.h); the default one
+ * is the run's, and the error writer starts a message on a line of its own
+ * when generated code shown on standard output stands inside a line. */
+struct OUT_DESC {
+    void (*o_charout)(char c);
+    int32_t o_col;
+    char o_lastch;
+};
+
+extern OUT_DESC out_default;
+
+/* The pager of generated code shown on a terminal under -f, which stops
+ * the output every 20 lines: out_pager_line counts a line of output and
+ * tells when the page is full (the count starts again); out_pager_add adds
+ * lines that others showed (an error report counts 5). Both count only
+ * while the code is paged, which out_paging tells. */
+bool out_paging();
+bool out_pager_line();
+void out_pager_add(int32_t lines);
+
+/* The interrupt of the run (state.cpp): the terminal's interrupt and quit
+ * signals are noted by esq_note_interrupt, and esq_check_interrupt raises
+ * the interrupt exception when one was noted since the last check. */
+extern "C" void esq_note_interrupt(int signal);
+void esq_check_interrupt();
+
+/* What the options of one file group ask of the driver, beyond the state
+ * they set as they are read: the -h directories in order, the size of int
+ * (-i; 0 when not given) and the bad option that ended the reading, whose
+ * text is empty when the option asks for the usage alone. */
+struct ESQ_GROUP_OPTIONS {
+    std::vector<std::string> include_dirs;
+    int32_t int_size = 0;
+    bool refused = false;
+    std::string bad_option;
+};
+
+/* Reads the options of the group at `*argv` up to its file (options.cpp),
+ * which goes to `*file` with `*argv` past it; a bad option ends the
+ * reading. */
+void esq_read_options(char ***argv, char **file, ESQ_GROUP_OPTIONS &options);
+
 /* The driver. */
 [[noreturn]] void esq_main(int argc, char **argv);
 int32_t esq_flags(char ***argv, char **file);
 int32_t esq_file(char *file);
-/* Raises the interrupt exception when the user interrupted the program
- * since the last check. */
-void esq_check_interrupt();
 void esq_newfile();
 [[noreturn]] void esq_badflag(int32_t report, int32_t c1, int32_t c2, int32_t c3, int32_t c4);
 void esq_samefile(const struct LOCATION *a, const struct LOCATION *b, int32_t which);

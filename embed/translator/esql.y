@@ -2,7 +2,7 @@
  * declarations, the program structure and the framing every statement
  * shares, the include statements and the parser's token reader; the rules
  * of each family of statements stand in a grammar file beside the family's
- * actions (symbols/host_declarations.y, statements/query_statements.y, ...),
+ * actions (statements/host_declarations.y, statements/query_statements.y, ...),
  * and the build joins them, in the order CMakeLists.txt lists them, before
  * this file's last section. Actions call the routines of grammar_actions.h
  * and statement_framing.cpp, which write the generated code; a later
@@ -33,6 +33,10 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #include <cassert>
 #include <cstring>
 
+/* The message bison passes for a syntax error; the only other one it
+ * passes is that of a stack overflow. */
+static constexpr const char *kSyntaxError = "syntax error";
+
 #include "codegen/whenever.h"
 #include "diagnostics.h"
 #include "esq_state.h"
@@ -55,7 +59,7 @@ static int gr_trace_print(FILE *stream, const char *format, ...) __attribute__((
 #define YYINITDEPTH 150
 #define YYMAXDEPTH 150
 
-static int yylex();
+static int yylex(GR_VALUE *value);
 static void yyerror(const char *message) { gr_parse_error(message); }
 
 /* The token-trace program of the tests puts its scanning loop in the
@@ -67,6 +71,7 @@ int yyparse() __attribute__((weak));
 #define GR_NO_LOOKAHEAD() assert(yychar == TK_YYEMPTY)
 }
 
+%define api.pure full
 %define api.token.prefix {TK_}
 %define api.value.type {GR_VALUE}
 %define parse.trace
@@ -209,12 +214,39 @@ include_name:
 
 %%
 
-/* The parser's token reader: the dialect's scanner in cooked mode. */
-static int yylex()
+/* The token the scanner gave last: the parser's lookahead when it meets a
+ * syntax error, which it finds only while it holds one (the end of the
+ * input is 0). */
+static int32_t last_token = 0;
+
+/* The parser's token reader: the dialect's scanner in cooked mode, whose
+ * token text is yylval. */
+static int yylex(GR_VALUE *value)
 {
     const int token = dml->dml_scan != nullptr ? dml->dml_scan(SC_COOKED) : 0;
     gr_parser_trace = gr_trace_switch();
+    *value = yylval;
+    last_token = token > 0 ? token : 0;
     return token;
+}
+
+void gr_parse_error(const char *message)
+{
+    sc_hostvar = 0;
+    if (message == nullptr || std::strcmp(message, kSyntaxError) != 0) {
+        er_write(E_EQ0240_STACK_OVERFLOW, EQ_FATAL, 0);
+        return;
+    }
+    const int32_t token = last_token;
+    const char *text = yylval.s;
+    if (token == TK_HOSTLINE)
+        er_write(E_EQ0242_SYNTAX_HOST_LINE, EQ_ERROR, 0);
+    else if (text == nullptr)
+        er_write(E_EQ0241_SYNTAX_NO_TEXT, EQ_ERROR, 0);
+    else if (token == 0)
+        er_write(E_EQ0245_SYNTAX_AT_END, EQ_ERROR, 0);
+    else
+        er_write(E_EQ0244_SYNTAX_AT_TOKEN, EQ_ERROR, 1, text);
 }
 
 static int gr_trace_print(FILE *, const char *format, ...)
@@ -226,4 +258,3 @@ static int gr_trace_print(FILE *, const char *format, ...)
     return written;
 }
 
-int32_t gr_lookahead() { return yychar; }

@@ -102,6 +102,14 @@ void flag_warn(int32_t message, const char *first, const char *second)
              second != nullptr ? second : "");
 }
 
+void stmt_flags(int32_t open, int32_t entry, const char *name)
+{
+    if (open != 0)
+        flag_warn(E_EQ0504_NOT_OPEN, name);
+    if (entry != 0)
+        flag_warn(E_EQ0505_NOT_ENTRY, name);
+}
+
 void ident_check(const char *name)
 {
     if (!flagging_entry() || name == nullptr)

@@ -32,6 +32,10 @@ constexpr int32_t E_EQ051D_UNION_SHAPE = 0x8C051D;       /* entry */
  * when its option is on; nothing otherwise. */
 void flag_warn(int32_t message, const char *first = nullptr, const char *second = nullptr);
 
+/* The flag messages of a statement `name`: E_EQ0504_NOT_OPEN with `open`,
+ * E_EQ0505_NOT_ENTRY with `entry`. */
+void stmt_flags(int32_t open, int32_t entry, const char *name);
+
 /* The entry-level checks of an ordinary SQL name: longer than 18
  * characters (E_EQ0514_NAME_TOO_LONG); a leading or trailing underscore, or
  * a "$", "@" or "#" (E_EQ0515_NAME_CHARACTER, once); an SQL92 reserved word

@@ -320,10 +320,6 @@ void printf_end();
 /* ---- Definition, transaction and declaration statements
  *      (definition_statements.cpp) ---- */
 
-/* The statement flags of a text statement: E_EQ0504_NOT_OPEN with `open`,
- * E_EQ0505_NOT_ENTRY with `entry`. */
-void stmt_flags(int32_t open, int32_t entry, const char *name);
-
 /* The transaction statements. */
 void tx_statement(int32_t call);
 void tx_work(const char *word, const char *statement);

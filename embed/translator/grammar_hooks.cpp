@@ -1,6 +1,7 @@
 // The host-language hook of C and C++: the defaults each file group starts
 // from (language, extensions, quotes, dialect, second call table, scanner
-// and hooks, the grammar's state), the seeding of the symbol table, the
+// and hooks, the debug commands, what each kind of statement adds to the
+// framing, the grammar's state), the seeding of the symbol table, the
 // classification of the scanner's names (typedef names, tags, host
 // functions), the end of a program element, the grammar dump, the start of
 // a statement and the integer size of -i. The driver and the grammar call
@@ -14,14 +15,13 @@
 #include "grammar_state.h"
 #include "pools.h"
 #include "scan/scanner.h"
+#include "statements/copy_statements.h"
+#include "statements/debug_commands.h"
+#include "statements/forms_statements.h"
+#include "statements/fourgl_statements.h"
 #include "symbols/symbols.h"
 
-int32_t gr_int_size = 4;
-
 namespace {
-
-GR_STATE gr_state{};
-ESQ_STATE esq_state{};
 
 // C and C++ strings never continue past the end of a line, and the
 // comment recogniser has nothing to add.
@@ -29,6 +29,18 @@ int32_t no_continuation() { return 0; }
 int32_t no_comment() { return 0; }
 
 constexpr int32_t kPoolBlock = 255;
+
+// What the kinds of statements add to the framing (GR_KIND_ROUTINES).
+constexpr GR_KIND_ROUTINES kKindRoutines[GR_KINDS] = {
+    {},
+    {},
+    {},
+    {nullptr, frm_recover},        // GR_K_FORMS
+    {copy_handler_end, nullptr},   // GR_K_TEXT: COPY TABLE to or from PROGRAM
+    {},
+    {},
+    {nullptr, fgl_recover},        // GR_K_4GL
+};
 
 bool first_defaults = true;
 
@@ -51,6 +63,8 @@ void set_c_defaults()
     dml->dml_string_continue = no_continuation;
     dml->dml_comment = no_comment;
     dml->dml_flush = db_sqlflush;
+    sc_dbgtab = dbg_tab;
+    gr_kind_routines = kKindRoutines;
     STR_TABLE *pool = gr->gr_pool;
     *gr = GR_STATE{};
     gr->gr_id = "";
@@ -62,36 +76,7 @@ void set_c_defaults()
     esq->esq_inc = 0;
 }
 
-// The token of a name: a typedef name after a storage or type word, a tag
-// after struct, union or enum, a host function name in an expression.
-void classify_name(const char *name, int32_t *token)
-{
-    switch (gr->C_dec) {
-    case C_DEC_EXPRESSION: {
-        const SYM *s = sym_resolve(nullptr, name, 0, SY_VARIABLE | SY_CONSTANT);
-        const auto *value = s != nullptr ? static_cast<const C_VALUE *>(s->st_value) : nullptr;
-        if (value != nullptr && value->cv_flags == 1)
-            *token = TK_FUNCTION_NAME;
-        break;
-    }
-    case C_DEC_SPECIFIERS:
-        if (sym_resolve(nullptr, name, 0, SY_TYPE) != nullptr)
-            *token = TK_TYPEDEF_NAME;
-        break;
-    case C_DEC_TAG:
-        if (const SYM *s = sym_resolve(nullptr, name, 0, SY_TAG); s != nullptr)
-            *token = s->st_btype == T_INT ? TK_ENUM_TAG : TK_STRUCT_TAG;
-        gr->C_dec = C_DEC_SPECIFIERS;
-        break;
-    default:
-        break;
-    }
-}
-
 }  // namespace
-
-GR_STATE *gr = &gr_state;
-ESQ_STATE *esq = &esq_state;
 
 int32_t gr_mechanism(int32_t operation, ...)
 {
@@ -108,7 +93,7 @@ int32_t gr_mechanism(int32_t operation, ...)
         const char *name = va_arg(list, const char *);
         int32_t *token = va_arg(list, int32_t *);
         if (name != nullptr && token != nullptr)
-            classify_name(name, token);
+            sc_classify_name(name, token);
         break;
     }
     case 3:

@@ -8,6 +8,7 @@
 #define EMBED_TRANSLATOR_GRAMMAR_STATE_H
 
 #include <cstdint>
+#include <span>
 
 #include "pools.h"
 #include "sym.h"
@@ -27,6 +28,10 @@ union GR_VALUE {
     }
     operator const char *() const { return s; }
 };
+
+/* The text of the token the scanner read last (state.cpp); the parser takes
+ * it as the token's value. */
+extern GR_VALUE yylval;
 
 /* How the scanner's next name is classified (C_dec). */
 constexpr int32_t C_DEC_EXPRESSION = 0;   /* host function names */
@@ -115,6 +120,19 @@ constexpr int32_t GR_K_TEXT = 4;       /* sent to the server as text */
 constexpr int32_t GR_K_PLAIN = 5;
 constexpr int32_t GR_K_RUNTIME = 6;    /* a run-time statement, ENDSELECT */
 constexpr int32_t GR_K_4GL = 7;        /* a 4GL statement: EXEC 4GL */
+constexpr int32_t GR_KINDS = 8;
+
+/* What a kind of statement adds to the framing: the end of its query text
+ * before the sync-up (the copy handler of COPY TABLE to or from PROGRAM, a
+ * text statement) and its clean-up after a syntax error (a forms or 4GL
+ * statement broken off inside its block); null routines do nothing. The
+ * host-language hook installs the table, indexed by kind (statement
+ * framing). */
+struct GR_KIND_ROUTINES {
+    void (*gk_query_end)();
+    void (*gk_recover)();
+};
+extern std::span<const GR_KIND_ROUTINES> gr_kind_routines;
 
 /* The start of a statement (gr_mechanism 7): the block with its line
  * marker and name, the prefix check (E_EQ0127_WRONG_PREFIX), and what the
@@ -144,7 +162,7 @@ void gr_end_recovery();
 /* The end of a program element (gr_mechanism 3). */
 void gr_element_end();
 
-/* The parser's error reporter: the stack overflow is fatal
+/* The parser's error reporter (esql.y): the stack overflow is fatal
  * E_EQ0240_STACK_OVERFLOW; a syntax error is E_EQ0241_SYNTAX_NO_TEXT to
  * E_EQ0245_SYNTAX_AT_END by the lookahead and its text. */
 void gr_parse_error(const char *message);
@@ -154,8 +172,5 @@ void gr_dump();
 
 /* A copy of `text` in the grammar's string pool. */
 const char *gr_save(const char *text);
-
-/* The parser's lookahead token, or a negative value when none is held. */
-int32_t gr_lookahead();
 
 #endif

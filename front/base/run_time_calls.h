@@ -24,6 +24,8 @@
     /* the statement cycle, retrieve loops and transactions */                    \
     X(ZRsqInit) X(ZRwritio) X(ZRputdomio) X(ZRsyncup) X(ZRretinit) X(ZRnextget)      \
     X(ZRgetdomio) X(ZRflush) X(ZRsqFlush) X(ZRxact) X(ZRbreak)                     \
+    /* repeat queries */                                                           \
+    X(ZRsexec) X(ZRnexec) X(ZRexExec) X(ZRexDefine)                                 \
     /* errors, run-time items and database events */                               \
     X(ZRerrtest) X(ZRseterr) X(ZRfakeerr) X(ZRLQfrserror) X(ZRLQisInqSqlio)          \
     X(ZRLQssSetSqlio) X(ZRLQesEvStat)                                               \

@@ -127,13 +127,17 @@ void roll_back()
     ZRxact(kAbort);
 }
 
-bool select_row(const char *text, std::initializer_list<TextTarget> targets, const char *value)
+bool select_row(std::initializer_list<const char *> pieces, std::initializer_list<const char *> values,
+                std::initializer_list<TextTarget> targets)
 {
     ZRsqInit(nullptr);
     ZRsqMods(kSingletonSelect);
-    ZRwritio(0, nullptr, kByAddress, ZR_HT_CSTRING, 0, text);
-    if (value != nullptr)
-        ZRputdomio(nullptr, kByAddress, ZR_HT_CSTRING, 0, value);
+    const char *const *value = values.begin();
+    for (const char *piece : pieces) {
+        ZRwritio(0, nullptr, kByAddress, ZR_HT_CSTRING, 0, piece);
+        if (value != values.end())
+            ZRputdomio(nullptr, kByAddress, ZR_HT_CSTRING, 0, *value++);
+    }
     ZRretinit(nullptr, 0);
     const bool row = ZRnextget() != 0;
     if (row)
@@ -141,6 +145,13 @@ bool select_row(const char *text, std::initializer_list<TextTarget> targets, con
             ZRgetdomio(nullptr, kByAddress, ZR_HT_CSTRING, target.length, target.text);
     ZRsqFlush(nullptr, 0);
     return row;
+}
+
+bool select_row(const char *text, std::initializer_list<TextTarget> targets, const char *value)
+{
+    if (value == nullptr)
+        return select_row({text}, {}, targets);
+    return select_row({text}, {value}, targets);
 }
 
 int32_t autocommit_state()

@@ -48,8 +48,12 @@ struct TextTarget {
     char *text;
     int32_t length;
 };
-// Runs a singleton SELECT of text columns, with `value` (when given) sent
-// after the text as a host value; true when a row came.
+// Runs a singleton SELECT of text columns whose text is `pieces` with
+// `values` sent as host values, value i after piece i; true when a row
+// came.
+bool select_row(std::initializer_list<const char *> pieces, std::initializer_list<const char *> values,
+                std::initializer_list<TextTarget> targets);
+// The same for one text, with `value` (when given) after it.
 bool select_row(const char *text, std::initializer_list<TextTarget> targets,
                 const char *value = nullptr);
 // The server's autocommit state: the digit dbmsinfo('AUTOCOMMIT_STATE')

@@ -1,6 +1,6 @@
 // The call log of the placeholders of the forms system: a routine that is
-// not built yet answers as a form that is not on the screen, has no checks
-// and no derivations would have it, and tells a test program that links
+// not built yet answers as a form that is not on the screen, validates
+// nothing and computes no aggregate would have it, and tells a test program that links
 // the log's recorder what it was called with ("FTfldupd(form, 0, 1, 0, 0,
 // 0)"; a frame by its name). In any other program the recorder is absent
 // and nothing is noted. Private to libformsrt.

@@ -1,12 +1,12 @@
 /* What the window routines of the terminal driver share: positions inside
  * a window, the cell flags of a cell, and the widening of a row's change
- * range. Private to libformsrt; callers use "fe_window.h". */
+ * range. Private to libformsrt; callers use "fe_window.h" and "fe_terminal.h". */
 #ifndef FRONT_TERMINAL_CELLS_H
 #define FRONT_TERMINAL_CELLS_H
 
 #include <cstdint>
 
-#include "fe_window.h"
+#include "fe_terminal.h"
 
 namespace td {
 

@@ -91,7 +91,7 @@ int32_t selector_value(const ODB_SELECTOR &selector, bool wanted, uld_value *val
     return status == unmappable || status == deleted ? 0 : status;
 }
 
-int32_t gather_properties(const ODB_CLASS *cls, int32_t list, bool values_wanted, ULD_PROPERTY ***tail, int32_t *count)
+int32_t property_list(const ODB_CLASS *cls, int32_t list, bool values_wanted, ULD_PROPERTY ***tail, int32_t *count)
 {
     ODB_SELLIST selectors{};
     if (int32_t status = odb_OmsClGetSetInfo(omt_getodbcb(), &cls->cl_oid, list, &selectors)) return reported(status);
@@ -199,11 +199,33 @@ int32_t cell_type_of(int32_t type, uint32_t flags)
     }
 }
 
+int32_t uld_SetClsProp(const ODB_CLASS *cls, ULD_PROPERTY ***tail)
+{
+    return property_list(cls, ODB_SET_CLASS_PROPS, (uld_optflag & ULD_OPT_CLASSVALUE) != 0, tail,
+                         &info.head->properties);
+}
+
+int32_t uld_SetInsProp(const ODB_CLASS *cls, ULD_PROPERTY ***tail)
+{
+    return property_list(cls, ODB_SET_INST_PROPS, true, tail, &info.head->properties);
+}
+
+int32_t uld_SetProperty(const ODB_CLASS *cls)
+{
+    ULD_PROPERTY **tail = &info.properties;
+    const uint32_t options = uld_optflag;
+    if ((options & (ULD_OPT_DEFINITION | ULD_OPT_CLASSVALUE)) != 0)
+        if (int32_t status = uld_SetClsProp(cls, &tail)) return status;
+    if ((options & ULD_OPT_DEFINITION) != 0)
+        if (int32_t status = uld_SetInsProp(cls, &tail)) return status;
+    return 0;
+}
+
 }  // namespace uld
 
 namespace uld {
 
-int32_t gather_supers(const ODB_CLASS *cls)
+int32_t uld_SetSupCls(const ODB_CLASS *cls)
 {
     ODB_OIDLIST supers{};
     if (int32_t status = odb_OmsClGetDirectSupers(omt_getodbcb(), cls, &supers)) return reported(status);
@@ -233,7 +255,7 @@ int32_t gather_supers(const ODB_CLASS *cls)
     return status;
 }
 
-int32_t gather_indexes(const ODB_CLASS *cls)
+int32_t uld_SetDefIndex(const ODB_CLASS *cls)
 {
     ODB_SELLIST entries{};
     if (int32_t status = odb_OmsClGetSetInfo(omt_getodbcb(), &cls->cl_oid, ODB_SET_INDEXES, &entries))
@@ -259,7 +281,7 @@ int32_t gather_indexes(const ODB_CLASS *cls)
     return status;
 }
 
-int32_t gather_head(const ODB_CLASS *cls, const char *family, const char *name)
+int32_t uld_SetClsHead(const ODB_CLASS *cls, const char *family, const char *name)
 {
     void *memory = nullptr;
     if (int32_t status = uld::get_memory(sizeof(ULD_CLSHEAD), "for ULD_CLSHEAD area", &memory)) return reported(status);
@@ -332,21 +354,15 @@ extern "C" int32_t uld_SetClsInfo(void)
         info = ClassInfo{};
         info.cls = cls;
         uld::set_current_class(cls);
-        if (int32_t status = gather_head(cls, family, name)) return status;
+        if (int32_t status = uld_SetClsHead(cls, family, name)) return status;
         const uint32_t options = uld_optflag;
         if ((options & ULD_OPT_DEFINITION) != 0)
-            if (int32_t status = gather_supers(cls)) return status;
-        ULD_PROPERTY **tail = &info.properties;
-        if ((options & (ULD_OPT_DEFINITION | ULD_OPT_CLASSVALUE)) != 0)
-            if (int32_t status = gather_properties(cls, ODB_SET_CLASS_PROPS, (options & ULD_OPT_CLASSVALUE) != 0,
-                                                   &tail, &info.head->properties))
-                return status;
+            if (int32_t status = uld_SetSupCls(cls)) return status;
+        if (int32_t status = uld_SetProperty(cls)) return status;
         if ((options & ULD_OPT_DEFINITION) != 0) {
-            if (int32_t status = gather_properties(cls, ODB_SET_INST_PROPS, true, &tail, &info.head->properties))
-                return status;
-            if (int32_t status = gather_methods(cls)) return status;
-            if (int32_t status = gather_triggers(cls)) return status;
-            if (int32_t status = gather_indexes(cls)) return status;
+            if (int32_t status = uld_SetMethod(cls)) return status;
+            if (int32_t status = uld_SetTrigger(cls)) return status;
+            if (int32_t status = uld_SetDefIndex(cls)) return status;
         }
         if ((options & ULD_OPT_INSTANCE) != 0 && cls->cl_store != 0) {
             if (int32_t status = count_instances(cls, &info.head->instances)) return status;

@@ -118,8 +118,8 @@ namespace uld {
 ClassInfo &class_info();
 
 /* The method and trigger gatherers and their freeing. */
-int32_t gather_methods(const ODB_CLASS *cls);
-int32_t gather_triggers(const ODB_CLASS *cls);
+int32_t uld_SetMethod(const ODB_CLASS *cls);
+int32_t uld_SetTrigger(const ODB_CLASS *cls);
 void free_methods_and_triggers();
 
 /* Helpers the gatherers share: a text copy in the unload's memory (null

@@ -111,7 +111,7 @@ int32_t name_list(const ODB_OBJVALUE &object, const char *owner, int32_t *count,
     return status;
 }
 
-int32_t gather_arguments(const ODB_SELECTOR &method, ULD_METHOD &record)
+int32_t uld_SetMtdArg(const ODB_SELECTOR &method, ULD_METHOD &record)
 {
     ODB_SELLIST arguments{};
     if (int32_t status = odb_OmsClGetSetInfo(omt_getodbcb(), &method.sl_object, ODB_SET_CLASS_PROPS, &arguments))
@@ -131,7 +131,7 @@ int32_t gather_arguments(const ODB_SELECTOR &method, ULD_METHOD &record)
 }
 
 /* One method of a method list into its record. */
-int32_t gather_method(const ODB_SELECTOR &method, ULD_METHOD &record)
+int32_t read_method(const ODB_SELECTOR &method, ULD_METHOD &record)
 {
     const char *cut = std::strrchr(method.sl_name, ':');
     const std::string name = cut != nullptr ? std::string(method.sl_name, cut) : std::string(method.sl_name);
@@ -158,7 +158,7 @@ int32_t gather_method(const ODB_SELECTOR &method, ULD_METHOD &record)
         if (int32_t status = object_integer(object, value_library, -1, &record.libindex)) return status;
         if (int32_t status = name_list(object, record.name, &record.names, &record.namelist)) return status;
     }
-    return gather_arguments(method, record);
+    return uld_SetMtdArg(method, record);
 }
 
 /* The language text written for a trigger's stored language. */
@@ -170,7 +170,7 @@ const char *trigger_language(bool present, const std::string &stored)
     return nullptr;
 }
 
-int32_t gather_trigger(const ODB_OID &object_oid, ULD_TRIGGER &record)
+int32_t read_trigger(const ODB_OID &object_oid, ULD_TRIGGER &record)
 {
     ODB_OBJVALUE object{};
     if (int32_t status = odb_OmsObRef(omt_getodbcb(), &object_oid, &object)) return reported(status);
@@ -228,7 +228,7 @@ void set_method_cells(ULD_HEAD &head, uint32_t flags, const char *name, const ch
 
 namespace uld {
 
-int32_t gather_methods(const ODB_CLASS *cls)
+int32_t uld_SetMethod(const ODB_CLASS *cls)
 {
     ClassInfo &info = class_info();
     ULD_METHOD **tail = &info.methods;
@@ -242,7 +242,7 @@ int32_t gather_methods(const ODB_CLASS *cls)
             *tail = record;
             tail = &record->next;
             ++info.head->methods;
-            status = gather_method(methods.sl_items[i], *record);
+            status = read_method(methods.sl_items[i], *record);
         }
         odb_OmsFreeSelList(&methods);
         if (status != 0) return status;
@@ -250,7 +250,7 @@ int32_t gather_methods(const ODB_CLASS *cls)
     return 0;
 }
 
-int32_t gather_triggers(const ODB_CLASS *cls)
+int32_t uld_SetTrigger(const ODB_CLASS *cls)
 {
     ClassInfo &info = class_info();
     ODB_OIDLIST triggers{};
@@ -263,7 +263,7 @@ int32_t gather_triggers(const ODB_CLASS *cls)
         *tail = record;
         tail = &record->next;
         ++info.head->triggers;
-        status = gather_trigger(triggers.ol_oids[i], *record);
+        status = read_trigger(triggers.ol_oids[i], *record);
     }
     odb_OmsFreeOidList(&triggers);
     return status;

@@ -150,6 +150,12 @@ extern "C" DB_STATUS adu_1date_addu(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE 
     return apply(cb, ad0_date_add, a, b, result);
 }
 
+extern "C" DB_STATUS adc_date_add(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
+                                  DB_DATA_VALUE *result)
+{
+    return adu_1date_addu(cb, a, b, result);
+}
+
 extern "C" DB_STATUS adu_7date_subu(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
                                     DB_DATA_VALUE *result)
 {

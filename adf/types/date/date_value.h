@@ -60,8 +60,8 @@ inline bool absolute(const ADU_DATE_VALUE &d) { return (d.dn_status & AD_DN_ABSO
 inline bool timed(const ADU_DATE_VALUE &d) { return (d.dn_status & AD_DN_TIMESPEC) != 0; }
 inline bool year_in_range(int32_t year) { return year >= kFirstYear && year <= kLastYear; }
 
-// A date operand of at least 12 bytes as the record; false (with 0x22005
-// reported) for a shorter one.
+// A date operand of at least 12 bytes as the record; false (with
+// E_AD2005_BAD_LENGTH reported) for a shorter one.
 bool read_operand(ADF_CB *cb, const DB_DATA_VALUE &dv, ADU_DATE_VALUE *date, DB_STATUS *status);
 
 // The zone's offset in seconds at the instant (kind 0) or wall-clock time

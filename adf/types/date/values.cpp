@@ -336,9 +336,3 @@ extern "C" DB_STATUS adc_date_chk(ADF_CB *cb, DB_DATA_VALUE *dv, int32_t *kind)
     *kind = (status & AD_DN_ABSOLUTE) ? 1 : (status & AD_DN_INTERVAL) ? 2 : 0;
     return E_DB_OK;
 }
-
-extern "C" DB_STATUS adc_date_add(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
-                                  DB_DATA_VALUE *result)
-{
-    return adu_1date_addu(cb, a, b, result);
-}

@@ -1,7 +1,6 @@
 // The order of character values: the compare routines of c, char, varchar,
-// text and longtext, the lexical comparison the executor calls directly, and
-// collation tables, which replace byte order by weights read from a
-// collation file. Without a table in the session block, bytes compare
+// text and longtext, and collation tables, which replace byte order by
+// weights read from a collation file. Without a table in the session block, bytes compare
 // unsigned. A table is the file's bytes unchanged; its 16-bit fields are read
 // with memcpy, so a table may lie at any address. Nothing here allocates.
 #include <algorithm>
@@ -115,64 +114,6 @@ int32_t load_table(const char *first_block, ADC_ALLOCATOR allocator, void **memo
     return 0;
 }
 
-// The rest of a text after the other ended, byte by byte: the sign of the
-// longer side against the ended one.
-int32_t rest_of_longer(const unsigned char *rest, const unsigned char *end, bool padding,
-                       bool ignore_blanks)
-{
-    for (; rest < end; ++rest) {
-        const unsigned char byte = *rest;
-        if (byte == 0x00) {
-            if (ignore_blanks)
-                continue;
-            return padding ? -1 : 1;
-        }
-        if (byte == ' ') {
-            if (ignore_blanks || padding)
-                continue;
-            return 1;
-        }
-        return padding && byte < ' ' ? -1 : 1;
-    }
-    return 0;
-}
-
-// The flags two operands give: blank padding when either is char or
-// varchar, blanks not significant when either is c.
-struct Flags {
-    bool padding;
-    bool ignore_blanks;
-};
-
-Flags flags_of(DB_DT_ID a, DB_DT_ID b)
-{
-    const auto padded = [](DB_DT_ID t) { return t == DB_CHA_TYPE || t == DB_VCH_TYPE; };
-    return {padded(a) || padded(b), a == DB_CHR_TYPE || b == DB_CHR_TYPE};
-}
-
-// Reads both values' texts and calls `order` with them.
-template <class Order>
-DB_STATUS compare_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result,
-                        Order order)
-{
-    Text x{};
-    Text y{};
-    if (const DB_STATUS status = counted_texts(cb, a, b, &x, &y); status != E_DB_OK)
-        return status;
-    *result = order(x, y);
-    return E_DB_OK;
-}
-
-const ADU_COLL_TABLE *table_of(const ADF_CB *cb)
-{
-    return static_cast<const ADU_COLL_TABLE *>(cb->adf_collation);
-}
-
-int32_t by_weights(const ADU_COLL_TABLE *table, int32_t mode, const Text &x, const Text &y)
-{
-    return adugcmp(table, mode, x.data, x.data + x.count, y.data, y.data + y.count);
-}
-
 }  // namespace
 
 namespace adf::strings {
@@ -256,39 +197,6 @@ DB_STATUS adu_textcmp(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *r
             if (x.data[i] != y.data[i])
                 return static_cast<int32_t>(x.data[i]) - y.data[i];
         return x.count - y.count;
-    });
-}
-
-DB_STATUS adu_lexcomp(ADF_CB *cb, int32_t pattern, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
-                      int32_t *result)
-{
-    const Flags flags = flags_of(a->db_datatype, b->db_datatype);
-    return compare_texts(cb, a, b, result, [&](const Text &x, const Text &y) {
-        const ADU_COLL_TABLE *table = table_of(cb);
-        if (pattern != 0)
-            return dral_compare(table, x, y, flags.padding, flags.ignore_blanks);
-        if (table != nullptr)
-            return by_weights(table, flags.ignore_blanks ? 2 : flags.padding ? 1 : 0, x, y);
-        int32_t i = 0;
-        int32_t j = 0;
-        for (;;) {
-            if (flags.ignore_blanks) {
-                while (i < x.count && (x.data[i] == ' ' || x.data[i] == 0))
-                    ++i;
-                while (j < y.count && (y.data[j] == ' ' || y.data[j] == 0))
-                    ++j;
-            }
-            if (i == x.count || j == y.count)
-                break;
-            if (x.data[i] != y.data[j])
-                return static_cast<int32_t>(x.data[i]) - y.data[j];
-            ++i;
-            ++j;
-        }
-        if (i < x.count)
-            return rest_of_longer(x.data + i, x.data + x.count, flags.padding,
-                                  flags.ignore_blanks);
-        return -rest_of_longer(y.data + j, y.data + y.count, flags.padding, flags.ignore_blanks);
     });
 }
 

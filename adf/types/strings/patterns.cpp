@@ -5,7 +5,9 @@
 // bytes of a text, or its collation weights when the session has a table
 // (special elements are then recognised by weight / 16). LIKE checks the
 // whole pattern first and then matches with one restart point per "%", so
-// its time is bounded by pattern length x string length. Nothing allocates.
+// its time is bounded by pattern length x string length. Also the lexical
+// comparison that the executor calls directly, which compares as a DRAL
+// pattern when asked. Nothing allocates.
 #include <cstdint>
 
 #include "services/dispatch.h"
@@ -472,6 +474,41 @@ DB_STATUS like(ADF_CB *cb, S s, S p, const Escape &escape, bool ignore_blanks, i
 
 ByteStream bytes_of_text(const Text &t) { return ByteStream(t.data, t.data + t.count); }
 
+// The rest of a text after the other ended, byte by byte: the sign of the
+// longer side against the ended one.
+int32_t rest_of_longer(const unsigned char *rest, const unsigned char *end, bool padding,
+                       bool ignore_blanks)
+{
+    for (; rest < end; ++rest) {
+        const unsigned char byte = *rest;
+        if (byte == 0x00) {
+            if (ignore_blanks)
+                continue;
+            return padding ? -1 : 1;
+        }
+        if (byte == ' ') {
+            if (ignore_blanks || padding)
+                continue;
+            return 1;
+        }
+        return padding && byte < ' ' ? -1 : 1;
+    }
+    return 0;
+}
+
+// The flags two operands give: blank padding when either is char or
+// varchar, blanks not significant when either is c.
+struct Flags {
+    bool padding;
+    bool ignore_blanks;
+};
+
+Flags flags_of(DB_DT_ID a, DB_DT_ID b)
+{
+    const auto padded = [](DB_DT_ID t) { return t == DB_CHA_TYPE || t == DB_VCH_TYPE; };
+    return {padded(a) || padded(b), a == DB_CHR_TYPE || b == DB_CHR_TYPE};
+}
+
 }  // namespace
 
 namespace adf::strings {
@@ -489,6 +526,39 @@ int32_t dral_compare(const ADU_COLL_TABLE *table, const Text &a, const Text &b, 
 }  // namespace adf::strings
 
 extern "C" {
+
+DB_STATUS adu_lexcomp(ADF_CB *cb, int32_t pattern, DB_DATA_VALUE *a, DB_DATA_VALUE *b,
+                      int32_t *result)
+{
+    const Flags flags = flags_of(a->db_datatype, b->db_datatype);
+    return compare_texts(cb, a, b, result, [&](const Text &x, const Text &y) {
+        const ADU_COLL_TABLE *table = table_of(cb);
+        if (pattern != 0)
+            return dral_compare(table, x, y, flags.padding, flags.ignore_blanks);
+        if (table != nullptr)
+            return by_weights(table, flags.ignore_blanks ? 2 : flags.padding ? 1 : 0, x, y);
+        int32_t i = 0;
+        int32_t j = 0;
+        for (;;) {
+            if (flags.ignore_blanks) {
+                while (i < x.count && (x.data[i] == ' ' || x.data[i] == 0))
+                    ++i;
+                while (j < y.count && (y.data[j] == ' ' || y.data[j] == 0))
+                    ++j;
+            }
+            if (i == x.count || j == y.count)
+                break;
+            if (x.data[i] != y.data[j])
+                return static_cast<int32_t>(x.data[i]) - y.data[j];
+            ++i;
+            ++j;
+        }
+        if (i < x.count)
+            return rest_of_longer(x.data + i, x.data + x.count, flags.padding,
+                                  flags.ignore_blanks);
+        return -rest_of_longer(y.data + j, y.data + y.count, flags.padding, flags.ignore_blanks);
+    });
+}
 
 int32_t ad0_3clexc_pm(ADU_COLL_CURSOR *a, const unsigned char *end_a, ADU_COLL_CURSOR *b,
                       const unsigned char *end_b, int32_t blank_padding, int32_t ignore_blanks)

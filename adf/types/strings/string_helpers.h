@@ -17,7 +17,7 @@ constexpr int32_t kMostText = 4096;   // the largest string, and the work buffer
 enum class Layout : uint8_t { Fixed, Counted, Long, Other };
 
 Layout layout_of(DB_DT_ID type);
-// 0x25001: the value or result is not of a string type.
+// E_AD5001_BAD_STRING_TYPE: the value or result is not of a string type.
 DB_STATUS not_a_string(ADF_CB *cb);
 // The bytes a target can hold: its length, less the count of a counted type.
 int32_t room_of(const DB_DATA_VALUE &dv);
@@ -27,7 +27,7 @@ unsigned char filler_of(DB_DT_ID type);
 // the filler, a counted result given its count.
 void finish(const DB_DATA_VALUE &result, int32_t stored, unsigned char filler);
 // The address and capacity of a result that a string function writes:
-// char, c, byte and the counted types; 0x25001 for any other.
+// char, c, byte and the counted types; E_AD5001_BAD_STRING_TYPE for any other.
 DB_STATUS result_area(ADF_CB *cb, const DB_DATA_VALUE &result, unsigned char **data,
                       int32_t *room);
 
@@ -44,7 +44,8 @@ DB_STATUS trimmed_text(ADF_CB *cb, DB_DATA_VALUE *dv, Text *text);
 // The counted texts of two values.
 DB_STATUS counted_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, Text *x, Text *y);
 
-// An integer argument of 1, 2 or 4 bytes; 0x29999 for any other width.
+// An integer argument of 1, 2 or 4 bytes; E_AD9999_INTERNAL_ERROR for any
+// other width.
 DB_STATUS integer_argument(ADF_CB *cb, const DB_DATA_VALUE &dv, int32_t *n);
 // Writes an integer result in its own width (1, 2 or 4 bytes).
 DB_STATUS integer_result(ADF_CB *cb, const DB_DATA_VALUE &result, int32_t n);
@@ -64,6 +65,33 @@ inline bool at_end(const ADU_COLL_CURSOR &cursor)
 // The weight of a single blank, and of a single 0x00, under a table.
 int32_t blank_weight(const ADU_COLL_TABLE *table);
 int32_t nul_weight(const ADU_COLL_TABLE *table);
+
+// ---- Comparison -------------------------------------------------------------
+
+// Reads both values' texts and gives `order` of them as the result.
+template <class Order>
+DB_STATUS compare_texts(ADF_CB *cb, DB_DATA_VALUE *a, DB_DATA_VALUE *b, int32_t *result,
+                        Order order)
+{
+    Text x{};
+    Text y{};
+    if (const DB_STATUS status = counted_texts(cb, a, b, &x, &y); status != E_DB_OK)
+        return status;
+    *result = order(x, y);
+    return E_DB_OK;
+}
+
+// The session's collation table, or null.
+inline const ADU_COLL_TABLE *table_of(const ADF_CB *cb)
+{
+    return static_cast<const ADU_COLL_TABLE *>(cb->adf_collation);
+}
+
+// Two texts compared by the weights of a table, in adugcmp's mode.
+inline int32_t by_weights(const ADU_COLL_TABLE *table, int32_t mode, const Text &x, const Text &y)
+{
+    return adugcmp(table, mode, x.data, x.data + x.count, y.data, y.data + y.count);
+}
 
 // ---- Pattern matching (patterns.cpp) --------------------------------------
 

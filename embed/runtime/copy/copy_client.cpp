@@ -439,140 +439,139 @@ bool has_long_columns()
     return false;
 }
 
-// Set-up after the map: offsets, conversions, widths, the file type and
-// the buffers.
-int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
-{
-    const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
-    const int32_t table_columns = description.rd_tuple != nullptr ? description.rd_count : 0;
-    const ZR_TUPLE_COLUMN *columns = table_columns > 0 ? embed::tuple_columns(description.rd_tuple) : nullptr;
-    cb.cp_buffer = static_cast<int32_t *>(allocate(sizeof(int32_t) * static_cast<std::size_t>(table_columns + 1)));
-    if (cb.cp_buffer == nullptr)
-        return E_CO0037_NO_MEMORY;
-    for (int32_t i = 0; i < table_columns; ++i)
-        cb.cp_buffer[i + 1] = cb.cp_buffer[i] + columns[i].tc_value.db_length;
-    const bool long_objects = has_long_columns();
-    const bool from = cb.cp_direction == ZR_CP_FROM;
-    bool convert = cb.cp_num_domains != table_columns;
-    bool needs_check = false;
+// What the columns of the map add up to: the file row's length, whether
+// rows are converted (not the tuple itself), and whether values read from
+// the file are checked.
+struct RowShape {
     int64_t row_length = 0;
-    for (int32_t i = 0; i < cb.cp_num_domains; ++i) {
-        ZR_CP_MAP &column = cb.cp_copy_map[i];
-        const bool dummy = column.cp_rowtype == -1;
-        if (dummy) {
-            column.cp_tuptype = 0;
-            column.cp_cvid = -1;
-        } else {
-            const DB_DATA_VALUE &table = columns[column.cp_attrmap].tc_value;
-            column.cp_tuptype = static_cast<int16_t>(table.db_datatype);
-            column.cp_tuplen = table.db_length;
-            column.cp_tupprec = table.db_prec;
-            column.cp_attroffset = cb.cp_buffer[column.cp_attrmap];
+    bool convert = false;
+    bool needs_check = false;
+};
+
+// One column of the map after the map is read: its table column's type
+// and offset, a delimiter for a variable field, its function block, field
+// length and value check, and what it adds to the row's shape. 0, or
+// E_CO0022_BAD_MAP for a null text that does not fit its fixed field.
+int32_t derive_column(ZR_CP_STRUCT &cb, int32_t i, const ZR_TUPLE_COLUMN *columns, RowShape &shape)
+{
+    ZR_CP_MAP &column = cb.cp_copy_map[i];
+    const bool from = cb.cp_direction == ZR_CP_FROM;
+    const bool dummy = column.cp_rowtype == -1;
+    if (dummy) {
+        column.cp_tuptype = 0;
+        column.cp_cvid = -1;
+    } else {
+        const DB_DATA_VALUE &table = columns[column.cp_attrmap].tc_value;
+        column.cp_tuptype = static_cast<int16_t>(table.db_datatype);
+        column.cp_tuplen = table.db_length;
+        column.cp_tupprec = table.db_prec;
+        column.cp_attroffset = cb.cp_buffer[column.cp_attrmap];
+    }
+    const bool variable = column.cp_rowlen == -1;
+    if (variable) {
+        cb.cp_status |= ZR_CPS_VARIABLE;
+        if (from && column.cp_isdelim == 0 && !is_counted(column.cp_rowtype) && !long_type(column.cp_rowtype) &&
+            base_type(column.cp_rowtype) != DB_VCH_TYPE && base_type(column.cp_rowtype) != DB_VBYTE_TYPE) {
+            column.cp_isdelim = -1;
+            column.cp_delim[0] = '\0';
         }
-        const bool variable = column.cp_rowlen == -1;
-        if (variable) {
-            cb.cp_status |= ZR_CPS_VARIABLE;
-            if (from && column.cp_isdelim == 0 && !is_counted(column.cp_rowtype) && !long_type(column.cp_rowtype) &&
-                base_type(column.cp_rowtype) != DB_VCH_TYPE && base_type(column.cp_rowtype) != DB_VBYTE_TYPE) {
-                column.cp_isdelim = -1;
-                column.cp_delim[0] = '\0';
-            }
-        }
-        ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
-        fn.adf_fi_id = static_cast<int16_t>(column.cp_cvid);
-        if (from) {
-            fn.adf_1_dv = {nullptr, column.cp_rowlen, column.cp_rowtype, column.cp_rowprec};
-            fn.adf_r_dv = {nullptr, column.cp_tuplen, column.cp_tuptype, column.cp_tupprec};
-        } else {
-            fn.adf_1_dv = {nullptr, column.cp_tuplen, column.cp_tuptype, column.cp_tupprec};
-            fn.adf_r_dv = {nullptr, column.cp_cvlen, column.cp_rowtype, static_cast<int16_t>(column.cp_cvprec)};
-        }
-        column.cp_fieldlen = column.cp_rowlen;
-        if (!variable && (cb.cp_status & ZR_CPS_AS_SENT) == 0) {
+    }
+    ADF_FN_BLOCK &fn = column.cp_adf_fnblk;
+    fn.adf_fi_id = static_cast<int16_t>(column.cp_cvid);
+    if (from) {
+        fn.adf_1_dv = {nullptr, column.cp_rowlen, column.cp_rowtype, column.cp_rowprec};
+        fn.adf_r_dv = {nullptr, column.cp_tuplen, column.cp_tuptype, column.cp_tupprec};
+    } else {
+        fn.adf_1_dv = {nullptr, column.cp_tuplen, column.cp_tuptype, column.cp_tupprec};
+        fn.adf_r_dv = {nullptr, column.cp_cvlen, column.cp_rowtype, static_cast<int16_t>(column.cp_cvprec)};
+    }
+    column.cp_fieldlen = column.cp_rowlen;
+    if (!variable && (cb.cp_status & ZR_CPS_AS_SENT) == 0) {
+        const int32_t base = base_type(column.cp_rowtype);
+        if (base == DB_VCH_TYPE || base == DB_VBYTE_TYPE)
+            column.cp_fieldlen += 3;
+        else if (base == DB_TXT_TYPE)
+            column.cp_fieldlen -= 2;
+    }
+    // COPY INTO writes a null text in a fixed field in place of a value
+    // that is stored as it is: it must fit there.
+    if (!from && !variable && !dummy && !is_counted(column.cp_rowtype) &&
+        base_type(column.cp_rowtype) != DB_TXT_TYPE && column.cp_nullen > column.cp_fieldlen)
+        return E_CO0022_BAD_MAP;
+    if (variable) {
+        if (!from) {
             const int32_t base = base_type(column.cp_rowtype);
-            if (base == DB_VCH_TYPE || base == DB_VBYTE_TYPE)
-                column.cp_fieldlen += 3;
-            else if (base == DB_TXT_TYPE)
-                column.cp_fieldlen -= 2;
+            // A counted field's five-digit count outgrows its value's
+            // 2-byte count by 3 (varbyte as well as varchar and byte).
+            shape.row_length += std::max(column.cp_cvlen, column.cp_nullen) +
+                                (base == DB_VCH_TYPE || base == DB_BYTE_TYPE || base == DB_VBYTE_TYPE ? 3 : 0);
         }
-        // COPY INTO writes a null text in a fixed field in place of a value
-        // that is stored as it is: it must fit there.
-        if (!from && !variable && !dummy && !is_counted(column.cp_rowtype) &&
-            base_type(column.cp_rowtype) != DB_TXT_TYPE && column.cp_nullen > column.cp_fieldlen)
-            return E_CO0022_BAD_MAP;
-        if (variable) {
-            if (!from) {
-                const int32_t base = base_type(column.cp_rowtype);
-                // A counted field's five-digit count outgrows its value's
-                // 2-byte count by 3 (varbyte as well as varchar and byte).
-                row_length += std::max(column.cp_cvlen, column.cp_nullen) +
-                              (base == DB_VCH_TYPE || base == DB_BYTE_TYPE || base == DB_VBYTE_TYPE ? 3 : 0);
-            }
-        } else if (dummy) {
-            const int32_t text = std::max<int32_t>(1, static_cast<int32_t>(std::strlen(column.cp_name)));
-            row_length += from ? column.cp_rowlen : static_cast<int64_t>(column.cp_rowlen) * text;
-        } else {
-            row_length += column.cp_fieldlen;
-        }
-        if (column.cp_isdelim != 0)
-            ++row_length;
-        if (variable)
-            cb.cp_varrows = 1;
-        if (dummy || column.cp_tuptype == DB_INT_TYPE || long_type(column.cp_tuptype))
-            column.cp_valchk = 0;
-        else if (!character_like(base_type(column.cp_rowtype)))
-            column.cp_valchk = 1;
-        else
-            column.cp_valchk = column.cp_tuptype == DB_FLT_TYPE || column.cp_tuptype == DB_MNY_TYPE ||
-                                       column.cp_tuptype == DB_DTE_TYPE
-                                   ? 0
-                                   : 1;
-        if (column.cp_valchk != 0 && from)
-            needs_check = true;
-        if (dummy || column.cp_cvid != -1 || column.cp_isdelim != 0 || column.cp_attrmap != i)
-            convert = true;
-        if (row_length > INT32_MAX / 4)
-            return E_CO0022_BAD_MAP;
+    } else if (dummy) {
+        const int32_t text = std::max<int32_t>(1, static_cast<int32_t>(std::strlen(column.cp_name)));
+        shape.row_length += from ? column.cp_rowlen : static_cast<int64_t>(column.cp_rowlen) * text;
+    } else {
+        shape.row_length += column.cp_fieldlen;
     }
-    cb.cp_row_length = static_cast<int32_t>(row_length);
-    cb.cp_convert = convert ? 1 : 0;
-    if (!convert) {
-        // The file row is the tuple itself: varying columns keep their
-        // count in its 2 bytes, so the row is exactly the tuple's length
-        // (else rows would be read and written past the tuple).
-        for (int32_t i = 0; i < cb.cp_num_domains; ++i)
-            cb.cp_copy_map[i].cp_fieldlen = cb.cp_copy_map[i].cp_rowlen;
-        cb.cp_row_length = cb.cp_tup_length;
+    if (column.cp_isdelim != 0)
+        ++shape.row_length;
+    if (variable)
+        cb.cp_varrows = 1;
+    if (dummy || column.cp_tuptype == DB_INT_TYPE || long_type(column.cp_tuptype))
+        column.cp_valchk = 0;
+    else if (!character_like(base_type(column.cp_rowtype)))
+        column.cp_valchk = 1;
+    else
+        column.cp_valchk = column.cp_tuptype == DB_FLT_TYPE || column.cp_tuptype == DB_MNY_TYPE ||
+                                   column.cp_tuptype == DB_DTE_TYPE
+                               ? 0
+                               : 1;
+    if (column.cp_valchk != 0 && from)
+        shape.needs_check = true;
+    if (dummy || column.cp_cvid != -1 || column.cp_isdelim != 0 || column.cp_attrmap != i)
+        shape.convert = true;
+    return 0;
+}
+
+// The file type of a copy to or from a file: text when every field is
+// text and the row ends with a newline (or a field that reads to the end
+// of the line), else variable or binary.
+int32_t file_type(const ZR_CP_STRUCT &cb)
+{
+    bool text = cb.cp_num_domains > 0;
+    for (int32_t i = 0; text && i < cb.cp_num_domains; ++i) {
+        const ZR_CP_MAP &column = cb.cp_copy_map[i];
+        text = column.cp_rowtype == -1 || character_like(base_type(column.cp_rowtype));
     }
-    cb.cp_format = convert || needs_check ? 1 : 0;
-    cb.cp_continue = (cb.cp_status & ZR_CPS_CONTINUE) != 0 ? 1 : 0;
-    cb.cp_rowlog = cb.cp_logname != nullptr ? 1 : 0;
-    cb.cp_program = (cb.cp_status & ZR_CPS_PROGRAM) != 0 ? 1 : 0;
-    if (cb.cp_program == 0) {
-        bool text = cb.cp_num_domains > 0;
-        for (int32_t i = 0; text && i < cb.cp_num_domains; ++i) {
-            const ZR_CP_MAP &column = cb.cp_copy_map[i];
-            text = column.cp_rowtype == -1 || character_like(base_type(column.cp_rowtype));
-        }
-        if (text) {
-            const ZR_CP_MAP &last = cb.cp_copy_map[cb.cp_num_domains - 1];
-            text = (last.cp_isdelim == 1 && last.cp_delim[0] == '\n') ||
-                   (last.cp_rowtype == -1 && last.cp_name[0] == '\n') || last.cp_isdelim == -1;
-        }
-        cb.cp_filetype = text ? ZR_CP_TXT_FILE
-                              : (cb.cp_status & ZR_CPS_VARIABLE) != 0 ? ZR_CP_VAR_FILE : ZR_CP_BIN_FILE;
+    if (text) {
+        const ZR_CP_MAP &last = cb.cp_copy_map[cb.cp_num_domains - 1];
+        text = (last.cp_isdelim == 1 && last.cp_delim[0] == '\n') ||
+               (last.cp_rowtype == -1 && last.cp_name[0] == '\n') || last.cp_isdelim == -1;
     }
-    if (long_objects && (cb.cp_format != 0 || cb.cp_convert != 0)) {
-        // Long values stream in table order: so must the file's columns.
-        for (int32_t i = 1; i < cb.cp_num_domains; ++i) {
-            const ZR_CP_MAP &before = cb.cp_copy_map[i - 1];
-            const ZR_CP_MAP &column = cb.cp_copy_map[i];
-            if (column.cp_rowtype != -1 && before.cp_rowtype != -1 && column.cp_attrmap < before.cp_attrmap) {
-                ZRlocerr(ZR_GE_STATE, E_CO0044_LONG_ORDER, 0, 2, before.cp_name, column.cp_name);
-                return kReported;
-            }
+    return text ? ZR_CP_TXT_FILE : (cb.cp_status & ZR_CPS_VARIABLE) != 0 ? ZR_CP_VAR_FILE : ZR_CP_BIN_FILE;
+}
+
+// Long values stream in table order: so must the file's columns of a copy
+// that converts or checks them (E_CO0044_LONG_ORDER, reported, otherwise).
+int32_t check_long_order(const ZR_CP_STRUCT &cb)
+{
+    for (int32_t i = 1; i < cb.cp_num_domains; ++i) {
+        const ZR_CP_MAP &before = cb.cp_copy_map[i - 1];
+        const ZR_CP_MAP &column = cb.cp_copy_map[i];
+        if (column.cp_rowtype != -1 && before.cp_rowtype != -1 && column.cp_attrmap < before.cp_attrmap) {
+            ZRlocerr(ZR_GE_STATE, E_CO0044_LONG_ORDER, 0, 2, before.cp_name, column.cp_name);
+            return kReported;
         }
     }
+    return 0;
+}
+
+// The buffers of the copy: the tuple (with room for a long segment), the
+// empty tuple a converting COPY FROM starts each row from, and COPY FROM's
+// row buffer.
+int32_t allocate_buffers(ZR_CP_STRUCT &cb, ZR_CP_DATA &data, const ZR_TUPLE_COLUMN *columns,
+                         int32_t table_columns, bool long_objects)
+{
+    const bool from = cb.cp_direction == ZR_CP_FROM;
     const int32_t long_room = long_objects ? kLongSegmentRoom : 0;
     cb.cp_tupbuf = static_cast<char *>(allocate(static_cast<std::size_t>(cb.cp_tup_length + long_room)));
     if (cb.cp_tupbuf == nullptr)
@@ -601,6 +600,50 @@ int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
         data = ZR_CP_DATA{};
     }
     return 0;
+}
+
+// Set-up after the map: offsets, conversions, widths, the file type and
+// the buffers.
+int32_t derive(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+{
+    const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
+    const int32_t table_columns = description.rd_tuple != nullptr ? description.rd_count : 0;
+    const ZR_TUPLE_COLUMN *columns = table_columns > 0 ? embed::tuple_columns(description.rd_tuple) : nullptr;
+    cb.cp_buffer = static_cast<int32_t *>(allocate(sizeof(int32_t) * static_cast<std::size_t>(table_columns + 1)));
+    if (cb.cp_buffer == nullptr)
+        return E_CO0037_NO_MEMORY;
+    for (int32_t i = 0; i < table_columns; ++i)
+        cb.cp_buffer[i + 1] = cb.cp_buffer[i] + columns[i].tc_value.db_length;
+    const bool long_objects = has_long_columns();
+    RowShape shape;
+    shape.convert = cb.cp_num_domains != table_columns;
+    for (int32_t i = 0; i < cb.cp_num_domains; ++i) {
+        if (const int32_t status = derive_column(cb, i, columns, shape); status != 0)
+            return status;
+        if (shape.row_length > INT32_MAX / 4)
+            return E_CO0022_BAD_MAP;
+    }
+    cb.cp_row_length = static_cast<int32_t>(shape.row_length);
+    cb.cp_convert = shape.convert ? 1 : 0;
+    if (!shape.convert) {
+        // The file row is the tuple itself: varying columns keep their
+        // count in its 2 bytes, so the row is exactly the tuple's length
+        // (else rows would be read and written past the tuple).
+        for (int32_t i = 0; i < cb.cp_num_domains; ++i)
+            cb.cp_copy_map[i].cp_fieldlen = cb.cp_copy_map[i].cp_rowlen;
+        cb.cp_row_length = cb.cp_tup_length;
+    }
+    cb.cp_format = shape.convert || shape.needs_check ? 1 : 0;
+    cb.cp_continue = (cb.cp_status & ZR_CPS_CONTINUE) != 0 ? 1 : 0;
+    cb.cp_rowlog = cb.cp_logname != nullptr ? 1 : 0;
+    cb.cp_program = (cb.cp_status & ZR_CPS_PROGRAM) != 0 ? 1 : 0;
+    if (cb.cp_program == 0)
+        cb.cp_filetype = file_type(cb);
+    if (long_objects && (cb.cp_format != 0 || cb.cp_convert != 0)) {
+        if (const int32_t status = check_long_order(cb); status != 0)
+            return status;
+    }
+    return allocate_buffers(cb, data, columns, table_columns, long_objects);
 }
 
 // A copy with long objects: the rows in the long-object routines, which
@@ -1113,7 +1156,7 @@ int32_t ZRCPbrBlobRead(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
 {
     if (cb->cp_program != 0)
         return ZR_CP_END_OF_INPUT;   // a program copy moves no long objects
-    return cb->cp_format != 0 ? formatted_blob_read(*cb, *data) : bulk_blob_read(*cb, *data);
+    return cb->cp_format != 0 ? ZRCPfbrFmtBlobRead(*cb, *data) : ZRCPbbrBulkBlobRead(*cb, *data);
 }
 
 int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
@@ -1121,7 +1164,7 @@ int32_t ZRCPbwBlobWrite(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
     if (cb->cp_program != 0)
         return ZR_CP_END_OF_INPUT;
     // COPY FROM chooses by the conversion, COPY INTO by the format.
-    return cb->cp_convert != 0 ? formatted_blob_write(*cb, *data) : bulk_blob_write(*cb, *data);
+    return cb->cp_convert != 0 ? ZRCPfbwFmtBlobWrite(*cb, *data) : ZRCPbbwBulkBlobWrite(*cb, *data);
 }
 
 }  // extern "C"

@@ -498,7 +498,7 @@ bool flush_row(ZR_CP_STRUCT &cb, char *row, char *&at)
 
 namespace embed::copy {
 
-int32_t bulk_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+int32_t ZRCPbbrBulkBlobRead(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
 {
     const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
     for (;;) {
@@ -525,7 +525,7 @@ int32_t bulk_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
     }
 }
 
-int32_t formatted_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+int32_t ZRCPfbrFmtBlobRead(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
 {
     if (cb.cp_rowbuf == nullptr) {
         cb.cp_rbuf_size = cb.cp_row_length + kFileSegment;
@@ -696,7 +696,7 @@ int32_t ZRCPcfgCheckForGaps(ZR_CP_STRUCT *cb, int32_t column, ZR_CP_DATA *data, 
 
 namespace embed::copy {
 
-int32_t bulk_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+int32_t ZRCPbbwBulkBlobWrite(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
 {
     const ZR_LBQ_RDESC &description = ZRlbqcb->lq_rdesc;
     for (;;) {
@@ -808,7 +808,7 @@ bool formatted_delimiter(ZR_CP_STRUCT &cb, const ZR_CP_MAP &column)
 
 namespace embed::copy {
 
-int32_t formatted_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
+int32_t ZRCPfbwFmtBlobWrite(ZR_CP_STRUCT &cb, ZR_CP_DATA &data)
 {
     for (;;) {
         if (open_copy_message(cb, data) != 0)

@@ -116,10 +116,10 @@ int32_t take_table_column(ZR_CP_DATA &data, int32_t index, char *at);
 
 // The COPY of tables with long columns (copy_long_objects.cpp): the rest of
 // the transfer; 9900 at its end, 1 on failure.
-int32_t bulk_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
-int32_t formatted_blob_read(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
-int32_t bulk_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
-int32_t formatted_blob_write(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t ZRCPbbrBulkBlobRead(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t ZRCPfbrFmtBlobRead(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t ZRCPbbwBulkBlobWrite(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
+int32_t ZRCPfbwFmtBlobWrite(ZR_CP_STRUCT &cb, ZR_CP_DATA &data);
 
 }  // namespace embed::copy
 

@@ -2,8 +2,7 @@
 // element's generic error and SQLSTATE, found by the protocol level, its
 // local error, severity and text, raised through the callback (or queued in
 // a loading pre-fetch stream). The list is read within its message, across
-// the buffers that continue it; whatever the reader does not take of the
-// message is dropped, so the stream stays in step.
+// the buffers that continue it, which the message reader hands in.
 #include <algorithm>
 #include <cstring>
 
@@ -23,7 +22,10 @@ constexpr int32_t kMostItems = 10;     // more elements or parameters count as o
 // last buffer, and only from buffers of its type.
 class MessageBytes {
 public:
-    explicit MessageBytes(ZR_CGC_CONN &conn) : conn_(conn), type_(conn.cg_recv_type) {}
+    MessageBytes(ZR_CGC_CONN &conn, NextBuffer next)
+        : conn_(conn), next_(next), type_(conn.cg_recv_type)
+    {
+    }
 
     // Copies `size` bytes into `to`, or passes over them when `to` is null;
     // false when the message ends first.
@@ -32,7 +34,7 @@ public:
         while (size > 0) {
             if (left(conn_) == 0) {
                 if ((conn_.cg_msg_flags & ZR_CGM_END_OF_DATA) != 0 ||
-                    receive(conn_, -1, GCA_CHANNEL_NORMAL) != Receipt::buffer ||
+                    next_(conn_) != Receipt::buffer ||
                     conn_.cg_recv_type != type_)
                     return false;
                 continue;
@@ -51,6 +53,7 @@ public:
 
 private:
     ZR_CGC_CONN &conn_;
+    NextBuffer next_;
     int32_t type_;
 };
 
@@ -83,11 +86,11 @@ void raise_element(ZR_CGC_CONN &conn, const wire::ErrorHead &head, bool has_text
     raise(conn, ZR_CB_ERROR, &record);
 }
 
-// Reads and raises the elements until the list ends, a count says more
-// than the reader takes, or the bytes run short.
-void read_list(ZR_CGC_CONN &conn)
+}  // namespace
+
+void embed::protocol::read_error_list(ZR_CGC_CONN &conn, NextBuffer next)
 {
-    MessageBytes message(conn);
+    MessageBytes message(conn, next);
     conn.cg_msg_flags |= ZR_CGM_READING_ERROR;
     wire::Byte word[4];
     if (!message.take(word, sizeof word))
@@ -132,13 +135,3 @@ void read_list(ZR_CGC_CONN &conn)
     }
 }
 
-}  // namespace
-
-extern "C" void ZRcc2_read_error(ZR_CGC_CONN *conn)
-{
-    if (conn == nullptr)
-        return;
-    read_list(*conn);
-    conn->cg_msg_flags &= ~ZR_CGM_READING_ERROR;
-    drop_message(*conn);
-}

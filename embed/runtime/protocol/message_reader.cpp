@@ -5,9 +5,11 @@
 // traces, events, prompts, copy maps and a lost link go to the session's
 // callback. After an ATTENTION the reader is in interrupt mode and hands
 // nearly everything back unread. Above it: reading results up to a wanted
-// type, asking for more data of a message, and waiting for an event.
+// type, asking for more data of a message, loading the rest of an answer
+// into a pre-fetch stream, and waiting for an event.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "protocol_client.h"
 #include "wire_codec.h"
@@ -27,6 +29,9 @@ bool for_caller(int32_t type)
 }
 
 int16_t short_length(int32_t length) { return static_cast<int16_t>(std::min(length, 0x7FFF)); }
+
+// The next buffer of a message that an error list goes on in.
+Receipt next_buffer(ZR_CGC_CONN &conn) { return receive(conn, -1, GCA_CHANNEL_NORMAL); }
 
 // Adds a buffer of a response or procedure return to the bytes of its
 // message so far, at most the body's size over all its buffers (further
@@ -108,6 +113,120 @@ Receipt receive_one(ZR_CGC_CONN &conn, GCA_RECEIVE_BLOCK &block, int32_t timeout
     return Receipt::buffer;
 }
 
+// Handles a buffer of a message that is not the caller's: a response or
+// procedure return goes into the record, an error, trace, event, prompt or
+// copy map to the session's callback. The receipt to give the caller, or
+// nothing when the reader goes on to the next buffer.
+std::optional<Receipt> handle_message(ZR_CGC_CONN &conn, int32_t type, bool continues, bool ended,
+                                      bool interrupt)
+{
+    const bool reading_error = (conn.cg_msg_flags & ZR_CGM_READING_ERROR) != 0;
+    switch (type) {
+    case GCA_ACCEPT:
+    case GCA_S_BTRAN:
+    case GCA_IACK:
+        set_complete(conn);
+        return Receipt::buffer;
+    case GCA_REJECT:
+        if (conn.cg_recv_length > 0 && !reading_error && !interrupt)
+            ZRcc2_read_error(&conn);
+        set_complete(conn);
+        return Receipt::buffer;
+    case GCA_RELEASE: {
+        const bool first = mark_link_lost(conn);
+        if (conn.cg_recv_length > 0 && !reading_error)
+            ZRcc2_read_error(&conn);
+        lost_link_raise(conn, first);
+        set_complete(conn);
+        return Receipt::buffer;
+    }
+    case GCA_DONE:
+    case GCA_REFUSE:
+    case GCA_RESPONSE:
+    case GCA_S_ETRAN:
+        if (!interrupt)
+            take_body(conn, !continues, conn.cg_rd_response, conn.cg_rd_response_got,
+                      conn.cg_response);
+        conn.cg_recv_consumed = conn.cg_recv_length;
+        if (ended) {
+            set_complete(conn);
+            return Receipt::buffer;
+        }
+        return std::nullopt;
+    case GCA_C_INTO:
+    case GCA_C_FROM:
+    case GCA1_C_INTO:
+    case GCA1_C_FROM:
+        // A map's later buffers go to whoever reads the map.
+        if (continues || (conn.cg_flags & ZR_CG_COPY) != 0 || interrupt)
+            return Receipt::buffer;
+        {
+            ZR_CGC_CBREC record{};
+            record.cb_code = type;
+            raise(conn, ZR_CB_COPY, &record);
+        }
+        return Receipt::buffer;
+    case GCA_ERROR:
+        if (!reading_error && !interrupt)
+            ZRcc2_read_error(&conn);
+        return Receipt::buffer;
+    case GCA_TRACE: {
+        if (interrupt)
+            return Receipt::buffer;
+        ZR_CGC_CBREC record{};
+        record.cb_code = (conn.cg_rd_flags & ZR_CGR_TRACE_RUN) != 0 ? 0 : 1;
+        record.cb_count = 1;
+        record.cb_length = short_length(conn.cg_recv_length);
+        record.cb_data = conn.cg_recv_data;
+        conn.cg_rd_flags |= ZR_CGR_TRACE_RUN;
+        raise(conn, ZR_CB_TRACE, &record);
+        conn.cg_recv_consumed = conn.cg_recv_length;
+        return std::nullopt;
+    }
+    case GCA_RETPROC:
+        if (!interrupt)
+            take_body(conn, !continues, conn.cg_rd_procreturn, conn.cg_rd_procreturn_got,
+                      conn.cg_procreturn);
+        conn.cg_recv_consumed = conn.cg_recv_length;
+        if (!ended)
+            return std::nullopt;
+        // From level 60 a response follows the return.
+        if (conn.cg_level < 60)
+            set_complete(conn);
+        return Receipt::buffer;
+    case GCA_EVENT:
+        // The callback reads the event, across its later buffers.
+        if (continues)
+            return Receipt::buffer;
+        if ((conn.cg_msg_flags & ZR_CGM_HOLD_EVENTS) == 0)
+            raise(conn, ZR_CB_EVENT, nullptr);
+        if ((conn.cg_msg_flags & ZR_CGM_EVENT_WAIT) != 0)
+            return Receipt::buffer;
+        drop_message(conn);
+        return std::nullopt;
+    case GCA_PROMPT: {
+        if (continues)
+            return Receipt::buffer;
+        ZR_CGC_CBREC record{};
+        record.cb_count = 1;
+        record.cb_length = short_length(conn.cg_recv_length);
+        record.cb_data = conn.cg_recv_data;
+        raise(conn, ZR_CB_PROMPT, &record);
+        drop_message(conn);
+        return std::nullopt;
+    }
+    default:
+        if (interrupt)
+            return Receipt::buffer;
+        {
+            const TypeName name(type);
+            fault(conn, E_LC0024_NOT_EXPECTED, {name.get()});
+        }
+        drop_message(conn);
+        return Receipt::buffer;
+    }
+}
+
 }  // namespace
 
 namespace embed::protocol {
@@ -157,117 +276,23 @@ Receipt receive(ZR_CGC_CONN &conn, int32_t timeout_ms, int32_t channel)
         }
         if (for_caller(type))
             return Receipt::buffer;
-        const bool reading_error = (conn.cg_msg_flags & ZR_CGM_READING_ERROR) != 0;
-        switch (type) {
-        case GCA_ACCEPT:
-        case GCA_S_BTRAN:
-        case GCA_IACK:
-            set_complete(conn);
-            return Receipt::buffer;
-        case GCA_REJECT:
-            if (conn.cg_recv_length > 0 && !reading_error && !interrupt)
-                ZRcc2_read_error(&conn);
-            set_complete(conn);
-            return Receipt::buffer;
-        case GCA_RELEASE: {
-            const bool first = mark_link_lost(conn);
-            if (conn.cg_recv_length > 0 && !reading_error)
-                ZRcc2_read_error(&conn);
-            lost_link_raise(conn, first);
-            set_complete(conn);
-            return Receipt::buffer;
-        }
-        case GCA_DONE:
-        case GCA_REFUSE:
-        case GCA_RESPONSE:
-        case GCA_S_ETRAN:
-            if (!interrupt)
-                take_body(conn, !continues, conn.cg_rd_response, conn.cg_rd_response_got,
-                          conn.cg_response);
-            conn.cg_recv_consumed = conn.cg_recv_length;
-            if (ended) {
-                set_complete(conn);
-                return Receipt::buffer;
-            }
-            continue;
-        case GCA_C_INTO:
-        case GCA_C_FROM:
-        case GCA1_C_INTO:
-        case GCA1_C_FROM:
-            // A map's later buffers go to whoever reads the map.
-            if (continues || (conn.cg_flags & ZR_CG_COPY) != 0 || interrupt)
-                return Receipt::buffer;
-            {
-                ZR_CGC_CBREC record{};
-                record.cb_code = type;
-                raise(conn, ZR_CB_COPY, &record);
-            }
-            return Receipt::buffer;
-        case GCA_ERROR:
-            if (!reading_error && !interrupt)
-                ZRcc2_read_error(&conn);
-            return Receipt::buffer;
-        case GCA_TRACE: {
-            if (interrupt)
-                return Receipt::buffer;
-            ZR_CGC_CBREC record{};
-            record.cb_code = (conn.cg_rd_flags & ZR_CGR_TRACE_RUN) != 0 ? 0 : 1;
-            record.cb_count = 1;
-            record.cb_length = short_length(conn.cg_recv_length);
-            record.cb_data = conn.cg_recv_data;
-            conn.cg_rd_flags |= ZR_CGR_TRACE_RUN;
-            raise(conn, ZR_CB_TRACE, &record);
-            conn.cg_recv_consumed = conn.cg_recv_length;
-            continue;
-        }
-        case GCA_RETPROC:
-            if (!interrupt)
-                take_body(conn, !continues, conn.cg_rd_procreturn, conn.cg_rd_procreturn_got,
-                          conn.cg_procreturn);
-            conn.cg_recv_consumed = conn.cg_recv_length;
-            if (!ended)
-                continue;
-            // From level 60 a response follows the return.
-            if (conn.cg_level < 60)
-                set_complete(conn);
-            return Receipt::buffer;
-        case GCA_EVENT:
-            // The callback reads the event, across its later buffers.
-            if (continues)
-                return Receipt::buffer;
-            if ((conn.cg_msg_flags & ZR_CGM_HOLD_EVENTS) == 0)
-                raise(conn, ZR_CB_EVENT, nullptr);
-            if ((conn.cg_msg_flags & ZR_CGM_EVENT_WAIT) != 0)
-                return Receipt::buffer;
-            drop_message(conn);
-            continue;
-        case GCA_PROMPT: {
-            if (continues)
-                return Receipt::buffer;
-            ZR_CGC_CBREC record{};
-            record.cb_count = 1;
-            record.cb_length = short_length(conn.cg_recv_length);
-            record.cb_data = conn.cg_recv_data;
-            raise(conn, ZR_CB_PROMPT, &record);
-            drop_message(conn);
-            continue;
-        }
-        default:
-            if (interrupt)
-                return Receipt::buffer;
-            {
-                const TypeName name(type);
-                fault(conn, E_LC0024_NOT_EXPECTED, {name.get()});
-            }
-            drop_message(conn);
-            return Receipt::buffer;
-        }
+        if (const std::optional<Receipt> receipt = handle_message(conn, type, continues, ended, interrupt))
+            return *receipt;
     }
 }
 
 }  // namespace embed::protocol
 
 extern "C" {
+
+void ZRcc2_read_error(ZR_CGC_CONN *conn)
+{
+    if (conn == nullptr)
+        return;
+    read_error_list(*conn, next_buffer);
+    conn->cg_msg_flags &= ~ZR_CGM_READING_ERROR;
+    drop_message(*conn);
+}
 
 void ZRcc3_read_buffer(ZR_CGC_CONN *conn, int32_t timeout_ms, int32_t channel)
 {
@@ -326,6 +351,21 @@ int32_t ZRcgc_more_data(ZR_CGC_CONN *conn, int32_t type)
     if (errors)
         raise(*conn, ZR_CB_ERROR, nullptr);
     return left(*conn);
+}
+
+int32_t ZRcga3_load_stream(ZR_CGC_CONN *conn, ZR_CGA_STREAM *stream)
+{
+    if (conn == nullptr || stream == nullptr)
+        return 1;
+    load_begin(*conn, *stream);
+    int32_t message_number = 0;
+    for (;;) {
+        const int32_t left_bytes = ZRcgc_more_data(conn, GCA_TUPLES);
+        if (left_bytes <= 0)
+            return load_end(*conn, *stream);
+        if (load_rows(*conn, *stream, left_bytes, message_number) != 0)
+            return 1;
+    }
 }
 
 int32_t ZRcgc_event_read(ZR_CGC_CONN *conn, int32_t timeout_ms)

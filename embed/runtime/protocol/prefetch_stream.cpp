@@ -120,6 +120,72 @@ bool embed::holds_rows_after_read(ZR_CGA_STREAM &stream)
     return stream.cs_messages != nullptr;
 }
 
+void embed::protocol::load_begin(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream)
+{
+    stream.cs_flags |= ZR_CS_LOADING;
+    conn.cg_stream = &stream;
+    if (tracing(stream))
+        std::printf("PRTCSR* - Load %s: asked-rows = %d, row-length = %ld\n", stream.cs_cursor,
+                    stream.cs_rows, static_cast<long>(stream.cs_row_length));
+}
+
+int32_t embed::protocol::load_rows(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream, int32_t left_bytes,
+                                   int32_t &message_number)
+{
+    int64_t all = 0, row_bytes = 0;
+    int32_t messages = 0, errors = 0;
+    held(stream, all, row_bytes, messages, errors);
+    if ((row_bytes + left_bytes) / stream.cs_row_length > stream.cs_rows ||
+        row_bytes + left_bytes > load_bound(stream)) {
+        const NumberText asked(stream.cs_rows),
+            came((row_bytes + left_bytes) / stream.cs_row_length);
+        return load_fault(conn, E_LC0029_STREAM_TOO_MANY, {"GCA_TUPLES", asked.get(), came.get()});
+    }
+    ZR_CGA_MESSAGE *node = append(stream, GCA_TUPLES, left_bytes);
+    if (node == nullptr) {
+        const NumberText size(left_bytes);
+        return load_fault(conn, E_LC0028_STREAM_NO_MEMORY, {"GCA_TUPLES", size.get()});
+    }
+    std::memcpy(node->bytes(), conn.cg_recv_data + conn.cg_recv_consumed,
+                static_cast<std::size_t>(left_bytes));
+    conn.cg_recv_consumed = conn.cg_recv_length;
+    if (tracing(stream))
+        std::printf("PRTCSR* - Load: GCA_TUPLES, data-length = %ld, message-# = %d\n",
+                    static_cast<long>(left_bytes), ++message_number);
+    return 0;
+}
+
+int32_t embed::protocol::load_end(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream)
+{
+    if (conn.cg_recv_type != GCA_RESPONSE) {
+        const TypeName received(conn.cg_recv_type);
+        return load_fault(conn, E_LC002A_STREAM_UNEXPECTED,
+                          {"GCA_TUPLES, GCA_ERROR, GCA_RESPONSE", received.get()});
+    }
+    stream.cs_response = conn.cg_response;
+    const int32_t rows = stream.cs_response.gca_rowcount;
+    if (rows > stream.cs_rows) {
+        const NumberText asked(stream.cs_rows), came(rows);
+        return load_fault(conn, E_LC0029_STREAM_TOO_MANY, {"GCA_RESPONSE", asked.get(), came.get()});
+    }
+    stream.cs_flags &= ~ZR_CS_LOADING;
+    conn.cg_stream = nullptr;
+    if (tracing(stream)) {
+        int64_t all = 0, row_bytes = 0;
+        int32_t messages = 0, errors = 0;
+        held(stream, all, row_bytes, messages, errors);
+        const int32_t status = stream.cs_response.gca_rqstatus;
+        std::printf("PRTCSR* - Load: total-data-length = %ld, #-messages = %d, "
+                    "#-errors = %d\n",
+                    static_cast<long>(row_bytes), messages, errors);
+        std::printf("PRTCSR* - Load: load-rows = %d, resp-rows = %d, status = 0x%x, "
+                    "eoq = %c\n",
+                    rows - 1, rows, static_cast<unsigned>(status),
+                    (status & GCA_RS_END_QUERY) != 0 ? 'Y' : 'N');
+    }
+    return 0;
+}
+
 extern "C" {
 
 int32_t ZRcga1_open_stream(ZR_CGC_CONN *conn, int32_t trace, const char *cursor,
@@ -166,72 +232,6 @@ void ZRcga2_close_stream(ZR_CGC_CONN *conn, ZR_CGA_STREAM *stream)
     if (conn != nullptr && conn->cg_stream == stream)
         conn->cg_stream = nullptr;
     delete stream;
-}
-
-int32_t ZRcga3_load_stream(ZR_CGC_CONN *conn, ZR_CGA_STREAM *stream)
-{
-    if (conn == nullptr || stream == nullptr)
-        return 1;
-    stream->cs_flags |= ZR_CS_LOADING;
-    conn->cg_stream = stream;
-    if (tracing(*stream))
-        std::printf("PRTCSR* - Load %s: asked-rows = %d, row-length = %ld\n", stream->cs_cursor,
-                    stream->cs_rows, static_cast<long>(stream->cs_row_length));
-    int32_t message_number = 0;
-    for (;;) {
-        const int32_t left_bytes = ZRcgc_more_data(conn, GCA_TUPLES);
-        if (left_bytes <= 0) {
-            if (conn->cg_recv_type != GCA_RESPONSE) {
-                const TypeName received(conn->cg_recv_type);
-                return load_fault(*conn, E_LC002A_STREAM_UNEXPECTED,
-                                  {"GCA_TUPLES, GCA_ERROR, GCA_RESPONSE", received.get()});
-            }
-            stream->cs_response = conn->cg_response;
-            const int32_t rows = stream->cs_response.gca_rowcount;
-            if (rows > stream->cs_rows) {
-                const NumberText asked(stream->cs_rows), came(rows);
-                return load_fault(*conn, E_LC0029_STREAM_TOO_MANY,
-                                  {"GCA_RESPONSE", asked.get(), came.get()});
-            }
-            stream->cs_flags &= ~ZR_CS_LOADING;
-            conn->cg_stream = nullptr;
-            if (tracing(*stream)) {
-                int64_t all = 0, row_bytes = 0;
-                int32_t messages = 0, errors = 0;
-                held(*stream, all, row_bytes, messages, errors);
-                const int32_t status = stream->cs_response.gca_rqstatus;
-                std::printf("PRTCSR* - Load: total-data-length = %ld, #-messages = %d, "
-                            "#-errors = %d\n",
-                            static_cast<long>(row_bytes), messages, errors);
-                std::printf("PRTCSR* - Load: load-rows = %d, resp-rows = %d, status = 0x%x, "
-                            "eoq = %c\n",
-                            rows - 1, rows, static_cast<unsigned>(status),
-                            (status & GCA_RS_END_QUERY) != 0 ? 'Y' : 'N');
-            }
-            return 0;
-        }
-        int64_t all = 0, row_bytes = 0;
-        int32_t messages = 0, errors = 0;
-        held(*stream, all, row_bytes, messages, errors);
-        if ((row_bytes + left_bytes) / stream->cs_row_length > stream->cs_rows ||
-            row_bytes + left_bytes > load_bound(*stream)) {
-            const NumberText asked(stream->cs_rows),
-                came((row_bytes + left_bytes) / stream->cs_row_length);
-            return load_fault(*conn, E_LC0029_STREAM_TOO_MANY,
-                              {"GCA_TUPLES", asked.get(), came.get()});
-        }
-        ZR_CGA_MESSAGE *node = append(*stream, GCA_TUPLES, left_bytes);
-        if (node == nullptr) {
-            const NumberText size(left_bytes);
-            return load_fault(*conn, E_LC0028_STREAM_NO_MEMORY, {"GCA_TUPLES", size.get()});
-        }
-        std::memcpy(node->bytes(), conn->cg_recv_data + conn->cg_recv_consumed,
-                    static_cast<std::size_t>(left_bytes));
-        conn->cg_recv_consumed = conn->cg_recv_length;
-        if (tracing(*stream))
-            std::printf("PRTCSR* - Load: GCA_TUPLES, data-length = %ld, message-# = %d\n",
-                        static_cast<long>(left_bytes), ++message_number);
-    }
 }
 
 int32_t ZRcga4_load_error(ZR_CGC_CONN *conn, ZR_CGC_CBREC *record)

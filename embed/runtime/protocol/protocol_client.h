@@ -56,6 +56,28 @@ enum class Receipt { buffer, nothing, failed };
 // Receives and handles buffers as ZRcc3_read_buffer does.
 Receipt receive(ZR_CGC_CONN &conn, int32_t timeout_ms, int32_t channel);
 
+// Where an error list finds the buffers that continue its message: the
+// next one received.
+using NextBuffer = Receipt (*)(ZR_CGC_CONN &conn);
+
+// Reads the error list of the current message (error_list.cpp) and raises
+// each element, or keeps it in a loading pre-fetch stream, until the list
+// ends, a count says more than the reader takes or the message runs short.
+void read_error_list(ZR_CGC_CONN &conn, NextBuffer next);
+
+// The steps of loading the rest of an answer into a pre-fetch stream
+// (prefetch_stream.cpp): the load begins (the stream becomes the
+// connection's loading stream); `left_bytes` row bytes of the current
+// buffer are kept (0, or 1 after a fault when they are more than the rows
+// asked for or find no memory; the stream is reset); the load ends at the
+// response (0, or 1 after a fault when it is no response or counts more
+// rows than were asked for).
+void load_begin(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream);
+int32_t load_rows(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream, int32_t left_bytes,
+                  int32_t &message_number);
+int32_t load_end(ZR_CGC_CONN &conn, ZR_CGA_STREAM &stream);
+
+
 // The reader stops taking the current message: the rest of the buffer is
 // dropped, and so are the buffers that continue it, up to its last one.
 void drop_message(ZR_CGC_CONN &conn);

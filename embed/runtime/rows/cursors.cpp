@@ -17,27 +17,15 @@
 #include <string_view>
 #include <vector>
 
-#include <portlayer/me.h>
-
-#include "rows/column_values.h"
 #include "embed_protocol.h"
 #include "embed_statements.h"
 #include "eqdefc.h"
 #include "fe_names.h"
+#include "rows/column_values.h"
 #include "runtime_calls.h"
+#include "sessions/cursor_list.h"
 #include "whole_values.h"
 
-struct ZR_CURSOR {
-    ZR_CURSOR     *cr_next;
-    int32_t        cr_id1;
-    int32_t        cr_id2;
-    char           cr_name[GCA_NAME_SIZE];   // blank-padded
-    GCA_ID         cr_server_id;
-    int32_t        cr_generated;             // the ids came from the session's counter
-    int32_t        cr_column;                // the next column of the current row
-    ZR_LBQ_RDESC   cr_rdesc;
-    ZR_CGA_STREAM *cr_stream;
-};
 
 namespace {
 
@@ -70,14 +58,6 @@ bool warning_only(const ZR_LBQ_SESSION &block)
     return block.lq_error.err_number == 0 || (block.lq_qflags & ZR_QF_DATA_WARN) != 0;
 }
 
-// A name as an id holds it: at most GCA_NAME_SIZE characters, blank-padded.
-void padded_name(const char *name, char (&to)[GCA_NAME_SIZE])
-{
-    std::memset(to, ' ', GCA_NAME_SIZE);
-    if (name != nullptr)
-        std::memcpy(to, name, strnlen(name, GCA_NAME_SIZE));
-}
-
 // The characters of a padded name without its trailing blanks.
 class Trimmed {
 public:
@@ -106,65 +86,6 @@ void put_counted(const char *text, std::size_t length)
 {
     DB_DATA_VALUE value{const_cast<char *>(text), static_cast<int32_t>(length), DB_CHA_TYPE, 0};
     ZRcgc_put_msg(ZRlbqcb->lq_cgc, 0, ZR_PUT_COUNTED, &value);
-}
-
-bool equal_blind(const char *a, const char *b, std::size_t size)
-{
-    for (std::size_t i = 0; i < size; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// Both ids 0: the entry of that name among those with generated ids;
-// otherwise the entry with both ids among those without.
-[[gnu::noinline]] ZR_CURSOR *find_by_name(const char *name)
-{
-    char padded[GCA_NAME_SIZE];
-    padded_name(name, padded);
-    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next)
-        if (c->cr_generated != 0 && equal_blind(c->cr_name, padded, GCA_NAME_SIZE))
-            return c;
-    return nullptr;
-}
-
-ZR_CURSOR *find(const char *name, int32_t id1, int32_t id2)
-{
-    if (id1 == 0 && id2 == 0)
-        return find_by_name(name);
-    for (ZR_CURSOR *c = ZRlbqcb->lq_cursors; c != nullptr; c = c->cr_next)
-        if (c->cr_id1 == id1 && c->cr_id2 == id2 && c->cr_generated == 0)
-            return c;
-    return nullptr;
-}
-
-void free_description(ZR_LBQ_RDESC &rd)
-{
-    if (rd.rd_tuple != nullptr)
-        MEfree(rd.rd_tuple);
-    if (rd.rd_names != nullptr)
-        MEfree(rd.rd_names);
-    if (rd.rd_targets != nullptr)
-        MEfree(rd.rd_targets);
-    rd = ZR_LBQ_RDESC{};
-}
-
-// Closes the stream, frees the description, unlinks and frees the entry.
-void free_cursor(ZR_CURSOR *cursor)
-{
-    ZR_LBQ_SESSION &block = *ZRlbqcb;
-    ZRcga2_close_stream(block.lq_cgc, cursor->cr_stream);
-    free_description(cursor->cr_rdesc);
-    for (ZR_CURSOR **link = &block.lq_cursors; *link != nullptr; link = &(*link)->cr_next) {
-        if (*link == cursor) {
-            *link = cursor->cr_next;
-            break;
-        }
-    }
-    if (block.lq_cur_cursor == cursor)
-        block.lq_cur_cursor = nullptr;
-    MEfree(cursor);
 }
 
 // A cursor that is not open: 30120 with the name and the statement word.
@@ -404,7 +325,7 @@ int ZRcsOpen(const char *name, int id1, int id2)
     if (ZRqry_start(GCA_QUERY, 0, 0, in_sql ? "open" : "open cursor") != 0)
         return 0;
     if (id1 == 0 && id2 == 0) {
-        if (const ZR_CURSOR *old = find(name, 0, 0); old != nullptr) {
+        if (const ZR_CURSOR *old = ZRcs_find(name, 0, 0); old != nullptr) {
             id1 = old->cr_id1;
             id2 = old->cr_id2;
         } else {
@@ -413,7 +334,7 @@ int ZRcsOpen(const char *name, int id1, int id2)
     }
     put_text(in_sql ? "open " : "open cursor ");
     GCA_ID id{{id1, id2}, {}};
-    padded_name(name, id.gca_name);
+    embed::pad_cursor_name(name, id.gca_name);
     ZRqid_send(&id);
     put_text(in_sql ? " cursor for " : " for ");
     return 0;
@@ -440,41 +361,38 @@ int ZRcsQuery(const char *name, int id1, int id2)
         return no_id();
 
     const bool generated = id1 == 0 && id2 == 0;
-    ZR_CURSOR *old = find(name, id1, id2);
+    ZR_CURSOR *old = ZRcs_find(name, id1, id2);
     if (generated) {
         id1 = old != nullptr ? old->cr_id1 : block.lq_cursor_counter;
         id2 = old != nullptr ? old->cr_id2 : block.lq_cursor_counter;
     }
     if (old != nullptr)
-        free_cursor(old);
+        ZRcs_free(old);
 
-    auto *cursor = static_cast<ZR_CURSOR *>(ZRMEreqmem(0, sizeof(ZR_CURSOR), 1, nullptr));
-    if (cursor == nullptr) {
-        ZRlocerr(ZR_GE_NO_MEMORY, E_LQ0057_NO_CURSOR_MEMORY, 0, 1, shown.get());
-        fail(block);
-        ZRqry_end();
-        return 0;
-    }
-    if (ZRqid_read(&cursor->cr_server_id) != 0) {
-        MEfree(cursor);
+    ZR_CURSOR entry{};
+    if (ZRqid_read(&entry.cr_server_id) != 0)
         return no_id();
-    }
     if (ZRqry_read(GCA_TDESCR) != 0 || block.lq_error.err_number != 0 ||
-        ZRrdDescribe(GCA_TDESCR, &cursor->cr_rdesc) != 0) {
-        free_description(cursor->cr_rdesc);
-        MEfree(cursor);
+        ZRrdDescribe(GCA_TDESCR, &entry.cr_rdesc) != 0) {
+        embed::free_row_description(entry.cr_rdesc);
         if (block.lq_error.err_number == 0)
             ZRlocerr(ZR_GE_STATE, E_LQ0056_NO_CURSOR_DESC, 0, 1, shown.get());
         fail(block);
         ZRqry_end();
         return 0;
     }
-    cursor->cr_id1 = id1;
-    cursor->cr_id2 = id2;
-    padded_name(name, cursor->cr_name);
-    cursor->cr_generated = generated ? 1 : 0;
-    cursor->cr_next = block.lq_cursors;
-    block.lq_cursors = cursor;
+    entry.cr_id1 = id1;
+    entry.cr_id2 = id2;
+    embed::pad_cursor_name(name, entry.cr_name);
+    entry.cr_generated = generated ? 1 : 0;
+    ZR_CURSOR *cursor = ZRcs_new(entry);
+    if (cursor == nullptr) {
+        embed::free_row_description(entry.cr_rdesc);
+        ZRlocerr(ZR_GE_NO_MEMORY, E_LQ0057_NO_CURSOR_MEMORY, 0, 1, shown.get());
+        fail(block);
+        ZRqry_end();
+        return 0;
+    }
     block.lq_fetch_rows = 1;
     open_stream(block, *cursor, shown.get());
     ZRqry_end();
@@ -485,7 +403,7 @@ int ZRcsRetrieve(const char *name, int id1, int id2)
 {
     ZR_LBQ_SESSION &block = *ZRlbqcb;
     const char *word = fetch_word(block);
-    ZR_CURSOR *cursor = find(name, id1, id2);
+    ZR_CURSOR *cursor = ZRcs_find(name, id1, id2);
     if (cursor == nullptr) {
         end_not_open(block, name, word);
         return 0;
@@ -625,7 +543,7 @@ int ZRcsReplace(const char *name, int id1, int id2)
 {
     ZR_LBQ_SESSION &block = *ZRlbqcb;
     constexpr const char *word = "replace cursor";
-    ZR_CURSOR *cursor = find(name, id1, id2);
+    ZR_CURSOR *cursor = ZRcs_find(name, id1, id2);
     if (cursor == nullptr) {
         if (ZRqry_start(0, 0, 0, word) == 0)
             report_not_open(block, name, word);
@@ -643,7 +561,7 @@ int ZRcsERplace(const char *name, int id1, int id2)
 {
     ZR_LBQ_SESSION &block = *ZRlbqcb;
     if ((block.lq_qflags & ZR_QF_OPEN) != 0 && sql(block)) {
-        if (ZR_CURSOR *cursor = find(name, id1, id2); cursor != nullptr) {
+        if (ZR_CURSOR *cursor = ZRcs_find(name, id1, id2); cursor != nullptr) {
             put_text(" where current of ");
             ZRqid_send(&cursor->cr_server_id);
         } else {
@@ -661,7 +579,7 @@ int ZRcsDelete(const char *table, const char *name, int id1, int id2)
 {
     ZR_LBQ_SESSION &block = *ZRlbqcb;
     const char *word = sql(block) ? "delete" : "delete cursor";
-    ZR_CURSOR *cursor = find(name, id1, id2);
+    ZR_CURSOR *cursor = ZRcs_find(name, id1, id2);
     if (cursor == nullptr) {
         end_not_open(block, name, word);
         return 0;
@@ -690,7 +608,7 @@ int ZRcsClose(const char *name, int id1, int id2)
 {
     ZR_LBQ_SESSION &block = *ZRlbqcb;
     constexpr const char *word = "close";
-    ZR_CURSOR *cursor = find(name, id1, id2);
+    ZR_CURSOR *cursor = ZRcs_find(name, id1, id2);
     if (cursor == nullptr) {
         end_not_open(block, name, word);
         return 0;
@@ -701,10 +619,10 @@ int ZRcsClose(const char *name, int id1, int id2)
     ZRqry_send();
     ZRqry_end();
     // The end of the transaction may have freed every cursor already.
-    if (block.lq_cursors != nullptr && (cursor = find(name, id1, id2)) != nullptr) {
+    if (block.lq_cursors != nullptr && (cursor = ZRcs_find(name, id1, id2)) != nullptr) {
         if (cursor->cr_stream != nullptr && printcsr())
             std::printf("PRTCSR - Close %s: stream being freed\n", cursor->cr_stream->cs_cursor);
-        free_cursor(cursor);
+        ZRcs_free(cursor);
     }
     return 0;
 }
@@ -738,61 +656,6 @@ int ZRcsRdO(int mode, const char *text)
         break;
     }
     return 0;
-}
-
-void ZRcsAllFree(void)
-{
-    ZR_LBQ_SESSION &block = *ZRlbqcb;
-    while (block.lq_cursors != nullptr)
-        free_cursor(block.lq_cursors);
-    block.lq_cur_cursor = nullptr;
-}
-
-int ZRLQcgdCursorGetDesc(const char *name, int id1, int id2, int *count)
-{
-    const ZR_CURSOR *cursor = find(name, id1, id2);
-    if (count != nullptr)
-        *count = cursor != nullptr ? cursor->cr_rdesc.rd_count : 0;
-    return cursor != nullptr ? 1 : 0;
-}
-
-int ZRLQcgnCursorGetName(const char *name, int id1, int id2, int column, int *length,
-                         char *column_name)
-{
-    const ZR_CURSOR *cursor = find(name, id1, id2);
-    if (length != nullptr)
-        *length = 0;
-    if (column_name != nullptr)
-        column_name[0] = '\0';
-    if (cursor == nullptr)
-        return 0;
-    const ZR_LBQ_RDESC &rd = cursor->cr_rdesc;
-    if ((rd.rd_flags & ZR_RD_NAMES) == 0 || rd.rd_names == nullptr || column < 0 ||
-        column >= rd.rd_count)
-        return 0;
-    const ZR_COLUMN_NAME &entry = rd.rd_names[column];
-    const int size = std::clamp<int>(entry.cn_length, 0, ZR_COLUMN_NAME_MAX);
-    if (length != nullptr)
-        *length = size;
-    if (column_name != nullptr) {
-        std::memcpy(column_name, entry.cn_name, static_cast<std::size_t>(size));
-        column_name[size] = '\0';
-    }
-    return 1;
-}
-
-int ZRLQcikCursorIsKnown(const char *name, int id1, int id2)
-{
-    return find(name, id1, id2) != nullptr ? 1 : 0;
-}
-
-ZR_LBQ_RDESC *ZRLQcrdCursorRowDesc(int32_t **column)
-{
-    ZR_CURSOR *cursor = ZRlbqcb->lq_cur_cursor;
-    if (cursor == nullptr)
-        return nullptr;
-    *column = &cursor->cr_column;
-    return &cursor->cr_rdesc;
 }
 
 void ZRLQcpcCursorPastColumns(void)

@@ -36,20 +36,43 @@ struct ARG_ENTRY {
 /* The most arguments one statement holds. */
 constexpr int32_t ARG_MAX = 15;
 
+/* Pushing: a host variable with its C text ("ZRargerr" when null), a text
+ * of kind `typ` (ARG_CHAR, ARG_RAW, ...), or an integer. Past ARG_MAX
+ * entries nothing more is kept, after E_EQ0316_TOO_MANY_ARGS once. */
 void arg_var_add(SYM *sym, const char *text);
 void arg_str_add(int32_t typ, const char *text);
 void arg_int_add(int32_t n);
+
+/* A call built inside another starts its own arguments at the present
+ * end: from here on, argument 1 is the next one pushed. */
 void arg_sub_start();
+
+/* The number (1-based) of the next argument an emitter takes in turn; past
+ * the last it gives 1 and notes the missing argument. */
 int32_t arg_next();
+
+/* Reading argument i (1-based in the current call): a number outside the
+ * pushed arguments is noted (E_EQ0317_ARG_MISSING when the statement ends)
+ * and argument 1 is read instead, or, with none, a raw "ZRargerr". The
+ * name is the argument's text ("ZRargerr" for a number); arg_get copies an
+ * integer (ARG_TAG_INT) or float (ARG_TAG_FLOAT) into `out` and gives 1
+ * when the argument holds one of that tag, else 0. */
 const char *arg_name(int32_t i);
 int32_t arg_get(int32_t i, int32_t tag, void *out);
 SYM *arg_sym(int32_t i);
 int32_t arg_typ(int32_t i);
 int32_t arg_tag(int32_t i);
+
+/* Moves arguments lo to hi (1-based) of the current call behind the
+ * others; a range outside them is the fatal E_EQ051B_BAD_MOVE. */
 void arg_move(int32_t lo, int32_t hi);
+
+/* Drops the current call's arguments, after E_EQ0317_ARG_MISSING when an
+ * emitter read one that was never pushed; an enclosing call's arguments
+ * stay and are the current ones again. */
 void arg_free();
 
-/* Entries in use and the start of the current call's arguments. */
+/* The number of the current call's arguments. */
 int32_t arg_count();
 
 /* The `arg` debug dump on the dump stream, under `title` (null: the

@@ -9,16 +9,8 @@
 #include <cstdint>
 
 #include "codegen/call_numbers.h"
+#include "esq_state.h"
 
-/* An output record: the routine that takes each character, the column
- * (characters since the last newline) and the last character written. */
-struct OUT_DESC {
-    void (*o_charout)(char c);
-    int32_t o_col;
-    char o_lastch;
-};
-
-extern OUT_DESC out_default;
 extern OUT_DESC *out_cur;
 
 /* Set by the include-file manager while the output of an include file is
@@ -29,9 +21,6 @@ void out_emit(const char *text);
 OUT_DESC *out_switch(OUT_DESC *record);
 OUT_DESC *out_init_state(OUT_DESC *record, void (*callback)(char c));
 void out_put_def(char c);
-
-/* Adds `lines` to the pager's count (error reports count 5). */
-void out_pager_add(int32_t lines);
 
 /* The language code that calls passing a descriptor or starting a
  * connection carry: the generated program is C. */

@@ -17,29 +17,16 @@
 #include "diagnostics.h"
 #include "esq_state.h"
 
-OUT_DESC out_default = {out_put_def, 0, 0};
 OUT_DESC *out_cur = &out_default;
 int32_t out_suspend = 0;
 
 namespace {
 
-constexpr int32_t kPageLines = 20;
 constexpr int kReplyRoom = 256;   // a reply of up to 255 characters
-
-int32_t pager_lines = 0;
 
 // The output file that belonged to the listing when it was last seen.
 FILE *listing_seen = nullptr;
 FILE *listing_output = nullptr;
-
-// Pages only code shown on a terminal: the output is standard output by
-// -f, the source is not standard input, and both standard streams are
-// terminals (otherwise a reply could never come or would eat the input).
-bool paging()
-{
-    return (eq->eq_flags & EQ_STDOUT) != 0 && (eq->eq_flags & EQ_STDIN) == 0 &&
-           eq->outfile == stdout && SIterminal(stdin) != 0 && SIterminal(stdout) != 0;
-}
 
 unsigned char folded(char c)
 {
@@ -50,7 +37,6 @@ unsigned char folded(char c)
 // Asks whether to go on; the end of input or the quit letter ends the run.
 void page_break()
 {
-    pager_lines = 0;
     SIfprintf(stdout, "%s", ERget(EQ_T_PAGER_PROMPT));
     SIflush(stdout);
     char reply[kReplyRoom];
@@ -63,9 +49,7 @@ void page_break()
 
 void count_line()
 {
-    if (!paging())
-        return;
-    if (++pager_lines >= kPageLines)
+    if (out_pager_line())
         page_break();
 }
 
@@ -123,7 +107,7 @@ void out_emit(const char *text)
     if (text == nullptr || *text == '\0')
         return;
     OUT_DESC *record = out_cur;
-    if (record->o_charout != out_put_def) {
+    if (record->o_charout != nullptr && record->o_charout != out_put_def) {
         for (; *text != '\0'; ++text) {
             if (*text == '\n')
                 record->o_col = -1;
@@ -138,7 +122,7 @@ void out_emit(const char *text)
     // finds the text's end and its last newline. The listing, when it takes
     // the code, gets the block after it; the pager counts lines one at a
     // time.
-    const bool paged = (eq->eq_flags & EQ_STDOUT) != 0 && paging();
+    const bool paged = (eq->eq_flags & EQ_STDOUT) != 0 && out_paging();
     FILE *out = out_suspend == 0 && !paged ? eq->outfile : nullptr;
     const char *last_newline = nullptr;
     const char *end = text;
@@ -197,10 +181,4 @@ OUT_DESC *out_init_state(OUT_DESC *record, void (*callback)(char c))
 void out_put_def(char c)
 {
     put_text(c != '\0' ? std::string_view(&c, 1) : std::string_view());
-}
-
-void out_pager_add(int32_t lines)
-{
-    if (paging())
-        pager_lines += lines;
 }

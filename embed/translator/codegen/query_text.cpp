@@ -52,7 +52,7 @@ std::size_t piece_length(std::string_view text, std::size_t room)
 
 // Appends text to the pending query: flushed first when it does not fit;
 // a text longer than a piece goes out in pieces of its own.
-void append(std::string_view text)
+void db_append(std::string_view text)
 {
     const auto room = static_cast<std::size_t>(DB_PIECE_MAX);
     if (text.size() <= room) {
@@ -164,15 +164,15 @@ void db_key(const char *text)
     if (text == nullptr)
         return;
     if (after_word)
-        append(" ");
-    append(text);
+        db_append(" ");
+    db_append(text);
     after_word = true;
 }
 
 void db_op(const char *text)
 {
     if (text != nullptr)
-        append(text);
+        db_append(text);
     after_word = false;
 }
 
@@ -180,7 +180,7 @@ void db_var(int32_t kind, const char *name, SYM *sym, const char *indname, SYM *
             const char *handler)
 {
     if (after_word)
-        append(" ");
+        db_append(" ");
     db_flush();
     after_word = false;
     if (kind != DB_VAR_HANDLER && (eq->eq_flags & EQ_CHECK_EOS) != 0 && sym != nullptr &&

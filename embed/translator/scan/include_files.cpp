@@ -22,11 +22,22 @@
 #include "esq_state.h"
 #include "pools.h"
 #include "scan/include_files.h"
-#include "scan/scanner.h"
 
 void (*inc_pass2)(int32_t start, int32_t nowrite) = nullptr;
+int32_t lex_need_input = 0;
 
 namespace {
+
+// The include stack changed the input since the scanner last asked.
+bool input_changed = false;
+
+// The next token comes from a new input: a line of it is read first, and
+// the scanner starts it afresh.
+void new_input()
+{
+    lex_need_input = 1;
+    input_changed = true;
+}
 
 constexpr int32_t kNameBlock = 262;
 constexpr std::size_t kNameMax = kNameBlock - 1;
@@ -172,7 +183,7 @@ void pop(bool quiet)
         if ((eq->eq_flags & EQ_SETLINE) != 0)
             write_line_directive(eq->line + 1);
     }
-    sc_needline();
+    new_input();
 }
 
 void dump_text(FILE *dump, const char *text) { SIfprintf(dump, "%s", text != nullptr ? text : ""); }
@@ -317,10 +328,17 @@ void inc_push_file()
     if ((eq->eq_flags & EQ_SETLINE) != 0)
         gen_line(nullptr);
     request = {};
-    sc_needline();
+    new_input();
 }
 
 void inc_pop_file() { pop(false); }
+
+bool inc_new_input()
+{
+    const bool changed = input_changed;
+    input_changed = false;
+    return changed;
+}
 
 void inc_pop_quiet() { pop(true); }
 

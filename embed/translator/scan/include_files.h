@@ -47,6 +47,14 @@ struct INC_FILE {
     LOCATION inc_temporary;    /* replaces it once the include is read */
 };
 
+/* A new line must be read before the next token: set when the include
+ * stack changes the input, and by the scanner at the end of a line. */
+extern int32_t lex_need_input;
+
+/* Whether the include stack changed the input (a push or a pop) since the
+ * last question: the scanner then starts on the new input afresh. */
+bool inc_new_input();
+
 /* Called, when set, with (1, 0) after a push that writes output and with
  * (0, the do-not-write flag) before a pop; nothing sets it. */
 extern void (*inc_pass2)(int32_t start, int32_t nowrite);

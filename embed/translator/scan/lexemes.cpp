@@ -14,7 +14,7 @@
 #include "esq_state.h"
 #include "scan/scan_parts.h"
 #include "scan/scanner.h"
-#include "statements/debug_commands.h"
+#include "symbols/symbols.h"
 
 namespace {
 
@@ -364,7 +364,7 @@ bool word(int32_t mode, int32_t &token)
     token = sc_tokmap[SC_NAME];
     yylval = store(text);
     if (mode == SC_COOKED)
-        gr_mechanism(2, yylval.s, &token);
+        sc_classify_name(yylval.s, &token);
     return done();
 }
 
@@ -497,3 +497,27 @@ void skip_blanks_and_comments()
 }
 
 }  // namespace scan
+
+void sc_classify_name(const char *name, int32_t *token)
+{
+    switch (gr->C_dec) {
+    case C_DEC_EXPRESSION: {
+        const SYM *s = sym_resolve(nullptr, name, 0, SY_VARIABLE | SY_CONSTANT);
+        const auto *value = s != nullptr ? static_cast<const C_VALUE *>(s->st_value) : nullptr;
+        if (value != nullptr && value->cv_flags == 1)
+            *token = TK_FUNCTION_NAME;
+        break;
+    }
+    case C_DEC_SPECIFIERS:
+        if (sym_resolve(nullptr, name, 0, SY_TYPE) != nullptr)
+            *token = TK_TYPEDEF_NAME;
+        break;
+    case C_DEC_TAG:
+        if (const SYM *s = sym_resolve(nullptr, name, 0, SY_TAG); s != nullptr)
+            *token = s->st_btype == T_INT ? TK_ENUM_TAG : TK_STRUCT_TAG;
+        gr->C_dec = C_DEC_SPECIFIERS;
+        break;
+    default:
+        break;
+    }
+}

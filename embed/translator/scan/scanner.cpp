@@ -1,10 +1,12 @@
 // The scanner's line handling: reading source lines (with the listing
 // copy), classifying each line start as host code, an embedded statement
-// or a debug command, copying host code through as host-line tokens, the
-// end of an include file, and the loop of yylex that hands the rest to the
-// token recognisers of lexemes.cpp.
+// or a debug command (run from the installed command tables), copying host
+// code through as host-line tokens, the end of an include file, and the
+// loop of yylex that hands the rest to the token recognisers of
+// lexemes.cpp.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,15 +20,15 @@
 #include "scan/include_files.h"
 #include "scan/scan_parts.h"
 #include "scan/scanner.h"
-#include "statements/debug_commands.h"
 
 char sc_linebuf[SC_LINE_ROOM];
 char *SC_PTR = sc_linebuf;
-int32_t lex_need_input = 0;
 int32_t lex_is_newline = 0;
 int32_t sc_hostvar = 0;
 char *sc_saveptr = nullptr;
 int32_t (*sc_linecont)(void) = nullptr;
+std::span<const DBG_CMD> sc_dbgtab;
+const DBG_CMD *sc_dbglang = nullptr;
 
 // The grammar's terminal of each token class.
 const int32_t sc_tokmap[SC_TOKMAP_ROWS] = {
@@ -38,6 +40,7 @@ const int32_t sc_tokmap[SC_TOKMAP_ROWS] = {
 namespace {
 
 constexpr std::array<const char *, 3> kModeNames = {"raw", "rare", "cooked"};
+constexpr std::size_t kCommandNameLimit = 10;
 
 // Line classes beyond the EXEC codes.
 constexpr int32_t kHostCode = 6;
@@ -249,6 +252,28 @@ void dump_char(FILE *dump, char c, int32_t &column)
     column += width;
 }
 
+bool same_name(const char *a, const std::string &b)
+{
+    std::size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return a[i] == '\0' && i == b.size();
+}
+
+const DBG_CMD *find_command(const std::string &name)
+{
+    for (const DBG_CMD &row : sc_dbgtab)
+        if (same_name(row.dbg_name, name))
+            return &row;
+    if (sc_dbglang != nullptr)
+        for (const DBG_CMD *row = sc_dbglang; row->dbg_name != nullptr; ++row)
+            if (same_name(row->dbg_name, name))
+                return row;
+    return nullptr;
+}
+
 }  // namespace
 
 namespace scan {
@@ -345,6 +370,10 @@ int32_t yylex(int32_t mode)
 {
     if (mode < SC_RAW || mode > SC_COOKED)
         mode = SC_COOKED;
+    if (inc_new_input()) {
+        rescan_pending = false;
+        scan::host_reset();
+    }
     for (;;) {
         if (lex_need_input != 0) {
             read_lines();
@@ -419,4 +448,22 @@ void sc_dump()
         SIfprintf(dump, "@");
     SIfprintf(dump, ">\n");
     SIflush(dump);
+}
+
+void sc_dbgcomment(char **scan)
+{
+    char *at = *scan;
+    std::string name;
+    while (name.size() < kCommandNameLimit && std::isalpha(static_cast<unsigned char>(*at)))
+        name += *at++;
+    if (const DBG_CMD *command = find_command(name); command != nullptr) {
+        if (*at == '?') {
+            SIfprintf(stdout, "    $_%s%s.\n", command->dbg_name, command->dbg_desc);
+            ++at;
+        } else {
+            command->dbg_func(&at, command->dbg_arg);
+        }
+    }
+    *scan = at;
+    SIflush(stdout);
 }

@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "esql_grammar.h"
 #include "pools.h"
+#include "scan/include_files.h"
 
 /* Scanning modes: raw and rare tokenise every line; only cooked classifies
  * lines, ends include files and classifies names through the grammar. */
@@ -24,7 +26,6 @@ constexpr std::size_t SC_LINE_ROOM = 260;
 
 extern char sc_linebuf[SC_LINE_ROOM];
 extern char *SC_PTR;             /* the scan pointer into sc_linebuf */
-extern int32_t lex_need_input;   /* a new line must be read before the next token */
 extern int32_t lex_is_newline;   /* the scanner stands at a line start */
 extern int32_t sc_hostvar;       /* set by the grammar while a host variable is read */
 extern char *sc_saveptr;         /* the start of the last word read under sc_hostvar */
@@ -103,8 +104,8 @@ int32_t yylex(int32_t mode);
  * input) and sets the scan pointer to its start. */
 void sc_readline();
 
-/* A new line is read before the next token (at each file and when the
- * grammar asks). */
+/* A new line is read before the next token, and the scanner starts afresh
+ * (at each file). */
 void sc_needline();
 
 /* Restores the scan pointer saved at the last word read under sc_hostvar;
@@ -120,7 +121,35 @@ void sc_rescan();
  * internal error E_EQ0003_INTERNAL at the start of the line. */
 void sc_push_back(char c);
 
+/* The terminal of a name in cooked mode (gr_mechanism 2): `*token` becomes
+ * a typedef name after a storage or type word, a tag after struct, union
+ * or enum, or a host function name in an expression, by the symbol table
+ * and the grammar's C_dec (which a tag resets to the specifiers). */
+void sc_classify_name(const char *name, int32_t *token);
+
 /* The $_scan dump: the statement mode and the current line. */
 void sc_dump();
+
+/* One debug command: dialect mask (1 DRAL, 2 ESQL), name, action with its
+ * argument, description. The action receives the scan pointer (just after
+ * the name) and may move it. */
+struct DBG_CMD {
+    int32_t dbg_mask;
+    const char *dbg_name;
+    void (*dbg_func)(char **scan, int32_t argument);
+    int32_t dbg_arg;
+    const char *dbg_desc;
+};
+
+/* The translator's debug commands (dbg_tab, installed by the host-language
+ * hook with the scanner) and the language-specific ones (null for C and
+ * C++), ended by a row with a null name. */
+extern std::span<const DBG_CMD> sc_dbgtab;
+extern const DBG_CMD *sc_dbglang;
+
+/* Runs the command at `*scan` (just after "$_"): up to 10 letters name it;
+ * "?" after the name prints its description. Moves `*scan` past what the
+ * command used and flushes standard output. */
+void sc_dbgcomment(char **scan);
 
 #endif

@@ -130,7 +130,6 @@ void cur_declare_dynamic(const char *statement)
 
 void cur_select_start(const char *repeat_word, const char *word)
 {
-    qry_select_start_cursor();
     cond_forget_values();
     if (repeat_word != nullptr) {
         flag_warn(E_EQ0505_NOT_ENTRY, "REPEATED SELECT");
@@ -279,7 +278,6 @@ void cur_declare_end()
     gr->gr_flag &= ~(GR_F_REPEAT | GR_F_QUERY);
     esq->esq_flag |= ESQ_F_NO_CODE;
     declaration = Declaration{};
-    qry_reset();
 }
 
 void cur_recover()

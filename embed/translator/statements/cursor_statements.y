@@ -21,8 +21,8 @@ cursor_select:
   ;
 
 cursor_select_start:
-    SELECT                         { cur_select_start(nullptr, $1.s); }
-  | REPEAT SELECT                  { cur_select_start($1.s, $2.s); }
+    SELECT                         { qry_select_start_cursor(); cur_select_start(nullptr, $1.s); }
+  | REPEAT SELECT                  { qry_select_start_cursor(); cur_select_start($1.s, $2.s); }
   ;
 
 cursor_update:

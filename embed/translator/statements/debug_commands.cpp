@@ -1,6 +1,6 @@
-// The internal debug commands ("$_name" source lines): the command table,
-// the runner that looks a name up and runs or describes it, and the actions
-// of the driver's own state (help, echo, eq, kwl, who, str, label, arg, yy).
+// The internal debug commands ("$_name" source lines): the command table
+// that the scanner's runner looks names up in, and the actions of the
+// driver's own state (help, echo, eq, kwl, who, str, label, arg, yy).
 // Dumps go to the dump stream, the other output to standard output.
 #include <cctype>
 #include <cstdio>
@@ -21,11 +21,7 @@
 #include "statements/records.h"
 #include "symbols/symbols.h"
 
-const DBG_CMD *sc_dbglang = nullptr;
-
 namespace {
-
-constexpr int32_t kNameLimit = 10;
 
 const char *text_or_empty(const char *text) { return text != nullptr ? text : ""; }
 
@@ -139,28 +135,6 @@ void dbg_sqlca(char **, int32_t) { esqlca_dump(); }
 void dbg_sym(char **scan, int32_t) { sym_command(scan); }
 void dbg_with(char **, int32_t) { with_dump(); }
 
-bool same_name(const char *a, const std::string &b)
-{
-    std::size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return a[i] == '\0' && i == b.size();
-}
-
-const DBG_CMD *find_command(const std::string &name)
-{
-    for (const DBG_CMD &row : dbg_tab)
-        if (same_name(row.dbg_name, name))
-            return &row;
-    if (sc_dbglang != nullptr)
-        for (const DBG_CMD *row = sc_dbglang; row->dbg_name != nullptr; ++row)
-            if (same_name(row->dbg_name, name))
-                return row;
-    return nullptr;
-}
-
 }  // namespace
 
 const DBG_CMD dbg_tab[DBG_ROWS] = {
@@ -187,21 +161,3 @@ const DBG_CMD dbg_tab[DBG_ROWS] = {
     {0, "who", dbg_who, 0, "\t\tPrint the preprocessor banner"},
     {3, "yy", dbg_yy, 0, "\t\tToggle yydebug"},
 };
-
-void sc_dbgcomment(char **scan)
-{
-    char *at = *scan;
-    std::string name;
-    while (name.size() < kNameLimit && std::isalpha(static_cast<unsigned char>(*at)))
-        name += *at++;
-    if (const DBG_CMD *command = find_command(name); command != nullptr) {
-        if (*at == '?') {
-            SIfprintf(stdout, "    $_%s%s.\n", command->dbg_name, command->dbg_desc);
-            ++at;
-        } else {
-            command->dbg_func(&at, command->dbg_arg);
-        }
-    }
-    *scan = at;
-    SIflush(stdout);
-}

@@ -1,32 +1,16 @@
 /* The internal debug commands: a source line starting with "$_" names a
- * command that dumps translator state or changes a debug setting. */
+ * command that dumps translator state or changes a debug setting. The
+ * scanner runs them (sc_dbgcomment, scan/scanner.h) from the table that the
+ * host-language hook installs: dbg_tab. */
 #ifndef EMBED_TRANSLATOR_DEBUG_COMMANDS_H
 #define EMBED_TRANSLATOR_DEBUG_COMMANDS_H
 
 #include <cstdint>
 
-/* One command: dialect mask (1 DRAL, 2 ESQL), name, action with its
- * argument, description. The action receives the scan pointer (just after
- * the name) and may move it. */
-struct DBG_CMD {
-    int32_t dbg_mask;
-    const char *dbg_name;
-    void (*dbg_func)(char **scan, int32_t argument);
-    int32_t dbg_arg;
-    const char *dbg_desc;
-};
+#include "scan/scanner.h"
 
 constexpr int32_t DBG_ROWS = 22;
 
 extern const DBG_CMD dbg_tab[DBG_ROWS];
-
-/* The language-specific commands (null for C and C++), ended by a row
- * with a null name. */
-extern const DBG_CMD *sc_dbglang;
-
-/* Runs the command at `*scan` (just after "$_"): up to 10 letters name it;
- * "?" after the name prints its description. Moves `*scan` past what the
- * command used and flushes standard output. */
-void sc_dbgcomment(char **scan);
 
 #endif

@@ -83,14 +83,6 @@ const char *first_flag(const std::array<FLAG_TEXT, N> &table, int32_t mask)
 
 }  // namespace
 
-void stmt_flags(int32_t open, int32_t entry, const char *name)
-{
-    if (open != 0)
-        flag_warn(E_EQ0504_NOT_OPEN, name);
-    if (entry != 0)
-        flag_warn(E_EQ0505_NOT_ENTRY, name);
-}
-
 // ---- Transactions ----
 
 void tx_statement(int32_t call)

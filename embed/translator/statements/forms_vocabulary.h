@@ -88,6 +88,7 @@ constexpr int32_t FRS_KEYNAME_ROWS = 25;
 constexpr int32_t FRS_VALIDATE_ROWS = 5;
 constexpr int32_t FRS_ACTIVATE_ROWS = 6;
 constexpr int32_t FRS_ARROWKEY_ROWS = 4;
+constexpr int32_t FRS_CONTROLKEY_ROWS = 28;
 constexpr int32_t FRS_MODE_ROWS = 4;
 extern const FRS_OBJECT frs_objects[FRS_OBJECT_ROWS];
 extern const FRS_CONSTANT frs_constants[FRS_CONSTANT_ROWS];
@@ -95,6 +96,7 @@ extern const FRS_WORD frs_keynames[FRS_KEYNAME_ROWS];
 extern const FRS_WORD frs_validate[FRS_VALIDATE_ROWS];
 extern const FRS_WORD frs_activate[FRS_ACTIVATE_ROWS];
 extern const FRS_WORD frs_arrowkeys[FRS_ARROWKEY_ROWS];
+extern const FRS_WORD frs_controlkeys[FRS_CONTROLKEY_ROWS];
 extern const char *const frs_modes[FRS_MODE_ROWS];
 
 /* The statement steps, in this order: start, object, parent names, open,

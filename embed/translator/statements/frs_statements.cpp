@@ -3,7 +3,6 @@
 // check each word of a statement against them and write the object
 // selection (ZRiqset, or ZRinqset for the obsolete form) and one call per
 // item (ZRiqfsio, ZRstfsio, or ZRFRsaSetAttrio for a row's attributes).
-#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -161,10 +160,39 @@ const FRS_WORD frs_arrowkeys[FRS_ARROWKEY_ROWS] = {
 
 const char *const frs_modes[FRS_MODE_ROWS] = {"read", "update", "fill", "query"};
 
-namespace {
-
 // The control keys after "control": the letters, then esc and del.
-constexpr int32_t kControlLetters = 26;
+const FRS_WORD frs_controlkeys[FRS_CONTROLKEY_ROWS] = {
+    {"a", FRS_KEY_CONTROL_BASE + 0},
+    {"b", FRS_KEY_CONTROL_BASE + 1},
+    {"c", FRS_KEY_CONTROL_BASE + 2},
+    {"d", FRS_KEY_CONTROL_BASE + 3},
+    {"e", FRS_KEY_CONTROL_BASE + 4},
+    {"f", FRS_KEY_CONTROL_BASE + 5},
+    {"g", FRS_KEY_CONTROL_BASE + 6},
+    {"h", FRS_KEY_CONTROL_BASE + 7},
+    {"i", FRS_KEY_CONTROL_BASE + 8},
+    {"j", FRS_KEY_CONTROL_BASE + 9},
+    {"k", FRS_KEY_CONTROL_BASE + 10},
+    {"l", FRS_KEY_CONTROL_BASE + 11},
+    {"m", FRS_KEY_CONTROL_BASE + 12},
+    {"n", FRS_KEY_CONTROL_BASE + 13},
+    {"o", FRS_KEY_CONTROL_BASE + 14},
+    {"p", FRS_KEY_CONTROL_BASE + 15},
+    {"q", FRS_KEY_CONTROL_BASE + 16},
+    {"r", FRS_KEY_CONTROL_BASE + 17},
+    {"s", FRS_KEY_CONTROL_BASE + 18},
+    {"t", FRS_KEY_CONTROL_BASE + 19},
+    {"u", FRS_KEY_CONTROL_BASE + 20},
+    {"v", FRS_KEY_CONTROL_BASE + 21},
+    {"w", FRS_KEY_CONTROL_BASE + 22},
+    {"x", FRS_KEY_CONTROL_BASE + 23},
+    {"y", FRS_KEY_CONTROL_BASE + 24},
+    {"z", FRS_KEY_CONTROL_BASE + 25},
+    {"esc", FRS_KEY_CONTROL_ESC},
+    {"del", FRS_KEY_CONTROL_DEL},
+};
+
+namespace {
 
 template <typename Row, int32_t N>
 const Row *find_word(const Row (&table)[N], const char *word)
@@ -476,13 +504,8 @@ void frs_close()
 int32_t frsck_valmap(const char *word)
 {
     if (same_prefix(word, "control")) {
-        const char *key = word + 7;
-        if (std::strlen(key) == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
-            return FRS_KEY_CONTROL_BASE + (std::tolower(static_cast<unsigned char>(key[0])) - 'a');
-        if (same_word(key, "esc"))
-            return FRS_KEY_CONTROL_ESC;
-        if (same_word(key, "del"))
-            return FRS_KEY_CONTROL_DEL;
+        if (const FRS_WORD *key = find_word(frs_controlkeys, word + 7); key != nullptr)
+            return key->value;
     } else if (same_prefix(word, "pf")) {
         const int32_t n = number_after(word, 2);
         if (n >= 1 && n <= FRS_KEY_PF_MAX)

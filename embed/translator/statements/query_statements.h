@@ -77,7 +77,8 @@ void qry_wild_column(const char *qualifier);
 void qry_table(const char *table);
 void qry_correlation(const char *name);
 
-/* The start of a cursor declaration's SELECT. */
+/* The start of a cursor declaration's SELECT (the grammar calls it before
+ * cur_select_start). */
 void qry_select_start_cursor();
 
 /* The WHERE clause given by one host variable (in gr): its value is the
@@ -119,7 +120,8 @@ void qry_delete_searched();
 /* `first`, `separator` and `second` joined, in the grammar's pool. */
 const char *qry_joined(const char *first, const char *separator, const char *second);
 
-/* Forgets a half-read statement (error recovery). */
+/* Forgets a half-read statement (error recovery) and what a cursor
+ * declaration leaves (after cur_declare_end). */
 void qry_reset();
 
 /* ---- Search conditions and expressions (search_conditions.cpp) ---- */

@@ -159,7 +159,7 @@ disconnect_name:
 declare_statement:
     declare_keyword declare_table_tail   { decl_table_end(); }
   | declare_keyword declare_names NAME   { decl_statement_word($3.s); }
-  | declare_keyword cursor_name CURSOR FOR   { cur_declare_start($2.s); } cursor_source   { cur_declare_end(); }
+  | declare_keyword cursor_name CURSOR FOR   { cur_declare_start($2.s); } cursor_source   { cur_declare_end(); qry_reset(); }
   ;
 
 declare_keyword:

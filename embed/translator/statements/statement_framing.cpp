@@ -23,18 +23,21 @@
 #include "grammar_state.h"
 #include "scan/scanner.h"
 #include "scan/select_capture.h"
-#include "statements/copy_statements.h"
-#include "statements/forms_statements.h"
-#include "statements/fourgl_statements.h"
 #include "statements/records.h"
 #include "statements/retrieve_list.h"
 #include "symbols/identifier_buffers.h"
 
+std::span<const GR_KIND_ROUTINES> gr_kind_routines;
+
 namespace {
 
-// The message bison passes for a syntax error; the only other one it
-// passes is that of a stack overflow.
-constexpr const char *kSyntaxError = "syntax error";
+// The end of its query text that a kind of statement adds, when it has one.
+void end_query_of(int32_t kind)
+{
+    if (kind < static_cast<int32_t>(gr_kind_routines.size()) &&
+        gr_kind_routines[static_cast<std::size_t>(kind)].gk_query_end != nullptr)
+        gr_kind_routines[static_cast<std::size_t>(kind)].gk_query_end();
+}
 
 // The flags the recovery statement clears. A COPY TABLE broken off before
 // its end leaves its copy flags behind too: the next statement must not set
@@ -165,7 +168,7 @@ void gr_end_sql()
     switch_eos_off();
     if ((gr->gr_flag & GR_F_DONE) == 0) {
         if ((gr->gr_flag & (GR_F_REPEAT | GR_F_COPY_PROGRAM)) == GR_F_COPY_PROGRAM)
-            copy_handler_end();
+            end_query_of(GR_K_TEXT);
         close_query();
     }
     // The block is closed here, so a later recovery must not close it again.
@@ -258,9 +261,10 @@ void gr_end_recovery()
     if ((eq->eq_flags & EQ_BLANK_PAD) != 0)
         sqmods(SQ_BLANK_PAD_OFF);
     switch_eos_off();
-    // A forms statement broken off inside its block.
-    frm_recover();
-    fgl_recover();
+    // A forms or 4GL statement broken off inside its block.
+    for (const GR_KIND_ROUTINES &kind : gr_kind_routines)
+        if (kind.gk_recover != nullptr)
+            kind.gk_recover();
     if ((gr->gr_flag & (GR_F_QUERY | GR_F_BLOCK)) != 0 && (esq->esq_flag & ESQ_F_NO_CODE) == 0)
         gen_block(1, nullptr);
     if ((esq->esq_flag & ESQ_F_CAPTURE) != 0)
@@ -283,25 +287,6 @@ void gr_host_code(const char *text)
         gr->gr_flag |= GR_F_HOST_CODE;
     }
     gen_host(G_H_CODE, text);
-}
-
-void gr_parse_error(const char *message)
-{
-    sc_hostvar = 0;
-    if (message == nullptr || std::strcmp(message, kSyntaxError) != 0) {
-        er_write(E_EQ0240_STACK_OVERFLOW, EQ_FATAL, 0);
-        return;
-    }
-    const int32_t token = gr_lookahead();
-    const char *text = yylval.s;
-    if (token == TK_HOSTLINE)
-        er_write(E_EQ0242_SYNTAX_HOST_LINE, EQ_ERROR, 0);
-    else if (text == nullptr)
-        er_write(E_EQ0241_SYNTAX_NO_TEXT, EQ_ERROR, 0);
-    else if (token == 0)
-        er_write(E_EQ0245_SYNTAX_AT_END, EQ_ERROR, 0);
-    else
-        er_write(E_EQ0244_SYNTAX_AT_TOKEN, EQ_ERROR, 1, text);
 }
 
 int32_t gr_trace_switch() { return yydebug; }

@@ -49,7 +49,7 @@ constexpr std::size_t kNumberRoom = 60;
 std::array<char, kNumberRoom> number_texts{};
 std::size_t numbers_used = 0;
 
-int32_t statement_mask(int32_t stmtid)
+int32_t with_stmtmask(int32_t stmtid)
 {
     switch (stmtid) {
     case WITH_DISPLAY:
@@ -63,7 +63,7 @@ int32_t statement_mask(int32_t stmtid)
     }
 }
 
-int32_t class_bit(int32_t word)
+int32_t with_idmask(int32_t word)
 {
     switch (word) {
     case W_STARTROW:
@@ -101,7 +101,7 @@ const WITH_WORD *word_of_id(int32_t id)
 
 const WITH_PAIR *find_pair(int32_t wcid, int32_t word)
 {
-    const int32_t mask = statement_mask(EQFWGIinfo.gi_stmtid);
+    const int32_t mask = with_stmtmask(EQFWGIinfo.gi_stmtid);
     for (const WITH_PAIR &row : with_pairs)
         if (row.wcid == wcid && row.word == word && (row.statements & mask) != 0)
             return &row;
@@ -196,7 +196,7 @@ EQFWGI_INFO *EQFWopen(int32_t stmtid)
     EQFWGIinfo = EQFWGI_INFO{};
     EQFWGIinfo.gi_stmtid = stmtid;
     numbers_used = 0;
-    const int32_t mask = statement_mask(stmtid);
+    const int32_t mask = with_stmtmask(stmtid);
     bool any = false;
     for (const WITH_PAIR &row : with_pairs)
         any = any || (row.statements & mask) != 0;
@@ -215,7 +215,7 @@ void EQFWwcoption(const char *option, const char *value)
         refuse(E_EQ0451_WITH_WORD, option, value);
         return;
     }
-    const int32_t mask = statement_mask(EQFWGIinfo.gi_stmtid);
+    const int32_t mask = with_stmtmask(EQFWGIinfo.gi_stmtid);
     const WITH_STYLE *pair = nullptr;
     for (const WITH_STYLE &row : with_styles)
         if (row.option == name->id && row.value == style->id && (row.statements & mask) != 0)
@@ -252,7 +252,7 @@ void EQFWsuboption(const char *suboption, int32_t type, const char *value, SYM *
             text = number_text(row->default_value);
         } else if (type == T_CHAR) {
             if (const WITH_WORD *word = find_word(value, WITH_K_SUBVALUE); word != nullptr) {
-                if ((word->klass & class_bit(name->id)) == 0) {
+                if ((word->klass & with_idmask(name->id)) == 0) {
                     refuse(E_EQ0456_WITH_VALUE, value, suboption);
                     return;
                 }

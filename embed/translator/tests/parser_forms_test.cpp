@@ -8,29 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "esq_state.h"
 #include "parser_support.h"
-#include "scan_support.h"
-#include "test_support.h"
 
 namespace {
 
-using esqltest::BlockRow;
-using esqltest::compact;
-using esqltest::last_block;
-using esqltest::message_codes;
-using esqltest::parse_text;
-using esqltest::Parsed;
+using namespace esqltest;
 
 const std::string kDeclarations =
     "EXEC SQL BEGIN DECLARE SECTION;\n"
     "int x; int len; short ind; char ans[20]; float f; int *frm; struct sqlda_ *sqlda;\n"
     "EXEC SQL END DECLARE SECTION;\n";
 
-class ParserForms : public ::testing::Test {
-protected:
-    void TearDown() override { esqltest::reset_state(); }
-};
+class ParserForms : public ParserFixture {};
 
 // The selection of the frs object and its end.
 std::string frs_block(const std::string &items)

@@ -9,19 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "esq_state.h"
 #include "parser_support.h"
-#include "scan_support.h"
-#include "test_support.h"
 
 namespace {
 
-using esqltest::BlockRow;
-using esqltest::compact;
-using esqltest::last_block;
-using esqltest::message_codes;
-using esqltest::parse_text;
-using esqltest::Parsed;
+using namespace esqltest;
 
 const std::string kDeclarations =
     "EXEC SQL BEGIN DECLARE SECTION;\n"
@@ -30,10 +22,7 @@ const std::string kDeclarations =
     "EXEC SQL END DECLARE SECTION;\n"
     "int myfunc();\n";
 
-class ParserItems : public ::testing::Test {
-protected:
-    void TearDown() override { esqltest::reset_state(); }
-};
+class ParserItems : public ParserFixture {};
 
 // SET_SQL with 27 items, one more than a statement takes.
 std::string too_many_settings()

@@ -7,29 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "esq_state.h"
 #include "parser_support.h"
-#include "scan_support.h"
-#include "test_support.h"
 
 namespace {
 
-using esqltest::BlockRow;
-using esqltest::compact;
-using esqltest::last_block;
-using esqltest::message_codes;
-using esqltest::parse_text;
-using esqltest::Parsed;
+using namespace esqltest;
 
 const std::string kDeclarations =
     "EXEC SQL BEGIN DECLARE SECTION;\n"
     "int n; char t[64]; char buf[200]; float f;\n"
     "EXEC SQL END DECLARE SECTION;\n";
 
-class ParserRuntimeStatements : public ::testing::Test {
-protected:
-    void TearDown() override { esqltest::reset_state(); }
-};
+class ParserRuntimeStatements : public ParserFixture {};
 
 // QAprintf with `arguments`, padded to its 13 arguments.
 std::string printf_call(const std::string &arguments) { return esqltest::padded_call("QAprintf", arguments, 13); }

@@ -1,8 +1,9 @@
 /* In-process translation for the parser's tests: a source text parsed as
  * the main file of a fresh C file group, with the generated code, the
  * standard output (messages, dumps, traces), the parse result and a fatal
- * end collected, small readers of what a parse left behind, and the row
- * of the statement tables that compare a statement's block. */
+ * end collected, small readers of what a parse left behind, the row of the
+ * statement tables that compare a statement's block, and the fixture of
+ * the parser's tests. */
 #ifndef EMBED_TRANSLATOR_TESTS_PARSER_SUPPORT_H
 #define EMBED_TRANSLATOR_TESTS_PARSER_SUPPORT_H
 
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "esq_state.h"
+#include "scan_support.h"
 #include "symbols/symbols.h"
 #include "test_support.h"
 
@@ -86,6 +89,13 @@ void expect_calls_after_init(const std::string &declarations, const std::string 
  * code holds `code` (both compacted) and that the messages are `codes`. */
 void expect_code_within(const std::string &declarations, const std::string &statement, const std::string &code,
                         const std::string &codes, uint32_t flags = 0);
+
+/* The fixture of a parser test: each test leaves the translator's state as
+ * a fresh run has it. */
+class ParserFixture : public ::testing::Test {
+protected:
+    void TearDown() override { reset_state(); }
+};
 
 /* The name of a parameterised case: its row's label. */
 template <class Row>

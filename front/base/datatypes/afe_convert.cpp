@@ -2,8 +2,9 @@
 // nulls first, then fast paths for numbers, fixed and varying strings and
 // dates, the facility's conversions of decimals under an exception handler,
 // and adc_cvinto for the rest, whose refusals are reworded to name both
-// types. Forms, the display formats and the embedded run time convert every
-// value through here.
+// types; and the same conversion under the handler that turns arithmetic
+// exceptions into errors. Forms, the display formats and the embedded run
+// time convert every value through here.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -211,4 +212,10 @@ DB_STATUS convert_value(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target
 extern "C" DB_STATUS afe_cvinto(ADF_CB *cb, DB_DATA_VALUE *source, DB_DATA_VALUE *target)
 {
     return afe::entry_guarded(cb, [&] { return convert_value(cb, source, target); });
+}
+
+extern "C" DB_STATUS ZRAFcwhConvertWithHandler(ADF_CB *cb, DB_DATA_VALUE *source,
+                                               DB_DATA_VALUE *target)
+{
+    return afe::guarded_conversion(cb, ZRAFcehConversionErrorHandler, afe_cvinto, source, target);
 }

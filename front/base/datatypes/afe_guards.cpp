@@ -1,11 +1,12 @@
 // Arithmetic exceptions around the front end's conversions: the facility's
 // conversions inside afe_cvinto run under ZRAFadfxhdlr, which lets the
 // facility's adx_handler settle the exception by the session's math mode,
-// and ZRAFcwhConvertWithHandler runs a whole afe_cvinto under
-// ZRAFcehConversionErrorHandler, which turns overflows and underflows into
-// errors. Either way the guarded call returns the handler's status instead
-// of the process ending. An exported entry that converts or computes values
-// and finds no handler of its caller's in force runs in a frame of its own.
+// and ZRAFcwhConvertWithHandler (with afe_cvinto) runs a whole afe_cvinto
+// under ZRAFcehConversionErrorHandler, which turns overflows and underflows
+// into errors. Either way the guarded call returns the handler's status
+// instead of the process ending. An exported entry that converts or
+// computes values and finds no handler of its caller's in force runs in a
+// frame of its own.
 #include <portlayer/ex.h>
 
 #include "adf_errors.h"
@@ -83,9 +84,15 @@ int32_t entry_handler(EX_ARGS *args)
 
 namespace afe {
 
+DB_STATUS guarded_conversion(ADF_CB *cb, int32_t (*handler)(EX_ARGS *), Conversion convert,
+                             DB_DATA_VALUE *from, DB_DATA_VALUE *into)
+{
+    return run_guarded(cb, handler, [&] { return convert(cb, from, into); });
+}
+
 DB_STATUS guarded_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into)
 {
-    return run_guarded(cb, ZRAFadfxhdlr, [&] { return adc_cvinto(cb, from, into); });
+    return guarded_conversion(cb, ZRAFadfxhdlr, adc_cvinto, from, into);
 }
 
 DB_STATUS entry_guarded(ADF_CB *cb, DB_STATUS (*call)(void *context), void *context)
@@ -116,11 +123,4 @@ extern "C" int32_t ZRAFadfxhdlr(EX_ARGS *args)
         }
     handler_status = E_DB_OK;
     return EX_RESIGNAL;
-}
-
-extern "C" DB_STATUS ZRAFcwhConvertWithHandler(ADF_CB *cb, DB_DATA_VALUE *source,
-                                               DB_DATA_VALUE *target)
-{
-    return run_guarded(cb, ZRAFcehConversionErrorHandler,
-                       [&] { return afe_cvinto(cb, source, target); });
 }

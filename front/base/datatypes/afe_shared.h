@@ -13,6 +13,8 @@
 
 #include "adf.h"
 
+struct EX_ARGS;
+
 namespace afe {
 
 /* The value proper: the positive id and, for a nullable value, one byte
@@ -102,6 +104,13 @@ DB_STATUS record_without_text(ADF_CB *cb, int32_t code);
 /* adc_cvinto guarded by ZRAFadfxhdlr: an arithmetic exception raised
  * inside it ends the call with the status the facility's adx_handler gave. */
 DB_STATUS guarded_cvinto(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
+
+/* A conversion run under one of the guards' handlers (ZRAFadfxhdlr or
+ * ZRAFcehConversionErrorHandler), for the session block `cb`: its status,
+ * or the handler's when the handler ended it. */
+using Conversion = DB_STATUS (*)(ADF_CB *cb, DB_DATA_VALUE *from, DB_DATA_VALUE *into);
+DB_STATUS guarded_conversion(ADF_CB *cb, int32_t (*handler)(EX_ARGS *), Conversion convert,
+                             DB_DATA_VALUE *from, DB_DATA_VALUE *into);
 
 /* call(context), the work of an exported entry that converts or computes
  * values. With a handler of the caller's in force, the call is all; with

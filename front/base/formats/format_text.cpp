@@ -1,13 +1,15 @@
 // The text helpers the display formats build on: the text and length of a
 // character value, the length without trailing white space, the t format's
-// backslash sequences in both directions, one line of a c format, and the
-// mirroring of right-to-left text.
+// backslash sequences in both directions, one line of a c format, the
+// mirroring of right-to-left text, text placed right, left or centred, the
+// session's decimal character, and the checks of a display value.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
 #include "base/datatypes/afe_shared.h"
+#include "base/formats/display_shared.h"
 #include "base/formats/format_shared.h"
 
 namespace {
@@ -189,4 +191,78 @@ extern "C" void f_revrsbuf(int32_t len, int32_t mirror, char *buf)
                 break;
             }
         }
+}
+
+namespace display {
+
+char decimal_char(const ADF_CB *cb)
+{
+    return cb->adf_decimal_given ? static_cast<char>(cb->adf_decimal_char & 0xff) : '.';
+}
+
+DB_STATUS check_kind(ADF_CB *cb, const DB_DATA_VALUE *d)
+{
+    if (d->db_datatype == DB_LTXT_TYPE)
+        return E_DB_OK;
+    return fmt::error_with_number(cb, E_FM6003_NOT_LONGTEXT, d->db_datatype);
+}
+
+DB_STATUS check_capacity(ADF_CB *cb, const DB_DATA_VALUE *d, int32_t columns)
+{
+    if (capacity(d) >= columns)
+        return E_DB_OK;
+    const int32_t length = d->db_length;
+    return afe_error(cb, E_FM6004_DISPLAY_TOO_SMALL, 4, 4, &length, 4, &columns);
+}
+
+}  // namespace display
+
+extern "C" void f_strrgt(char *src, int32_t srclen, char *dst, int32_t dstlen)
+{
+    if (src == nullptr || dst == nullptr || dstlen <= 0)
+        return;
+    const int32_t n = f_lentrmwhite(src, std::max(0, std::min(srclen, dstlen)));
+    if (src + n == dst + dstlen)
+        return;
+    for (int32_t i = n - 1; i >= 0; --i)
+        dst[dstlen - n + i] = src[i];
+    std::memset(dst, ' ', static_cast<std::size_t>(dstlen - n));
+}
+
+extern "C" void f_strlft(char *src, int32_t srclen, char *dst, int32_t dstlen)
+{
+    if (src == nullptr || dst == nullptr || dstlen <= 0)
+        return;
+    int32_t skip = 0;
+    while (skip < srclen && fmt::is_white(src[skip]))
+        ++skip;
+    if (src == dst && srclen == dstlen && skip == 0)
+        return;
+    const int32_t n = std::min(srclen - skip, dstlen);
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = src[skip + i];
+    std::memset(dst + n, ' ', static_cast<std::size_t>(dstlen - n));
+}
+
+extern "C" void f_strctr(char *src, int32_t srclen, char *dst, int32_t dstlen)
+{
+    if (src == nullptr || dst == nullptr || dstlen <= 0)
+        return;
+    int32_t skip = 0;
+    while (skip < srclen && src[skip] == ' ')
+        ++skip;
+    char *start = src + skip;
+    const int32_t n = f_lentrmwhite(start, std::max(0, std::min(srclen - skip, dstlen)));
+    if (dst == src && skip == 0 && n >= dstlen)
+        return;   // already in place
+    const int32_t left = (dstlen - n) / 2;
+    char *target = dst + left;
+    if (target > start)
+        for (int32_t i = n - 1; i >= 0; --i)
+            target[i] = start[i];
+    else
+        for (int32_t i = 0; i < n; ++i)
+            target[i] = start[i];
+    std::memset(dst, ' ', static_cast<std::size_t>(left));
+    std::memset(target + n, ' ', static_cast<std::size_t>(dstlen - n - left));
 }

@@ -82,113 +82,102 @@ char group_separator(char decimal) { return decimal == '.' ? ',' : '.'; }
 
 }  // namespace
 
-extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_data, int32_t is_zero,
-                        int32_t is_negative, int32_t is_fraction)
+namespace {
+
+// A numeric template being filled: its positions, the display text it
+// fills, the session's decimal character and group separator, and the
+// number's sign.
+struct Filling {
+    const Position *pos;
+    int32_t n;      // positions
+    int32_t w;      // display width
+    char *out;
+    char d;
+    char g;
+    bool negative;
+    char s;         // the sign a '+' position shows
+};
+
+// The positions after the decimal point: the fraction's digits (zeros when
+// they run out), sign marks, escaped characters as they are.
+void place_fraction(const Filling &t, int32_t dot, const char *fraction)
 {
-    const int32_t w = std::clamp(fmt->fmt_width, 0, kMaxTemplateWidth);
-    char *out = reinterpret_cast<char *>(display_data) + 2;
-    display::set_count(display_data, w);
-    std::memset(out, ' ', static_cast<std::size_t>(w));
-    Position pos[kMaxTemplateWidth];
-    const int32_t n = fmt->fmt_width > kMaxTemplateWidth ? 0 : template_positions(fmt, pos);
-    if (n == 0)
-        return E_FM600A_BAD_TEMPLATE;
-    const char d = display::decimal_char(cb);
-    const char g = group_separator(d);
-    int32_t dot = -1;
-    bool has_n = false;
-    for (int32_t i = 0; i < n; ++i) {
-        if (!pos[i].escaped && pos[i].c == '.')
-            dot = i;
-        has_n = has_n || (!pos[i].escaped && pos[i].c == 'n');
+    t.out[dot] = t.d;
+    for (int32_t i = dot + 1; i < t.n; ++i) {
+        const char c = t.pos[i].c;
+        if (t.pos[i].escaped)
+            t.out[i] = c;
+        else if (is_digit_position(c))
+            t.out[i] = *fraction != '\0' && fmt::is_digit(*fraction) ? *fraction++ : '0';
+        else if (is_sign_mark(c))
+            t.out[i] = t.negative ? c : ' ';
+        else if (c == '+')
+            t.out[i] = t.s;
+        else if (c == '.')
+            t.out[i] = t.d;
+        else if (is_pair_start(t.pos, t.n, i))
+            show_pair(t.pos, i++, t.negative, t.out);
+        else
+            t.out[i] = c;
     }
-    if (!has_n && is_zero && !is_negative)
-        return E_DB_OK;
-    if (is_negative && !has_sign_position(pos, n))
-        return W_FM1000_NO_ROOM;
-    const char s = is_negative ? '-' : '+';
-    while (*number == ' ')
-        ++number;
-    if (*number == '-')
-        ++number;
-    while (*number == ' ')
-        ++number;
-    if (std::strchr(number, '*') != nullptr)
-        return W_FM1000_NO_ROOM;   // the conversion found no room for the number
-    const char *point = std::strchr(number, d);
-    const auto int_len = static_cast<int32_t>(point != nullptr ? point - number : std::strlen(number));
-    const char *fraction = point != nullptr ? point + 1 : "";
+}
 
-    if (dot >= 0) {
-        out[dot] = d;
-        for (int32_t i = dot + 1; i < n; ++i) {
-            const char c = pos[i].c;
-            if (pos[i].escaped)
-                out[i] = c;
-            else if (is_digit_position(c))
-                out[i] = *fraction != '\0' && fmt::is_digit(*fraction) ? *fraction++ : '0';
-            else if (is_sign_mark(c))
-                out[i] = is_negative ? c : ' ';
-            else if (c == '+')
-                out[i] = s;
-            else if (c == '.')
-                out[i] = d;
-            else if (is_pair_start(pos, n, i))
-                show_pair(pos, i++, is_negative, out);
-            else
-                out[i] = c;
+// The integer digits, right to left from position `i` (which ends before
+// the leading positions): E_DB_OK, W_FM1000_NO_ROOM when the digits do not
+// fit, or E_FM600A_BAD_TEMPLATE.
+int32_t place_integer(const Filling &t, int32_t dot, const char *number, int32_t int_len,
+                      int32_t &i, bool &sign_shown)
+{
+    int32_t k = int_len - 1;
+    while (k >= 0) {
+        if (i < 0)
+            return W_FM1000_NO_ROOM;
+        const char c = t.pos[i].c;
+        const bool last = dot < 0 && i == t.n - 1;
+        if (t.pos[i].escaped) {
+            t.out[i] = c;
+        } else if (is_closing_mark(c) && last) {
+            t.out[i] = t.negative ? c : ' ';
+            sign_shown = true;
+        } else if ((c == '+' || c == '-') && last && i > 0 && t.pos[i - 1].c != '+' &&
+                   t.pos[i - 1].c != '-') {
+            t.out[i] = t.negative ? '-' : c == '+' ? '+' : ' ';
+            sign_shown = true;
+        } else if (is_digit_position(c) || c == '(' || c == '<' || c == '[' || c == '{' ||
+                   is_closing_mark(c) || c == '+' || c == '-') {
+            t.out[i] = number[k--];
+        } else if (c == ',') {
+            t.out[i] = t.g;
+        } else if (c == '.') {
+            t.out[i] = t.d;
+        } else if (i > 0 && is_pair_start(t.pos, t.n, i - 1)) {
+            show_pair(t.pos, --i, t.negative, t.out);
+            sign_shown = true;
+        } else if (c == ' ') {
+            t.out[i] = ' ';
+        } else {
+            return E_FM600A_BAD_TEMPLATE;
         }
+        --i;
     }
+    return E_DB_OK;
+}
 
-    int32_t i = dot >= 0 ? dot - 1 : n - 1;
-    bool sign_shown = false;
-    if (!is_zero && !is_fraction) {
-        int32_t k = int_len - 1;
-        while (k >= 0) {
-            if (i < 0)
-                return W_FM1000_NO_ROOM;
-            const char c = pos[i].c;
-            const bool last = dot < 0 && i == n - 1;
-            if (pos[i].escaped) {
-                out[i] = c;
-            } else if (is_closing_mark(c) && last) {
-                out[i] = is_negative ? c : ' ';
-                sign_shown = true;
-            } else if ((c == '+' || c == '-') && last && i > 0 && pos[i - 1].c != '+' &&
-                       pos[i - 1].c != '-') {
-                out[i] = is_negative ? '-' : c == '+' ? '+' : ' ';
-                sign_shown = true;
-            } else if (is_digit_position(c) || c == '(' || c == '<' || c == '[' || c == '{' ||
-                       is_closing_mark(c) || c == '+' || c == '-') {
-                out[i] = number[k--];
-            } else if (c == ',') {
-                out[i] = g;
-            } else if (c == '.') {
-                out[i] = d;
-            } else if (i > 0 && is_pair_start(pos, n, i - 1)) {
-                show_pair(pos, --i, is_negative, out);
-                sign_shown = true;
-            } else if (c == ' ') {
-                out[i] = ' ';
-            } else {
-                return E_FM600A_BAD_TEMPLATE;
-            }
-            --i;
-        }
-    }
-    if (is_negative && i < 0 && !sign_shown)
-        return W_FM1000_NO_ROOM;
-
-    // Leading positions: fill, floating currency symbol and sign marks.
+// The leading positions, right to left from `i`: fill, the floating
+// currency symbol and sign marks. E_DB_OK, W_FM1000_NO_ROOM when the
+// currency symbol does not fit, or E_FM600A_BAD_TEMPLATE.
+int32_t fill_leading(const ADF_CB *cb, const Filling &t, int32_t i)
+{
     const int32_t leading = i;
     bool stars = false;
     std::string blanked;   // characters left blank from here on
     auto separator_right = [&](int32_t at) {
-        return at + 1 <= leading && !pos[at + 1].escaped && pos[at + 1].c == ',';
+        return at + 1 <= leading && !t.pos[at + 1].escaped && t.pos[at + 1].c == ',';
     };
+    char *out = t.out;
     for (; i >= 0; --i) {
-        const char c = pos[i].c;
-        if (pos[i].escaped) {
+        const char c = t.pos[i].c;
+        if (t.pos[i].escaped) {
             out[i] = c;
             continue;
         }
@@ -222,23 +211,23 @@ extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_da
                 std::memcpy(out + end - length + 1, symbol, static_cast<std::size_t>(length));
             } else {
                 std::memmove(out + end + 1 - length, out + end + 1,
-                             static_cast<std::size_t>(w - end - 1));
-                std::memcpy(out + w - length, symbol, static_cast<std::size_t>(length));
+                             static_cast<std::size_t>(t.w - end - 1));
+                std::memcpy(out + t.w - length, symbol, static_cast<std::size_t>(length));
             }
             i = end - length + 1;
             blanked += "$,.";
         } else if (c == '+' || is_sign_mark(c)) {
             const int32_t at = separator_right(i) ? i + 1 : i;
             out[i] = ' ';
-            out[at] = c == '+' ? s : is_negative ? c : ' ';
+            out[at] = c == '+' ? t.s : t.negative ? c : ' ';
             blanked += c;
             blanked += ",.";
         } else if (c == ',') {
-            out[i] = g;
+            out[i] = t.g;
         } else if (c == '.') {
-            out[i] = d;
-        } else if (i > 0 && is_pair_start(pos, n, i - 1)) {
-            show_pair(pos, --i, is_negative, out);
+            out[i] = t.d;
+        } else if (i > 0 && is_pair_start(t.pos, t.n, i - 1)) {
+            show_pair(t.pos, --i, t.negative, out);
         } else if (c == ' ') {
             out[i] = ' ';
         } else {
@@ -246,6 +235,58 @@ extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_da
         }
     }
     return E_DB_OK;
+}
+
+}  // namespace
+
+extern "C" int32_t f_nt(ADF_CB *cb, char *number, FMT *fmt, uint16_t *display_data, int32_t is_zero,
+                        int32_t is_negative, int32_t is_fraction)
+{
+    const int32_t w = std::clamp(fmt->fmt_width, 0, kMaxTemplateWidth);
+    char *out = reinterpret_cast<char *>(display_data) + 2;
+    display::set_count(display_data, w);
+    std::memset(out, ' ', static_cast<std::size_t>(w));
+    Position pos[kMaxTemplateWidth];
+    const int32_t n = fmt->fmt_width > kMaxTemplateWidth ? 0 : template_positions(fmt, pos);
+    if (n == 0)
+        return E_FM600A_BAD_TEMPLATE;
+    const char d = display::decimal_char(cb);
+    int32_t dot = -1;
+    bool has_n = false;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!pos[i].escaped && pos[i].c == '.')
+            dot = i;
+        has_n = has_n || (!pos[i].escaped && pos[i].c == 'n');
+    }
+    if (!has_n && is_zero && !is_negative)
+        return E_DB_OK;
+    if (is_negative && !has_sign_position(pos, n))
+        return W_FM1000_NO_ROOM;
+    const Filling t{pos, n, w, out, d, group_separator(d), is_negative != 0, is_negative ? '-' : '+'};
+    while (*number == ' ')
+        ++number;
+    if (*number == '-')
+        ++number;
+    while (*number == ' ')
+        ++number;
+    if (std::strchr(number, '*') != nullptr)
+        return W_FM1000_NO_ROOM;   // the conversion found no room for the number
+    const char *point = std::strchr(number, d);
+    const auto int_len = static_cast<int32_t>(point != nullptr ? point - number : std::strlen(number));
+    const char *fraction = point != nullptr ? point + 1 : "";
+
+    if (dot >= 0)
+        place_fraction(t, dot, fraction);
+    int32_t i = dot >= 0 ? dot - 1 : n - 1;
+    bool sign_shown = false;
+    if (!is_zero && !is_fraction) {
+        if (const int32_t status = place_integer(t, dot, number, int_len, i, sign_shown);
+            status != E_DB_OK)
+            return status;
+    }
+    if (is_negative && i < 0 && !sign_shown)
+        return W_FM1000_NO_ROOM;
+    return fill_leading(cb, t, i);
 }
 
 extern "C" int32_t f_escchrin(char *template_, char *c)
@@ -433,6 +474,129 @@ namespace {
 
 bool makes_invalid(char c) { return c != '\0' && std::strchr("!\"#%&'/:;=?\\^_~@`", c) != nullptr; }
 
+// The number a field holds once the typed character is in it: its digits
+// and decimal point, its sign (a minus before the digits, brackets, "cr"
+// or "db"), and where the typed digit went.
+struct TypedNumber {
+    std::string number;
+    bool negative = false;
+    bool first_zero = false;     // the first digit is 0
+    bool replaced = false;       // the typed digit replaced a fraction digit
+    std::size_t typed_count = 0; // the number's length up to the typed digit
+};
+
+// Reads the field with the digit `ch` (when `typing`) typed at `insert_at`;
+// a character that makes the field invalid sets *invalid. False when a
+// digit typed after the point has no digit to replace (the field is then
+// invalid).
+bool read_typed(const std::string &field, std::size_t insert_at, char ch, bool typing, char d,
+                TypedNumber &typed, int32_t *invalid)
+{
+    bool have_point = false, have_digit = false;
+    std::size_t j = 0;
+    while (j < field.size() && fmt::is_white(field[j]))
+        ++j;
+    for (;; ++j) {
+        if (typing && j == insert_at) {
+            typed.number += ch;
+            typed.typed_count = typed.number.size();
+            if (!have_digit)
+                typed.first_zero = ch == '0';
+            have_digit = true;
+            if (have_point) {
+                if (j >= field.size() || !fmt::is_digit(field[j])) {
+                    *invalid = 1;
+                    return false;
+                }
+                typed.replaced = true;
+                continue;   // the typed digit takes the place of this one
+            }
+        }
+        if (j >= field.size())
+            break;
+        const char c = field[j];
+        const char next = j + 1 < field.size() ? fmt::lower(field[j + 1]) : '\0';
+        if (makes_invalid(c)) {
+            *invalid = 1;
+        } else if (std::strchr("()<>[]{}", c) != nullptr) {
+            typed.negative = true;
+        } else if (c == '-') {
+            typed.negative = typed.negative || !have_digit;
+        } else if ((fmt::lower(c) == 'c' && next == 'r') || (fmt::lower(c) == 'd' && next == 'b')) {
+            typed.negative = true;
+            ++j;
+        } else if (fmt::is_digit(c)) {
+            if (!have_digit)
+                typed.first_zero = c == '0';
+            have_digit = true;
+            typed.number += c;
+        } else if (c == d) {
+            if (!have_point)
+                typed.number += c;
+            have_point = true;
+        } else if (fmt::is_letter(c)) {
+            *invalid = 1;
+        } else if (fmt::is_white(c) && have_digit) {
+            *invalid = 1;
+        }
+    }
+    return true;
+}
+
+// The cursor in the field `out` shown anew (width w) after `ch`: after the
+// point or the last digit, or at the template's point when the point was
+// typed into a field without digits (which then shows a zero for each
+// digit position after the point); after a typed digit, past that digit.
+// Other characters leave `current`.
+int32_t cursor_after(FMT *fmt, char ch, char d, bool typing, const TypedNumber &typed, char *out,
+                     int32_t w, int32_t current)
+{
+    auto has_digit = [&] {
+        for (int32_t k = 0; k < w; ++k)
+            if (fmt::is_digit(out[k]))
+                return true;
+        return false;
+    };
+    if (ch == '\0' || ch == d) {
+        const char *point = std::strchr(out, d);
+        int32_t at = 0;
+        if (point != nullptr) {
+            at = static_cast<int32_t>(point - out);
+        } else if (has_digit()) {
+            for (int32_t k = 0; k < w; ++k)
+                if (fmt::is_digit(out[k]))
+                    at = k + 1;
+        } else if (ch == d) {
+            Position tpos[kMaxTemplateWidth];
+            const int32_t n = template_positions(fmt, tpos);
+            int32_t dot = -1;
+            for (int32_t k = 0; k < n; ++k)
+                if (!tpos[k].escaped && tpos[k].c == '.')
+                    dot = k;
+            if (dot >= 0) {
+                out[dot] = d;
+                int32_t k = dot + 1;
+                for (int32_t t = dot + 1; t < n && k < w; ++t)
+                    if (!tpos[t].escaped && (tpos[t].c == 'n' || tpos[t].c == 'z'))
+                        out[k++] = '0';
+                at = dot;
+            }
+        }
+        return at + (ch == d ? 1 : 0);
+    }
+    if (!typing)
+        return current;
+    auto k = static_cast<int32_t>(typed.typed_count);
+    if (typed.first_zero && !typed.replaced)
+        --k;
+    k = std::max(k, 1);
+    int32_t seen = 0;
+    for (int32_t c = 0; c < w; ++c)
+        if ((fmt::is_digit(out[c]) || out[c] == d) && ++seen == k)
+            return c + 1;
+    return static_cast<int32_t>(std::strlen(out)) + 1;
+}
+
 }  // namespace
 
 extern "C" int32_t fmt_ntmodify(FMT *fmt, int32_t emptyok, char ch, char *text, int32_t *pos,
@@ -459,66 +623,18 @@ extern "C" int32_t fmt_ntmodify(FMT *fmt, int32_t emptyok, char ch, char *text, 
     if (!GetWayfarerStyle() ? insert_at < field.size() : insert_at > field.size())
         insert_at = field.size();
 
-    std::string number;
-    bool negative = false, have_point = false, have_digit = false, first_zero = false;
-    bool replaced = false;
-    std::size_t typed_count = 0;
-    std::size_t j = 0;
-    while (j < field.size() && fmt::is_white(field[j]))
-        ++j;
-    for (;; ++j) {
-        if (typing && j == insert_at) {
-            number += ch;
-            typed_count = number.size();
-            if (!have_digit)
-                first_zero = ch == '0';
-            have_digit = true;
-            if (have_point) {
-                if (j >= field.size() || !fmt::is_digit(field[j])) {
-                    *invalid = 1;
-                    return 0;
-                }
-                replaced = true;
-                continue;   // the typed digit takes the place of this one
-            }
-        }
-        if (j >= field.size())
-            break;
-        const char c = field[j];
-        const char next = j + 1 < field.size() ? fmt::lower(field[j + 1]) : '\0';
-        if (makes_invalid(c)) {
-            *invalid = 1;
-        } else if (std::strchr("()<>[]{}", c) != nullptr) {
-            negative = true;
-        } else if (c == '-') {
-            negative = negative || !have_digit;
-        } else if ((fmt::lower(c) == 'c' && next == 'r') || (fmt::lower(c) == 'd' && next == 'b')) {
-            negative = true;
-            ++j;
-        } else if (fmt::is_digit(c)) {
-            if (!have_digit)
-                first_zero = c == '0';
-            have_digit = true;
-            number += c;
-        } else if (c == d) {
-            if (!have_point)
-                number += c;
-            have_point = true;
-        } else if (fmt::is_letter(c)) {
-            *invalid = 1;
-        } else if (fmt::is_white(c) && have_digit) {
-            *invalid = 1;
-        }
-    }
-
-    if (number.empty() && emptyok && ch != '-' && ch != '+') {
+    TypedNumber typed;
+    if (!read_typed(field, insert_at, ch, typing, d, typed, invalid))
+        return 0;
+    if (typed.number.empty() && emptyok && ch != '-' && ch != '+') {
         out[0] = '\0';
         *pos = 0;
         return 1;
     }
     double value = 0;
-    if (CVaf(number.c_str(), d, &value) != 0)
+    if (CVaf(typed.number.c_str(), d, &value) != 0)
         value = 0;
+    bool negative = typed.negative;
     if (ch == '-')
         negative = true;
     else if (ch == '+')
@@ -537,54 +653,6 @@ extern "C" int32_t fmt_ntmodify(FMT *fmt, int32_t emptyok, char ch, char *text, 
     const int32_t w = fmt->fmt_width;
     std::memcpy(out, built + 2, static_cast<std::size_t>(w));
     out[w] = '\0';
-
-    auto has_digit = [&] {
-        for (int32_t k = 0; k < w; ++k)
-            if (fmt::is_digit(out[k]))
-                return true;
-        return false;
-    };
-    if (ch == '\0' || ch == d) {
-        const char *point = std::strchr(out, d);
-        int32_t at = 0;
-        if (point != nullptr) {
-            at = static_cast<int32_t>(point - out);
-        } else if (has_digit()) {
-            for (int32_t k = 0; k < w; ++k)
-                if (fmt::is_digit(out[k]))
-                    at = k + 1;
-        } else if (ch == d) {
-            // The point goes at the template's point position, with a zero
-            // for each digit position after it, within the field.
-            Position tpos[kMaxTemplateWidth];
-            const int32_t n = template_positions(fmt, tpos);
-            int32_t dot = -1;
-            for (int32_t k = 0; k < n; ++k)
-                if (!tpos[k].escaped && tpos[k].c == '.')
-                    dot = k;
-            if (dot >= 0) {
-                out[dot] = d;
-                int32_t k = dot + 1;
-                for (int32_t t = dot + 1; t < n && k < w; ++t)
-                    if (!tpos[t].escaped && (tpos[t].c == 'n' || tpos[t].c == 'z'))
-                        out[k++] = '0';
-                at = dot;
-            }
-        }
-        *pos = at + (ch == d ? 1 : 0);
-    } else if (typing) {
-        auto k = static_cast<int32_t>(typed_count);
-        if (first_zero && !replaced)
-            --k;
-        k = std::max(k, 1);
-        int32_t seen = 0;
-        int32_t cursor = static_cast<int32_t>(std::strlen(out)) + 1;
-        for (int32_t c = 0; c < w; ++c)
-            if ((fmt::is_digit(out[c]) || out[c] == d) && ++seen == k) {
-                cursor = c + 1;
-                break;
-            }
-        *pos = cursor;
-    }
+    *pos = cursor_after(fmt, ch, d, typing, typed, out, w, *pos);
     return 1;
 }

@@ -1,8 +1,11 @@
 // The exit handlers of the front end: up to eight routines that tools
 // register at start-up and that run, newest first, when the front end ends
-// the process (FEexits, and every fatal report).
+// the process (FEexits, and every fatal report, which is shown, runs them
+// and ends the process).
 #include <algorithm>
 #include <array>
+
+#include <portlayer/pc.h>
 
 #include "base/messages/reporting.h"
 
@@ -17,6 +20,19 @@ std::array<ExitHandler, kExitSlots> handlers{};
 std::size_t registered = 0;
 
 }  // namespace
+
+void end_fatally()
+{
+    FEexits("");
+    PCexit(-1);
+}
+
+void report_fatal(int32_t msgid, const MessageArguments &arguments)
+{
+    show_report(error_stream(), msgid, arguments);
+    end_fatally();
+}
+
 }  // namespace fe
 
 extern "C" void FEset_exit(void (*handler)(void))

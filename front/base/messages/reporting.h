@@ -47,8 +47,20 @@ void report_on_stream(FILE *stream, int32_t msgid, int32_t severity,
                       const MessageArguments &arguments);
 
 /* A fatal report as ZRUGerr makes it: shown, then the exit handlers run and
- * the process ends with status -1. */
+ * the process ends with status -1 (exit_handlers.cpp). */
 [[noreturn]] void report_fatal(int32_t msgid, const MessageArguments &arguments);
+
+/* The end of a fatal report: an empty last message, the exit handlers, and
+ * the end of the process with status -1. */
+[[noreturn]] void end_fatally();
+
+/* The stream of ZRUGerr: standard output, or the null stream in the GUI
+ * style (error_layout.cpp). */
+FILE *error_stream();
+
+/* Looks the message up and shows it on `stream` (error_layout.cpp). */
+void show_report(FILE *stream, int32_t msgid, const MessageArguments &arguments);
+
 
 /* ZRUGfmt's work over collected arguments. */
 char *expand_markers(char *buffer, int32_t size, const char *text,

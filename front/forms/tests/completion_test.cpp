@@ -23,6 +23,7 @@ TEST_F(Completion, CompletesUpdatableThenDisplayOnlyFieldsAndParsesOnce)
     FIELD *lines = table_field("lines", 1, 2, {{"qty", DB_INT_TYPE, 4, "i4", 4}});
     FIELD *total = simple_field({"total", DB_INT_TYPE, 4, "i6", 6}, -1);
     FRAME *frame = frame_of("order", {name, lines}, {total});
+    simple(name)->fltype.flvalstr = FEsalloc("name != \"none\"");
     FRAME *completed = frame;
     fake_embedrt::set_transaction_open(1);
     ASSERT_EQ(FDcrfrm(&completed), 1);
@@ -32,7 +33,9 @@ TEST_F(Completion, CompletesUpdatableThenDisplayOnlyFieldsAndParsesOnce)
     EXPECT_NE(simple(total)->flval.fldata, nullptr);
     EXPECT_NE(simple(total)->fltype.flfmt, nullptr);
     EXPECT_NE(cell(lines, 1, 0)->fldisp, nullptr);
-    EXPECT_EQ(placeholder_calls(), "FDparse(order)\nZRFDggvGetGetlistVar()\n");
+    // The check is parsed, and no list was loaded for it.
+    EXPECT_NE(simple(name)->fltype.flvalchk, nullptr);
+    EXPECT_EQ(placeholder_calls(), "");
     // The host language is off while the frame is completed.
     EXPECT_EQ(fake_embedrt::calls(),
               (Calls{"ZRlang(0)", "ZRLQisInqSqlio(item 73, type 30, length 4)", "ZRlang(0)"}));

@@ -19,6 +19,8 @@ bool flag(const char *name) { return tgetflag(name) != 0; }
 
 const char *string(const char *name) { return tgetstr(name, nullptr); }
 
+const char *cursor_to(const char *cm, int column, int row) { return tgoto(cm, column, row); }
+
 }  // namespace ncurses_peer
 
 // Read by the leak checker when the program starts.

@@ -15,6 +15,10 @@ int number(const char *name);
 bool flag(const char *name);
 const char *string(const char *name);
 
+// tgoto of a cursor string, as the description gives it, for a column and
+// a row.
+const char *cursor_to(const char *cm, int column, int row);
+
 }  // namespace ncurses_peer
 
 #endif

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fe_termcap.h"
-#include "fe_window.h"
+#include "fe_terminal.h"
 #include "ncurses_peer.h"
 #include "termcap_files.h"
 

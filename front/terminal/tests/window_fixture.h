@@ -14,7 +14,7 @@
 
 #include <portlayer/me.h>
 
-#include "fe_window.h"
+#include "fe_terminal.h"
 
 namespace window_test {
 

@@ -64,6 +64,19 @@ constexpr std::array<T, 256> table()
 constexpr auto kAsciiAttributes = table<uint16_t, attributes>();
 constexpr auto kAsciiCase = table<unsigned char, other_case>();
 
+// The printable form of every byte: "^" and the character 0x40 above a
+// control character below 0x20, "^?" for DEL, the byte itself otherwise.
+using Printable = std::array<char, 3>;
+constexpr Printable printable(int c)
+{
+    if (c < 0x20)
+        return {'^', static_cast<char>(c + 0x40), '\0'};
+    if (c == 0x7F)
+        return {'^', '?', '\0'};
+    return {static_cast<char>(c), '\0', '\0'};
+}
+constexpr auto kPrintable = table<Printable, printable>();
+
 void fold(char *text, uint16_t from)
 {
     if (text == nullptr)
@@ -84,6 +97,11 @@ unsigned char CM_CaseTab[256];
 
 void CVlower(char *text) { fold(text, CM_A_UPPER); }
 void CVupper(char *text) { fold(text, CM_A_LOWER); }
+
+const char *CMunctrl(int32_t character)
+{
+    return kPrintable[static_cast<unsigned char>(character)].data();
+}
 
 }
 

@@ -190,12 +190,18 @@ extern "C" int32_t LOinfo(const LOCATION *loc, int32_t *flags, LOINFORMATION *in
     return OK;
 }
 
-extern "C" int32_t NMloc(int32_t, int32_t, const char *name, LOCATION *loc)
+extern "C" int32_t NMloc(int32_t what, int32_t, const char *name, LOCATION *loc)
 {
-    std::string path = portlayer::installation_root();
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += "files";
+    std::string path;
+    if (what == LO_TEMP) {
+        const char *temporary = std::getenv("TMPDIR");
+        path = temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp";
+    } else {
+        path = portlayer::installation_root();
+        if (path.empty() || path.back() != '/')
+            path += '/';
+        path += "files";
+    }
     if (name != nullptr && name[0] != '\0') {
         path += '/';
         path += name;

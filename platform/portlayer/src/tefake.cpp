@@ -1,5 +1,6 @@
 // The fake terminal of the tests: a fixed size and speed, keys from a script
-// of bytes, time-outs and ends of input, the bytes sent kept in order with
+// of bytes, time-outs and ends of input, an answer that arrives once the
+// terminal has been sent its question, the bytes sent kept in order with
 // the points where they were flushed, and each screen image a refresh
 // reported. The test controls of te.h switch it on and read it.
 #include <algorithm>
@@ -71,6 +72,8 @@ public:
     {
         output.append(bytes);
         flushes.push_back(static_cast<int32_t>(output.size()));
+        script.insert(script.end(), answer.begin(), answer.end());
+        answer.clear();
     }
 
     void image(int32_t row, int32_t column, char **text, unsigned char **attributes,
@@ -100,6 +103,7 @@ public:
 
     bool fail_open = false;
     std::deque<int32_t> script;
+    std::vector<int32_t> answer;   // joins the script once output is sent
     std::string output;
     std::vector<int32_t> flushes;
     std::vector<Image> images;
@@ -146,6 +150,13 @@ extern "C" void TEscriptForTest(const int32_t *events, int32_t count)
         return;
     for (int32_t i = 0; i < count; ++i)
         fake->script.push_back(events[i]);
+}
+
+extern "C" void TEanswerForTest(const int32_t *events, int32_t count)
+{
+    if (fake == nullptr || events == nullptr)
+        return;
+    fake->answer.assign(events, events + std::max(count, 0));
 }
 
 extern "C" int32_t TEoutputForTest(char *buffer, int32_t room)

@@ -66,4 +66,17 @@ TEST(CaseFolding, FoldsInPlaceAndLeavesOtherBytes)
     EXPECT_STREQ(upper, "MIXED_09 [@`{] \xC9\xE9");
 }
 
+TEST(CharacterTables, ControlCharactersHaveAPrintableForm)
+{
+    const struct {
+        int32_t character;
+        const char *shown;
+    } cases[] = {{0x01, "^A"}, {0x00, "^@"}, {0x1B, "^["}, {0x1F, "^_"}, {0x7F, "^?"},
+                 {'A', "A"},   {' ', " "},   {0x101, "^A"}, {-255, "^A"}};
+    for (const auto &c : cases)
+        EXPECT_STREQ(CMunctrl(c.character), c.shown) << c.character;
+    EXPECT_EQ(CMunctrl(0xC1)[0], '\xc1');
+    EXPECT_EQ(CMunctrl(0xC1)[1], '\0');
+}
+
 }  // namespace

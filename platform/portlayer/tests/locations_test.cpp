@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,24 @@ TEST_F(Locations, FilesDirectoryOfTheInstallation)
         setenv("ZR_INSTALLATION", keep.c_str(), 1);
     else
         unsetenv("ZR_INSTALLATION");
+}
+
+TEST_F(Locations, TemporaryDirectoryFromTheEnvironment)
+{
+    const char *saved = std::getenv("TMPDIR");
+    const std::string keep = saved != nullptr ? saved : "";
+    LOCATION loc{};
+    for (const auto &[value, expected] : {std::pair<const char *, const char *>{"/var/scratch", "/var/scratch"},
+                                          {"", "/tmp"}, {nullptr, "/tmp"}}) {
+        if (value != nullptr)
+            setenv("TMPDIR", value, 1);
+        else
+            unsetenv("TMPDIR");
+        ASSERT_EQ(NMloc(LO_TEMP, LO_PATH, nullptr, &loc), OK);
+        EXPECT_STREQ(LOtos(&loc), expected);
+    }
+    if (saved != nullptr)
+        setenv("TMPDIR", keep.c_str(), 1);
 }
 
 TEST_F(Locations, SameFileByInodeOrCanonicalPath)

@@ -1,6 +1,8 @@
 // The catalogs of a database file. The stored ones (zrdbcapabilities,
-// zr_objects) are tables made with the file, with the value checks of any
-// client table; the bookkeeping is three tables of the server's own:
+// zr_objects, and zraccess and zrsynonyms, which only their writers fill:
+// the server keeps no grants and makes no synonyms) are tables made with
+// the file, with the value checks of any client table; the bookkeeping is
+// three tables of the server's own:
 // dbserver_database (one row: profile, DBA, creation date), dbserver_owners
 // (the user that created each table, view or index, and when) and
 // dbserver_extra_tables (further rows of zrtables, as tables of one name
@@ -18,6 +20,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "column_types.h"
 #include "errors.h"
 #include "prepared.h"
 #include "table_checks.h"
@@ -31,7 +34,8 @@ constexpr std::string_view server_prefix = "dbserver_";
 // The catalogs: the stored ones, the computed ones, and the tables of
 // procedures and events that the server makes when first needed.
 constexpr auto catalog_names = std::to_array<std::string_view>({
-    "zrdbcapabilities", "zrdbconstants", "zrtables", "zr_objects", "zr_procedures", "zr_dbevents",
+    "zrdbcapabilities", "zrdbconstants", "zrtables", "zrcolumns", "zr_objects", "zraccess", "zrsynonyms",
+    "zr_procedures", "zr_dbevents",
 });
 
 struct Capability {
@@ -90,6 +94,12 @@ constexpr auto made_tables = std::to_array<MadeTable>({
      "create_date char(25) NOT NULL, alter_date char(25) NOT NULL, alter_count integer NOT NULL, "
      "last_altered_by char(32) NOT NULL, PRIMARY KEY (object_id))",
      "zr_objects"},
+    {"CREATE TABLE zraccess (table_name char(32) NOT NULL, table_owner char(32) NOT NULL, "
+     "table_type char(8) NOT NULL, system_use char(1) NOT NULL, permit_user char(32) NOT NULL)",
+     "zraccess"},
+    {"CREATE TABLE zrsynonyms (synonym_name char(32) NOT NULL, synonym_owner char(32) NOT NULL, "
+     "table_name char(32) NOT NULL, table_owner char(32) NOT NULL)",
+     "zrsynonyms"},
     {"CREATE TABLE dbserver_database (profile TEXT NOT NULL, dba TEXT NOT NULL, created TEXT NOT NULL)",
      nullptr},
     {"CREATE TABLE dbserver_owners (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, owner TEXT NOT NULL, "
@@ -98,6 +108,24 @@ constexpr auto made_tables = std::to_array<MadeTable>({
     {"CREATE TABLE dbserver_extra_tables (" ZRTABLES_COLUMNS ")", "dbserver_extra_tables"},
 });
 
+// The computed catalogs, which the session keeps as tables of its temp schema.
+constexpr auto computed_catalog_names = std::to_array<std::string_view>({"zrdbconstants", "zrtables", "zrcolumns"});
+
+// Declared type names that zrcolumns gives under the name the datatype
+// facility knows them by; the length tells the width.
+struct FacilityName {
+    std::string_view declared;
+    std::string_view shown;
+};
+
+constexpr auto facility_names = std::to_array<FacilityName>({
+    {"integer1", "integer"},
+    {"float4", "float"},
+    {"real", "float"},
+});
+
+}  // namespace
+
 bool same_name(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -105,11 +133,17 @@ bool same_name(std::string_view a, std::string_view b)
            });
 }
 
-}  // namespace
-
 const char constants_declaration[] =
     "CREATE TABLE x (user_name char(32) NOT NULL, dba_name char(32) NOT NULL, system_owner char(32) NOT NULL)";
 const char tables_declaration[] = "CREATE TABLE x (" ZRTABLES_COLUMNS ")";
+const char columns_declaration[] =
+    "CREATE TABLE x (table_name char(32) NOT NULL, table_owner char(32) NOT NULL, column_name char(32) NOT NULL, "
+    "column_datatype char(32) NOT NULL, column_length integer NOT NULL, column_scale integer NOT NULL, "
+    "column_nulls char(1) NOT NULL, column_defaults char(1) NOT NULL, column_has_default char(1) NOT NULL, "
+    "column_sequence integer NOT NULL, key_sequence integer NOT NULL, sort_direction char(1) NOT NULL, "
+    "column_tmzdatatype smallint, column_internal_datatype char(32) NOT NULL, "
+    "column_internal_length integer NOT NULL, column_internal_tmztype smallint, "
+    "column_system_maintained char(1) NOT NULL, column_default_val varchar(1500))";
 
 const char tables_rows_query[] =
     "SELECT s.name, coalesce(o.owner, d.dba), coalesce(o.created, d.created), coalesce(o.created, d.created), "
@@ -121,8 +155,13 @@ const char tables_rows_query[] =
     "UNION ALL SELECT table_name, table_owner, create_date, alter_date, table_type, table_version, "
     "system_use, unique_rule, 0 FROM main.dbserver_extra_tables";
 
-bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts,
-                   ErrorElement &error, std::optional<std::string> *first)
+namespace {
+
+// Runs the statement to its first row or its end; `at_row` is called with
+// the statement at its first row. False with SQLite's error.
+template <class AtRow>
+bool step_once(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts, ErrorElement &error,
+               AtRow at_row)
 {
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(handle, sql, -1, &raw, nullptr) != SQLITE_OK) {
@@ -138,14 +177,40 @@ bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::
         error = sqlite_error(handle);
         return false;
     }
-    if (first != nullptr) {
-        const unsigned char *chars = rc == SQLITE_ROW ? sqlite3_column_text(raw, 0) : nullptr;
-        if (chars != nullptr)
-            *first = reinterpret_cast<const char *>(chars);
-        else
-            first->reset();
-    }
+    at_row(rc == SQLITE_ROW ? raw : nullptr);
     return true;
+}
+
+std::optional<std::string> column_text(sqlite3_stmt *raw, int column)
+{
+    const unsigned char *chars = raw != nullptr ? sqlite3_column_text(raw, column) : nullptr;
+    if (chars == nullptr)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char *>(chars));
+}
+
+}  // namespace
+
+bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts,
+                   ErrorElement &error, std::optional<std::string> *first)
+{
+    return step_once(handle, sql, texts, error, [first](sqlite3_stmt *raw) {
+        if (first != nullptr)
+            *first = column_text(raw, 0);
+    });
+}
+
+bool own_row(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts, ErrorElement &error,
+             std::optional<std::vector<std::string>> &row)
+{
+    return step_once(handle, sql, texts, error, [&row](sqlite3_stmt *raw) {
+        row.reset();
+        if (raw == nullptr)
+            return;
+        row.emplace();
+        for (int i = 0; i < sqlite3_column_count(raw); ++i)
+            row->push_back(column_text(raw, i).value_or(""));
+    });
 }
 
 bool read_catalog_profile(std::string_view text, CatalogProfile &profile)
@@ -170,6 +235,45 @@ bool is_catalog(std::string_view name)
 {
     return std::any_of(catalog_names.begin(), catalog_names.end(),
                        [name](std::string_view catalog) { return same_name(name, catalog); });
+}
+
+bool is_computed_catalog(std::string_view name)
+{
+    return std::any_of(computed_catalog_names.begin(), computed_catalog_names.end(),
+                       [name](std::string_view catalog) { return same_name(name, catalog); });
+}
+
+ColumnFacts column_facts(std::string_view declared)
+{
+    ColumnType type;
+    if (read_declared_type(declared, type) != Declared::type)
+        return {};
+    ColumnFacts facts;
+    facts.datatype = type.text.substr(0, type.text.find('('));
+    for (const FacilityName &name : facility_names)
+        if (facts.datatype == name.declared)
+            facts.datatype = name.shown;
+    switch (type.datatype) {
+    case DT_INTEGER:
+    case DT_FLOAT:
+        facts.length = type.length;
+        break;
+    case DT_DECIMAL:
+        facts.length = type.precision / 256;
+        facts.scale = type.precision % 256;
+        break;
+    case DT_CHAR:
+    case DT_VARCHAR:
+    case DT_BYTE:
+    case DT_VARBYTE:
+    case DT_C:
+    case DT_TEXT:
+        facts.length = type.capacity();
+        break;
+    default:
+        break;   // one length: date, money, the long types
+    }
+    return facts;
 }
 
 bool is_server_name(std::string_view name)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "authorizer.h"
 #include "codec.h"
@@ -47,6 +48,11 @@ struct AssociationFacts {
 
 // Whether the table name (case-blind) is a catalog, owned by "$tamris".
 bool is_catalog(std::string_view name);
+// Whether the computed catalog `name` (case-blind) is one the session
+// keeps: zrdbconstants, zrtables or zrcolumns.
+bool is_computed_catalog(std::string_view name);
+// Whether two names are the same but for the case of their letters.
+bool same_name(std::string_view a, std::string_view b);
 // Whether the name (case-blind) begins "dbserver_", the server's own prefix.
 bool is_server_name(std::string_view name);
 
@@ -63,6 +69,10 @@ bool valid_user_name(std::string_view name);
 // False with SQLite's error.
 bool own_statement(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts,
                    ErrorElement &error, std::optional<std::string> *first = nullptr);
+// The same, with every column of the first row into `row` (a NULL as an
+// empty text; none without a row).
+bool own_row(sqlite3 *handle, const char *sql, std::initializer_list<std::string_view> texts, ErrorElement &error,
+             std::optional<std::vector<std::string>> &row);
 
 // Makes the catalogs and the bookkeeping of a new database in the
 // transaction the caller holds; false with the error.
@@ -73,10 +83,24 @@ bool make_catalogs(sqlite3 *handle, CatalogProfile profile, const std::string &d
 // read.
 bool read_catalog_facts(sqlite3 *handle, std::optional<CatalogFacts> &facts, std::string &why);
 
-// The declarations of the two computed catalogs, zrdbconstants and
-// zrtables, as a table of SQLite declares their columns.
+// The declarations of the computed catalogs, zrdbconstants, zrtables and
+// zrcolumns, as a table of SQLite declares their columns.
 extern const char constants_declaration[];
 extern const char tables_declaration[];
+extern const char columns_declaration[];
+
+// What zrcolumns shows of a column of a declared type: the name of its
+// datatype as the datatype facility knows it ("integer" for integer1,
+// "float" for float4 and real, else the type's own name), its
+// length (a string's characters, a number's width in bytes, a decimal's
+// precision, 0 for the types of one length) and a decimal's scale. An
+// unknown or missing type gives an empty name and zeros.
+struct ColumnFacts {
+    std::string datatype;
+    int64_t length = 0;
+    int64_t scale = 0;
+};
+ColumnFacts column_facts(std::string_view declared);
 
 // The statement whose rows are the tables, views and indexes of the
 // database as zrtables shows them, in its column order: each object of the

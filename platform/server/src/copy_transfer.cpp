@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-#include <strings.h>
 
 #include "copy_statement.h"
 #include "errors.h"
@@ -113,11 +112,6 @@ int32_t widest_text(const ColumnDescription &column, int32_t file_type)
         break;
     }
     return counted(file_type) ? width + 2 : width;
-}
-
-bool same_name(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The null value's bytes for a field of `type` and `length`; for a long
@@ -237,6 +231,42 @@ private:
     std::optional<LongValueReader> reading_;
 };
 
+// One column of a copy map as the protocol level writes it.
+void put_entry(Bytes &map, const MapEntry &entry, int32_t level)
+{
+    std::string name = entry.name.substr(0, copy_name_size);
+    name.resize(copy_name_size, '\0');
+    put_bytes(map, name);
+    put_i32(map, entry.type);
+    if (level >= 50)
+        put_i32(map, 0);
+    put_i32(map, entry.length);
+    put_i32(map, entry.delimiter.empty() ? 0 : 1);
+    put_i32(map, entry.delimiter.empty() ? 0 : 1);
+    std::string delimiter = entry.delimiter;
+    delimiter.resize(2, '\0');
+    put_bytes(map, delimiter);
+    put_i32(map, entry.column);
+    put_i32(map, entry.cvid);
+    if (level >= 50)
+        put_i32(map, 0);
+    put_i32(map, entry.cvlen);
+    put_i32(map, entry.with_null ? 1 : 0);
+    const int32_t null_length = static_cast<int32_t>(entry.null_value.size());
+    if (level >= 50) {
+        put_i32(map, null_length > 0 ? 1 : 0);
+        if (null_length > 0) {
+            put_i32(map, entry.null_type);
+            put_i32(map, 0);
+            put_i32(map, null_length);
+            put_bytes(map, entry.null_value);
+        }
+    } else {
+        put_i32(map, null_length);
+        put_bytes(map, entry.null_value);
+    }
+}
+
 }  // namespace
 
 void Session::copy(const Statement &statement)
@@ -346,39 +376,8 @@ void Session::copy(const Statement &statement)
     const Bytes description = encode_descriptor(columns, ++descriptions_sent_, true);
     map.insert(map.end(), description.begin(), description.end());
     put_i32(map, static_cast<int32_t>(entries.size()));
-    for (const MapEntry &entry : entries) {
-        std::string name = entry.name.substr(0, copy_name_size);
-        name.resize(copy_name_size, '\0');
-        put_bytes(map, name);
-        put_i32(map, entry.type);
-        if (level >= 50)
-            put_i32(map, 0);
-        put_i32(map, entry.length);
-        put_i32(map, entry.delimiter.empty() ? 0 : 1);
-        put_i32(map, entry.delimiter.empty() ? 0 : 1);
-        std::string delimiter = entry.delimiter;
-        delimiter.resize(2, '\0');
-        put_bytes(map, delimiter);
-        put_i32(map, entry.column);
-        put_i32(map, entry.cvid);
-        if (level >= 50)
-            put_i32(map, 0);
-        put_i32(map, entry.cvlen);
-        put_i32(map, entry.with_null ? 1 : 0);
-        const int32_t null_length = static_cast<int32_t>(entry.null_value.size());
-        if (level >= 50) {
-            put_i32(map, null_length > 0 ? 1 : 0);
-            if (null_length > 0) {
-                put_i32(map, entry.null_type);
-                put_i32(map, 0);
-                put_i32(map, null_length);
-                put_bytes(map, entry.null_value);
-            }
-        } else {
-            put_i32(map, null_length);
-            put_bytes(map, entry.null_value);
-        }
-    }
+    for (const MapEntry &entry : entries)
+        put_entry(map, entry, level);
     const int32_t type = copy.into ? GCA_C_INTO : GCA_C_FROM;
     if (!connection_.send(type, map, "columns=" + std::to_string(entries.size()))) {
         ended_ = true;

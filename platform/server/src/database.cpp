@@ -549,6 +549,11 @@ bool Database::check(const Statement &statement, ErrorElement &error, KeptStatem
     refusal_.clear();
     if (!catalogs_started(error))
         return false;
+    std::optional<Statement> mapped;
+    if (!name_owners(statement, mapped, error))
+        return false;
+    if (mapped)
+        return check(*mapped, error);   // kept nowhere: the names are mapped at each run
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     RunOptions options;
@@ -564,9 +569,14 @@ bool Database::check(const Statement &statement, ErrorElement &error, KeptStatem
 bool Database::inspect(const std::string &text, Inspection &inspection, ErrorElement &error)
 {
     refusal_.clear();
-    altered_.clear();
     if (!catalogs_started(error))
         return false;
+    std::optional<Statement> mapped;
+    if (!name_owners({text, {}}, mapped, error))
+        return false;
+    if (mapped)
+        return inspect(mapped->text, inspection, error);
+    altered_.clear();
     Prepared prepared;
     if (!prepare_unbound(handle_, text, prepared, error)) {
         explain_refusal(error);
@@ -599,6 +609,11 @@ bool Database::query_values(const Statement &statement, bool own,
     rows.clear();
     if (!catalogs_started(error))
         return false;
+    std::optional<Statement> mapped;
+    if (!own && !name_owners(statement, mapped, error))
+        return false;
+    if (mapped)
+        return query_values(*mapped, own, rows, error);
     Prepared local;
     sqlite3_stmt *raw = nullptr;
     own_statements_ = own;
@@ -702,10 +717,18 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
                           const std::function<bool()> &interrupt, ResultSink &sink)
 {
     refusal_.clear();
-    Outcome failed;
-    failed.kind = Outcome::Kind::failed;
-    if (!catalogs_started(failed.error))
+    std::optional<Statement> mapped;
+    if (Outcome failed; !catalogs_started(failed.error) || !name_owners(statement, mapped, failed.error)) {
+        failed.kind = Outcome::Kind::failed;
         return failed;
+    }
+    if (mapped) {
+        // Kept nowhere: the owners' tables are found again at each run.
+        RunOptions each_time = options;
+        each_time.kept = nullptr;
+        each_time.cached = false;
+        return execute(*mapped, each_time, interrupt, sink);
+    }
     // A statement kept or cached is none that copies a table.
     const bool reused = (options.kept != nullptr && *options.kept) ||
                         (options.cached && cache_.holds(statement.text));

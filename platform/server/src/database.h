@@ -157,11 +157,37 @@ private:
     // the connection (and so before any transaction of it); false with
     // DBS_ERR_DATABASE when they cannot be read, then and ever after.
     bool catalogs_started(ErrorElement &error);
-    // The rows of the computed catalogs (tables_rows false with the reason).
+    // A row of zrtables (its eight texts) and the schema that holds its
+    // object's columns: "main" for an object of the file, "temp" for a
+    // computed catalog, null for a row of dbserver_extra_tables.
+    struct CatalogTable {
+        std::vector<std::string> texts;
+        const char *schema = nullptr;
+    };
+    bool catalog_tables(std::vector<CatalogTable> &tables, std::string &why);
+    // The rows of the computed catalogs (false with the reason).
     void constants_rows(std::vector<std::vector<Cell>> &rows) const;
     bool tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
-    // The SQL function dbmsinfo(word), its database the user data.
+    bool columns_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
+    // The SQL functions dbmsinfo(word) and resolve_table(owner, table),
+    // their database the user data.
     static void dbmsinfo(sqlite3_context *context, int count, sqlite3_value **arguments);
+    static void resolve_table(sqlite3_context *context, int count, sqlite3_value **arguments);
+    // What resolve_table answers for a table (and an owner, empty for
+    // none): the owner and the table it reaches, each blank-padded to 32,
+    // or empty when it reaches none; false with the reason.
+    bool resolved_table(std::string_view owner, std::string_view table, std::string &answer, std::string &why);
+    // A client's statement with each owner-qualified table name whose
+    // owner is a known one ("$tamris", the user, the DBA or an owner of
+    // the bookkeeping) written as the table alone: `mapped` stays empty
+    // when there is none. False with DBS_ERR_UNKNOWN_OBJECT when that
+    // owner has no table of the name, or with SQLite's error.
+    bool name_owners(const Statement &statement, std::optional<Statement> &mapped, ErrorElement &error);
+    // Whether `name` (case-blind) is a known owner.
+    bool known_owner(std::string_view name, bool &known, ErrorElement &error);
+    // The owner of the table or view `name` of the file or of a catalog;
+    // none when there is no such object. False with SQLite's error.
+    bool owner_of(std::string_view name, std::optional<std::string> &owner, ErrorElement &error);
     // Notes what a client's statement defines or writes, as the authorizer
     // sees it, or refuses a definition the catalogs do not allow (false).
     bool note_catalog_action(int action, const char *first, const char *second, const char *schema);

@@ -1,9 +1,10 @@
 // A session's side of its database's catalogs: the catalogs made with a new
-// file; the computed ones (zrdbconstants, zrtables) and dbmsinfo, which
-// answer from the association's facts at each statement; the owners of what
-// a client defines, kept in the bookkeeping; and the catalog-write
-// privilege, checked before a client's statement writes a table owned by
-// "$tamris".
+// file; the computed ones (zrdbconstants, zrtables, zrcolumns), dbmsinfo
+// and resolve_table, which answer from the association's facts and the
+// file at each statement; the owners of what a client defines, kept in the
+// bookkeeping, and the owner-qualified table names of a client's
+// statements mapped to their tables; and the catalog-write privilege,
+// checked before a client's statement writes a table owned by "$tamris".
 #include "database.h"
 
 #include <dbserver/dbserver.h>
@@ -17,6 +18,7 @@
 
 #include "computed_tables.h"
 #include "errors.h"
+#include "owner_names.h"
 #include "prepared.h"
 
 namespace dbserver {
@@ -37,6 +39,37 @@ Cell text_cell(std::string_view text)
     cell.kind = Cell::Kind::text;
     cell.bytes.assign(text);
     return cell;
+}
+
+Cell integer_cell(int64_t value)
+{
+    Cell cell;
+    cell.kind = Cell::Kind::integer;
+    cell.integer = value;
+    return cell;
+}
+
+// A text of SQLite's as a view; empty for a NULL.
+std::string_view text_of(sqlite3_value *value)
+{
+    const unsigned char *chars = sqlite3_value_text(value);
+    return chars != nullptr ? std::string_view(reinterpret_cast<const char *>(chars),
+                                               static_cast<size_t>(sqlite3_value_bytes(value)))
+                            : std::string_view();
+}
+
+std::string_view without_trailing_blanks(std::string_view text)
+{
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// A name as resolve_table answers it: blank-padded (or cut) to 32.
+std::string padded_name(std::string_view name)
+{
+    std::string padded(name.substr(0, 32));
+    padded.resize(32, ' ');
+    return padded;
 }
 
 // Gives a slot a value for a scope and puts the one before back: marks the
@@ -100,6 +133,11 @@ bool Database::start_catalogs(const Creation *creation, std::string &why)
     }
     if (!catalogs_)
         return true;
+    if (sqlite3_create_function_v2(handle_, "resolve_table", 2, SQLITE_UTF8, this, &Database::resolve_table,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle_);
+        return false;
+    }
     std::vector<ComputedTable> tables;
     tables.push_back({"zrdbconstants", constants_declaration,
                       [this](std::vector<std::vector<Cell>> &rows, std::string &) {
@@ -108,6 +146,8 @@ bool Database::start_catalogs(const Creation *creation, std::string &why)
                       }});
     tables.push_back({"zrtables", tables_declaration,
                       [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return tables_rows(rows, text); }});
+    tables.push_back({"zrcolumns", columns_declaration,
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return columns_rows(rows, text); }});
     return create_computed_tables(handle_, std::move(tables), why);
 }
 
@@ -139,7 +179,7 @@ void Database::constants_rows(std::vector<std::vector<Cell>> &rows) const
     rows.push_back({text_cell(association_.user), text_cell(catalogs_->dba), text_cell(system_owner)});
 }
 
-bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why)
+bool Database::catalog_tables(std::vector<CatalogTable> &tables, std::string &why)
 {
     constexpr size_t name = 0, owner = 1, system_use = 6, of_file = 8;
     const Restoring<bool> own(own_statements_, true);
@@ -153,27 +193,217 @@ bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &wh
     const Prepared statement(raw);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::vector<Cell> row;
+        CatalogTable table;
         for (int i = 0; i < sqlite3_column_count(raw); ++i) {
             const unsigned char *chars = sqlite3_column_text(raw, i);
-            row.push_back(text_cell(chars != nullptr ? reinterpret_cast<const char *>(chars) : ""));
+            table.texts.emplace_back(chars != nullptr ? reinterpret_cast<const char *>(chars) : "");
         }
-        if (row[of_file].bytes == "1" && is_catalog(row[name].bytes)) {
-            row[owner] = text_cell(system_owner);
-            row[system_use] = text_cell("S");
+        if (table.texts[of_file] == "1") {
+            table.schema = "main";
+            if (is_catalog(table.texts[name])) {
+                table.texts[owner] = system_owner;
+                table.texts[system_use] = "S";
+            }
         }
-        row.resize(of_file);
-        rows.push_back(std::move(row));
+        table.texts.resize(of_file);
+        tables.push_back(std::move(table));
     }
     if (rc != SQLITE_DONE) {
         why = sqlite3_errmsg(handle_);
         return false;
     }
     // The computed catalogs are no objects of the file: views of the system.
-    for (const char *computed : {"zrdbconstants", "zrtables"})
-        rows.push_back({text_cell(computed), text_cell(system_owner), text_cell(catalogs_->created),
-                        text_cell(catalogs_->created), text_cell("V"), text_cell("ZR6.0"), text_cell("S"),
-                        text_cell("D")});
+    for (const char *computed : {"zrdbconstants", "zrtables", "zrcolumns"})
+        tables.push_back({{computed, std::string(system_owner), catalogs_->created, catalogs_->created, "V", "ZR6.0",
+                           "S", "D"},
+                          "temp"});
+    return true;
+}
+
+bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why)
+{
+    std::vector<CatalogTable> tables;
+    if (!catalog_tables(tables, why))
+        return false;
+    for (const CatalogTable &table : tables) {
+        std::vector<Cell> row;
+        for (const std::string &text : table.texts)
+            row.push_back(text_cell(text));
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool Database::columns_rows(std::vector<std::vector<Cell>> &rows, std::string &why)
+{
+    constexpr size_t name = 0, owner = 1, type = 4;
+    std::vector<CatalogTable> tables;
+    if (!catalog_tables(tables, why))
+        return false;
+    const Restoring<bool> own(own_statements_, true);
+    const Restoring<const std::function<bool()> *> whole(interrupt_, nullptr);
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(handle_, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)",
+                           -1, &raw, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle_);
+        return false;
+    }
+    const Prepared statement(raw);
+    const Cell null_cell;
+    for (const CatalogTable &table : tables) {
+        if (table.schema == nullptr || (table.texts[type] != "T" && table.texts[type] != "V"))
+            continue;
+        sqlite3_reset(raw);
+        sqlite3_bind_text(raw, 1, table.texts[name].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 2, table.schema, -1, SQLITE_STATIC);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            const auto text = [raw](int column) {
+                const unsigned char *chars = sqlite3_column_text(raw, column);
+                return std::string(chars != nullptr ? reinterpret_cast<const char *>(chars) : "");
+            };
+            const ColumnFacts facts = column_facts(text(2));
+            const bool has_default = sqlite3_column_type(raw, 4) != SQLITE_NULL;
+            const char *const yes_no = has_default ? "Y" : "N";
+            rows.push_back({text_cell(table.texts[name]), text_cell(table.texts[owner]), text_cell(text(1)),
+                            text_cell(facts.datatype), integer_cell(facts.length), integer_cell(facts.scale),
+                            text_cell(sqlite3_column_int(raw, 3) != 0 ? "N" : "Y"), text_cell(yes_no),
+                            text_cell(yes_no), integer_cell(sqlite3_column_int64(raw, 0) + 1),
+                            integer_cell(sqlite3_column_int64(raw, 5)), text_cell("A"), null_cell,
+                            text_cell(facts.datatype), integer_cell(facts.length), null_cell, text_cell("N"),
+                            has_default ? text_cell(text(4)) : null_cell});
+        }
+        if (rc != SQLITE_DONE) {
+            why = sqlite3_errmsg(handle_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Database::resolve_table(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    auto *database = static_cast<Database *>(sqlite3_user_data(context));
+    std::string answer, why;
+    if (!database->resolved_table(without_trailing_blanks(text_of(arguments[0])),
+                                  without_trailing_blanks(text_of(arguments[1])), answer, why)) {
+        sqlite3_result_error(context, why.c_str(), -1);
+        return;
+    }
+    sqlite3_result_text64(context, answer.data(), answer.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+bool Database::resolved_table(std::string_view owner, std::string_view table, std::string &answer, std::string &why)
+{
+    answer.clear();
+    if (table.empty())
+        return true;
+    std::vector<CatalogTable> tables;
+    if (!catalog_tables(tables, why))
+        return false;
+    const Restoring<bool> own(own_statements_, true);
+    // The table of `name` that `candidate` owns, else the one its synonym
+    // of that name stands for.
+    const auto reached = [&](std::string_view candidate) -> std::optional<std::string> {
+        for (const CatalogTable &row : tables)
+            if (same_name(without_trailing_blanks(row.texts[0]), table) &&
+                same_name(without_trailing_blanks(row.texts[1]), candidate))
+                return padded_name(without_trailing_blanks(row.texts[1])) +
+                       padded_name(without_trailing_blanks(row.texts[0]));
+        ErrorElement error;
+        std::optional<std::vector<std::string>> synonym;
+        if (!own_row(handle_,
+                     "SELECT rtrim(table_owner), rtrim(table_name) FROM main.zrsynonyms "
+                     "WHERE rtrim(synonym_name) = ?1 COLLATE NOCASE AND rtrim(synonym_owner) = ?2 COLLATE NOCASE",
+                     {table, candidate}, error, synonym)) {
+            why = error.text;
+            return std::nullopt;
+        }
+        if (!synonym)
+            return std::nullopt;
+        return padded_name((*synonym)[0]) + padded_name((*synonym)[1]);
+    };
+    const std::string_view user = association_.user, dba = catalogs_->dba;
+    const std::vector<std::string_view> owners =
+        owner.empty() ? std::vector<std::string_view>{user, dba, system_owner} : std::vector<std::string_view>{owner};
+    for (const std::string_view candidate : owners) {
+        if (std::optional<std::string> found = reached(candidate)) {
+            answer = std::move(*found);
+            return true;
+        }
+        if (!why.empty())
+            return false;
+    }
+    return true;
+}
+
+bool Database::known_owner(std::string_view name, bool &known, ErrorElement &error)
+{
+    known = same_name(name, system_owner) || same_name(name, association_.user) || same_name(name, catalogs_->dba);
+    if (known)
+        return true;
+    const Restoring<bool> own(own_statements_, true);
+    std::optional<std::string> found;
+    if (!own_statement(handle_,
+                       "SELECT 1 FROM main.dbserver_owners WHERE owner = ?1 COLLATE NOCASE UNION ALL "
+                       "SELECT 1 FROM main.dbserver_extra_tables WHERE rtrim(table_owner) = ?1 COLLATE NOCASE",
+                       {name}, error, &found))
+        return false;
+    known = found.has_value();
+    return true;
+}
+
+bool Database::owner_of(std::string_view name, std::optional<std::string> &owner, ErrorElement &error)
+{
+    owner.reset();
+    if (is_catalog(name)) {
+        std::optional<std::string> there;
+        const Restoring<bool> own(own_statements_, true);
+        if (!is_computed_catalog(name) &&
+            !own_statement(handle_, "SELECT name FROM main.sqlite_schema WHERE name = ?1 COLLATE NOCASE", {name},
+                           error, &there))
+            return false;
+        if (is_computed_catalog(name) || there)
+            owner = system_owner;
+        return true;
+    }
+    const Restoring<bool> own(own_statements_, true);
+    std::optional<std::vector<std::string>> row;
+    if (!own_row(handle_,
+                 "SELECT coalesce(o.owner, d.dba) FROM main.sqlite_schema AS s JOIN main.dbserver_database AS d "
+                 "LEFT JOIN main.dbserver_owners AS o ON o.name = s.name "
+                 "WHERE s.name = ?1 COLLATE NOCASE AND s.type IN ('table', 'view') AND s.name NOT LIKE 'sqlite\\_%' "
+                 "ESCAPE '\\' AND s.name NOT LIKE 'dbserver\\_%' ESCAPE '\\'",
+                 {name}, error, row))
+        return false;
+    if (row)
+        owner = (*row)[0];
+    return true;
+}
+
+bool Database::name_owners(const Statement &statement, std::optional<Statement> &mapped, ErrorElement &error)
+{
+    mapped.reset();
+    if (!catalogs_ || statement.text.find('.') == std::string::npos)
+        return true;
+    std::vector<QualifiedName> taken;
+    for (QualifiedName &name : qualified_table_names(statement.text)) {
+        bool known = false;
+        if (!known_owner(name.owner, known, error))
+            return false;
+        if (!known)
+            continue;   // a schema of SQLite's, or no owner: SQLite tells
+        std::optional<std::string> owner;
+        if (!owner_of(name.table, owner, error))
+            return false;
+        if (!owner || !same_name(*owner, name.owner)) {
+            error = make_error(DBS_ERR_UNKNOWN_OBJECT, "there is no table " + name.table + " owned by " + name.owner);
+            return false;
+        }
+        taken.push_back(std::move(name));
+    }
+    if (!taken.empty())
+        mapped = Statement{without_owners(statement.text, taken), statement.values};
     return true;
 }
 

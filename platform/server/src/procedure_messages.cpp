@@ -138,6 +138,50 @@ Statement step_statement(const ProcedureStep &step, const std::vector<BoundValue
     return statement;
 }
 
+// Binds the arguments of a call to the procedure's parameters (the others
+// stay NULL) and lists the by-reference ones; false with the error when an
+// argument names no parameter or one given before, is a temporary table, is
+// by reference to a procedure that returns rows, or does not bind.
+bool bind_arguments(const ProcedureCall &call, const Procedure &procedure, std::vector<BoundValue> &values,
+                    std::vector<size_t> &by_reference, ErrorElement &error)
+{
+    std::vector<bool> given(procedure.parameters.size(), false);
+    for (const ProcedureArgument &argument : call.arguments) {
+        const std::string parameter = trimmed_lower(argument.name);
+        const auto index = static_cast<size_t>(
+            std::find_if(procedure.parameters.begin(), procedure.parameters.end(),
+                         [&](const ProcedureParameter &p) { return p.name == parameter; }) -
+            procedure.parameters.begin());
+        if (index == procedure.parameters.size()) {
+            error = make_error(DBS_ERR_UNKNOWN_OBJECT, "procedure " + procedure.name + " has no parameter " + parameter);
+            return false;
+        }
+        if (given[index]) {
+            error = make_error(DBS_ERR_MALFORMED, "parameter " + parameter + " is given twice");
+            return false;
+        }
+        given[index] = true;
+        if ((argument.mask & temporary_table_mask) != 0) {
+            error = make_error(DBS_ERR_NOT_SUPPORTED, "global temporary table parameters are not supported");
+            return false;
+        }
+        if ((argument.mask & by_reference_mask) != 0) {
+            if (procedure.returns_rows) {
+                error = make_error(DBS_ERR_NOT_SUPPORTED,
+                                   "a procedure that returns rows takes no by-reference parameters");
+                return false;
+            }
+            by_reference.push_back(index);
+        }
+        const DataValue *value = &argument.value;
+        std::vector<BoundValue> bound;
+        if (!bind_values(std::span(&value, 1), bound, error))
+            return false;
+        values[index] = std::move(bound.front());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Session::procedure_text(int32_t type, Statement &text)
@@ -235,42 +279,10 @@ void Session::invoke_procedure(bool owner)
 
     // The parameters given; the others are NULL.
     std::vector<BoundValue> values(procedure.parameters.size());
-    std::vector<bool> given(procedure.parameters.size(), false);
     std::vector<size_t> by_reference;
-    for (const ProcedureArgument &argument : call.arguments) {
-        const std::string parameter = trimmed_lower(argument.name);
-        const auto index = static_cast<size_t>(
-            std::find_if(procedure.parameters.begin(), procedure.parameters.end(),
-                         [&](const ProcedureParameter &p) { return p.name == parameter; }) -
-            procedure.parameters.begin());
-        if (index == procedure.parameters.size()) {
-            answer({make_error(DBS_ERR_UNKNOWN_OBJECT, "procedure " + procedure.name + " has no parameter " + parameter)});
-            return;
-        }
-        if (given[index]) {
-            answer({make_error(DBS_ERR_MALFORMED, "parameter " + parameter + " is given twice")});
-            return;
-        }
-        given[index] = true;
-        if ((argument.mask & temporary_table_mask) != 0) {
-            answer({make_error(DBS_ERR_NOT_SUPPORTED, "global temporary table parameters are not supported")});
-            return;
-        }
-        if ((argument.mask & by_reference_mask) != 0) {
-            if (procedure.returns_rows) {
-                answer({make_error(DBS_ERR_NOT_SUPPORTED,
-                                   "a procedure that returns rows takes no by-reference parameters")});
-                return;
-            }
-            by_reference.push_back(index);
-        }
-        const DataValue *value = &argument.value;
-        std::vector<BoundValue> bound;
-        if (!bind_values(std::span(&value, 1), bound, error)) {
-            answer({error});
-            return;
-        }
-        values[index] = std::move(bound.front());
+    if (!bind_arguments(call, procedure, values, by_reference, error)) {
+        answer({error});
+        return;
     }
 
     // The body, statement after statement, until its end or a return.

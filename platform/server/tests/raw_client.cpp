@@ -7,6 +7,7 @@
 
 #include <server_fixture.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -229,6 +230,60 @@ std::optional<Description> parse_description(std::string_view body)
     if (at != body.size())
         return std::nullopt;
     return description;
+}
+
+std::vector<std::vector<std::string>> text_rows(const Answer &answer)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::optional<Description> description = parse_description(answer.description);
+    if (!description || description->columns.empty())
+        return rows;
+    const std::string_view data = answer.rows;
+    size_t at = 0;
+    while (at < data.size()) {
+        std::vector<std::string> row;
+        for (const Column &column : description->columns) {
+            const auto length = static_cast<size_t>(column.length);
+            if (data.size() - at < length)
+                return rows;
+            const std::string_view cell = data.substr(at, length);
+            at += length;
+            const bool nullable = column.type < 0;
+            if (nullable && !cell.empty() && (cell.back() & 1) != 0) {
+                row.emplace_back("NULL");
+                continue;
+            }
+            const std::string_view value = nullable ? cell.substr(0, cell.size() - 1) : cell;
+            switch (column.type < 0 ? -column.type : column.type) {
+            case 20: {
+                std::string text(value);
+                text.erase(text.find_last_not_of(' ') + 1);
+                row.push_back(std::move(text));
+                break;
+            }
+            case 21: {
+                const auto count = static_cast<size_t>(static_cast<uint8_t>(value[0]) | static_cast<uint8_t>(value[1]) << 8);
+                row.emplace_back(value.substr(2, std::min(count, value.size() - 2)));
+                break;
+            }
+            case 30: {
+                uint64_t bits = 0;
+                for (size_t i = value.size(); i-- > 0;)
+                    bits = bits << 8 | static_cast<uint8_t>(value[i]);
+                const size_t width = 8 * value.size();
+                const bool negative = width > 0 && width < 64 && ((bits >> (width - 1)) & 1) != 0;
+                row.push_back(std::to_string(negative ? static_cast<int64_t>(bits) - (int64_t{1} << width)
+                                                      : static_cast<int64_t>(bits)));
+                break;
+            }
+            default:
+                row.emplace_back("?");
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 std::optional<Response> parse_response(std::string_view body)

@@ -112,6 +112,12 @@ struct Answer {
     bool timed_out = false;          // nothing came in time
 };
 
+// The rows of an answer, each value as text: char blanks cut, varchar
+// by its count, integers as decimal numbers, and "NULL" for a NULL of a
+// nullable column. Values of other types come as "?". An answer without a
+// description has no rows.
+std::vector<std::vector<std::string>> text_rows(const Answer &answer);
+
 struct Message {
     int status = 0;   // 0, or the failing RECEIVE status
     int32_t type = 0;

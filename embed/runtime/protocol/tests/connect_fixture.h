@@ -75,24 +75,33 @@ struct ConnectArguments {
 // The time-zone name every test sets.
 inline constexpr const char *kZoneName = "Europe/Helsinki";
 
+// The front end's usual output widths, float precisions and styles, which
+// every test's datatype block starts with.
+struct OutputSettings {
+    int32_t c_width, t_width, i1_width, i2_width, i4_width, f4_width, f8_width;
+    int32_t f4_prec, f8_prec;
+    char f4_style, f8_style;
+};
+inline constexpr OutputSettings kUsualOutput = {6, 6, 6, 6, 13, 10, 10, 3, 3, 'n', 'n'};
+
 // A session's side of the connect: the record, the datatype block (with
-// the front end's usual widths and styles), the target buffer and the
+// the usual output settings and money format), the target buffer and the
 // library's size, and ZRcgc_connect called as the run time calls it.
 class Client {
 public:
     Client()
     {
-        adf.adf_c_width = 6;
-        adf.adf_t_width = 6;
-        adf.adf_i1_width = 6;
-        adf.adf_i2_width = 6;
-        adf.adf_i4_width = 13;
-        adf.adf_f4_width = 10;
-        adf.adf_f8_width = 10;
-        adf.adf_f4_prec = 3;
-        adf.adf_f8_prec = 3;
-        adf.adf_f4_style = 'n';
-        adf.adf_f8_style = 'n';
+        adf.adf_c_width = kUsualOutput.c_width;
+        adf.adf_t_width = kUsualOutput.t_width;
+        adf.adf_i1_width = kUsualOutput.i1_width;
+        adf.adf_i2_width = kUsualOutput.i2_width;
+        adf.adf_i4_width = kUsualOutput.i4_width;
+        adf.adf_f4_width = kUsualOutput.f4_width;
+        adf.adf_f8_width = kUsualOutput.f8_width;
+        adf.adf_f4_prec = kUsualOutput.f4_prec;
+        adf.adf_f8_prec = kUsualOutput.f8_prec;
+        adf.adf_f4_style = kUsualOutput.f4_style;
+        adf.adf_f8_style = kUsualOutput.f8_style;
         adf.adf_mfmt_prec = 2;
         adf.adf_mfmt_sign[0] = '$';
     }

@@ -50,13 +50,15 @@ protected:
         return {};
     }
 
-    // The parameters the datatype block of the fixture always adds.
+    // The parameters the datatype block of the fixture always adds: its
+    // usual output settings.
     std::vector<Parm> datatype_defaults() const
     {
-        return {integer(260, 6),    integer(261, 6),   integer(262, 6),
-                integer(263, 6),    integer(264, 13),  integer(265, 10),
-                integer(267, 10),   integer(266, 3),   integer(268, 3),
-                text(518, "n"),     text(519, "n")};
+        const OutputSettings &o = kUsualOutput;
+        return {integer(260, o.c_width),  integer(261, o.t_width),  integer(262, o.i1_width),
+                integer(263, o.i2_width), integer(264, o.i4_width), integer(265, o.f4_width),
+                integer(267, o.f8_width), integer(266, o.f4_prec),  integer(268, o.f8_prec),
+                text(518, std::string(1, o.f4_style)), text(519, std::string(1, o.f8_style))};
     }
 };
 

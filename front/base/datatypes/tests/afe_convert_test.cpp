@@ -243,41 +243,61 @@ int32_t catch_all(EX_ARGS *args)
     return EX_DECLARE;
 }
 
+// What a guard makes of an exception: the error recorded, as the facility
+// records it, and its user error number; code 0: the exception is passed on.
+struct Outcome {
+    int32_t code;
+    int32_t user_number;
+};
+
+// An exception raised inside a conversion, under the facility's guard of
+// afe_cvinto (integer into decimal) and under ZRAFcwhConvertWithHandler
+// (integer into money, which afe_cvinto does not guard).
 struct GuardCase {
     Routine routine;
     int32_t exception;
-    int32_t code;          // the error recorded, as the facility records it; 0: passed on
-    int32_t user_number;   // its user error number
+    Outcome guarded;
+    Outcome handled;
 };
 
-TEST_F(AfeConvert, GuardedFacilityConversionsTurnExceptionsIntoErrors)
+TEST_F(AfeConvert, BothGuardsTurnTheirExceptionsIntoErrors)
 {
     const GuardCase cases[] = {
-        {raising<EXDECOVF>, EXDECOVF, E_AD1127_DECOVF_ERROR, E_AD1127_DECOVF_ERROR},
-        {raising<EXFLTOVF>, EXFLTOVF, E_AD1123_FLTOVF_ERROR, 4202},
-        {raising<EXFLTUND>, EXFLTUND, E_AD1124_FLTUND_ERROR, 4204},
-        {raising<EXINTOVF>, EXINTOVF, E_AD1121_INTOVF_ERROR, 4200},
-        {raising<EXINTDIV>, EXINTDIV, 0, 0},
-        {raising<EXFEBUG>, EXFEBUG, 0, 0},
+        {raising<EXDECOVF>, EXDECOVF, {E_AD1127_DECOVF_ERROR, E_AD1127_DECOVF_ERROR}, {0, 0}},
+        {raising<EXFLTOVF>, EXFLTOVF, {E_AD1123_FLTOVF_ERROR, 4202}, {E_AD1123_FLTOVF_ERROR, 4202}},
+        {raising<EXFLTUND>, EXFLTUND, {E_AD1124_FLTUND_ERROR, 4204}, {E_AD1124_FLTUND_ERROR, 4204}},
+        {raising<EXINTOVF>, EXINTOVF, {E_AD1121_INTOVF_ERROR, 4200}, {E_AD1121_INTOVF_ERROR, 4200}},
+        {raising<EXINTDIV>, EXINTDIV, {0, 0}, {0, 0}},
+        {raising<EXFEBUG>, EXFEBUG, {0, 0}, {0, 0}},
     };
-    for (const GuardCase &c : cases) {
-        SCOPED_TRACE(c.exception);
-        ReplacedCoercion replaced(cb, DB_INT_TYPE, DB_DEC_TYPE, c.routine);
+    const auto expect = [this](const GuardCase &c, const Outcome &outcome, DB_DT_ID target_type,
+                               Value target, DB_STATUS (*convert)(ADF_CB *, DB_DATA_VALUE *, DB_DATA_VALUE *)) {
+        ReplacedCoercion replaced(cb, DB_INT_TYPE, target_type, c.routine);
         Value source = i4(5);
-        Value target = Value(10, 3, 0, DB_PREC_WORD(5, 0)).nullable(true);
         passed_on.clear();
         DB_STATUS status = -1;
-        EXguard(catch_all, [&] { status = afe_cvinto(cb, &source.dv, &target.dv); });
+        EXguard(catch_all, [&] { status = convert(cb, &source.dv, &target.dv); });
         EXPECT_EQ(target.null_byte(), 1);
-        if (c.code == 0) {
+        if (outcome.code == 0) {
             EXPECT_EQ(passed_on, std::vector<int32_t>{c.exception});
-            continue;
+            return;
         }
         EXPECT_TRUE(passed_on.empty());
         EXPECT_EQ(status, E_DB_ERROR);
-        EXPECT_EQ(code(), c.code);
+        EXPECT_EQ(code(), outcome.code);
         EXPECT_EQ(cb->adf_errcb.ad_errclass, ADF_USER_ERROR);
-        EXPECT_EQ(cb->adf_errcb.ad_usererr, c.user_number);
+        EXPECT_EQ(cb->adf_errcb.ad_usererr, outcome.user_number);
+    };
+    for (const GuardCase &c : cases) {
+        SCOPED_TRACE(c.exception);
+        {
+            SCOPED_TRACE("afe_cvinto");
+            expect(c, c.guarded, DB_DEC_TYPE, Value(10, 3, 0, DB_PREC_WORD(5, 0)).nullable(true), afe_cvinto);
+        }
+        {
+            SCOPED_TRACE("ZRAFcwhConvertWithHandler");
+            expect(c, c.handled, DB_MNY_TYPE, Value(5, 8).nullable(true), ZRAFcwhConvertWithHandler);
+        }
     }
 
     // In warning mode the facility counts the exception instead.
@@ -290,38 +310,6 @@ TEST_F(AfeConvert, GuardedFacilityConversionsTurnExceptionsIntoErrors)
     EXPECT_EQ(code(), E_AD0115_EX_COUNTED);
     EXPECT_EQ(cb->adf_warncb.ad_fltovf_cnt, 1);
     cb->adf_warncb.ad_fltovf_cnt = 0;
-}
-
-TEST_F(AfeConvert, ConvertWithHandlerTurnsOverflowsIntoErrors)
-{
-    const GuardCase cases[] = {
-        {raising<EXFLTOVF>, EXFLTOVF, E_AD1123_FLTOVF_ERROR, 4202},
-        {raising<EXFLTUND>, EXFLTUND, E_AD1124_FLTUND_ERROR, 4204},
-        {raising<EXINTOVF>, EXINTOVF, E_AD1121_INTOVF_ERROR, 4200},
-        {raising<EXINTDIV>, EXINTDIV, 0, 0},
-        {raising<EXDECOVF>, EXDECOVF, 0, 0},
-    };
-    for (const GuardCase &c : cases) {
-        SCOPED_TRACE(c.exception);
-        // Integer into money goes to the facility without the inner guard.
-        ReplacedCoercion replaced(cb, DB_INT_TYPE, DB_MNY_TYPE, c.routine);
-        Value source = i4(5);
-        Value target = Value(5, 8).nullable(true);
-        passed_on.clear();
-        DB_STATUS status = -1;
-        EXguard(catch_all,
-                [&] { status = ZRAFcwhConvertWithHandler(cb, &source.dv, &target.dv); });
-        EXPECT_EQ(target.null_byte(), 1);
-        if (c.code == 0) {
-            EXPECT_EQ(passed_on, std::vector<int32_t>{c.exception});
-            continue;
-        }
-        EXPECT_TRUE(passed_on.empty());
-        EXPECT_EQ(status, E_DB_ERROR);
-        EXPECT_EQ(code(), c.code);
-        EXPECT_EQ(cb->adf_errcb.ad_errclass, ADF_USER_ERROR);
-        EXPECT_EQ(cb->adf_errcb.ad_usererr, c.user_number);
-    }
 }
 
 // On the unguarded road an arithmetic exception goes to the caller's

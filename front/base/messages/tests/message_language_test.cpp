@@ -66,28 +66,27 @@ std::size_t count(const std::string &text, const std::string &part)
     return found;
 }
 
-TEST(MessageLanguageDeathTest, UnsetIsEnglish)
+TEST(MessageLanguageDeathTest, UnsetIsEnglishAndASecondLanguageGivesItsTexts)
 {
-    in_fresh_process([] {
-        set_language(nullptr);
-        testing::internal::CaptureStdout();
-        std::string failure = differs("text", text_of_no_memory(), kEnglishText) +
-                              differs("code", zruglcd_langcode(), kEnglish) +
-                              differs("check", zruglcd_check(), 0);
-        return failure + differs("shown", testing::internal::GetCapturedStdout(), "");
-    });
-}
-
-TEST(MessageLanguageDeathTest, TheSecondLanguageGivesItsTexts)
-{
-    in_fresh_process([] {
-        set_language("french");
-        testing::internal::CaptureStdout();
-        std::string failure = differs("text", text_of_no_memory(), kFrenchText) +
-                              differs("code", zruglcd_langcode(), kFrench) +
-                              differs("check", zruglcd_check(), 0);
-        return failure + differs("shown", testing::internal::GetCapturedStdout(), "");
-    });
+    const struct {
+        const char *language;   // null: ZR_LANGUAGE unset
+        std::string text;
+        int32_t code;
+    } cases[] = {
+        {nullptr, kEnglishText, kEnglish},
+        {"french", kFrenchText, kFrench},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language != nullptr ? c.language : "unset");
+        in_fresh_process([&c] {
+            set_language(c.language);
+            testing::internal::CaptureStdout();
+            std::string failure = differs("text", text_of_no_memory(), c.text) +
+                                  differs("code", zruglcd_langcode(), c.code) +
+                                  differs("check", zruglcd_check(), 0);
+            return failure + differs("shown", testing::internal::GetCapturedStdout(), "");
+        });
+    }
 }
 
 TEST(MessageLanguageDeathTest, AnUnknownLanguageIsReportedOnceAndEnglishIsUsed)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include <portlayer/me.h>
 
@@ -30,6 +32,7 @@ struct Session {
     bool current = false;
     void *data = nullptr;
     int owner = 0;
+    std::set<std::pair<int, int>> defined;   // the ids of its repeat queries
 };
 
 Session session;
@@ -43,6 +46,8 @@ ZR_ERROR_FUNCTION error_function = nullptr;
 std::string event_name;
 bool error_function_takes = false;
 int32_t language = 0;
+bool retry_repeat = false;    // ZRnexec: the repeat query must be defined and run again
+bool unknown_query = false;   // the ZRexExec of the statement named undefined ids
 
 std::string text_of(const char *text) { return text != nullptr ? text : "null"; }
 
@@ -93,6 +98,7 @@ void free_slot()
         MEfree(session.data);
     session.data = nullptr;
     session.owner = 0;
+    session.defined.clear();
 }
 
 }  // namespace
@@ -133,6 +139,8 @@ void reset()
     event_name.clear();
     error_function_takes = false;
     language = 0;
+    retry_repeat = false;
+    unknown_query = false;
 }
 
 void open_session()
@@ -248,6 +256,7 @@ void ZRlq_Protect(int on) { record("ZRlq_Protect(" + std::to_string(on) + ")"); 
 int ZRsqInit(void *sqlca)
 {
     script().items[fake_embedrt::kErrorNumber] = 0;
+    fake_embedrt::unknown_query = false;
     record(sqlca == nullptr ? "ZRsqInit(null)" : "ZRsqInit(sqlca)");
     return 0;
 }
@@ -278,7 +287,7 @@ int ZRretinit(const char *, int)
 {
     record("ZRretinit");
     fake_embedrt::rows.clear();
-    if (!script().results.empty()) {
+    if (!fake_embedrt::unknown_query && !script().results.empty()) {
         fake_embedrt::rows = script().results.front();
         script().results.pop_front();
     }
@@ -329,6 +338,31 @@ int ZRbreak(void)
     return 0;
 }
 
+int ZRsexec(void)
+{
+    fake_embedrt::retry_repeat = true;
+    return 0;
+}
+
+int ZRnexec(void) { return fake_embedrt::retry_repeat ? 0 : 1; }
+
+int ZRexExec(int, const char *name, int id1, int id2)
+{
+    record("ZRexExec(" + text_of(name) + ", " + std::to_string(id1) + ", " + std::to_string(id2) + ")");
+    fake_embedrt::unknown_query = fake_embedrt::session.defined.count({id1, id2}) == 0;
+    fake_embedrt::retry_repeat = fake_embedrt::unknown_query;
+    return fake_embedrt::unknown_query ? 0 : 1;
+}
+
+int ZRexDefine(int kind, const char *name, int id1, int id2)
+{
+    record("ZRexDefine(" + std::to_string(kind) + ", " + text_of(name) + ", " + std::to_string(id1) + ", " +
+           std::to_string(id2) + ")");
+    if (kind == 0 && script().items[fake_embedrt::kErrorNumber] == 0)
+        fake_embedrt::session.defined.insert({id1, id2});
+    return 0;
+}
+
 int32_t ZRlang(int32_t language)
 {
     record("ZRlang(" + std::to_string(language) + ")");
@@ -352,7 +386,13 @@ ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function)
 int32_t ZRLQfrserror(int32_t number)
 {
     record("ZRLQfrserror(" + std::to_string(number) + ")");
-    return fake_embedrt::error_function_takes ? 0 : number;
+    if (fake_embedrt::error_function_takes)
+        return 0;
+    // The function ZRseterr installed is offered the error, as the run
+    // time does.
+    int32_t offered = number;
+    return fake_embedrt::error_function != nullptr && fake_embedrt::error_function(&offered) == 0 ? 0
+                                                                                                : number;
 }
 
 int ZRLQesEvStat(int mode, int wait)

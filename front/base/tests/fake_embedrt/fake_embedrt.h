@@ -57,8 +57,15 @@ void set_transaction_open(int open);
 void set_event_name(const std::string &name);
 
 /* Whether the application's error function takes the errors offered by
- * ZRLQfrserror (which then answers 0) or none is installed (the number). */
+ * ZRLQfrserror (which then answers 0) or none is installed (the number).
+ * Without this, the function installed through ZRseterr is offered them. */
 void set_error_function_takes(bool takes);
+
+/* Repeat queries: ZRexExec of ids the session has not had defined
+ * (ZRexDefine with kind 0) runs nothing and asks for the definition, as the
+ * run time does; its ZRretinit takes no result of the script. The ids
+ * defined go with the session. Recorded as "ZRexExec(<name>, <id1>, <id2>)"
+ * and "ZRexDefine(<kind>, <name>, <id1>, <id2>)". */
 
 /* Forgets the calls and the script (every answer 0, no transaction, no
  * event, no error function, host language 0) and drops the session. */

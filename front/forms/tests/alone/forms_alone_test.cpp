@@ -19,13 +19,15 @@ TEST(WithoutTheRunTime, AFrameCompletesTheSame)
     FIELD *name = simple_field({"name", DB_CHA_TYPE, 8, "c8", 8}, 0);
     FIELD *odd = simple_field({"odd", DB_INT_TYPE, 4, "x9", 4}, 1);
     FRAME *frame = frame_of("alone", {name, odd});
+    simple(odd)->fltype.flvalstr = FEsalloc("odd > 0");
     ZRFDplaceholderCallsForTest(1);
     testing::internal::CaptureStdout();
     ASSERT_EQ(FDcrfrm(&frame), 1);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(frame->frmode, 2);
     EXPECT_NE(simple(name)->fltype.flfmt, nullptr);
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FDparse(alone)\nZRFDggvGetGetlistVar()\n");
+    EXPECT_NE(simple(odd)->fltype.flvalchk, nullptr);
+    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "");
     // The format that does not parse is reported, nothing is interrupted.
     EXPECT_NE(printed.find("E_FD1F52"), std::string::npos) << printed;
     FEendtag();
@@ -54,6 +56,22 @@ TEST(WithoutTheRunTime, ATableFieldWithoutColumnsIsToldOnStandardError)
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("E_FQ0014"), std::string::npos) << told;
     EXPECT_NE(told.find("'empty'"), std::string::npos) << told;
+    FEendtag();
+    ZRUGtagFree(tag);
+}
+
+TEST(WithoutTheRunTime, AListOfADatabaseColumnsValuesCannotBeLoaded)
+{
+    const FE_TAG tag = FEbegintag();
+    FIELD *code = simple_field({"code", DB_INT_TYPE, 4, "i6", 6}, 0);
+    code->fld_var.flregfld->fltype.flvalstr = FEsalloc("code in parts.partno");
+    FRAME *frame = frame_of("lists", {code});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FDcrfrm(&frame), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("E_VL0007"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("'parts'"), std::string::npos) << printed;
+    EXPECT_NE(ZRFDggvGetGetlistVar(), nullptr);
     FEendtag();
     ZRUGtagFree(tag);
 }

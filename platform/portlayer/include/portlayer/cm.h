@@ -28,6 +28,11 @@ extern unsigned char CM_CaseTab[256];   /* a letter in the other case; others ma
 void CVlower(char *text);
 void CVupper(char *text);
 
+/* The printable form of a byte (the low 8 bits of `character`), a text of
+ * the layer: a control character below 0x20 as '^' and the character 0x40
+ * above it ("^A" for 0x01), DEL as "^?", any other byte as itself. */
+const char *CMunctrl(int32_t character);
+
 /* Collation files: <root>/files/collation/<name> under the installation
  * root (as NMloc finds it, lo.h), read in blocks of
  * CM_COLLATION_BLOCK bytes. One file is open per thread at a time. Each

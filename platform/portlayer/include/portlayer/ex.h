@@ -22,6 +22,7 @@ extern "C" {
 
 /* Arithmetic exceptions. */
 #define EXMNYDIV      0x10a30  /* money divide by zero */
+#define EXMNYOVF      0x10a31  /* money overflow */
 #define EXDECDIV      0x10a40  /* decimal divide by zero */
 #define EXDECOVF      0x10a41  /* decimal overflow */
 #define EXFLTDIV      0x10a60  /* float divide by zero */

@@ -25,6 +25,7 @@ extern "C" {
 #define LO_FILENAME   2      /* a file name */
 #define LO_PATH_FILE  3      /* a path ending in a file name */
 #define LO_FILES      1      /* NMloc: the installation's files directory */
+#define LO_TEMP       6      /* NMloc: the directory of temporary files */
 
 typedef struct LOCATION {
     char lo_string[LO_MAX_PATH];
@@ -98,9 +99,10 @@ typedef struct LOINFORMATION {
  * there (*flags then 0). Links are followed. */
 int32_t LOinfo(const LOCATION *loc, int32_t *flags, LOINFORMATION *info);
 
-/* The installation's files directory, with `name` appended when it is not
- * null: 0, or LO_TOO_LONG. `what` is LO_FILES; `kind` is LO_PATH or
- * LO_PATH_FILE. */
+/* A directory of the installation, with `name` appended when it is not
+ * null: 0, or LO_TOO_LONG. `what` is LO_FILES, the installation's files
+ * directory, or LO_TEMP, the directory of temporary files ($TMPDIR when it
+ * is set and not empty, else /tmp); `kind` is LO_PATH or LO_PATH_FILE. */
 int32_t NMloc(int32_t what, int32_t kind, const char *name, LOCATION *loc);
 
 #ifdef __cplusplus

@@ -156,6 +156,12 @@ void TEfailOpenForTest(int32_t fail);
  * time-out or end. */
 void TEscriptForTest(const int32_t *events, int32_t count);
 
+/* Events, as for TEscriptForTest, that join the fake terminal's input once
+ * it is next sent output: the answer of a terminal to what it was asked
+ * (TEinflush before the question does not drop them). Replaces an answer
+ * not given yet. */
+void TEanswerForTest(const int32_t *events, int32_t count);
+
 /* The bytes the fake terminal was sent, in order, into buffer[0 .. room -
  * 1]; returns how many there are in all. */
 int32_t TEoutputForTest(char *buffer, int32_t room);

@@ -258,6 +258,26 @@
  *       object_owner char(32), object_env, is_current integer, short_remark
  *       char(60), object_language integer, create_date, alter_date
  *       char(25), alter_count integer, last_altered_by char(32)), made empty.
+ *     zraccess (table_name, table_owner char(32), table_type char(8),
+ *       system_use char(1), permit_user char(32)) and zrsynonyms
+ *       (synonym_name, synonym_owner, table_name, table_owner char(32)),
+ *       made empty: the server keeps no grants and makes no synonyms, so
+ *       only their writers (with the catalog-write privilege) fill them.
+ *     zrcolumns: the columns of every table and view of zrtables whose
+ *       object the file or the session holds (none for a row of
+ *       dbserver_extra_tables): table_name, table_owner, column_name,
+ *       column_datatype char(32) (the type's name; integer1 is "integer",
+ *       float4 and real are "float"), column_length integer (a string's
+ *       characters, a number's width in bytes, a decimal's precision, 0 for
+ *       date, money and the long types), column_scale integer (a decimal's),
+ *       column_nulls, column_defaults and column_has_default char(1) "Y" or
+ *       "N", column_sequence integer (from 1), key_sequence integer (the
+ *       position in the primary key, else 0), sort_direction char(1) "A",
+ *       column_tmzdatatype and column_internal_tmztype smallint NULL,
+ *       column_internal_datatype char(32) and column_internal_length integer
+ *       as column_datatype and column_length, column_system_maintained
+ *       char(1) "N", column_default_val varchar(1500) (the default as
+ *       written, NULL for none).
  *     zr_procedures and zr_dbevents count as catalogs once they exist.
  *   Tables whose names begin "dbserver_" are the server's own: a client
  *   statement that names one gets DBS_ERR_UNKNOWN_OBJECT. A database made
@@ -276,6 +296,20 @@
  *   dbmsinfo('WORD') in any expression: 'autocommit_state' "1" or "0",
  *     'username' the association's user, 'dba' the DBA, 'group' and any
  *     other word "".
+ *   resolve_table(OWNER, TABLE) in any expression, on a database with
+ *     catalogs: the owner and the table that the name reaches, each
+ *     blank-padded to 32 characters, or "" when it reaches none. With an
+ *     OWNER (not empty) that owner's table of the name, else the table of
+ *     that owner's synonym of the name; without, the same for the user,
+ *     then the DBA, then "$tamris". Names compare case-blind, trailing
+ *     blanks cut.
+ *   OWNER.TABLE where a statement names a table (right after FROM, INTO,
+ *     UPDATE or JOIN, or after a comma of a FROM list), OWNER a word or a
+ *     quoted name: when OWNER is "$tamris", the user, the DBA or an owner
+ *     in the bookkeeping (any case), it names that owner's TABLE, and
+ *     another owner's table of the name, or none, is DBS_ERR_UNKNOWN_OBJECT;
+ *     any other OWNER goes to SQLite as it stands. A statement with such a
+ *     name is prepared at each run.
  *   A GCA_MD_ASSOC, at the start or later, may carry session parameter 770
  *   (the protect request) as the integer 0 or 1; any other value is refused
  *   (DBS_ERR_SESSION_PARMS at the start, DBS_ERR_MALFORMED later) and
