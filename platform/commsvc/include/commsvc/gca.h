@@ -31,7 +31,8 @@ extern "C" {
 #define GCA_DISASSOC  12    /* close an association */
 #define GCA_RQRESP    13    /* server: answer an association request */
 #define GCA_ATTRIBS   14    /* the association's attribute flags */
-#define GCA_HOLD      15    /* hold an association's output, or write what is held */
+                            /* 15 is no service */
+#define GCA_HOLD      16    /* hold an association's output, or write what is held */
 
 /* ---- Statuses ----------------------------------------------------------
  * A call returns 0 or its failing status, which is also stored in the
