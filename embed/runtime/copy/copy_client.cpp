@@ -1044,12 +1044,12 @@ void ZRcpendcopy(ZR_CP_STRUCT *cb, ZR_CP_DATA *data)
         } else if (stored == 0 && cb->cp_rowcount > 0 && sql) {
             report(*cb, ZR_GE_STATE, E_CO0029_ENDED_EARLY, 1, "0");
         }
-        // An interrupt the server sent while the response was on its way
-        // was answered by the response: it is dropped, so that no later
-        // copy takes it for its own.
-        if (from)
-            ZRcc3_read_buffer(conn, 0, GCA_CHANNEL_EXPEDITED);
     }
+    // An interrupt the server sent while the response or the attention was
+    // on its way was answered by it, and came ahead of the answer read: it
+    // is dropped, so that no later copy takes it for its own.
+    if (from && cb->cp_stopped == 0 && (conn->cg_flags & ZR_CG_LINK_LOST) == 0)
+        ZRcc3_read_buffer(conn, 0, GCA_CHANNEL_EXPEDITED);
     if (from && cb->cp_failed != 0 && (cb->cp_status & ZR_CPS_KEEP_ROWS) != 0) {
         std::snprintf(count, sizeof count, "%d", cb->cp_rowcount);
         report(*cb, ZR_GE_STATE, E_CO0029_ENDED_EARLY, 1, count);

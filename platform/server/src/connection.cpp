@@ -196,6 +196,16 @@ Arrival Connection::expedited_frame(std::string &why)
     return Arrival::broken;
 }
 
+int Connection::drop_before_attention()
+{
+    int dropped = 0;
+    while (receive_frame(GCA_CHANNEL_NORMAL, 0) == 0)
+        ++dropped;
+    if (dropped > 0)
+        wipe();   // they may hold a password
+    return dropped;
+}
+
 bool Connection::send(int32_t type, ByteSpan body, const std::string &description)
 {
     if (logging()) {

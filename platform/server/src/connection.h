@@ -56,6 +56,11 @@ public:
     // Polls the expedited channel once: attention (consumed; see
     // attention_kind()), idle, lost or broken.
     Arrival poll_attention(std::string &why);
+    // Drops the messages of the normal channel that came before an
+    // attention, which the attention overtakes: they belong to the request
+    // it interrupts. They have all arrived with it, and the client sends
+    // nothing more until it has the acknowledgement. The frames dropped.
+    int drop_before_attention();
 
     // Sends one message; false when the peer is gone. The log line is
     // "> <name> <description>".

@@ -624,6 +624,10 @@ void Session::test_hook(const std::string &text)
         message_hook(text);
         return;
     }
+    if (hook == "writers_waiting") {
+        writers_hook(text);
+        return;
+    }
     std::vector<std::string> texts;
     std::string why;
     if (!parse_trace_hook(text, texts, why)) {
@@ -638,6 +642,31 @@ void Session::test_hook(const std::string &text)
         }
     }
     answer({});
+}
+
+void Session::writers_hook(const std::string &text)
+{
+    int32_t count = 0;
+    std::string why;
+    if (!parse_writers_hook(text, count, why)) {
+        answer({make_error(DBS_ERR_MALFORMED, why)});
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings_.lock_timeout_ms);
+    switch (database_->writer_turn().await_waiters(static_cast<std::size_t>(count), deadline,
+                                                   [this] { return interrupted(); })) {
+    case WriterTurn::Taken::yes:
+        answer({});
+        return;
+    case WriterTurn::Taken::interrupted:
+        end_interrupted();
+        return;
+    case WriterTurn::Taken::timed_out:
+        answer({make_error(DBS_ERR_BUSY, "fewer than " + std::to_string(count) +
+                                             " sessions waited for the writer turn within " +
+                                             std::to_string(settings_.lock_timeout_ms) + " ms")});
+        return;
+    }
 }
 
 bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count, int32_t status)
@@ -682,6 +711,8 @@ bool Session::acknowledge_attention()
 {
     connection_.note("< GCA_ATTENTION itype=" + std::to_string(connection_.attention_kind()));
     attention_pending_ = false;
+    if (const int dropped = connection_.drop_before_attention(); dropped > 0)
+        connection_.note("dropped " + std::to_string(dropped) + " frames sent before the attention");
     if (!connection_.send(GCA_IACK, encode_word(0), "0")) {
         ended_ = true;
         return false;

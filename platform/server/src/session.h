@@ -43,9 +43,10 @@ private:
     void query();
     // Serves a "zr_test" statement.
     void test_hook(const std::string &text);
-    // The prompt and message hooks.
+    // The prompt, message and writers_waiting hooks.
     void prompt_hook(const std::string &text);
     void message_hook(const std::string &text);
+    void writers_hook(const std::string &text);
     // Serves CREATE, DROP, REGISTER, REMOVE and RAISE DBEVENT; false when
     // the statement is none of them.
     bool database_event(const Statement &statement);

@@ -143,4 +143,14 @@ bool parse_message_hook(std::string_view text, MessageHook &hook, std::string &w
     return false;
 }
 
+bool parse_writers_hook(std::string_view text, int32_t &count, std::string &why)
+{
+    take_word(text);
+    take_word(text);
+    if (take_number(text, count) && at_end(text))
+        return true;
+    why = "zr_test writers_waiting takes COUNT";
+    return false;
+}
+
 }  // namespace dbserver

@@ -47,6 +47,9 @@ struct MessageHook {
 };
 bool parse_message_hook(std::string_view text, MessageHook &hook, std::string &why);
 
+// "zr_test writers_waiting COUNT".
+bool parse_writers_hook(std::string_view text, int32_t &count, std::string &why);
+
 }  // namespace dbserver
 
 #endif

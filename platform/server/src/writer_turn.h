@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,8 +24,17 @@ public:
     // The turn when it is free and nobody waits for it; false else.
     bool take_if_free();
     void release();
+    // Waits until at least `count` sessions wait in line, as take() waits:
+    // yes when they do, else timed_out or interrupted.
+    Taken await_waiters(std::size_t count, std::chrono::steady_clock::time_point deadline,
+                        const std::function<bool()> &interrupt);
 
 private:
+    // Waits under `lock` until `done` holds, until `deadline`, asking
+    // `interrupt` every so often.
+    Taken wait(std::unique_lock<std::mutex> &lock, const std::function<bool()> &done,
+               std::chrono::steady_clock::time_point deadline, const std::function<bool()> &interrupt);
+
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<uint64_t> waiting_;   // tickets in arrival order

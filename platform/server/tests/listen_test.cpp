@@ -42,16 +42,19 @@ protected:
 
 TEST_F(Listen, AClientAcceptedLateHasTheWholeTimeOutForItsPeerInfo)
 {
-    // Accepted after 300 ms of a 500 ms wait, its peer info comes at 700 ms.
+    // Accepted halfway through a 2 s wait, its peer info comes 1.5 s after
+    // its accept: after the wait has run out, however late the client
+    // runs, and with room for a slow machine within its own time.
+    constexpr int wait_ms = 2000;
     std::thread client([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms / 2));
         raw::Socket socket(address);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms * 3 / 4));
         socket.write(raw::peer_info());
         socket.read_frame(2000);   // held open until the listener has answered or dropped it
     });
     GCA_LISTEN_BLOCK listen{};
-    const int status = call(GCA_LISTEN, listen, 500);
+    const int status = call(GCA_LISTEN, listen, wait_ms);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(listen.level, 61);
     if (status == 0) {

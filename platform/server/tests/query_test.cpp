@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -364,15 +365,10 @@ TEST_F(QueryTest, AnAttentionStopsARunningStatementWithoutAnswer)
     EXPECT_EQ(rows("select count(*) from big"), std::vector<std::string>{"0"});
 }
 
-// Writers of one database in turn, with a short lock time-out.
+// Writers of one database in turn. A writer that must wait is known to
+// wait in line through the writers_waiting hook, asked on another session.
 class WriterTurnTest : public QueryTest {
 protected:
-    ServerOptions server_options() override
-    {
-        ServerOptions options;
-        options.lock_timeout_ms = lock_timeout_ms;
-        return options;
-    }
     void SetUp() override
     {
         QueryTest::SetUp();
@@ -380,11 +376,33 @@ protected:
         ok("commit");
         ASSERT_EQ(other_.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
     }
-    static constexpr int lock_timeout_ms = 1000;
+    // Sends the statement from `writer` without reading its answer.
+    static void start(raw::Client &writer, std::string_view text)
+    {
+        ASSERT_EQ(writer.send(raw::QUERY, raw::query_body(text)), 0) << text;
+    }
+    // Returns once `count` sessions wait for the turn.
+    void await_waiters(raw::Client &session, int count)
+    {
+        const raw::Answer answer = session.query("zr_test writers_waiting " + std::to_string(count));
+        ASSERT_TRUE(answer.errors.empty()) << answer.errors[0].text;
+    }
     raw::Client other_;
 };
 
-TEST_F(WriterTurnTest, AWriterWaitsForTheTurnUntilTheLockTimeOut)
+// With a short lock time-out.
+class LockTimeOutTest : public WriterTurnTest {
+protected:
+    ServerOptions server_options() override
+    {
+        ServerOptions options;
+        options.lock_timeout_ms = lock_timeout_ms;
+        return options;
+    }
+    static constexpr int lock_timeout_ms = 1000;
+};
+
+TEST_F(LockTimeOutTest, AWriterWaitsForTheTurnUntilTheLockTimeOut)
 {
     ok("insert into t values (1)");   // holds the turn
     const auto start = std::chrono::steady_clock::now();
@@ -398,6 +416,17 @@ TEST_F(WriterTurnTest, AWriterWaitsForTheTurnUntilTheLockTimeOut)
     EXPECT_EQ(answer.response->status, no_transaction);
     EXPECT_EQ(ok("commit").status, no_transaction);
     EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
+}
+
+TEST_F(LockTimeOutTest, TheWritersWaitingHookGivesUpAtTheLockTimeOut)
+{
+    const raw::Answer answer = other_.query("zr_test writers_waiting 1");
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_EQ(answer.errors[0].local, DBS_ERR_BUSY);
+    EXPECT_TRUE(other_.query("zr_test writers_waiting 0").errors.empty());
+    const raw::Answer malformed = other_.query("zr_test writers_waiting");
+    ASSERT_EQ(malformed.errors.size(), 1u);
+    EXPECT_EQ(malformed.errors[0].local, DBS_ERR_MALFORMED);
 }
 
 TEST_F(WriterTurnTest, EveryEndOfTheTransactionPassesTheTurnOn)
@@ -417,21 +446,18 @@ TEST_F(WriterTurnTest, EveryEndOfTheTransactionPassesTheTurnOn)
         SCOPED_TRACE(c.name);
         holder.emplace();
         ASSERT_EQ(holder->open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
-        if (std::string_view(c.name) == "a failed statement")
-            ASSERT_TRUE(holder->query("set autocommit on").errors.empty());   // the statement opens its own
-        else
-            ASSERT_TRUE(holder->query("insert into t values (1)").errors.empty());
-        // The other waits in line while the first ends its transaction.
-        std::thread ending([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            c.end();
-        });
         if (std::string_view(c.name) == "a failed statement") {
-            ending.join();
+            // The statement opens its own transaction and takes the turn.
+            ASSERT_TRUE(holder->query("set autocommit on").errors.empty());
+            c.end();
             EXPECT_TRUE(other_.query("insert into t values (2)").errors.empty());
         } else {
-            const raw::Answer answer = other_.query("insert into t values (2)");
-            ending.join();
+            ASSERT_TRUE(holder->query("insert into t values (1)").errors.empty());
+            // The other waits in line while the first ends its transaction.
+            start(other_, "insert into t values (2)");
+            await_waiters(client_, 1);
+            c.end();
+            const raw::Answer answer = other_.read_answer();
             EXPECT_TRUE(answer.errors.empty()) << answer.errors[0].text;
         }
         EXPECT_TRUE(other_.query("commit").errors.empty());
@@ -443,19 +469,17 @@ TEST_F(WriterTurnTest, WritersGetTheTurnInTheOrderTheyAskedForIt)
 {
     ok("insert into t values (0)");   // holds the turn while the others line up
     constexpr int waiting = 4;
-    std::vector<std::thread> writers;
-    for (int i = 1; i <= waiting; ++i)
-        writers.emplace_back([this, i] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100 * i));
-            raw::Client writer;
-            ASSERT_EQ(writer.open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
-            EXPECT_TRUE(writer.query("insert into t values (" + std::to_string(i) + ")").errors.empty());
-            EXPECT_TRUE(writer.query("commit").errors.empty());
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100 * waiting + 300));
+    std::array<raw::Client, waiting> writers;
+    for (int i = 0; i < waiting; ++i) {
+        ASSERT_EQ(writers[i].open(server().address(), "db").types, std::vector<int32_t>{raw::ACCEPT});
+        start(writers[i], "insert into t values (" + std::to_string(i + 1) + ")");
+        await_waiters(other_, i + 1);   // in line before the next asks
+    }
     ok("commit");
-    for (std::thread &writer : writers)
-        writer.join();
+    for (raw::Client &writer : writers) {
+        EXPECT_TRUE(writer.read_answer().errors.empty());
+        EXPECT_TRUE(writer.query("commit").errors.empty());
+    }
     EXPECT_EQ(rows("select a from t order by rowid"), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
 }
 
@@ -463,37 +487,51 @@ TEST_F(WriterTurnTest, AReaderThatMustWriteWhileAnotherWritesFailsAtOnce)
 {
     EXPECT_EQ(other_.query("select a from t").response->status & no_transaction, 0);   // it has read
     ok("insert into t values (1)");
-    const auto start = std::chrono::steady_clock::now();
+    const auto start_of_write = std::chrono::steady_clock::now();
     const raw::Answer answer = other_.query("insert into t values (2)");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(lock_timeout_ms / 2));
+    // Not after the lock time-out, as a writer that waits in line.
+    EXPECT_LT(std::chrono::steady_clock::now() - start_of_write, std::chrono::milliseconds(DBS_LOCK_TIMEOUT_MS / 2));
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].sqlstate, "40001");
     EXPECT_TRUE(other_.query("rollback").errors.empty());
     // Tried again while the first still writes, its transaction now waits
     // for the turn from its start, and reads and writes in it.
-    std::thread committing([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ok("commit");
-    });
-    EXPECT_TRUE(other_.query("select a from t").errors.empty());
-    committing.join();
+    start(other_, "select a from t");
+    await_waiters(client_, 1);
+    ok("commit");
+    EXPECT_TRUE(other_.read_answer().errors.empty());
     EXPECT_EQ(other_.query("insert into t values (2)").response->row_count, 1);
     EXPECT_TRUE(other_.query("commit").errors.empty());
     EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"2"});
 
     // So does a transaction the client begins.
     ok("insert into t values (3)");
-    std::thread again([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ok("commit");
-    });
     ASSERT_EQ(other_.send(raw::Q_BTRAN, ""), 0);
+    await_waiters(client_, 1);
+    ok("commit");
     EXPECT_TRUE(other_.read_answer().errors.empty());
-    again.join();
     EXPECT_TRUE(other_.query("select a from t").errors.empty());
     EXPECT_EQ(other_.query("insert into t values (4)").response->row_count, 1);
     EXPECT_TRUE(other_.query("commit").errors.empty());
     EXPECT_EQ(rows("select count(*) from t"), std::vector<std::string>{"4"});
+}
+
+TEST_F(WriterTurnTest, AnAttentionDropsWhatTheClientSentBeforeIt)
+{
+    ok("insert into t values (1)");   // holds the turn
+    start(other_, "insert into t values (2)");
+    await_waiters(client_, 1);   // the statement runs: it waits for the turn
+    // A statement sent behind it, then the interrupt, which overtakes it:
+    // both go with the request interrupted.
+    start(other_, "insert into t values (3)");
+    ASSERT_EQ(other_.send(raw::ATTENTION, raw::hex("00000000")), 0);
+    EXPECT_EQ(other_.read_answer().types, std::vector<int32_t>{raw::IACK});
+    ok("commit");
+    // The next answer is that of the next request.
+    const raw::Answer after = other_.query("select a from t");
+    EXPECT_TRUE(after.errors.empty());
+    EXPECT_FALSE(after.description.empty());
+    EXPECT_EQ(rows("select a from t"), std::vector<std::string>{"1"});
 }
 
 TEST_F(QueryTest, AStopRollsBackOpenTransactions)

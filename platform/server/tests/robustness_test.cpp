@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <random>
 #include <thread>
 
@@ -460,7 +461,9 @@ TEST_F(LongHandshakeTest, SilentPeersKeepNoOneOut)
     }
 }
 
-TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
+// The handshakes are all open at once while the first of them has not
+// timed out yet.
+TEST_F(LongHandshakeTest, HandshakesPastTheirLimitAreRefusedAtOnce)
 {
     std::vector<std::unique_ptr<raw::Client>> stopped;
     for (int i = 0; i < DBS_MAX_HANDSHAKES; ++i)
@@ -469,7 +472,7 @@ TEST_F(RobustnessTest, HandshakesPastTheirLimitAreRefusedAtOnce)
     EXPECT_EQ(one_more.request(server().address()), GC_REFUSED);
     // Their handshakes end with their time-out; then clients get in again.
     for (const auto &client : stopped)
-        EXPECT_TRUE(client->dropped_within(DBS_HANDSHAKE_MS + 5000));
+        EXPECT_TRUE(client->dropped_within(handshake_ms + 5000));
     stopped.clear();
     expect_served();
 }
@@ -481,15 +484,19 @@ TEST_F(RobustnessTest, WritersTakeTheirTurnsWithoutSerializationFailures)
         ASSERT_TRUE(client->query("create table w (writer integer, n integer)").errors.empty());
         ASSERT_TRUE(client->query("commit").errors.empty());
     }
+    // Each writer commits as many transactions; they begin together, once
+    // every session is open.
     constexpr int writers = 4;
+    constexpr int transactions = 100;
     std::vector<int> committed(writers, 0);
     std::vector<std::vector<std::string>> failures(writers);
     std::vector<std::thread> threads;
-    const auto end = Clock::now() + std::chrono::seconds(2);
+    std::latch opened(writers);
     for (int writer = 0; writer < writers; ++writer)
         threads.emplace_back([&, writer] {
             const auto client = session();
-            while (Clock::now() < end) {
+            opened.arrive_and_wait();
+            while (committed[writer] < transactions) {
                 for (const std::string &text : {"insert into w values (" + std::to_string(writer) + ", " +
                                                    std::to_string(committed[writer]) + ")",
                                                std::string("commit")}) {
@@ -506,7 +513,7 @@ TEST_F(RobustnessTest, WritersTakeTheirTurnsWithoutSerializationFailures)
         thread.join();
     for (int writer = 0; writer < writers; ++writer) {
         EXPECT_TRUE(failures[writer].empty()) << "writer " << writer << ": " << failures[writer].front();
-        EXPECT_GT(committed[writer], 0) << "writer " << writer;
+        EXPECT_EQ(committed[writer], transactions) << "writer " << writer;
     }
 }
 

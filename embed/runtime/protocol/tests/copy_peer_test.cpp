@@ -262,6 +262,42 @@ TEST_F(CopyPeer, AnInterruptQueuedBeforeCopyFromIsNoticedAtRow32)
 
 namespace {
 
+TEST_F(CopyPeer, AServersInterruptThatCrossesTheClientsAttentionIsDropped)
+{
+    // Two whole tuples and a short one: the client sends the two and
+    // interrupts the copy; the server's interrupt for a bad row among them
+    // crosses the attention and comes ahead of its acknowledgement.
+    { std::ofstream(file_, std::ios::binary) << std::string(10, 'r'); }
+    Map m = map();
+    m.direction = 1;
+    testpeer::Script script{Step::expect(GCA_QUERY), framed(GCA_C_FROM, map_body(m)), Step::expect(GCA_ACK),
+                            Step::expect(GCA_CDATA), Step::expect(GCA_ATTENTION),
+                            Step::send(GCA_NP_INTERRUPT, Golden().i4(0).bytes()).expedited(),
+                            Step::send(GCA_IACK, Golden().i4(0).bytes())};
+    // The next copy's poll after row 32 finds no interrupt of its own; a
+    // statement follows.
+    for (const Step &step : {Step::expect(GCA_QUERY), framed(GCA_C_FROM, map_body(m)), Step::expect(GCA_ACK),
+                             Step::expect(GCA_CDATA), Step::expect(GCA_RESPONSE),
+                             Step::send(GCA_RESPONSE, golden::response(0, 40)), Step::expect(GCA_QUERY),
+                             Step::send(GCA_RESPONSE, golden::response(0, 1))})
+        script.push_back(step);
+    open(std::move(script));
+    session_->lq_dml = ZR_DML_SQL;
+    sql(statement("copy table t() from 'F'").c_str());
+    EXPECT_LT(sqlca_.sqlcode, 0);
+    { std::ofstream(file_, std::ios::binary) << std::string(40 * 4, 'r'); }
+    sql(statement("copy table t() from 'F'").c_str());
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
+    EXPECT_EQ(sqlca_.sqlerrd[2], 40);
+    sql("delete from t");
+    EXPECT_EQ(sqlca_.sqlcode, 0) << message_text();
+    EXPECT_TRUE(received(GCA_IACK).empty());
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(CopyPeer, CompressedVaryingValuesAreWidenedToTheirColumns)
 {
     Map m = map();

@@ -217,6 +217,11 @@
  *   zr_test message NUMBER 'text'
  *     one error element of severity 1 (a message), SQLSTATE "5000G",
  *     local number NUMBER and the text, then the GCA_RESPONSE.
+ *   zr_test writers_waiting COUNT
+ *     waits until at least COUNT sessions wait in line for the writer
+ *     turn of the session's database, then the GCA_RESPONSE; when they do
+ *     not within the lock time-out, DBS_ERR_BUSY. Tests use it to know
+ *     that a writer waits, where a sleep would only make it likely.
  * A hook statement that is not of one of these forms gets
  * DBS_ERR_MALFORMED. */
 
