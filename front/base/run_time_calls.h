@@ -27,8 +27,8 @@
     /* repeat queries */                                                           \
     X(ZRsexec) X(ZRnexec) X(ZRexExec) X(ZRexDefine)                                 \
     /* errors, run-time items and database events */                               \
-    X(ZRerrtest) X(ZRseterr) X(ZRfakeerr) X(ZRLQfrserror) X(ZRLQisInqSqlio)          \
-    X(ZRLQssSetSqlio) X(ZRLQesEvStat)                                               \
+    X(ZRerrtest) X(ZRtest_err) X(ZRseterr) X(ZRfakeerr) X(ZRLQfrserror)               \
+    X(ZRLQisInqSqlio) X(ZRLQssSetSqlio) X(ZRLQesEvStat)                             \
     /* dynamic SQL and cursors */                                                  \
     X(ZRsqExImmed) X(ZRsqPrepare) X(ZRsqDescribe) X(ZRsqExStmt) X(ZRsqDaIn)         \
     X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsERetrieve) X(ZRcsClose)

@@ -1,9 +1,11 @@
 // Translated programs against the stand-in server: every case under
 // end_to_end/ is translated by esql as C and, with its .sc files renamed
 // .scc, as C++ (-cplusplus), compiled warning-free, linked with the
-// embedded run time, the forms run time and the QA stand-in, and run in
-// its own process against a server of its own; its standard output and
-// exit status must be the recorded ones (end_to_end/README).
+// embedded run time, the forms run time with its data library and the QA
+// stand-in, and run in its own process against a server of its own (the
+// runs of a case marked "together" one after the other against one
+// server); its standard output and exit status must be the recorded ones
+// (end_to_end/README).
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -23,8 +25,14 @@ namespace {
 struct Program {
     std::string name;   // the case's directory under end_to_end/
     bool cplusplus;
-    std::string run;    // one of the case's runs, empty for its only one
+    std::string run;    // one of the case's runs, empty for its only one or for all together
 };
+
+// A case whose runs share one server: they run in order in one test.
+bool runs_together(const std::string &name)
+{
+    return fs::exists(fs::path(END_TO_END_DIRECTORY) / name / "together");
+}
 
 void PrintTo(const Program &program, std::ostream *out)
 {
@@ -39,8 +47,8 @@ std::vector<Program> programs()
     for (const std::string &name : golden::case_list(END_TO_END_CASES)) {
         std::vector<std::string> runs =
             golden::read_arguments(fs::path(END_TO_END_DIRECTORY) / name / "runs");
-        if (runs.empty())
-            runs.emplace_back();
+        if (runs.empty() || runs_together(name))
+            runs.assign(1, std::string());
         for (const std::string &run : runs) {
             all.push_back({name, false, run});
             all.push_back({name, true, run});
@@ -95,18 +103,28 @@ TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
     const golden::Built built = golden::compile_and_link(
         directory, program.cplusplus ? "prog.cc" : "prog.c", program.cplusplus, "prog",
         golden::library_options(
-            {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {QA_LIBRARY_DIR, "qa"}}),
+            {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {FORMSRT_LIBRARY_DIR, "formsrtdata"},
+             {QA_LIBRARY_DIR, "qa"}}),
         std::string("-I'") + ZR_INCLUDE_DIR + "'");
     ASSERT_TRUE(built.ok) << built.log;
 
-    esqltest::RunOptions options;
-    options.program = (directory / "prog").string();
-    options.timeout_seconds = 30;
-    options.environment = golden::read_arguments(run_file(case_directory, program, "environment"));
-    const esqltest::Run run = esqltest::run_esql(directory, {}, options);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.out, esqltest::read_file(run_file(case_directory, program, "stdout"))) << run.err;
-    EXPECT_EQ(run.status, golden::recorded_status(case_directory)) << run.err;
+    std::vector<Program> runs;
+    if (runs_together(program.name))
+        for (const std::string &run : golden::read_arguments(case_directory / "runs"))
+            runs.push_back({program.name, program.cplusplus, run});
+    else
+        runs.push_back(program);
+    for (const Program &each : runs) {
+        SCOPED_TRACE("run " + each.run);
+        esqltest::RunOptions options;
+        options.program = (directory / "prog").string();
+        options.timeout_seconds = 30;
+        options.environment = golden::read_arguments(run_file(case_directory, each, "environment"));
+        const esqltest::Run run = esqltest::run_esql(directory, {}, options);
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.out, esqltest::read_file(run_file(case_directory, each, "stdout"))) << run.err;
+        EXPECT_EQ(run.status, golden::recorded_status(case_directory)) << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, ::testing::ValuesIn(programs()), name_of);

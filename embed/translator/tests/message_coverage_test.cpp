@@ -80,6 +80,7 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/embed_errors.h", 80},
         {ZR_INCLUDE_DIR "/fe_errors.h", 6},
         {ZR_INCLUDE_DIR "/fe_catalog.h", 8},
+        {ZR_INCLUDE_DIR "/fe_objects.h", 34},
         {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
     };
     const std::vector<std::string> languages = shipped_languages();

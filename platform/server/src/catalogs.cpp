@@ -1,8 +1,8 @@
 // The catalogs of a database file. The stored ones (zrdbcapabilities,
-// zr_objects, and zraccess and zrsynonyms, which only their writers fill:
-// the server keeps no grants and makes no synonyms) are tables made with
-// the file, with the value checks of any client table; the bookkeeping is
-// three tables of the server's own:
+// zr_objects, the object system's (object_catalogs.h), and zraccess and
+// zrsynonyms, which only their writers fill: the server keeps no grants and
+// makes no synonyms) are tables made with the file, with the value checks
+// of any client table; the bookkeeping is three tables of the server's own:
 // dbserver_database (one row: profile, DBA, creation date), dbserver_owners
 // (the user that created each table, view or index, and when) and
 // dbserver_extra_tables (further rows of zrtables, as tables of one name
@@ -22,6 +22,7 @@
 
 #include "column_types.h"
 #include "errors.h"
+#include "object_catalogs.h"
 #include "prepared.h"
 #include "table_checks.h"
 
@@ -233,8 +234,11 @@ std::string_view catalog_profile_name(CatalogProfile profile)
 
 bool is_catalog(std::string_view name)
 {
+    const auto objects = object_catalogs();
     return std::any_of(catalog_names.begin(), catalog_names.end(),
-                       [name](std::string_view catalog) { return same_name(name, catalog); });
+                       [name](std::string_view catalog) { return same_name(name, catalog); }) ||
+           std::any_of(objects.begin(), objects.end(),
+                       [name](const ObjectCatalog &catalog) { return same_name(name, catalog.name); });
 }
 
 bool is_computed_catalog(std::string_view name)
@@ -308,6 +312,11 @@ bool make_catalogs(sqlite3 *handle, CatalogProfile profile, const std::string &d
         if (table.checked != nullptr && !check_table(handle, {"main", table.checked, 0}, error))
             return false;
     }
+    for (const ObjectCatalog &catalog : object_catalogs())
+        if (!own_statement(handle, catalog.definition, {}, error) ||
+            !check_table(handle, {"main", std::string(catalog.name), 0}, error) ||
+            (catalog.first_rows != nullptr && !own_statement(handle, catalog.first_rows, {}, error)))
+            return false;
     const auto rows = profile == CatalogProfile::product ? std::span<const Capability>(product_capabilities)
                                                          : std::span<const Capability>(gateway_capabilities);
     for (const Capability &row : rows)

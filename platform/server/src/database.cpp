@@ -28,6 +28,7 @@
 #include "prepared.h"
 #include "shared_database.h"
 #include "table_checks.h"
+#include "table_word.h"
 
 namespace dbserver {
 
@@ -127,10 +128,10 @@ bool prepare_unbound(sqlite3 *handle, const std::string &source, Prepared &prepa
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    // Dates, money, decimals, c and text are declared in their storage
-    // form; long decimal numbers keep their digits; NULL sorts after every
-    // value.
-    const std::string text = nulls_in_order(keep_exact_numbers(declare_storage(source)));
+    // A column named table is quoted; dates, money, decimals, c and text
+    // are declared in their storage form; long decimal numbers keep their
+    // digits; NULL sorts after every value.
+    const std::string text = nulls_in_order(keep_exact_numbers(declare_storage(quote_table_word(source))));
     if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
         SQLITE_OK) {
         error = sqlite_error(handle);

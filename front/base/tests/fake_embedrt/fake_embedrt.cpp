@@ -375,6 +375,8 @@ int32_t ZRlang(int32_t language)
 
 int ZRerrtest(void) { return script().items[fake_embedrt::kErrorNumber]; }
 
+int ZRtest_err(void) { return script().items[fake_embedrt::kErrorNumber]; }
+
 ZR_ERROR_FUNCTION ZRseterr(ZR_ERROR_FUNCTION function)
 {
     record(function == nullptr ? "ZRseterr(null)" : "ZRseterr(routine)");

@@ -263,6 +263,15 @@
  *       object_owner char(32), object_env, is_current integer, short_remark
  *       char(60), object_language integer, create_date, alter_date
  *       char(25), alter_count integer, last_altered_by char(32)), made empty.
+ *     zr_id (object_id integer): one row, 10000 at first.
+ *     zrclass (id integer, table char(24), surrogate char(24), super
+ *       smallint, level, keepstatus, hasarray integer1, memsize smallint),
+ *     zrreference (id integer, master smallint, mdelete integer1, moffset
+ *       smallint, connector varchar(14), detail smallint, ddelete integer1,
+ *       doffset smallint), zrmethod (id integer, mclass smallint, procname
+ *       varchar(22), argcount, defaultperm, keepstatus, fetchlevel,
+ *       classmeth integer1) and zrcollection (id integer, size, current
+ *       smallint, atend integer1): made empty, keyed by id.
  *     zraccess (table_name, table_owner char(32), table_type char(8),
  *       system_use char(1), permit_user char(32)) and zrsynonyms
  *       (synonym_name, synonym_owner, table_name, table_owner char(32)),
@@ -284,6 +293,9 @@
  *       char(1) "N", column_default_val varchar(1500) (the default as
  *       written, NULL for none).
  *     zr_procedures and zr_dbevents count as catalogs once they exist.
+ *   Outside quotes, a bare word "table" (any case) that does not follow
+ *   CREATE, DROP, ALTER, TEMP, TEMPORARY or VIRTUAL is a column name (SQLite
+ *   reserves the word) and is quoted before the statement is prepared.
  *   Tables whose names begin "dbserver_" are the server's own: a client
  *   statement that names one gets DBS_ERR_UNKNOWN_OBJECT. A database made
  *   by an older server, without them, is served without catalogs.
