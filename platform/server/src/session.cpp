@@ -60,13 +60,14 @@ Session::Session(int association, PeerInfo peer, const Settings &settings, const
 
 void Session::run()
 {
-    std::string request = "< REQUEST level=" + std::to_string(peer_.level) +
-                          " flags=" + hex(peer_.flags) + " partner=";
-    append_quoted(request, peer_.partner);
-    request += " user=";
-    append_quoted(request, peer_.user);
-    request += " password=not logged";
-    connection_.note(request);
+    connection_.note([this] {
+        std::string request = "< REQUEST level=" + std::to_string(peer_.level) +
+                              " flags=" + hex(peer_.flags) + " partner=";
+        append_quoted(request, peer_.partner);
+        request += " user=";
+        append_quoted(request, peer_.user);
+        return request + " password=not logged";
+    });
 
     const int32_t level = std::min<int32_t>(DBS_PROTOCOL_LEVEL, peer_.level);
     GCA_RQRESP_BLOCK reply{};
@@ -80,8 +81,10 @@ void Session::run()
         slots_.end_handshake();
         connection_.note("dropped: the REQUEST cannot be answered");
     } else {
-        connection_.note("> answer accepted level=" + std::to_string(level) +
-                         " buffer=" + std::to_string(DBS_BUFFER_SIZE));
+        connection_.note([level] {
+            return "> answer accepted level=" + std::to_string(level) +
+                   " buffer=" + std::to_string(DBS_BUFFER_SIZE);
+        });
         connection_.set_level(level);
         const bool admitted = connection_.send(GCA_ACCEPT, {}, "") && associate();
         slots_.end_handshake();
@@ -150,7 +153,7 @@ bool Session::associate()
             admission.refusal =
                 make_error(DBS_ERR_SESSION_PARMS, "the session parameters cannot be read: " + why);
         } else {
-            connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+            connection_.note([&parameters] { return "< GCA_MD_ASSOC " + describe_session_parameters(parameters); });
             std::string full;
             has_slot_ = slots_.take(full);
             if (has_slot_) {
@@ -172,11 +175,13 @@ bool Session::associate()
             drop("refused");
             return false;
         }
-        std::string admitted = "admitted user=";
-        append_quoted(admitted, admission.user);
-        admitted += " database=";
-        append_quoted(admitted, admission.database_name);
-        connection_.note(admitted);
+        connection_.note([&admission] {
+            std::string admitted = "admitted user=";
+            append_quoted(admitted, admission.user);
+            admitted += " database=";
+            append_quoted(admitted, admission.database_name);
+            return admitted;
+        });
         user_ = admission.user;
         database_ = std::move(admission.database);
         database_name_ = admission.database_name;
@@ -593,7 +598,7 @@ void Session::modify_association()
         answer({make_error(DBS_ERR_MALFORMED, "the session parameters cannot be read: " + why)});
         return;
     }
-    connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+    connection_.note([&parameters] { return "< GCA_MD_ASSOC " + describe_session_parameters(parameters); });
     std::optional<bool> protect;
     if (!protect_request(parameters, protect, why)) {
         parameters.clear();
