@@ -38,6 +38,43 @@ ZR_EXPORT_BEGIN
 #define E_UI0013_ROLE_PROMPT      0x220013   /* the role; the prompt for its password */
 #define E_UI0037_NO_OWNER_ROW     0x220037   /* the table name; the tables catalog has no row
                                                 for it, so the system owner is unknown */
+
+/* The dictionary check and the offer of its upgrade. Texts of the
+ * arguments unless an integer (int32_t *) is said. */
+#define E_UI0017_UPGRADE_FAILED   0x220017   /* fatal: the database, the outcome (integer) and
+                                                the installer's name */
+#define UI_UPGRADE_STARTING       0x220018   /* text shown while the installer runs */
+#define UI_UPGRADE_EXPLAINED      0x220026   /* text printed before the question */
+#define UI_UPGRADE_QUESTION       0x220027   /* the question: upgrade now? */
+#define E_UI0028_ASK_THE_DBA      0x220028   /* the DBA, the database, the client: not installed */
+#define E_UI0029_UPGRADE_NEEDED   0x220029   /* the database, the client: the DBA must upgrade */
+#define E_UI002A_DBA_MUST_UPGRADE 0x22002A   /* the DBA, the database, the client */
+#define E_UI002B_NOT_MATCHING    0x22002B   /* the database: its dictionary cannot serve the tool */
+#define E_UI002C_CHECK_FAILED     0x22002C   /* the database, the result (integer), the client,
+                                                the version (integer) */
+#define E_UI002D_BAD_LINE         0x22002D   /* a dictionary file's full name, the line (integer) */
+#define E_UI002F_NO_MODULE_FILE   0x22002F   /* the module, its version as written, the client
+                                                file */
+#define E_UI0030_QUERY_FAILED     0x220030   /* the text of UI_INSTALLED_MODULES .. */
+#define E_UI0031_NO_MODULE_TABLE  0x220031
+#define E_UI0032_NO_SEARCH        0x220032   /* "cre" or "cli" */
+#define E_UI0033_BAD_FILE_NAME    0x220033   /* the name, "cre" or "cli", the routine */
+#define E_UI0034_CANNOT_OPEN      0x220034   /* "cre" or "cli", the routine */
+#define E_UI0035_EMPTY_FILE       0x220035   /* "cre" or "cli", the routine */
+#define E_UI0036_UNKNOWN_CLIENT   0x220036   /* the client, the version (integer) */
+#define E_UI0038_CLIENT_TWICE     0x220038   /* the file, the client, the version (integer) */
+#define E_UI0039_MODULE_TWICE     0x220039   /* the file, the module, the version (integer) */
+#define E_UI0042_MODULE_CYCLE     0x220042   /* the module, its version (integer): it is its own
+                                                related module or descendant */
+#define UI_INSTALLED_MODULES      0x10220001 /* what a failed query read (texts) */
+#define UI_NEEDED_COUNT           0x10220002
+#define UI_INSTALLED_COUNT        0x10220003
+
+/* Progress notes of the catalog clean-up (texts shown only when asked). */
+#define UI_CLEANING_DEPENDENCIES  0x220020
+#define UI_FIXING_DEPENDENCIES    0x220021
+#define UI_CLEANING_CATALOG       0x220022   /* the entry, the count (integers), the catalog */
+#define UI_ONE_APPLICATION        0x22002E
 #define E_UI0040_DICTIONARY_REFUSED 0x220040 /* the database; a further session was refused
                                                 by the dictionary check */
 #define E_UI0041_BAD_NAME         0x220041   /* the text; not a name a catalog statement takes */
@@ -151,11 +188,17 @@ int32_t FEtamris(const char *database, ...);
  * are read). A flag beginning "-X" takes the session over from the parent
  * program that made it with ZRxflag. Registers FEtmz_cleanup as an exit
  * handler, makes the session record, commits and switches autocommit on,
- * and checks the dictionary of `client` (null: no check). 0; the run
- * time's error number of a failed connect (no exit handler is registered);
- * the error of making the record (after FEtmz_exit); 1 when the dictionary
- * check refuses (after FEtmz_exit), or after E_UI0043 without the run
- * time. */
+ * and checks the dictionary of `client` (null: no check; see
+ * fe_dictionary.h). When the check finds the client's modules missing, a
+ * DBA at a terminal is offered to run the dictionary installer
+ * "upgradefe" of the installation's bin directory (its arguments
+ * database=, client=, version=, edral= with the hand-over flag, and
+ * noupgrade=); everyone else is told why the session is refused (E_UI0028
+ * to E_UI002C, E_UI0036). 0; the run time's error number of a failed
+ * connect (no exit handler is registered); the error of making the record
+ * (after FEtmz_exit); 1 when the dictionary check refuses (after
+ * FEtmz_exit), or after E_UI0043 without the run time. An installer that
+ * ran and failed is the fatal E_UI0017. */
 int32_t FEntamris(const char *client, int32_t version, const char *database, ...);
 
 /* Closes the tool session: removes the exit handler (fatal E_UG000C when it
@@ -183,7 +226,8 @@ const char *ZRUIswc_SetWithClause(const char *text);
  * that follow, ended by a null pointer (at most twelve read), commits what
  * the start left open, and checks the dictionary of `client` once per
  * database, client and version (not at all when ZR_DICTIONARY_OK is set
- * and not empty); the session keeps the autocommit state it had. 0; the
+ * and not empty), reacting to its answer as FEntamris does; the session
+ * keeps the autocommit state it had. 0; the
  * connect's error number; 1 when the check refuses (the session is then
  * disconnected, the earlier one made current again, and 36200 with
  * E_UI0040 raised) or after E_UI0043. */
@@ -398,12 +442,6 @@ int32_t FEchkerr(int32_t *error, int32_t *second);
 /* The error number of the last forms statement; 0 when the forms system
  * cannot be asked. */
 int32_t FEinqferr(void);
-
-/* ---- The dictionary check ------------------------------------------------- */
-
-/* Checks the dictionary modules that `client` at `version` needs: 0 when
- * the database holds them. */
-int32_t ZRUICheckDictVer(const char *client, int32_t version);
 
 /* ---- Session utilities ---------------------------------------------------- */
 

@@ -31,7 +31,8 @@
     X(ZRLQisInqSqlio) X(ZRLQssSetSqlio) X(ZRLQesEvStat)                             \
     /* dynamic SQL and cursors */                                                  \
     X(ZRsqExImmed) X(ZRsqPrepare) X(ZRsqDescribe) X(ZRsqExStmt) X(ZRsqDaIn)         \
-    X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsERetrieve) X(ZRcsClose)
+    X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsGetio) X(ZRcsERetrieve) \
+    X(ZRcsERplace) X(ZRcsClose)
 
 // "#pragma weak NAME" for each.
 #define FE_WEAK_PRAGMA(text) _Pragma(#text)

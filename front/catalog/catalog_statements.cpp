@@ -6,12 +6,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "base/run_time_calls.h"
 #include "embed_host_values.h"
 #include "embed_items.h"
 #include "fe_errors.h"
 #include "fe_names.h"
+#include "fe_tables.h"
 
 namespace fe::catalog {
 
@@ -91,6 +94,37 @@ bool checked_list(const char *given, std::string &out, Item item)
     }
 }
 
+// The statement's text pieces with a host value after each of the first
+// ones.
+void write_pieces(std::span<const char *const> pieces, std::span<const HostVariable> values)
+{
+    const HostVariable *value = values.data();
+    const HostVariable *const end = value + values.size();
+    for (const char *piece : pieces) {
+        ZRwritio(0, nullptr, kByAddress, ZR_HT_CSTRING, 0, piece);
+        if (value != end) {
+            ZRputdomio(value->indicator, kByAddress, value->type, value->length, value->address);
+            ++value;
+        }
+    }
+}
+
+// A singleton SELECT: its row into the targets; true when a row came.
+bool select_into(std::span<const char *const> pieces, std::span<const HostVariable> values,
+                 std::span<const HostVariable> targets)
+{
+    ZRsqInit(nullptr);
+    ZRsqMods(kSingletonSelect);
+    write_pieces(pieces, values);
+    ZRretinit(nullptr, 0);
+    const bool row = ZRnextget() != 0;
+    if (row)
+        for (const HostVariable &target : targets)
+            ZRgetdomio(target.indicator, kByAddress, target.type, target.length, target.address);
+    ZRsqFlush(nullptr, 0);
+    return row;
+}
+
 }  // namespace
 
 int32_t inquire_integer(int32_t item)
@@ -127,24 +161,57 @@ void roll_back()
     ZRxact(kAbort);
 }
 
+HostVariable text_variable(const char *text) { return {ZR_HT_CSTRING, 0, const_cast<char *>(text)}; }
+
+HostVariable text_variable(char *text, int32_t length) { return {ZR_HT_CSTRING, length, text}; }
+
+HostVariable integer_variable(const int32_t &value)
+{
+    return {ZR_HT_INTEGER, sizeof value, const_cast<int32_t *>(&value)};
+}
+
+HostVariable integer_variable(int32_t &value, short *indicator)
+{
+    return {ZR_HT_INTEGER, sizeof value, &value, indicator};
+}
+
+void write_statement(Pieces pieces, HostVariables values)
+{
+    write_pieces({pieces.begin(), pieces.size()}, {values.begin(), values.size()});
+}
+
+int32_t send(Pieces pieces, HostVariables values)
+{
+    ZRsqInit(nullptr);
+    write_statement(pieces, values);
+    ZRsyncup(nullptr, 0);
+    return error_number();
+}
+
+bool select_one(Pieces pieces, HostVariables values, HostVariables targets)
+{
+    return select_into({pieces.begin(), pieces.size()}, {values.begin(), values.size()},
+                       {targets.begin(), targets.size()});
+}
+
+int32_t execute_immediate(const char *text)
+{
+    ZRsqInit(nullptr);
+    ZRsqExImmed(text);
+    ZRsyncup(nullptr, 0);
+    return error_number();
+}
+
 bool select_row(std::initializer_list<const char *> pieces, std::initializer_list<const char *> values,
                 std::initializer_list<TextTarget> targets)
 {
-    ZRsqInit(nullptr);
-    ZRsqMods(kSingletonSelect);
-    const char *const *value = values.begin();
-    for (const char *piece : pieces) {
-        ZRwritio(0, nullptr, kByAddress, ZR_HT_CSTRING, 0, piece);
-        if (value != values.end())
-            ZRputdomio(nullptr, kByAddress, ZR_HT_CSTRING, 0, *value++);
-    }
-    ZRretinit(nullptr, 0);
-    const bool row = ZRnextget() != 0;
-    if (row)
-        for (const TextTarget &target : targets)
-            ZRgetdomio(nullptr, kByAddress, ZR_HT_CSTRING, target.length, target.text);
-    ZRsqFlush(nullptr, 0);
-    return row;
+    std::vector<HostVariable> host_values;
+    for (const char *value : values)
+        host_values.push_back(text_variable(value));
+    std::vector<HostVariable> host_targets;
+    for (const TextTarget &target : targets)
+        host_targets.push_back(text_variable(target.text, target.length));
+    return select_into({pieces.begin(), pieces.size()}, host_values, host_targets);
 }
 
 bool select_row(const char *text, std::initializer_list<TextTarget> targets, const char *value)
@@ -152,6 +219,13 @@ bool select_row(const char *text, std::initializer_list<TextTarget> targets, con
     if (value == nullptr)
         return select_row({text}, {}, targets);
     return select_row({text}, {value}, targets);
+}
+
+bool catalog_exists(const char *name)
+{
+    std::string folded = name;
+    ZRUGdbo_dlmBEobject(folded.data(), 0);
+    return FErelexists(folded.c_str(), nullptr) == 0;
 }
 
 int32_t autocommit_state()

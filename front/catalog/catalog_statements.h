@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,39 @@ bool select_row(std::initializer_list<const char *> pieces, std::initializer_lis
 // The same for one text, with `value` (when given) after it.
 bool select_row(const char *text, std::initializer_list<TextTarget> targets,
                 const char *value = nullptr);
+// A host value or target of a statement: a NUL-terminated text (as a
+// target, of at most `length` characters and a NUL) or a 32-bit integer,
+// with a null indicator when one is wanted.
+struct HostVariable {
+    int type;
+    int32_t length;
+    void *address;
+    short *indicator = nullptr;
+};
+HostVariable text_variable(const char *text);
+HostVariable text_variable(char *text, int32_t length);
+HostVariable integer_variable(const int32_t &value);
+HostVariable integer_variable(int32_t &value, short *indicator = nullptr);
+
+using Pieces = std::initializer_list<const char *>;
+using HostVariables = std::initializer_list<HostVariable>;
+
+// Writes statement text `pieces` with `values` as host values, value i
+// after piece i, into the statement being built.
+void write_statement(Pieces pieces, HostVariables values);
+// Sends a statement of pieces and values and reads its response; its
+// error number.
+int32_t send(Pieces pieces, HostVariables values);
+// Runs a singleton SELECT of pieces and values, its row into `targets`;
+// true when a row came.
+bool select_one(Pieces pieces, HostVariables values, HostVariables targets);
+// Runs a statement text as an EXECUTE IMMEDIATE; its error number.
+int32_t execute_immediate(const char *text);
+
+// Whether the catalog of the name (folded to the server's case for regular
+// names) exists.
+bool catalog_exists(const char *name);
+
 // The server's autocommit state: the digit dbmsinfo('AUTOCOMMIT_STATE')
 // gives, as a number; 0 when no row comes.
 int32_t autocommit_state();

@@ -1,5 +1,6 @@
 // The tool session: the one database session (id -2) through which a
-// front-end tool works, opened with its session record and closed by the
+// front-end tool works, opened with its session record and its client's
+// dictionary checked (see dictionary_reaction.h), and closed by the
 // tool or, at the end of the process, by its exit handler; further
 // sessions for tools that need more than one; the reopen with share
 // options; and the hand-over of the session to a child program, which
@@ -15,8 +16,10 @@
 
 #include "base/run_time_calls.h"
 #include "catalog/catalog_statements.h"
+#include "catalog/dictionary_reaction.h"
 #include "embed_host_values.h"
 #include "embed_items.h"
+#include "fe_dictionary.h"
 #include "fe_errors.h"
 #include "fe_hash.h"
 #include "fe_memory.h"
@@ -73,6 +76,14 @@ std::string reopened_user;             // of the last reopen
 std::string reopened_database;
 char hand_over_text[2 + ZR_SAVED_NAME_SIZE];
 
+// Whether the dictionary check of the client refuses the session: its
+// answer is not 0 and its reaction did not mend that.
+bool refused_by_dictionary(const char *database, const char *client, int32_t version)
+{
+    const int32_t status = ZRUICheckDictVer(client, version);
+    return status != 0 && FEdictresult(status, database, client, version) != 0;
+}
+
 int32_t no_run_time()
 {
     ZRUGerr(E_UI0043_NO_RUN_TIME, 0, 0);
@@ -121,8 +132,7 @@ int32_t open_tool_session(const char *client, int32_t version, const char *datab
     fe::catalog::commit();
     if (!hand_over || autocommit == 0)
         ZRUIautocommit(1);
-    // Until the dictionary reaction exists, every answer but 0 refuses.
-    if (client != nullptr && ZRUICheckDictVer(client, version) != 0) {
+    if (client != nullptr && refused_by_dictionary(database, client, version)) {
         FEtmz_exit();
         return 1;
     }
@@ -163,7 +173,7 @@ int32_t connect_further(const char *database, int32_t id, const char *client, in
     fe::catalog::commit();
     if (autocommit == 0)
         fe::catalog::send("set AUTOCOMMIT on");
-    if (ZRUICheckDictVer(client, version) == 0) {
+    if (!refused_by_dictionary(database, client, version)) {
         char *kept = FEtsalloc(checked_connections->ht_tag, key.c_str());
         if (kept != nullptr)
             ZRUGheHtabEnter(checked_connections, kept, kept);

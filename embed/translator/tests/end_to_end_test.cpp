@@ -105,7 +105,7 @@ TEST_P(EndToEnd, TranslatedProgramRunsAgainstTheServer)
         golden::library_options(
             {{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"}, {FORMSRT_LIBRARY_DIR, "formsrtdata"},
              {QA_LIBRARY_DIR, "qa"}}),
-        std::string("-I'") + ZR_INCLUDE_DIR + "'");
+        std::string("-I'") + ZR_INCLUDE_DIR + "' -I'" + ZR_PORTLAYER_INCLUDE_DIR + "'");
     ASSERT_TRUE(built.ok) << built.log;
 
     std::vector<Program> runs;

@@ -50,6 +50,36 @@ inline void script_any_catalogs(std::vector<Row> capabilities)
     fake_embedrt::script().items[8] = 1;
 }
 
+// Scripts the dictionary check of a client whose modules the database's
+// catalogs show installed: the lookup finds zr_dict_modules, and the
+// client's one module row joins an installed module.
+inline void script_dictionary_in_place()
+{
+    std::string found = "$tamris";
+    found.resize(32, ' ');
+    fake_embedrt::script().results.push_back({{found + "zr_dict_modules"}});
+    fake_embedrt::script().results.push_back({{"1"}});
+    fake_embedrt::script().results.push_back({{"1"}});
+}
+
+// The statements that check sends.
+inline Calls dictionary_check_sent()
+{
+    return {"ZRwritio(select resolve_table()", "ZRwritio(, )", "ZRwritio())",
+            "ZRwritio(select count(*)from zr_client_dep_mod where client_name=)", "ZRwritio(and client_version=)",
+            "ZRwritio(select count(*)from zr_client_dep_mod, zr_dict_modules where client_name=)",
+            "ZRwritio(and client_version=)",
+            "ZRwritio(and zr_client_dep_mod.module_name=zr_dict_modules.module_name and "
+            "zr_client_dep_mod.module_version=zr_dict_modules.module_version)"};
+}
+
+// The calls of `first`, then those of `then`.
+inline Calls joined(Calls first, const Calls &then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 // Whether the recorded calls hold `call`.
 inline bool was_called(const std::string &call)
 {

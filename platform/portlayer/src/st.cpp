@@ -1,7 +1,7 @@
 // Strings and memory moves: formatting, bounded copies, padding moves, trimming
 // and the two text orderings (byte order with optional case folding, and an
 // order in which blanks are not significant); searching, skipping blanks;
-// joined texts and copies in untagged memory.
+// joined texts and copies in untagged memory; splitting a line into words.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -166,6 +166,28 @@ char *ZRSTskipblank(const char *text, size_t length)
         if ((CM_AttrTab[static_cast<unsigned char>(view[at])] & CM_A_SPACE) == 0)
             return const_cast<char *>(text + at);
     return nullptr;
+}
+
+void ZRSTgetwords(char *text, int32_t *count, char **words)
+{
+    const int32_t most = count != nullptr ? *count : 0;
+    int32_t found = 0;
+    const auto blank = [](char c) { return (CM_AttrTab[static_cast<unsigned char>(c)] & CM_A_SPACE) != 0; };
+    char *at = text;
+    while (at != nullptr && found < most) {
+        while (*at != '\0' && blank(*at))
+            ++at;
+        if (*at == '\0')
+            break;
+        words[found++] = at;
+        while (*at != '\0' && !blank(*at))
+            ++at;
+        if (*at == '\0')
+            break;
+        *at++ = '\0';
+    }
+    if (count != nullptr)
+        *count = found;
 }
 
 int32_t ZRSTbcompare(const char *a, int32_t a_length, const char *b, int32_t b_length,

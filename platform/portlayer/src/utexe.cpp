@@ -21,8 +21,18 @@
 
 namespace {
 
-// The parameter names of a template "name=%S,name=%N,...", or nothing when
-// an item is not of that form. An empty template has no items.
+// A text without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The parameter names of a template "name=%S,name=%N,...", blanks around a
+// name, its "=" and its directive skipped ("a = %S, b = %N"), or nothing
+// when an item is not of that form. An empty template has no items.
 std::optional<std::vector<std::string>> template_names(std::string_view text)
 {
     std::vector<std::string> names;
@@ -32,11 +42,12 @@ std::optional<std::vector<std::string>> template_names(std::string_view text)
         const size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
         const size_t equals = item.find('=');
-        if (equals == 0 || equals == std::string_view::npos)
+        if (equals == std::string_view::npos)
             return std::nullopt;
-        const std::string_view name = item.substr(0, equals);
-        const std::string_view directive = item.substr(equals + 1);
-        if (name.find('%') != std::string_view::npos || (directive != "%S" && directive != "%N"))
+        const std::string_view name = trimmed(item.substr(0, equals));
+        const std::string_view directive = trimmed(item.substr(equals + 1));
+        if (name.empty() || name.find_first_of("% \t") != std::string_view::npos ||
+            (directive != "%S" && directive != "%N"))
             return std::nullopt;
         names.emplace_back(name);
         if (comma == std::string_view::npos)
@@ -63,7 +74,7 @@ extern "C" int32_t UTexe(int32_t mode, const char *, const char *program, CL_ERR
         error->errnum = 0;
         error->moreinfo[0] = '\0';
     }
-    if (mode != UT_WAIT)
+    if (mode != UT_WAIT && mode != UT_RUN_AND_WAIT)
         return refuse(error, UT_NOT_STARTED, 0, name, "unknown mode " + std::to_string(mode));
     if (!portlayer::plain_name(name, UT_NAME_MAX))
         return refuse(error, UT_NOT_STARTED, 0, name, "not a program name");

@@ -1,13 +1,15 @@
 // Locations and file streams: splitting, composing and rebuilding paths,
 // the installation's files directory, the same-file test by device and
 // inode and by canonical path, what a path names, unique files beside a
-// target, appending and catenating files and the utility-definition file.
+// target, appending and catenating files, the utility-definition file, and
+// the search of a directory's files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +197,84 @@ TEST_F(Locations, ComposedCopiedAndCurrent)
     EXPECT_EQ(LOgt(buffer, &loc), OK);
     EXPECT_EQ(fs::path(buffer), fs::current_path());
     EXPECT_STREQ(LOtos(&loc), buffer);
+}
+
+TEST_F(Locations, ADirectoryIsSearchedForItsFilesInTheByteOrderOfTheirNames)
+{
+    fs::create_directories(directory_ / "dict" / "sub.cre");
+    for (const char *name : {"zz02min.cre", "Ab01min.cre", "ab01min.cre", "tamris2.cli", "notes.cre.txt", ".cre",
+                             "x.CRE", "cre"})
+        std::ofstream(directory_ / "dict" / name) << "x";
+    fs::create_symlink(directory_ / "dict" / "ab01min.cre", directory_ / "dict" / "linked.cre");
+    const struct {
+        const char *prefix;
+        const char *suffix;
+        std::vector<std::string> names;
+    } cases[] = {
+        {nullptr, "cre", {"Ab01min.cre", "ab01min.cre", "linked.cre", "zz02min.cre"}},
+        {"", "cli", {"tamris2.cli"}},
+        {"ab", "cre", {"ab01min.cre"}},
+        {nullptr, "", {".cre", "cre"}},
+        {"zz", nullptr, {"zz02min.cre"}},
+        {nullptr, "dat", {}},
+    };
+    for (const auto &c : cases) {
+        LOCATION loc = at(path("dict"));
+        LO_DIR_CONTEXT search{};
+        std::vector<std::string> found;
+        const int32_t started = LOwcard(&loc, c.prefix, c.suffix, "0", &search);
+        if (started == OK) {
+            do {
+                char directory[LO_MAX_PATH], name[LO_NM_LEN], suffix[LO_NM_LEN];
+                ASSERT_EQ(LOdetail(&loc, directory, name, suffix), OK);
+                EXPECT_EQ(std::string(directory), path("dict") + "/");
+                found.push_back(std::string(name) + (suffix[0] != '\0' ? "." : "") + suffix);
+            } while (LOwnext(&search, &loc) == OK);
+            EXPECT_EQ(LOwnext(&search, &loc), LO_NO_SUCH) << "the end stays the end";
+        } else {
+            EXPECT_EQ(started, LO_NO_SUCH);
+        }
+        EXPECT_EQ(LOwend(&search), OK);
+        EXPECT_EQ(LOwend(&search), OK) << "ended twice";
+        EXPECT_EQ(found, c.names) << (c.suffix != nullptr ? c.suffix : "(any)");
+    }
+    LOCATION missing = at(path("missing"));
+    LO_DIR_CONTEXT search{};
+    EXPECT_EQ(LOwcard(&missing, nullptr, "cre", "0", &search), LO_CANT);
+    EXPECT_EQ(LOwend(&search), OK);
+    LOCATION file = at(path("prog.sc"));
+    EXPECT_EQ(LOwcard(&file, nullptr, "cre", "0", &search), LO_CANT) << "a file is no directory";
+    EXPECT_EQ(LOwend(&search), OK);
+}
+
+TEST_F(Locations, APathGoesOneDirectoryDown)
+{
+    const struct {
+        const char *head;
+        const char *tail;
+        int32_t status;
+        const char *text;
+    } cases[] = {
+        {"/root/files", "dictfiles", OK, "/root/files/dictfiles"},
+        {"/root/files/", "dictfiles", OK, "/root/files/dictfiles"},
+        {"/root", "", LO_BAD_TEXT, ""},
+        {"/root", nullptr, LO_BAD_TEXT, ""},
+        {"/root", "..", LO_BAD_TEXT, ""},
+        {"/root", ".", LO_BAD_TEXT, ""},
+        {"/root", "a/b", LO_BAD_TEXT, ""},
+    };
+    for (const auto &c : cases) {
+        const LOCATION head = at(c.head);
+        LOCATION result{};
+        EXPECT_EQ(LOfaddpath(&head, c.tail, &result), c.status) << c.head;
+        EXPECT_STREQ(LOtos(&result), c.text) << c.head;
+    }
+    LOCATION in_place = at("/root");
+    EXPECT_EQ(LOfaddpath(&in_place, "files", &in_place), OK);
+    EXPECT_STREQ(LOtos(&in_place), "/root/files");
+    const LOCATION long_head = at(std::string(LO_MAX_PATH - 3, 'd'));
+    LOCATION result{};
+    EXPECT_EQ(LOfaddpath(&long_head, "files", &result), LO_TOO_LONG);
 }
 
 TEST_F(Locations, InformationOfWhatAPathNames)

@@ -83,6 +83,28 @@ TEST_F(ProgramRunner, EachItemIsOneArgumentWhateverItsValueHolds)
     EXPECT_EQ(recorded(), "");
 }
 
+TEST_F(ProgramRunner, TheSecondModeRunsAndWaitsAndBlanksAroundAnItemAreSkipped)
+{
+    const struct {
+        int32_t mode;
+        const char *arguments;
+    } cases[] = {
+        {UT_RUN_AND_WAIT, "a = %S , b = %N"},
+        {UT_WAIT, "\ta=%S,   b =\t%N  "},
+        {UT_RUN_AND_WAIT, "a=%S,b=%N"},
+    };
+    for (const auto &c : cases) {
+        std::remove(record_file().c_str());
+        CL_ERR_DESC error{};
+        EXPECT_EQ(UTexe(c.mode, nullptr, "record", &error, c.arguments, 2, "v", "w"), UT_RAN)
+            << c.arguments << ": " << error.moreinfo;
+        EXPECT_EQ(recorded(), "a=v\nb=w\n") << c.arguments;
+    }
+    // The program has ended when the runner returns: its record is whole.
+    ::setenv("RUNNER_EXIT", "3", 1);
+    EXPECT_EQ(UTexe(UT_RUN_AND_WAIT, nullptr, "record", nullptr, "a = %S", 1, "v"), UT_FAILED);
+}
+
 TEST_F(ProgramRunner, NamesAndTemplatesThatCouldMisleadAreRefusedBeforeRunning)
 {
     program("notrun", "#!/bin/sh\nexit 0\n", 0600);
@@ -108,7 +130,12 @@ TEST_F(ProgramRunner, NamesAndTemplatesThatCouldMisleadAreRefusedBeforeRunning)
         {UT_WAIT, "record", "=%S", 1},
         {UT_WAIT, "record", "a=%S,", 1},
         {UT_WAIT, "record", "a", 1},
+        {UT_WAIT, "record", "a b = %S", 1},
+        {UT_WAIT, "record", " = %S", 1},
+        {UT_WAIT, "record", "a = % S", 1},
+        {UT_WAIT, "record", "a = %S, ", 1},
         {0, "record", "a=%S", 1},
+        {3, "record", "a=%S", 1},
     };
     for (const auto &c : cases) {
         CL_ERR_DESC error{};

@@ -1,10 +1,12 @@
 // Strings and memory moves: the two orderings, padding moves (negative
-// lengths, overlap), bounded copies, trimming, searching and skipping blanks.
+// lengths, overlap), bounded copies, trimming, searching and skipping blanks,
+// and lines split into words.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <portlayer/st.h>
 
@@ -123,6 +125,41 @@ TEST(StringMove, CutsOrPadsWithoutTerminating)
     Target cut;
     ZRSTmove("abcdefghij", '.', 4, cut.area());
     EXPECT_EQ(cut.all(), "##abcd######");
+}
+
+TEST(Words, ALineSplitsAtWhiteSpaceIntoAtMostTheWordsAskedFor)
+{
+    const struct {
+        const char *line;
+        int32_t most;
+        std::vector<std::string> words;
+        std::string rest;   // what follows the NUL after the last word
+    } cases[] = {
+        {"CORE 1 core_v1\n", 3, {"CORE", "1", "core_v1"}, ""},
+        {"  TAMRIS\t2  ", 2, {"TAMRIS", "2"}, " "},
+        {"a b c d", 2, {"a", "b"}, "c d"},
+        {"one", 3, {"one"}, ""},
+        {" \t\r\n", 3, {}, ""},
+        {"", 2, {}, ""},
+        {"x y", 0, {}, ""},
+    };
+    for (const auto &c : cases) {
+        std::string line = c.line;
+        line.push_back('\0');
+        char *words[4] = {};
+        int32_t count = c.most;
+        ZRSTgetwords(line.data(), &count, words);
+        ASSERT_EQ(count, static_cast<int32_t>(c.words.size())) << c.line;
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_EQ(words[i], c.words[static_cast<std::size_t>(i)]) << c.line;
+        if (count > 0 && !c.rest.empty()) {
+            const char *last = words[count - 1];
+            EXPECT_EQ(std::string(last + std::strlen(last) + 1), c.rest) << c.line;
+        }
+    }
+    int32_t count = 2;
+    ZRSTgetwords(nullptr, &count, nullptr);
+    EXPECT_EQ(count, 0);
 }
 
 TEST(BoundedCopy, CopiesAtMostNAndTerminates)

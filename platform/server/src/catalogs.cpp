@@ -1,8 +1,11 @@
 // The catalogs of a database file. The stored ones (zrdbcapabilities,
-// zr_objects, the object system's (object_catalogs.h), and zraccess and
-// zrsynonyms, which only their writers fill: the server keeps no grants and
-// makes no synonyms) are tables made with the file, with the value checks
-// of any client table; the bookkeeping is three tables of the server's own:
+// zr_objects, the object system's (object_catalogs.h), the dictionary's
+// zr_dict_modules and zr_client_dep_mod with the rows of this
+// installation's tools, the catalogs of objects and applications, and
+// zraccess and zrsynonyms, which only their writers fill: the server keeps
+// no grants and makes no synonyms) are tables made with the file, with the
+// value checks of any client table; the bookkeeping is three tables of the
+// server's own:
 // dbserver_database (one row: profile, DBA, creation date), dbserver_owners
 // (the user that created each table, view or index, and when) and
 // dbserver_extra_tables (further rows of zrtables, as tables of one name
@@ -36,7 +39,9 @@ constexpr std::string_view server_prefix = "dbserver_";
 // procedures and events that the server makes when first needed.
 constexpr auto catalog_names = std::to_array<std::string_view>({
     "zrdbcapabilities", "zrdbconstants", "zrtables", "zrcolumns", "zr_objects", "zraccess", "zrsynonyms",
-    "zr_procedures", "zr_dbevents",
+    "zr_dict_modules", "zr_client_dep_mod", "zr_longremarks", "zr_locks", "zr_encodings", "zr_kzpobjects",
+    "zr_kzpdependencies", "zr_kzpclasses", "zr_framevars", "zr_menuargs", "zr_vqtables", "zr_vqtabcols",
+    "zr_vqjoins", "zr_procedures", "zr_dbevents",
 });
 
 struct Capability {
@@ -101,12 +106,72 @@ constexpr auto made_tables = std::to_array<MadeTable>({
     {"CREATE TABLE zrsynonyms (synonym_name char(32) NOT NULL, synonym_owner char(32) NOT NULL, "
      "table_name char(32) NOT NULL, table_owner char(32) NOT NULL)",
      "zrsynonyms"},
+    // The dictionary: the modules installed and the modules each client
+    // needs.
+    {"CREATE TABLE zr_dict_modules (module_name char(32) NOT NULL, module_version integer NOT NULL)",
+     "zr_dict_modules"},
+    {"CREATE TABLE zr_client_dep_mod (client_name char(32) NOT NULL, client_version integer NOT NULL, "
+     "module_name char(32) NOT NULL, module_version integer NOT NULL)",
+     "zr_client_dep_mod"},
+    // The catalogs of objects, of applications and of their generated
+    // frames, which the tools fill.
+    {"CREATE TABLE zr_longremarks (object_id integer NOT NULL, remark_sequence integer NOT NULL, "
+     "long_remark varchar(600) NOT NULL, remark_language integer NOT NULL)",
+     "zr_longremarks"},
+    {"CREATE TABLE zr_locks (session_id integer NOT NULL, object_id integer NOT NULL)", "zr_locks"},
+    {"CREATE TABLE zr_encodings (encode_sequence smallint NOT NULL, encode_estring varchar(1990) NOT NULL, "
+     "encode_object integer NOT NULL, object_id integer NOT NULL)",
+     "zr_encodings"},
+    {"CREATE TABLE zr_kzpobjects (kzp_source char(180) NOT NULL, kzp_symbol char(32) NOT NULL, "
+     "retadf_type integer NOT NULL, rettype char(32) NOT NULL, retlength integer NOT NULL, "
+     "retscale integer NOT NULL, kzp_version integer NOT NULL, kzp_arg1 char(48) NOT NULL, "
+     "kzp_arg2 char(48) NOT NULL, kzp_arg3 char(48) NOT NULL, kzp_arg4 char(48) NOT NULL, "
+     "kzp_arg5 char(48) NOT NULL, kzp_arg6 char(48) NOT NULL, kzp_flags integer, applid integer NOT NULL, "
+     "object_id integer NOT NULL)",
+     "zr_kzpobjects"},
+    {"CREATE TABLE zr_kzpdependencies (kzpdef_name char(32) NOT NULL, kzpdef_owner char(32) NOT NULL, "
+     "object_class integer NOT NULL, kzpdef_deptype integer NOT NULL, kzp_linkname char(32), "
+     "kzp_deporder integer, object_id integer NOT NULL, kzpdef_applid integer)",
+     "zr_kzpdependencies"},
+    {"CREATE TABLE zr_kzpclasses (appl_id integer NOT NULL, class_id integer NOT NULL, catt_id integer NOT NULL, "
+     "class_order smallint NOT NULL, adf_type integer NOT NULL, type_name char(32) NOT NULL, "
+     "adf_length integer NOT NULL, adf_scale integer NOT NULL)",
+     "zr_kzpclasses"},
+    {"CREATE TABLE zr_framevars (fr_seq smallint NOT NULL, var_field char(32) NOT NULL, "
+     "var_column char(32) NOT NULL, var_datatype char(105) NOT NULL, var_comment char(60) NOT NULL, "
+     "object_id integer NOT NULL)",
+     "zr_framevars"},
+    {"CREATE TABLE zr_menuargs (mu_text char(32) NOT NULL, mu_field char(32) NOT NULL, "
+     "mu_column char(32) NOT NULL, mu_expr char(240) NOT NULL, mu_seq smallint NOT NULL, "
+     "object_id integer NOT NULL)",
+     "zr_menuargs"},
+    {"CREATE TABLE zr_vqtables (vq_seq smallint NOT NULL, vq_mode smallint NOT NULL, tab_name char(32) NOT NULL, "
+     "tab_owner char(32) NOT NULL, tab_section smallint NOT NULL, tab_usage smallint NOT NULL, "
+     "tab_flags integer NOT NULL, object_id integer NOT NULL)",
+     "zr_vqtables"},
+    {"CREATE TABLE zr_vqtabcols (vq_seq smallint NOT NULL, tvq_seq smallint NOT NULL, col_name char(32) NOT NULL, "
+     "ref_name char(32) NOT NULL, adf_type smallint NOT NULL, adf_length integer NOT NULL, "
+     "adf_scale integer NOT NULL, col_flags integer NOT NULL, col_sortorder smallint NOT NULL, "
+     "col_info char(240) NOT NULL, object_id integer NOT NULL)",
+     "zr_vqtabcols"},
+    {"CREATE TABLE zr_vqjoins (vq_seq smallint NOT NULL, join_type smallint NOT NULL, join_tab1 smallint NOT NULL, "
+     "join_tab2 smallint NOT NULL, join_col1 smallint NOT NULL, join_col2 smallint NOT NULL, "
+     "object_id integer NOT NULL)",
+     "zr_vqjoins"},
     {"CREATE TABLE dbserver_database (profile TEXT NOT NULL, dba TEXT NOT NULL, created TEXT NOT NULL)",
      nullptr},
     {"CREATE TABLE dbserver_owners (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, owner TEXT NOT NULL, "
      "created TEXT NOT NULL)",
      nullptr},
     {"CREATE TABLE dbserver_extra_tables (" ZRTABLES_COLUMNS ")", "dbserver_extra_tables"},
+});
+
+// The dictionary this installation's tools need: its module CORE 1, and
+// the tools' client TAMRIS 2, which needs it.
+constexpr auto dictionary_rows = std::to_array<const char *>({
+    "INSERT INTO zr_dict_modules (module_name, module_version) VALUES ('CORE', 1)",
+    "INSERT INTO zr_client_dep_mod (client_name, client_version, module_name, module_version) "
+    "VALUES ('TAMRIS', 2, 'CORE', 1)",
 });
 
 // The computed catalogs, which the session keeps as tables of its temp schema.
@@ -322,6 +387,9 @@ bool make_catalogs(sqlite3 *handle, CatalogProfile profile, const std::string &d
     for (const Capability &row : rows)
         if (!own_statement(handle, "INSERT INTO zrdbcapabilities (cap_capability, cap_value) VALUES (?1, ?2)",
                            {row.name, row.value}, error))
+            return false;
+    for (const char *dictionary : dictionary_rows)
+        if (!own_statement(handle, dictionary, {}, error))
             return false;
     return own_statement(handle, "INSERT INTO dbserver_database (profile, dba, created) VALUES (?1, ?2, ?3)",
                          {catalog_profile_name(profile), dba, catalog_date_now()}, error);

@@ -1,6 +1,7 @@
 // The catalogs of a tool session as a raw client reads them: the capability
 // rows in their order, the constants of each association, the tables
-// catalog with each object's owner and the catalogs of "$tamris", dbmsinfo,
+// catalog with each object's owner and the catalogs of "$tamris", the
+// dictionary and application catalogs made with every database, dbmsinfo,
 // and the server's own tables, which no client statement reaches; the
 // access and synonym catalogs, which their writers fill, the columns of
 // every table, resolve_table, and owner-qualified table names in
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -145,6 +147,68 @@ TEST_F(CatalogsTest, TheCatalogsAreOwnedByTheSystemAndTablesNotPlacedByTheDba)
     ASSERT_EQ(tables_row("legacy").size(), 1u);
     EXPECT_EQ(tables_row("legacy")[0][0], "boss");
     EXPECT_EQ(tables_row("legacy")[0][5], "U");
+}
+
+TEST_F(CatalogsTest, EveryDatabaseHoldsTheDictionaryOfItsToolsAndTheApplicationCatalogs)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    // Each catalog with the columns that may be null; every other column
+    // may not.
+    const struct {
+        const char *name;
+        std::vector<std::string> nullable;
+    } catalogs[] = {
+        {"zr_dict_modules", {}},    {"zr_client_dep_mod", {}},
+        {"zr_longremarks", {}},     {"zr_locks", {}},
+        {"zr_encodings", {}},       {"zr_kzpobjects", {"kzp_flags"}},
+        {"zr_kzpdependencies", {"kzp_linkname", "kzp_deporder", "kzpdef_applid"}},
+        {"zr_kzpclasses", {}},      {"zr_framevars", {}},
+        {"zr_menuargs", {}},        {"zr_vqtables", {}},
+        {"zr_vqtabcols", {}},       {"zr_vqjoins", {}},
+    };
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "gw", "gateway", "boss"));
+    raw::Client gateway;
+    ASSERT_EQ(gateway.open(server().address(), "gw", {}, "fred").types, std::vector<int32_t>{raw::ACCEPT});
+    for (raw::Client *client : {&fred_, &gateway}) {
+        for (const auto &catalog : catalogs) {
+            SCOPED_TRACE(catalog.name);
+            const std::string name = catalog.name;
+            EXPECT_EQ(raw::text_rows(ok(client->query("select table_owner, system_use from zrtables "
+                                                      "where table_name = '" + name + "'"))),
+                      (Rows{{"$tamris", "S"}}));
+            EXPECT_EQ(raw::text_rows(ok(client->query("select column_name from zrcolumns where table_name = '" +
+                                                      name + "' and column_nulls = 'Y' order by column_name"))),
+                      [&] {
+                          Rows rows;
+                          std::vector<std::string> sorted = catalog.nullable;
+                          std::sort(sorted.begin(), sorted.end());
+                          for (const std::string &column : sorted)
+                              rows.push_back({column});
+                          return rows;
+                      }());
+        }
+        EXPECT_EQ(raw::text_rows(ok(client->query("select module_name, module_version from zr_dict_modules"))),
+                  (Rows{{"CORE", "1"}}));
+        EXPECT_EQ(raw::text_rows(ok(client->query("select client_name, client_version, module_name, module_version "
+                                                  "from zr_client_dep_mod"))),
+                  (Rows{{"TAMRIS", "2", "CORE", "1"}}));
+        EXPECT_EQ(raw::text_rows(ok(client->query("select count(*) from zr_kzpdependencies"))), (Rows{{"0"}}));
+    }
+    // The types the copy utility's records give them.
+    EXPECT_EQ(raw::text_rows(ok(fred_.query("select column_name, column_datatype, column_length from zrcolumns "
+                                            "where table_name = 'zr_encodings' order by column_sequence"))),
+              (Rows{{"encode_sequence", "smallint", "2"},
+                    {"encode_estring", "varchar", "1990"},
+                    {"encode_object", "integer", "4"},
+                    {"object_id", "integer", "4"}}));
+    EXPECT_EQ(raw::text_rows(ok(fred_.query("select column_datatype, column_length from zrcolumns "
+                                            "where table_name = 'zr_longremarks' and column_name = 'long_remark'"))),
+              (Rows{{"varchar", "600"}}));
+    // The server makes no zr_entities: a database gets it from its tools.
+    EXPECT_TRUE(tables_row("zr_entities").empty());
+    const raw::Answer refused = fred_.query("delete from zr_dict_modules");
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_EQ(refused.errors[0].local, DBS_ERR_CATALOG_WRITE);
 }
 
 TEST_F(CatalogsTest, ExtraRowsShowAndTheServersOwnTablesDoNot)

@@ -22,6 +22,7 @@ namespace {
 constexpr int kErrorNumber = 2;
 constexpr int kSavedState = 10;
 constexpr int kDifferentArchitecture = 60;
+constexpr int kEndOfData = 61;
 constexpr int kTransaction = 73;
 constexpr int kEventName = 74;
 constexpr int kHostInteger = 30;
@@ -39,6 +40,7 @@ Session session;
 std::vector<Row> rows;        // of the running retrieve loop
 std::size_t next_row = 0;
 const Row *row = nullptr;     // the current row
+Row cursor_row;               // the row a cursor fetched
 std::size_t next_column = 0;
 InputArea input_area;
 ZR_LBQ_GDATA shared_record{};
@@ -491,12 +493,39 @@ int ZRcsQuery(const char *name, int id1, int id2)
 int ZRcsRetrieve(const char *name, int, int)
 {
     record("ZRcsRetrieve(" + text_of(name) + ")");
-    return 0;
+    const auto scripted = script().cursor_rows.find(text_of(name));
+    if (scripted == script().cursor_rows.end())
+        return 0;
+    if (scripted->second.empty()) {
+        script().items[fake_embedrt::kEndOfData] = 1;
+        fake_embedrt::row = nullptr;
+        return 0;
+    }
+    fake_embedrt::cursor_row = scripted->second.front();
+    scripted->second.pop_front();
+    fake_embedrt::row = &fake_embedrt::cursor_row;
+    fake_embedrt::next_column = 0;
+    script().items[fake_embedrt::kEndOfData] = 0;
+    return 1;
 }
 
 int ZRcsDaGet(int, SQLDA *)
 {
     record("ZRcsDaGet");
+    return 0;
+}
+
+int ZRcsGetio(short *indicator, int, int host_type, int length, void *address)
+{
+    record("ZRcsGetio(type " + std::to_string(host_type) + ", length " + std::to_string(length) + ")");
+    if (indicator != nullptr)
+        *indicator = 0;
+    return fake_embedrt::get_column(host_type, length, address);
+}
+
+int ZRcsERplace(const char *name, int, int)
+{
+    record("ZRcsERplace(" + text_of(name) + ")");
     return 0;
 }
 

@@ -42,6 +42,11 @@ struct Script {
     std::map<std::string, int> failing;
     /* What ZRsyncup returns. */
     int syncup = 0;
+    /* The rows each cursor's fetches give, by cursor name: a fetch of a
+     * cursor named here takes its next row for the ZRcsGetio calls and
+     * clears the end-of-data item (61), or sets it at the end. A cursor not
+     * named here fetches no row and leaves the item alone. */
+    std::map<std::string, std::deque<Row>> cursor_rows;
 };
 
 Script &script();

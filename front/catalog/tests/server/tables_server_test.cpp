@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(FErel_open(&cursor, pattern, nullptr, catalogs, 1), 0);
         FE_REL_INFO info{};
         int32_t status = 0;
-        while ((status = FErel_fetch(&cursor, &info)) == 0 && tables.size() < 20)
+        while ((status = FErel_fetch(&cursor, &info)) == 0 && tables.size() < 100)
             tables.push_back({info.ri_name, info.ri_owner, info.ri_type});
         if (after != nullptr)
             *after = status;
@@ -145,11 +145,14 @@ TEST_F(TablesServer, OnAGatewayTheUsersTableHidesTheDbasOfTheSameName)
     extra_table("gw", "v", "dba");
     extra_table("gw", "w", "ann");
     open("gw");
+    // Opening ran the dictionary check's lookups; the list runs one query.
+    const std::size_t opened = repeat_queries().size();
     int32_t after = 0;
     EXPECT_EQ(listed("%", 0, &after),
               (std::vector<Listed>{{"t", "fred", FE_TABLE}, {"v", "dba", FE_TABLE}}));
     EXPECT_EQ(after, E_UI0002_NO_MORE_ROWS);
-    EXPECT_EQ(repeat_queries(), (std::vector<std::string>{"ferelacc2"}));
+    EXPECT_EQ(repeat_queries().size(), opened + 1);
+    EXPECT_EQ(repeat_queries().back(), "ferelacc2");
     // With the catalogs, the system's own come too.
     const std::vector<Listed> all = listed("zr%", 1);
     EXPECT_NE(std::find(all.begin(), all.end(), Listed{"zrtables", "$tamris", FE_VIEW}), all.end());
@@ -224,10 +227,13 @@ TEST_F(TablesServer, AnOlderCommonLevelPairsTheRowsOfTheNewQueries)
     seed("db", "update zrdbcapabilities set cap_value = '00600' where cap_capability = 'common/sql_level'");
     open("db");
     ASSERT_STREQ(ZRUIcsl_CommonSQLLevel(), "00600");
+    // Opening ran the dictionary check's lookups; the list runs one query.
+    const std::size_t opened = repeat_queries().size();
     ASSERT_EQ(run("create table t (a integer)"), 0);
     seed("db", "insert into zraccess values ('t', 'dba', 'T', 'U', 'PUBLIC')");
     EXPECT_EQ(listed("%", 0), (std::vector<Listed>{{"t", "fred", FE_TABLE}}));
-    EXPECT_EQ(repeat_queries(), (std::vector<std::string>{"ferelacc4"}));
+    EXPECT_EQ(repeat_queries().size(), opened + 1);
+    EXPECT_EQ(repeat_queries().back(), "ferelacc4");
     FEtmz_exit();
 }
 

@@ -19,6 +19,15 @@ constexpr const char *kCapabilityQuery = "select cap_value, cap_capability from 
 constexpr const char *kConstantsQuery = "select user_name, dba_name from zrdbconstants";
 constexpr const char *kAutocommitQuery = "select dbmsinfo('AUTOCOMMIT_STATE')";
 constexpr const char *kAutocommitOn = "set AUTOCOMMIT on";
+// What the dictionary check of TAMRIS 2 sends on a fresh database: the
+// lookup of zr_dict_modules, then the client's needed and installed counts.
+constexpr const char *kCheckLookup = "select resolve_table( ~V ,  ~V )";
+constexpr const char *kCheckNeeded = "select count(*)from zr_client_dep_mod where client_name= ~V and "
+                                     "client_version= ~V ";
+constexpr const char *kCheckInstalled =
+    "select count(*)from zr_client_dep_mod, zr_dict_modules where client_name= ~V and client_version= ~V and "
+    "zr_client_dep_mod.module_name=zr_dict_modules.module_name and "
+    "zr_client_dep_mod.module_version=zr_dict_modules.module_version";
 
 // What the child tool prints of the session it takes over from a parent
 // of user fred on the product database.
@@ -52,7 +61,8 @@ TEST_F(ToolSessionServer, OpeningOnAProductDatabaseReadsItsFactsAndSwitchesAutoc
     const auto sent = sent_by_association();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.begin()->second,
-              (Sent{"REQUEST", "GCA_MD_ASSOC", kCapabilityQuery, kConstantsQuery, "GCA_COMMIT", kAutocommitOn}));
+              (Sent{"REQUEST", "GCA_MD_ASSOC", kCapabilityQuery, kConstantsQuery, "GCA_COMMIT", kAutocommitOn,
+                    kCheckLookup, kCheckNeeded, kCheckInstalled}));
     EXPECT_EQ(ZRUIdml(), UI_DML_SQL);
     EXPECT_EQ(ZRUIcase(), UI_LOWER_CASE);
     EXPECT_EQ(ZRUIdlmcase(), UI_LOWER_CASE);
@@ -181,9 +191,9 @@ TEST_F(ToolSessionServer, AChildTakesTheSessionOverWithoutAskingTheServer)
     ASSERT_EQ(flag.rfind("-X", 0), 0u) << flag;
     const std::size_t before = sent().size();
     EXPECT_EQ(run_child("db", flag), kChildFacts);
-    // The child commits what the start left open, and gives autocommit back
-    // when it closes.
-    EXPECT_EQ(sent_since(before), (Sent{"GCA_COMMIT", kAutocommitOn}));
+    // The child commits what the start left open, checks the dictionary,
+    // and gives autocommit back when it closes.
+    EXPECT_EQ(sent_since(before), (Sent{"GCA_COMMIT", kCheckLookup, kCheckNeeded, kCheckInstalled, kAutocommitOn}));
 }
 
 TEST_F(ToolSessionServer, AChildWithoutItsParentsStringReadsTheCatalogs)
@@ -194,7 +204,8 @@ TEST_F(ToolSessionServer, AChildWithoutItsParentsStringReadsTheCatalogs)
     const std::size_t before = sent().size();
     EXPECT_EQ(run_child("db", flag), kChildFacts);
     EXPECT_EQ(sent_since(before),
-              (Sent{kCapabilityQuery, kConstantsQuery, kAutocommitQuery, "GCA_COMMIT", kAutocommitOn}));
+              (Sent{kCapabilityQuery, kConstantsQuery, kAutocommitQuery, "GCA_COMMIT", kCheckLookup, kCheckNeeded,
+                    kCheckInstalled, kAutocommitOn}));
 }
 
 TEST_F(ToolSessionServer, AFurtherSessionOfACheckedDatabaseSendsNothing)
@@ -203,8 +214,10 @@ TEST_F(ToolSessionServer, AFurtherSessionOfACheckedDatabaseSendsNothing)
     ASSERT_EQ(ZRUISQLconnect("db", 2, "TAMRIS", 2, "-uann", nullptr), 0);
     const auto sent = sent_by_association();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent.begin()->second, (Sent{"REQUEST", "GCA_MD_ASSOC", kAutocommitQuery, "GCA_COMMIT", kAutocommitOn,
-                                          "set AUTOCOMMIT OFF"}));
+    // The check makes the session's record first.
+    EXPECT_EQ(sent.begin()->second,
+              (Sent{"REQUEST", "GCA_MD_ASSOC", kAutocommitQuery, "GCA_COMMIT", kAutocommitOn, kCapabilityQuery,
+                    kConstantsQuery, kCheckLookup, kCheckNeeded, kCheckInstalled, "set AUTOCOMMIT OFF"}));
     EXPECT_EQ(std::next(sent.begin())->second, (Sent{"REQUEST", "GCA_MD_ASSOC"}));
     EXPECT_EQ(item(11), 2);
 }

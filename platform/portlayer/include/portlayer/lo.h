@@ -1,6 +1,6 @@
 /* Locations: file paths as values, split into directory, file name and
  * extension, rebuilt with a new file name, compared as files, renamed and
- * deleted; and NMloc, the location of the installation's files directory
+ * deleted, searched for the files of a directory; and NMloc, the location of the installation's files directory
  * (ZR_INSTALLATION, else the installation the layer was loaded from, else
  * the installation prefix; then "files"). */
 #ifndef PORTLAYER_LO_H
@@ -80,6 +80,38 @@ int32_t LOcompose(const char *path, const char *prefix, const char *suffix, LOCA
 /* The current directory as a location (its text also into `buffer`, when
  * that is not null, of LO_MAX_PATH bytes): 0 or LO_CANT. */
 int32_t LOgt(char *buffer, LOCATION *loc);
+
+/* A location with a directory `tail` added to the directory `head`
+ * names, into `result` (which may be `head`): 0, LO_BAD_TEXT when the
+ * tail is not one name of a directory (null, empty, ".", ".." or holding
+ * a "/"), or LO_TOO_LONG. */
+int32_t LOfaddpath(const LOCATION *head, const char *tail, LOCATION *result);
+
+/* A search of the files of a directory, from LOwcard to LOwend. */
+typedef struct LO_DIR_CONTEXT {
+    char    lw_directory[LO_MAX_PATH];   /* the directory searched, ending in "/" */
+    void   *lw_names;                    /* the names found, in order; owned */
+    int32_t lw_next;                     /* the next of them to give */
+} LO_DIR_CONTEXT;
+
+/* Starts a search of the directory `loc` names for its regular files
+ * (links followed) whose name begins with `prefix` (null or "": any) and
+ * whose extension, as LOdetail splits it, is `suffix` (null: any; "":
+ * none), given in the byte order of their names so that every search of
+ * the same files gives them alike. `version` is taken and not used: files
+ * have no versions here. 0 with `loc` set to the first such file; LO_NO_SUCH
+ * when there is none; LO_CANT when the directory cannot be read;
+ * LO_TOO_LONG when a path does not fit. */
+int32_t LOwcard(LOCATION *loc, const char *prefix, const char *suffix, const char *version,
+                LO_DIR_CONTEXT *context);
+
+/* The next file of the search into `loc`: 0, or LO_NO_SUCH when every one
+ * has been given (LO_TOO_LONG for a path that does not fit). */
+int32_t LOwnext(LO_DIR_CONTEXT *context, LOCATION *loc);
+
+/* Ends a search, also one that found nothing or could not start, and
+ * frees what it held; a search ended twice is ended once. Returns 0. */
+int32_t LOwend(LO_DIR_CONTEXT *context);
 
 /* What LOinfo is asked for and answers. */
 #define LO_I_TYPE   1   /* request: the type */

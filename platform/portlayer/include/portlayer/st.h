@@ -52,6 +52,13 @@ char *ZRSTindex(const char *text, const char *ch, size_t length);
  * found. A length of 0 means up to the NUL. */
 char *ZRSTskipblank(const char *text, size_t length);
 
+/* Splits `text` in place into words separated by white space: at most
+ * *count of them (0 or a null count: none), each ended by writing a NUL
+ * over the white space after it, their addresses into `words`. *count
+ * becomes the number found; text after the last word taken is left as it
+ * is. A null text has no words. */
+void ZRSTgetwords(char *text, int32_t *count, char **words);
+
 /* Orders two texts by their bytes; a text that is a prefix of the other is
  * the smaller. With `nocase`, letters compare without case (trailing blanks
  * count). A length of 0 or less means "up to the NUL". Returns negative, 0

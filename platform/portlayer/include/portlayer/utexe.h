@@ -16,7 +16,8 @@ extern "C" {
 #define UT_NOT_STARTED 1   /* the program could not be started */
 #define UT_FAILED      2   /* the program ran and failed (another status, or a signal) */
 
-#define UT_WAIT 1           /* mode: wait for the program to end (the only mode) */
+#define UT_WAIT 1           /* mode: run the program and wait for it to end */
+#define UT_RUN_AND_WAIT 2   /* mode: the same, as the dictionary installer is run */
 #define UT_NAME_MAX 64      /* the longest program name */
 #define UT_ARGUMENTS_MAX 32 /* the most values a template may take */
 
@@ -24,8 +25,10 @@ extern "C" {
  * <root>/bin, where the root is the installation's (as NMloc finds it,
  * lo.h), and waits for it. `arguments` is the template:
  * items "name=%S" or "name=%N" separated by ",", one for each of the
- * `count` value texts that follow (a null value is empty); item i becomes
- * the program's argument "name=value i". The error log is taken and not
+ * `count` value texts that follow (a null value is empty); blanks around a
+ * name, its "=" and its directive are skipped, and item i becomes the
+ * program's argument "name=value i". Modes UT_WAIT and UT_RUN_AND_WAIT run
+ * the program and wait for it; any other mode is refused. The error log is taken and not
  * used (the program writes to the caller's standard error). The child
  * inherits the caller's environment and open descriptors not marked
  * close-on-exec. Returns UT_RAN, UT_NOT_STARTED (bad mode, name or
