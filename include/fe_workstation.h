@@ -35,6 +35,10 @@ int32_t ZRQWcClose(const char *text);
  * resume around a program run from the forms. */
 int32_t ZRQWiInit(int32_t qw);
 int32_t ZRQWsqwSuspendQW(void);
+/* Hands the workstation the key maps' tables and their sizes once they
+ * are loaded: 0, or 1 when their copies cannot be kept. */
+int32_t ZRQWkmiKeyMapInit(KEYMAPENT *keys, int32_t key_count, KEYMAPENT *frs_keys, int32_t frs_count,
+                          int16_t *operations, int32_t operation_count, unsigned char *flags);
 int32_t ZRQWrqwResumeQW(void);
 
 /* Forms on the workstation: a form newly shown, the shown or hidden state

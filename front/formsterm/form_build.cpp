@@ -379,7 +379,7 @@ int32_t FTstr_fld(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value, FRAME *fo
         return 0;
     const int32_t overflow = formsterm::draw_value(FTutilwin, header, value, lines, type->fldataln);
     if (overflow != 0 && count > int64_t{lines} * type->fldataln && !scrolling) {
-        FTwinerr(ERget(E_FT000F_VALUE_TOO_LONG), 0, header);
+        FTwinerr(ERget(FT_TEXT_VALUE_TOO_LONG), 0, header);
         return 0;
     }
     return 1;

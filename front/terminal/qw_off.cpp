@@ -20,6 +20,10 @@ int32_t ZRQWcClose(const char *) { return 0; }
 
 int32_t ZRQWiInit(int32_t qw) { return qw != 0 ? 1 : 0; }
 int32_t ZRQWsqwSuspendQW(void) { return 0; }
+int32_t ZRQWkmiKeyMapInit(KEYMAPENT *, int32_t, KEYMAPENT *, int32_t, int16_t *, int32_t, unsigned char *)
+{
+    return 0;
+}
 int32_t ZRQWrqwResumeQW(void) { return 0; }
 int32_t ZRQWbfBldForm(FRAME *) { return 0; }
 int32_t ZRQWshfShowHideFlds(FRAME *) { return 0; }
