@@ -15,6 +15,7 @@
 #include "fe_formsterm.h"
 #include "fe_screen.h"
 #include "fe_terminal.h"
+#include "message_line.h"
 #include "recording.h"
 
 namespace {
@@ -260,10 +261,9 @@ char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo
             TEflush();
             break;
         case kPrintScreen: {
-            char saved[TD_SAVE_ROW_SIZE];
-            const int32_t attribute = TDsaveLast(saved);
+            const formsterm::SavedMessageLine saved = formsterm::save_message_line();
             FTprnscr(0);
-            TDaddLast(saved, attribute);
+            formsterm::restore_message_line(saved);
             TDrefresh(window);
             break;
         }

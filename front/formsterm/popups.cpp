@@ -21,6 +21,7 @@
 #include "fe_screen.h"
 #include "fe_session.h"
 #include "fe_terminal.h"
+#include "message_line.h"
 
 namespace {
 
@@ -320,12 +321,11 @@ int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER 
     if (long_text != nullptr && long_text[0] == '\0')
         long_text = nullptr;
     dump("\nDISPLAYING ERROR MESSAGE VIA ZRFDERROR.\n");
-    char saved[TD_SAVE_ROW_SIZE] = "";
-    int32_t saved_attribute = 0;
+    formsterm::SavedMessageLine saved;
     const int32_t kept_event = event != nullptr ? event->event : 0;
     bool more = short_text == nullptr;
     if (short_text != nullptr) {
-        saved_attribute = TDsaveLast(saved);
+        saved = formsterm::save_message_line();
         ZRFTstsSetTmoutSecs(event);
         std::string hint = std::string(" ") + ERget(FT_TEXT_HINT_KEY) + "(" + ERget(FT_TEXT_CONTINUE_KEY) + ")";
         const auto first_hint = static_cast<int32_t>(hint.size());
@@ -352,11 +352,8 @@ int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER 
             if (blank != std::string::npos)
                 shown = shown.substr(0, blank + 1);
         }
-        if (cut) {
-            while (!shown.empty() && shown.back() == ' ')
-                shown.pop_back();
-            shown += " ... ";
-        }
+        if (cut)
+            shown += "... ";
         dump("\nSHORT ERROR MESSAGE IS:\n");
         dump(shown.c_str());
         dump("\nEND OF SHORT ERROR MESSAGE.\n");
@@ -398,8 +395,8 @@ int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER 
         }
         ZRTDkillspots();
         if (!more) {
-            TDersda(ZRstdmsg);
-            TDaddLast(saved, 0);
+            saved.attribute = 0;
+            formsterm::restore_message_line(saved);
             if (by_return && event != nullptr)
                 event->event = kept_event;
             return 0;
@@ -412,10 +409,12 @@ int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER 
     const int32_t result = ZRFTpumPopUpMessage(long_text, 0, 0, 0, 0, 0, holder, 1);
     if (event != nullptr)
         event->event = kept_event;
-    if (short_text != nullptr)
-        TDaddLast(saved, XS != 0 ? saved_attribute : 0);
-    if (XS == 0)
-        TDersda(ZRstdmsg);
+    if (short_text != nullptr) {
+        // Unless attributes take screen positions, the line comes back plain.
+        if (XS == 0)
+            saved.attribute = 0;
+        formsterm::restore_message_line(saved);
+    }
     return result;
 }
 
