@@ -178,6 +178,50 @@ TEST_F(FormBuild, AColumnWhoseValueIsNotDrawnKeepsItsAttributes)
     EXPECT_NE(FTwin->attributes[line][column] & TD_ATTR_UNDERLINE, 0);
 }
 
+TEST_F(FormBuild, AValueAsLongAsItsFieldIsWrittenWithoutBlankingFirst)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("exact", 5, 40);
+    FIELD *entry = add_field(form, kName, 1, 0);
+    ASSERT_TRUE(formstest::complete(form));
+    SIMPLEFLD *field = entry->fld_var.flregfld;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    const struct {
+        const char *before;
+        const char *after;
+        int32_t first_changed;   // of the field's row after the redraw
+    } cases[] = {
+        {"abcdefghij", "abcdefghij", -1},   // nothing blanked, nothing changed
+        {"abcdefghij", "abcdefghiX", 9},
+        {"abcdefghij", "abc", 0},           // shorter: blanked first
+    };
+    for (const auto &c : cases) {
+        show(&field->flval, c.before);
+        ASSERT_EQ(FTstr_fld(&field->flhdr, &field->fltype, &field->flval, form), 1);
+        TDrefresh(FTwin);
+        show(&field->flval, c.after);
+        ASSERT_EQ(FTstr_fld(&field->flhdr, &field->fltype, &field->flval, form), 1);
+        // The field's window (FTutilwin) keeps what changed in it.
+        EXPECT_EQ(FTutilwin->first_changed[0], c.first_changed) << c.after;
+        EXPECT_EQ(std::string(FTwin->text[1], 10), (std::string(c.after) + "          ").substr(0, 10));
+        TDrefresh(FTwin);
+    }
+}
+
+TEST_F(FormBuild, AFormMissingFromTheDisplayListIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("lost", 5, 40);
+    EXPECT_EXIT(FTsyncdisp(form, 0), testing::ExitedWithCode(255), "");
+}
+
+TEST_F(FormBuild, GraphicsControlWithoutAGraphicsPackageIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FTgtctl(1, 2), testing::ExitedWithCode(255), "");
+}
+
 TEST(CellAttributes, EachStoredBitDecodesToItsDisplayBit)
 {
     const struct {
