@@ -157,6 +157,50 @@ TEST_F(DisplayList, GivenPositionsAreClampedAndChecked)
     EXPECT_EQ(ZRFTcfCheckFit(51, 15, 30, 10), 0);
 }
 
+TEST_F(DisplayList, FTgetwinFindsTheFirstFieldThatTakesTheCursor)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("cursor", 10, 60);
+    FIELD *hidden = add_field(form, kField, 1, 0);
+    FIELD *query = add_field(form, kField, 2, 0);
+    FIELD *plain = add_field(form, kField, 3, 30);
+    ASSERT_TRUE(formstest::complete(form));
+    hidden->fld_var.flregfld->flhdr.fldflags |= FD_FLD_INVISIBLE;
+    query->fld_var.flregfld->flhdr.fldflags |= FD_FLD_QUERY_ONLY;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    int32_t fieldno = 0;
+    TDWINDOW *window = FTgetwin(form, &fieldno);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(fieldno, 2);
+    EXPECT_EQ(window->begin_row, 3);
+    EXPECT_EQ(window->begin_column, 30);
+
+    plain->fld_var.flregfld->flhdr.fld2flags |= FD_FLD2_DISPLAY_ONLY;
+    form->frcurfld = 1;
+    fieldno = 1;
+    EXPECT_EQ(FTgetwin(form, &fieldno), nullptr);
+    EXPECT_EQ(fieldno, 0);
+    EXPECT_EQ(form->frcurfld, 0);
+}
+
+TEST_F(DisplayList, ATableFieldHiddenAndShownAgain)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("table", 12, 60);
+    FIELD *table = add_table(form, "rows", 1, 2, 2, {{"a", DB_CHA_TYPE, 4, "c4", 4}});
+    ASSERT_TRUE(formstest::complete(form));
+    formstest::show(formstest::cell(table, 0, 0), "cell");
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    TDrefresh(FTwin);
+    EXPECT_NE(text().find("cell"), std::string::npos);
+    FTtfinvis(form, 0, 1);
+    EXPECT_EQ(text().find("cell"), std::string::npos);
+    EXPECT_EQ(text().find("lqq"), std::string::npos);
+    FTtfvis(form, 0, 1);
+    EXPECT_NE(text().find("cell"), std::string::npos);
+    EXPECT_NE(text().find("lqqqqk"), std::string::npos);
+}
+
 TDWINDOW *layout_window = nullptr;
 TDWINDOW *layout() { return layout_window; }
 

@@ -34,6 +34,7 @@ protected:
         add_trim(form, "Orders", 0, 2);
         add_trim(form, "3:10", 1, 40, FD_TRIM_BOX);
         name_ = add_field(form, kName, 1, 2, "Name", true);
+        name_->fld_var.flregfld->flhdr.fldflags |= FD_FLD_UNDERLINE;
         lines_ = add_table(form, "lines", 5, 2, 3, kColumns, table_flags, "Lines");
         EXPECT_TRUE(formstest::complete(form));
         show(&name_->fld_var.flregfld->flval, "Smith");
@@ -83,6 +84,8 @@ TEST_F(FormBuild, TheSameFormBuiltAgainKeepsItsTrimAndRedrawsValues)
     EXPECT_EQ(samefrm, 1);
     EXPECT_EQ(FTwin->text[0][2], 'X');
     EXPECT_EQ(std::string(FTwin->text[2] + 3, 10), "Jones     ");
+    TDrefresh(FTwin);
+    EXPECT_NE(text().find("xJones     x"), std::string::npos) << text();
     // A rebuild request repaints everything.
     form->frmflags |= FD_FRM_REBUILD;
     ASSERT_EQ(FTbuild(form, 0, FTwin, 0), 0);
