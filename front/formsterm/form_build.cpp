@@ -160,7 +160,7 @@ void announce_hotspot(FRAME *form, int32_t index, int32_t line, int32_t column, 
 {
     char report[TD_HOTSPOT_REPORT_SIZE];
     ZRTDhsHotspotString(index, report);
-    ZRTDhotspot(column, line, width, height, report, 1);
+    ZRTDhotspot(line, column, line + height - 1, column + width - 1, report, 1);
     if (build_state().map_active)
         ZRFTrfoRegFormObj(form, FT_LOC_TRIM, line, column, height, width, index, 0, 0);
 }

@@ -363,9 +363,12 @@ int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER 
         shown = shown.substr(0, hint_column) + hint;
         const TD_LOCATOR_RECT done_area{ZRLINES - 1, 0, ZRLINES - 1, ZRCOLS - 1};
         const TD_LOCATOR_RECT more_area{ZRLINES - 1, ZRCOLS - w + first_hint, ZRLINES - 1, ZRCOLS - 6};
-        ZRTDhotspot(ZRLINES - 1, ZRCOLS - w + 1, ZRLINES - 1, ZRCOLS - w + first_hint - 1, "\r", 1);
-        if (long_text != nullptr)
-            ZRTDhotspot(ZRLINES - 1, ZRCOLS - w + first_hint + 1, ZRLINES - 1, ZRCOLS - 6, "h", 1);
+        // The emulator counts lines and columns from 1.
+        ZRTDhotspot(ZRLINES, ZRCOLS - w + 1, ZRLINES, ZRCOLS - w + first_hint - 1, "\r", 1);
+        if (long_text != nullptr) {
+            const int32_t from = ZRCOLS - w + first_hint + 1;
+            ZRTDhotspot(ZRLINES, from, ZRLINES, from + (w - first_hint - 6) - 1, "h", 1);
+        }
         ZRTDpciPrtCoordInfo("FTboxerr", "done", &done_area);
         if (long_text != nullptr)
             ZRTDpciPrtCoordInfo("FTboxerr", "more", &more_area);

@@ -9,6 +9,7 @@
 
 #include "fe_datatypes.h"
 #include "forms_fixture.h"
+#include "formsterm/display_list.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ TEST_F(DisplayList, EndingTheTopPopupRepaintsTheFormsBelow)
     EXPECT_NE(both.find("first"), std::string::npos);
 
     ASSERT_EQ(FTsyncdisp(first, 0), 0);
+    // The second reached line 16 (its border from line 11), for print screen.
+    EXPECT_EQ(formsterm::removed_popup_bottom(), 16);
     EXPECT_EQ(FTfrm, first);
     EXPECT_EQ(ZRFTwffWindowForForm(second, 1), nullptr);
     EXPECT_NE(ZRFTwffWindowForForm(first, 1), nullptr);
@@ -88,6 +91,7 @@ TEST_F(DisplayList, EndingTheTopPopupRepaintsTheFormsBelow)
     ZRFTrRedisp();
     const std::string left = text();
     EXPECT_EQ(left, formstest::golden("first_popup_over_base.txt", left));
+    EXPECT_EQ(formsterm::composed_popup_bottom(), 14);
     EXPECT_EQ(left.find("second"), std::string::npos);
 }
 
@@ -216,6 +220,14 @@ TEST_F(DisplayList, TheLayoutIsDrawnUnderABottomPopup)
     const std::string screen = text();
     EXPECT_NE(screen.find("layout line"), std::string::npos);
     EXPECT_NE(screen.find("over"), std::string::npos);
+
+    // A hidden form is not drawn; the layout is, under it.
+    FTfrminvis();
+    TDmvstrwadd(layout_window, 21, 0, const_cast<char *>("layout again"));
+    ZRFTrRedisp();
+    const std::string hidden = text();
+    EXPECT_NE(hidden.find("layout again"), std::string::npos);
+    FTfrmvis();
     ZRFTstlSetTolmexLayout(nullptr);
     TDdelwin(layout_window);
 }
