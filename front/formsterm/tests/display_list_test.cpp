@@ -205,6 +205,29 @@ TEST_F(DisplayList, ATableFieldHiddenAndShownAgain)
     EXPECT_NE(text().find("lqqqqk"), std::string::npos);
 }
 
+TEST_F(DisplayList, RedrawingAFieldBelowTheScreenScrollsTheViewToIt)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("long", 60, 70);
+    add_field(form, kField, 2, 0);
+    add_field(form, kField, 40, 0);
+    ASSERT_TRUE(formstest::complete(form));
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    FTredraw(form, 0, 1, 0);
+    // 23 form lines shown, half of them 11: line 40 comes to the middle.
+    EXPECT_EQ(ZRcurscr->begin_row, -28);
+    int32_t fullscreen = 0;
+    int32_t row = 0;
+    int32_t column = 0;
+    ZRFTsccSetCurCoord();
+    ZRFTgdiGetDispInfo(&fullscreen, &row, &column);
+    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(row, -28);
+    // Back to the first field: the view returns to the top.
+    FTredraw(form, 0, 0, 0);
+    EXPECT_EQ(ZRcurscr->begin_row, 0);
+}
+
 TDWINDOW *layout_window = nullptr;
 TDWINDOW *layout() { return layout_window; }
 

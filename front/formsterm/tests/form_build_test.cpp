@@ -225,6 +225,14 @@ TEST_F(FormBuild, GraphicsControlWithoutAGraphicsPackageIsFatal)
     EXPECT_EXIT(FTgtctl(1, 2), testing::ExitedWithCode(255), "");
 }
 
+TEST(AttributeBytes, TheAnswerIsAskedOnce)
+{
+    terminal_test::ScopedVariable yes("ZR_ATTRBYTES_DEFAULT", "yes");
+    EXPECT_EQ(FTspace(), 1);
+    terminal_test::ScopedVariable no("ZR_ATTRBYTES_DEFAULT", "no");
+    EXPECT_EQ(FTspace(), 1);
+}
+
 TEST(CellAttributes, EachStoredBitDecodesToItsDisplayBit)
 {
     const struct {
