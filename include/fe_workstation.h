@@ -31,7 +31,8 @@ int32_t ZRQWcClose(const char *text);
 
 /* Starts the workstation protocol when the terminal has qw: 0 when there
  * is nothing to do, 1 when the hand-shake failed (here: always, for a
- * terminal with qw, since there is no workstation program). Suspend and
+ * terminal with qw, since there is no workstation program; standard error
+ * says why). Suspend and
  * resume around a program run from the forms. */
 int32_t ZRQWiInit(int32_t qw);
 int32_t ZRQWsqwSuspendQW(void);

@@ -46,6 +46,14 @@ TEST_F(FormsShown, FormWindowsHoldTwiceTheScreenAndShowItsFormPart)
     EXPECT_EQ(frmodewin->columns, 14);
 }
 
+TEST_F(FormsShown, ATerminalAskingForTheWorkstationCannotStartTheForms)
+{
+    use("zr-keys-qw");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(start());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("workstation protocol (qw)"), std::string::npos);
+}
+
 TEST_F(FormsShown, KeyFindIsOnUnlessTheVariableNamesItsWord)
 {
     const struct {
