@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <portlayer/te.h>
@@ -39,6 +40,10 @@ std::array<int32_t, TD_KEY_COUNT_PF> default_switches;
 
 int32_t quiet(const char *, const char *) { return 0; }
 
+// Where the file is written and its error file lands: the current
+// directory while it is read (the fuzzer's own paths may be relative).
+char scratch[] = "/tmp/zrkeymapfuzz.XXXXXX";
+
 void once()
 {
     static bool done = false;
@@ -47,9 +52,9 @@ void once()
     done = true;
     if (std::freopen("/dev/null", "r", stdin) == nullptr)
         fail("no /dev/null");
-    char directory[] = "/tmp/zrkeymapfuzz.XXXXXX";
-    if (mkdtemp(directory) == nullptr || chdir(directory) != 0)
+    if (mkdtemp(scratch) == nullptr)
         fail("no scratch directory");
+    std::atexit([] { rmdir(scratch); });
     zrugfrs_setting(nullptr, quiet);
     ZRFTltLabelTag = FEgettag();
     std::copy(std::begin(keymap), std::end(keymap), default_keys.begin());
@@ -107,12 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZRLINES = ZRCOLS = 0;
     if (TDinitscr() != 0)
         fail("the terminal does not open");
+    const int back = open(".", O_RDONLY | O_DIRECTORY);
+    if (back < 0 || chdir(scratch) != 0)
+        fail("no scratch directory");
     std::ofstream("in.map", std::ios::binary)
         .write(reinterpret_cast<const char *>(data + 1), static_cast<std::streamsize>(size - 1));
     FTmapfile("in.map");
     check_key_map();
     std::remove("app_tmzkey.err");
     std::remove("in.map");
+    if (fchdir(back) != 0)
+        fail("the directory of before is gone");
+    close(back);
     TDendwin();
     TEflush();
     TEfakeForTest(-1, 0, 0);

@@ -267,8 +267,9 @@ void ZRTDptiPrtTraceInfo(const char *text);
  * files, each at its precedence level: the installation's "frs.map", the
  * terminal's "mf" file, the user's file named by TAMRIS_KEYS; an
  * application may read its own later (FTmapfile). A file's lines are
- * statements "left = right [(label)]", comments ("!" first, or between
- * "/" "*" and "*" "/"), or macro texts of function keys ("#n=text").
+ * statements "left = right [(label)]", comments (a line beginning with
+ * "!", or text in C's comment brackets), or macro texts of function keys
+ * ("#n=text").
  * Errors found while a file is read go to an error file in the current
  * directory. The frs-key table holds the application's activations on
  * frs keys 1 to 68, the character-operation table the commands that

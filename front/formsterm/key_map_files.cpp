@@ -126,6 +126,11 @@ struct Side {
 // message when there is none or it is out of its range.
 bool numbered(const char **cursor, Side &side, const std::string &word, bool right)
 {
+    // A key on the right must be one the terminal has.
+    if (right && ZRKY == 0) {
+        ft::report_on_line(ft::message_text(E_FT0037_NO_PF_KEYS));
+        return false;
+    }
     if ((CM_AttrTab[static_cast<unsigned char>(**cursor)] & CM_A_DIGIT) == 0) {
         ft::report_on_line(right ? ft::message_text(E_FT0027_NO_PF_NUMBER)
                                  : ft::message_text(E_FT0023_NO_NUMBER, word));

@@ -1,6 +1,6 @@
 // The line scanners of the key-map reader: a line is read in records of
 // at most FK_LINE_SIZE bytes, and its tokens are taken from a cursor into
-// it. Blanks and comments ("/" "*" ... "*" "/") may stand between tokens;
+// it. Blanks and comments in C's brackets may stand between tokens;
 // a number follows its word directly. Classes of characters come from the
 // portability layer's table, so a loaded character set counts.
 #include <cstring>

@@ -99,6 +99,11 @@ int32_t FKismapped(KEYMAPENT *entry, int32_t *mode, int32_t *validate, FRS_EVCB 
 int32_t FKmapkey(KEYSTROKE *key, FK_LOCATOR_DECODER decoder, int32_t *code, int32_t *mode,
                  int32_t *validate, char *, FRS_EVCB *event)
 {
+    if (key == nullptr) {
+        if (code != nullptr)
+            *code = -1;
+        return 1;
+    }
     FRS_EVCB unused{};
     FRS_EVCB &ev = event != nullptr ? *event : unused;
     int32_t out_code = -1;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST_F(KeyMapTest, StatementsGiveTheirEntriesAndMessages)
          {"E_FT0022", "E_FT0026", "E_FT002D", "E_FT0027", "E_FT0028"}, kPF2, {1001, 0, 0, "-"}},
         {"zr-keys", 2, "nextfield = off\ncontrolx = controly\nctrlx = off now\n",
          {"E_FT0029", "E_FT0029", "E_FT002A"}, kControlX, {-24, 2, 1, "-"}},
-        {"zr-noso", 2, "nextfield = pf3\npf2 = off\n", {"E_FT0037", "E_FT0037"}, kControlI,
+        {"zr-noso", 2, "nextfield = pf\npf2 = off\n", {"E_FT0037", "E_FT0037"}, kControlI,
          {-29, 6, 1, "-"}},
         // A file of a more important level holds against a later one below
         // the application's.
@@ -267,6 +268,45 @@ TEST_F(KeyMapTest, AMissingFrsMapIsShownAndWaitedFor)
     // On a terminal with function keys ESC lost the menu command to PF1.
     EXPECT_EQ(entry(FK_ENTRY_ESC), (Entry{1001, 0, 1, "-"}));
     EXPECT_EQ(entry(FK_ENTRY_PF1), (Entry{-40, 6, 1, "-"}));
+}
+
+TEST_F(KeyMapTest, TheTerminalsKeyMapFileComesBetweenTheInstallationsAndTheUsers)
+{
+    installation("ctrlx = off\n");
+    std::ofstream(directory() / "root" / "files" / "zr-keys.map")
+        << "clear = controlx\nnextfield = pf3 (Next)\n";
+    terminal_test::ScopedVariable user_file("TAMRIS_KEYS", write("mine.map", "nextfield = pf2\n").c_str());
+    open("zr-keys-mf");
+    FKinit_keys();
+    EXPECT_EQ(entry(kPF3), (Entry{1001, 0, 4, "-"}));
+    EXPECT_EQ(entry(kPF2), (Entry{-29, 6, 4, "PF2"}));
+    EXPECT_EQ(entry(kControlX), (Entry{-24, 2, 3, "Control-X"}));
+    TearDown();
+    SetUp();
+
+    installation("! nothing\n");
+    terminal_test::ScopedVariable no_user_file("TAMRIS_KEYS", nullptr);
+    open("zr-keys-nomf");
+    const std::size_t mark = sent().size();
+    type("\n");
+    FKinit_keys();
+    EXPECT_NE(sent_since(mark).find("E_FT001E"), std::string::npos);
+    EXPECT_EQ(entry(kControlX), (Entry{-24, 2, 1, "-"}));
+}
+
+TEST_F(KeyMapTest, TheStatementTraceShowsBothSidesAndTheLabel)
+{
+    open("zr-keys");
+    FKdebug = 1;
+    testing::internal::CaptureStdout();
+    read("nextfield = pf3 (Next)\nctrlx = off\n", 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "lcmdgrp = 1, lcmdtype = 2000, lkey_num = 0\r\n"
+              "rcmdgrp = 5, rcmdtype = 0, rkey_num = 3\r\n"
+              "Label = Next\r\n"
+              "lcmdgrp = 4, lcmdtype = 0, lkey_num = 23\r\n"
+              "rcmdgrp = 6, rcmdtype = 0, rkey_num = 0\r\n"
+              "No label\r\n");
 }
 
 TEST_F(KeyMapTest, AnApplicationsFileHasAnErrorFileOfItsOwn)
