@@ -41,6 +41,16 @@ int32_t ftvalfrskey = 0;
 int32_t ftactnext = 1;
 int32_t ftactprev = 0;
 
+FILE *FTdumpfile = nullptr;
+int16_t FTgtflg = 0;
+void (*zrgtclrfunc)(void) = nullptr;
+void (*zrgtreffunc)(void) = nullptr;
+int32_t (*zrgtctlfunc)(int32_t, int32_t) = nullptr;
+void (*zrgtsupdfunc)(int32_t) = nullptr;
+int32_t (*zrgtmreffunc)(void) = nullptr;
+void (*zrgtslimfunc)(int32_t) = nullptr;
+int32_t (*zrgteditfunc)(void *) = nullptr;
+
 int32_t samefrm = 0;
 FRAME *FTiofrm = nullptr;
 FRAME *FTfrm = nullptr;

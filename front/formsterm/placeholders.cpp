@@ -39,4 +39,9 @@ int32_t FTinring(void)
     return 1;
 }
 
+// Until the shell and print screen: nothing is run or printed.
+void FTshell(void) { note_placeholder_call("FTshell"); }
+
+void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
+
 }  // extern "C"
