@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         FormsShown::SetUp();
-        use("zr-qw");
+        use("zr-keys-qw");
         peer.attach();
     }
 
