@@ -341,14 +341,7 @@ int32_t ZRQWpvPutVal(int32_t changed, const char *text)
     FLDVALUE *value = current_value();
     if (value == nullptr || text == nullptr)
         return 0;
-    const std::size_t length = std::strlen(text);
-    if (length > static_cast<std::size_t>(fd::display_capacity(value))) {
-        qw::error_record(QW_ERR_SYSTEM, "Field text too long in PutVal");
-        return 1;
-    }
-    std::memcpy(value->flbufr, text, length);
-    fd::set_display_count(value, static_cast<int32_t>(length));
-    return 0;
+    return qw::store_display(value, text, "PutVal");
 }
 
 int32_t ZRQWfcFldChanged(int32_t *flags)

@@ -308,6 +308,17 @@ Current &current()
 
 void close_forms() { ZRQWcfCloseForms(); }
 
+int32_t store_display(FLDVALUE *value, std::string_view text, const char *operation)
+{
+    if (text.size() > static_cast<std::size_t>(fd::display_capacity(value))) {
+        error_record(QW_ERR_SYSTEM, std::string("Text too long in ") + operation);
+        return 1;
+    }
+    text.copy(value->flbufr, text.size());
+    fd::set_display_count(value, static_cast<int32_t>(text.size()));
+    return 0;
+}
+
 }  // namespace qw
 
 extern "C" {
@@ -573,14 +584,7 @@ int32_t ZRQWgvGetVal(FRAME *form, TABLEFLD *table)
                    &answered_row, text, sizeof text) != 0)
         return 1;
     const bool same = answered_column == table->tfcurcol && answered_row == table->tfcurrow;
-    const std::size_t length = same ? std::strlen(text) : 0;
-    if (length > static_cast<std::size_t>(fd::display_capacity(value))) {
-        qw::error_record(QW_ERR_SYSTEM, "Cell text too long in GetVal");
-        return 1;
-    }
-    std::memcpy(value->flbufr, text, length);
-    fd::set_display_count(value, static_cast<int32_t>(length));
-    return 0;
+    return qw::store_display(value, same ? text : "", "GetVal");
 }
 
 int32_t ZRQWbqtBegQueryTbl(void)

@@ -51,6 +51,10 @@ Current &current();
 // The form slots forgotten (the end of the connection).
 void close_forms();
 
+// A text the workstation holds made a value's display text: 1 (a record
+// naming the operation) when it does not fit.
+int32_t store_display(FLDVALUE *value, std::string_view text, const char *operation);
+
 }  // namespace qw
 
 #endif

@@ -11,14 +11,14 @@
 
 namespace {
 
-using Connection = WorkstationTest;
+using WorkstationConnection = WorkstationTest;
 
 struct Version {
     int version[4];
     const char *check;
 };
 
-TEST_F(Connection, TheHandShakeSendsItsMessagesInOrderWithTheLevelOfTheVersion)
+TEST_F(WorkstationConnection, TheHandShakeSendsItsMessagesInOrderWithTheLevelOfTheVersion)
 {
     const Version versions[] = {{{6, 3, 2, 2}, "X0163;6.3/03"}, {{6, 3, 3, 1}, "X0161;6.3/03"}};
     for (const Version &version : versions) {
@@ -38,7 +38,7 @@ TEST_F(Connection, TheHandShakeSendsItsMessagesInOrderWithTheLevelOfTheVersion)
     }
 }
 
-TEST_F(Connection, AHandShakeRefusedEndsTheConnectionAndClosesTheLogs)
+TEST_F(WorkstationConnection, AHandShakeRefusedEndsTheConnectionAndClosesTheLogs)
 {
     for (const bool answer_begin : {true, false}) {
         peer.settings().accept = 0;
@@ -54,7 +54,7 @@ TEST_F(Connection, AHandShakeRefusedEndsTheConnectionAndClosesTheLogs)
     EXPECT_TRUE(peer.messages().empty());
 }
 
-TEST_F(Connection, WorkstationModeForbiddenBeforeTheStartStaysOff)
+TEST_F(WorkstationConnection, WorkstationModeForbiddenBeforeTheStartStaysOff)
 {
     EXPECT_EQ(ZRQWoqwOverrideQW(), 0);
     EXPECT_EQ(ZRQWiInit(1), 0);
@@ -62,7 +62,7 @@ TEST_F(Connection, WorkstationModeForbiddenBeforeTheStartStaysOff)
     EXPECT_TRUE(peer.messages().empty());
 }
 
-TEST_F(Connection, SuspendAndResumeTellTheWorkstationAndSwitchTheMode)
+TEST_F(WorkstationConnection, SuspendAndResumeTellTheWorkstationAndSwitchTheMode)
 {
     start();
     EXPECT_EQ(ZRQWsqwSuspendQW(), 0);
@@ -76,7 +76,7 @@ TEST_F(Connection, SuspendAndResumeTellTheWorkstationAndSwitchTheMode)
     EXPECT_EQ(peer.frames().size(), 2u);
 }
 
-TEST_F(Connection, KeyMapFileNamesGetTheWorkstationsTerminalNumber)
+TEST_F(WorkstationConnection, KeyMapFileNamesGetTheWorkstationsTerminalNumber)
 {
     start();
     const std::array<std::pair<const char *, const char *>, 3> names = {
@@ -89,7 +89,7 @@ TEST_F(Connection, KeyMapFileNamesGetTheWorkstationsTerminalNumber)
     }
 }
 
-TEST_F(Connection, KeyMapsGoOutWhole_ThenOnlyTheirChanges)
+TEST_F(WorkstationConnection, KeyMapsGoOutWhole_ThenOnlyTheirChanges)
 {
     start();
     std::array<KEYMAPENT, 4> keys{};
@@ -123,7 +123,7 @@ TEST_F(Connection, KeyMapsGoOutWhole_ThenOnlyTheirChanges)
 
 char *label_of(int32_t value) { return value == 5 ? const_cast<char *>("PF2") : nullptr; }
 
-TEST_F(Connection, TheMenuLineGoesWithItsKeyLabelsAndOnlyTheItemsThatFit)
+TEST_F(WorkstationConnection, TheMenuLineGoesWithItsKeyLabelsAndOnlyTheItemsThatFit)
 {
     start();
     std::array<char *, FK_MENU_ITEMS> defaults{};
@@ -157,7 +157,7 @@ TEST_F(Connection, TheMenuLineGoesWithItsKeyLabelsAndOnlyTheItemsThatFit)
     EXPECT_EQ(long_menu.size(), 8 + 291 * 14u);
 }
 
-TEST_F(Connection, MessagesPromptsAndQuestionsGetTheWorkstationsAnswers)
+TEST_F(WorkstationConnection, MessagesPromptsAndQuestionsGetTheWorkstationsAnswers)
 {
     start();
     peer.reply("X033", "X333Smith");
@@ -190,7 +190,7 @@ struct Input {
     int32_t words[3];
 };
 
-TEST_F(Connection, UserInputBecomesAKeyStroke)
+TEST_F(WorkstationConnection, UserInputBecomesAKeyStroke)
 {
     start();
     const Input inputs[] = {
@@ -218,7 +218,7 @@ TEST_F(Connection, UserInputBecomesAKeyStroke)
     EXPECT_EQ(ZRQWduiDoUsrInput(&key), 1);   // the line has ended
 }
 
-TEST_F(Connection, TheEventLoopAnswersQuestionsAboutTheLogsAndDropsTheUnexpected)
+TEST_F(WorkstationConnection, TheEventLoopAnswersQuestionsAboutTheLogsAndDropsTheUnexpected)
 {
     start();
     peer.event("X3401");
@@ -241,7 +241,7 @@ TEST_F(Connection, TheEventLoopAnswersQuestionsAboutTheLogsAndDropsTheUnexpected
     EXPECT_NE(log.find("EMsg: Unexpected message in DoExec\n"), std::string::npos) << log;
 }
 
-TEST_F(Connection, MalformedInputEndsTheLoopWithFailure)
+TEST_F(WorkstationConnection, MalformedInputEndsTheLoopWithFailure)
 {
     for (const char *event : {"X3413;1", "X3411;xyz", "X451-1;1001,1", "X451a;1,1,1;0;"}) {
         SCOPED_TRACE(event);
@@ -255,7 +255,7 @@ TEST_F(Connection, MalformedInputEndsTheLoopWithFailure)
     }
 }
 
-TEST_F(Connection, WithoutTheHandShakeNothingIsSent)
+TEST_F(WorkstationConnection, WithoutTheHandShakeNothingIsSent)
 {
     char name[] = "qws00.map";
     KEYSTROKE key{};

@@ -18,7 +18,7 @@ using formstest::FieldSpec;
 const FieldSpec kName{"name", DB_CHA_TYPE, 10, "c10", 10};
 const std::vector<FieldSpec> kColumns{{"qty", DB_CHA_TYPE, 4, "c4", 4}, {"item", DB_CHA_TYPE, 6, "c6", 6}};
 
-class FormCommands : public WorkstationTest {
+class WorkstationForms : public WorkstationTest {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ protected:
     FE_TAG tag_ = 0;
 };
 
-TEST_F(FormCommands, AFormGoesWithBoxesFirstAndItsEmptyCellsAsOneGroup)
+TEST_F(WorkstationForms, AFormGoesWithBoxesFirstAndItsEmptyCellsAsOneGroup)
 {
     FRAME *order = form();
     ASSERT_EQ(ZRQWbfBldForm(order), 0);
@@ -88,7 +88,7 @@ TEST_F(FormCommands, AFormGoesWithBoxesFirstAndItsEmptyCellsAsOneGroup)
     EXPECT_TRUE(peer.faults().empty());
 }
 
-TEST_F(FormCommands, CellsWithTextGoAloneAndSplitTheGroups)
+TEST_F(WorkstationForms, CellsWithTextGoAloneAndSplitTheGroups)
 {
     FRAME *order = form();
     formstest::show(formstest::cell(table_, 1, 1), "nails");
@@ -101,7 +101,7 @@ TEST_F(FormCommands, CellsWithTextGoAloneAndSplitTheGroups)
     EXPECT_EQ(got[12].substr(got[12].size() - 11), ";Name;Smith");
 }
 
-TEST_F(FormCommands, ClearedCellsTravelAsOneGroupWhenTheCurrentFieldIsSet)
+TEST_F(WorkstationForms, ClearedCellsTravelAsOneGroupWhenTheCurrentFieldIsSet)
 {
     FRAME *order = form();
     ASSERT_EQ(ZRQWbfBldForm(order), 0);
@@ -127,7 +127,7 @@ TEST_F(FormCommands, ClearedCellsTravelAsOneGroupWhenTheCurrentFieldIsSet)
               (std::vector<std::string>{"X1291,1001;2,2;2,2", "X1251,1001;1,3;4", "X1211,1002;", "X035"}));
 }
 
-TEST_F(FormCommands, TextsReadBackUseTheAnswerForTheEmptyCellsBetween)
+TEST_F(WorkstationForms, TextsReadBackUseTheAnswerForTheEmptyCellsBetween)
 {
     FRAME *order = form();
     ASSERT_EQ(ZRQWbfBldForm(order), 0);
@@ -153,7 +153,7 @@ TEST_F(FormCommands, TextsReadBackUseTheAnswerForTheEmptyCellsBetween)
     EXPECT_EQ(peer.messages(), (std::vector<std::string>{"X1201,1002"}));
 }
 
-TEST_F(FormCommands, AMoveMadeOnTheWorkstationIsAppliedHere)
+TEST_F(WorkstationForms, AMoveMadeOnTheWorkstationIsAppliedHere)
 {
     FRAME *order = form();
     ASSERT_EQ(ZRQWbfBldForm(order), 0);
@@ -176,7 +176,7 @@ TEST_F(FormCommands, AMoveMadeOnTheWorkstationIsAppliedHere)
     EXPECT_EQ(table->tfcurrow, 0);
 }
 
-TEST_F(FormCommands, AResetSendsNothingAndAFormNeverSentIsAnAliasError)
+TEST_F(WorkstationForms, AResetSendsNothingAndAFormNeverSentIsAnAliasError)
 {
     FRAME *order = form();
     qw::logs().error_mask |= QW_ERR_ALIAS;
@@ -198,7 +198,7 @@ TEST_F(FormCommands, AResetSendsNothingAndAFormNeverSentIsAnAliasError)
                                   "AlEr: Alias error in FreeRngVals\n");
 }
 
-TEST_F(FormCommands, UserInputChangesTheCurrentFieldsText)
+TEST_F(WorkstationForms, UserInputChangesTheCurrentFieldsText)
 {
     FRAME *order = form();
     ASSERT_EQ(ZRQWbfBldForm(order), 0);

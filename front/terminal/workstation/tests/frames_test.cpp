@@ -9,7 +9,7 @@
 
 namespace {
 
-using Frames = WorkstationTest;
+using WorkstationFrames = WorkstationTest;
 
 std::string sent()
 {
@@ -27,13 +27,13 @@ void line(const std::string &bytes)
     TEscriptForTest(events.data(), static_cast<int32_t>(events.size()));
 }
 
-TEST_F(Frames, AFrameIsItsPayloadLetterChecksumAndEndBytes)
+TEST_F(WorkstationFrames, AFrameIsItsPayloadLetterChecksumAndEndBytes)
 {
     ASSERT_EQ(ZRQWpcPutCmd("X035", nullptr), 0);
     EXPECT_EQ(sent(), std::string("\x02X035A,\x01\r"));
 }
 
-TEST_F(Frames, LettersRunAToZAndRoundAgainAndResyncSetsBothToA)
+TEST_F(WorkstationFrames, LettersRunAToZAndRoundAgainAndResyncSetsBothToA)
 {
     for (int i = 0; i < 27; ++i)
         ZRQWpcPutCmd("X035", nullptr);
@@ -56,7 +56,7 @@ TEST_F(Frames, LettersRunAToZAndRoundAgainAndResyncSetsBothToA)
     EXPECT_EQ(number, 998);
 }
 
-TEST_F(Frames, SmallMessagesWaitInOneBatchUntilOneIsSentNow)
+TEST_F(WorkstationFrames, SmallMessagesWaitInOneBatchUntilOneIsSentNow)
 {
     EXPECT_EQ(ZRQWpxcPutXCmd("X103", "1", 0), 0);
     EXPECT_EQ(ZRQWpxcPutXCmd("X104", "2", 0), 0);
@@ -72,7 +72,7 @@ TEST_F(Frames, SmallMessagesWaitInOneBatchUntilOneIsSentNow)
     EXPECT_TRUE(peer.faults().empty());
 }
 
-TEST_F(Frames, ABatchGoesWhenItWouldHaveFewerThanTenBytesFree)
+TEST_F(WorkstationFrames, ABatchGoesWhenItWouldHaveFewerThanTenBytesFree)
 {
     const std::string fields(115, 'a');   // 119 bytes a message
     ZRQWpxcPutXCmd("X121", fields.c_str(), 0);
@@ -87,7 +87,7 @@ TEST_F(Frames, ABatchGoesWhenItWouldHaveFewerThanTenBytesFree)
     EXPECT_EQ(peer.frames()[1].size(), 119u);
 }
 
-TEST_F(Frames, ALongMessageGoesInPiecesAndOneTooLongIsRefused)
+TEST_F(WorkstationFrames, ALongMessageGoesInPiecesAndOneTooLongIsRefused)
 {
     const std::string fields(596, 'x');
     ASSERT_EQ(ZRQWpcPutCmd("X121", fields.c_str()), 0);
@@ -114,7 +114,7 @@ struct Refused {
     const char *record;   // in the error log, or in the message log for an abort
 };
 
-TEST_F(Frames, EveryBadFrameIsRefusedWithItsRecord)
+TEST_F(WorkstationFrames, EveryBadFrameIsRefusedWithItsRecord)
 {
     const std::string piece(246, 'y');
     const std::vector<Refused> cases = {
@@ -152,7 +152,7 @@ TEST_F(Frames, EveryBadFrameIsRefusedWithItsRecord)
     }
 }
 
-TEST_F(Frames, ALongMessageIsPutTogetherAndBytesFFAreData)
+TEST_F(WorkstationFrames, ALongMessageIsPutTogetherAndBytesFFAreData)
 {
     std::string text = "X121" + std::string(994, 'q') + "\xff\xff";
     line(peer.frame("X3501000"));
@@ -173,7 +173,7 @@ TEST_F(Frames, ALongMessageIsPutTogetherAndBytesFFAreData)
     EXPECT_EQ(ZRQWgeGetEvent(&letter, &number), nullptr);   // the line has ended: no wait
 }
 
-TEST_F(Frames, FieldReadersStopAtTheirSeparatorAndAtTheEnd)
+TEST_F(WorkstationFrames, FieldReadersStopAtTheirSeparatorAndAtTheEnd)
 {
     line(peer.frame("X451-1;1003,2,5;3;some text"));
     int32_t letter = 0;
@@ -203,7 +203,7 @@ TEST_F(Frames, FieldReadersStopAtTheirSeparatorAndAtTheEnd)
     EXPECT_EQ(ZRQWmgsMsgGetStr(message, text, sizeof text, ';'), 1);
 }
 
-TEST_F(Frames, TheMessageLogHasEveryFrameSentAndReceivedAndTheErrorLogGrows)
+TEST_F(WorkstationFrames, TheMessageLogHasEveryFrameSentAndReceivedAndTheErrorLogGrows)
 {
     for (const std::string &path : {log_path(), error_path()})
         std::ofstream(path) << "earlier\n";
