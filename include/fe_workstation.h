@@ -69,8 +69,8 @@ int32_t ZRQWpxcPutXCmd(const char *identifier, const char *fields, int32_t flags
  * first): 0, or 1 as above. */
 int32_t ZRQWpcPutCmd(const char *identifier, const char *fields);
 
-/* Reads the next message from the line, long messages (X350 with X351
- * pieces) put together: the message, positioned after its identifier,
+/* Sends the batch waiting, then reads the next message from the line,
+ * long messages (X350 with X351 pieces) put together: the message, positioned after its identifier,
  * with its letter and number in *letter and *number; null (letter -1) when
  * the line ends or fails or a frame is refused, which the error logs tell.
  * The record is the reader's own and valid until the next read. */

@@ -392,6 +392,7 @@ QWMSG *ZRQWgeGetEvent(int32_t *letter, int32_t *number)
     if (number == nullptr)
         number = &ignored_number;
     *letter = -1;
+    send_batch(false);   // what waits in the batch may be what the workstation is to answer
     std::string payload;
     if (!read_frame(payload))
         return nullptr;
