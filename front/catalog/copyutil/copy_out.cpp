@@ -19,6 +19,7 @@
 #include "fe_catalog.h"
 #include "fe_copyutil.h"
 #include "fe_errors.h"
+#include "fe_memory.h"
 #include "fe_objects.h"
 
 namespace fe::copyutil {
@@ -37,6 +38,8 @@ constexpr int32_t kFormClass = 1601;
 constexpr int32_t kJoindefClass = 1002;
 constexpr int32_t kVzknameClass = 2201;
 constexpr int32_t kTypeNameSize = 96;
+constexpr int32_t kGraphClass = 123;
+constexpr uint32_t kEncodingBuffer = 4096;
 
 const char *class_text(int32_t code)
 {
@@ -366,6 +369,27 @@ int32_t ZRCUcmoCopyMzwgraphOut(char *name, char *, int32_t quiet, FILE *file)
                                       {"and gowner=", string_value(owner.c_str())}},
                                      ZRCUgcrGCommandsRecord, 2, {graph, owner});
     return lines.finish(error);
+}
+
+int32_t ZRCUccoCopyChartixOut(char *name, char *, int32_t quiet, FILE *file)
+{
+    const auto id = static_cast<int32_t>(OOsnd(kGraphClass, _withName, reinterpret_cast<intptr_t>(name), 0, 0, 0, 0,
+                                               0, 0, 0, 0, 0, 0, 0));
+    if (id == 0) {
+        if (quiet != 0)
+            return 0;
+        ZRUGerr(E_CU0009_NO_GRAPH, UG_ERR_ERROR, 1, name != nullptr ? name : "");
+        return E_CU0009_NO_GRAPH;
+    }
+    // The object's encoded text goes into a buffer of the print sink.
+    const FE_TAG tag = FEgettag();
+    char *text = nullptr;
+    Psetbuf(kEncodingBuffer, tag, &text);
+    const intptr_t encoded = OOsnd(id, _encode, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    Psetfile(stdout);
+    const int32_t status = encoded != 0 ? cu_encwrite(name, CU_ENCGRAPH, kGraphClass, text, file) : 1;
+    ZRUGtagFree(tag);
+    return status;
 }
 
 int32_t ZRCUclwCLassWrite(int32_t id, FILE *file)
