@@ -22,6 +22,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "fe_keys.h"
 #include "fe_termcap.h"
 #include "fe_window.h"
 #include "zr_export.h"
@@ -194,30 +195,8 @@ extern int32_t FKEYS;
 extern int32_t MAXFKEYS;
 extern int32_t MENUCHAR;   /* the key that calls the menu: 27, or PF1 (261) with ky */
 
-/* ---- Key strokes and the input hook ---- */
-
-/* One key stroke, as the forms terminal layer's input routines return it:
- * a plain character (code 0), a key or command code above 256, or a
- * negative report code with its data words. */
-typedef struct KEYSTROKE {
-    int32_t code;
-    unsigned char character;
-    unsigned char second_byte;   /* of a two-byte character, else 0 */
-    unsigned char spare[2];
-    int32_t first_word;          /* report data: a locator's row */
-    int32_t second_word;         /* a locator's column */
-    int32_t third_word;          /* an object or menu index */
-} KEYSTROKE;
-
-typedef KEYSTROKE *(*TD_INPUT_FUNCTION)(FILE *file);
-
-/* The input hook: FKgetc, or FKgetinput once set-up has met ky. */
-extern TD_INPUT_FUNCTION in_func;
-
-/* The forms terminal layer's input routines: a terminal without and one
- * with function keys. */
-KEYSTROKE *FKgetc(FILE *file);
-KEYSTROKE *FKgetinput(FILE *file);
+/* Key strokes, the input function in_func and its two forms, FKgetc and
+ * FKgetinput, are declared in "fe_keys.h". */
 
 /* ---- Screen size and terminal modes ---- */
 
@@ -276,9 +255,10 @@ int32_t TDinitscr(void);
  * after the error has been reported. */
 int32_t TDsetterm(const char *name);
 
-/* Fills the flag, string and key globals, KEYSEQ, the function-key counts
- * and, with ky, in_func and MENUCHAR from the loaded entry; without so,
- * standout is us and se is ue. */
+/* Fills the flag, string and key globals, KEYSEQ and the function-key
+ * counts from the loaded entry, and in_func and MENUCHAR: FKgetinput and
+ * PF1 with ky, else FKgetc and ESC; without so, standout is us and se is
+ * ue. */
 void TDzap(void);
 
 /* Sets ZRNONL to 1. */
@@ -303,6 +283,13 @@ void TDfkmode(int32_t off);
 /* Puts back the width of set-up (yr or ys into the output buffer) when the
  * width in force is another of yn and yo. */
 void ZRTDrstsize(void);
+
+/* Switches a terminal that can between its narrow (yn, `wide` 0) and wide
+ * (yo) widths: ZRCOLS, the screen image and the message line (one column
+ * narrower) take the width, cursor addressing becomes that of the mode (yp
+ * or yq, where the entry has it), the switch (yr or ys) is sent and the
+ * screen cleared (TDclear). 1 when the width changed, else 0. */
+int32_t ZRTDscSizeChg(int32_t wide);
 
 /* Asks the terminal for its size with wg and reads the answer against wr,
  * each byte waited for at most 2 seconds: 0 when ZRLINES, ZRCOLS and

@@ -1,11 +1,16 @@
-/* The control blocks the forms run-time statements share with the form
- * layer (libformsrtdata holds the pointers, the forms statements fill
- * them when the forms system starts): the table-field call-backs through
- * which derived fields and aggregates reach rows of a data set that are
- * not on the screen, and the event record of the current display pass. */
+/* The forms control block and the blocks it points to, which the forms
+ * run-time statements build when the forms system starts and share with
+ * the forms terminal layer and the form layer: the activation options, the
+ * event record of the current display pass and the global options; the
+ * table-field call-backs through which derived fields and aggregates reach
+ * rows of a data set that are not on the screen; and the run-time
+ * extension of an added form. In-memory records only: they never leave the
+ * process. libformsrtdata holds the form layer's and the terminal layer's
+ * pointers to them. */
 #ifndef FORMS_CONTROL_H
 #define FORMS_CONTROL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "adf.h"
@@ -40,15 +45,163 @@ typedef struct FRS_RFCB {
     void (*rf_aggnext)(DB_DATA_VALUE **slot);
 } FRS_RFCB;
 
-/* The event record of a display pass: 32-bit words, whose layout comes
- * with the forms statements. Word FRS_EV_DERIVING is nonzero while
- * derived fields and aggregates may be computed. */
-struct FRS_EVCB;
+/* The activation options: eleven switches (0 off, 1 on), indexed by
+ * FRS_AV_...: whether leaving a field on each kind of event validates it
+ * first, and whether the field's exit activation is delivered. */
+#define FRS_AV_VALIDATE_NEXT       0   /* starts at 1 */
+#define FRS_AV_VALIDATE_PREVIOUS   1
+#define FRS_AV_VALIDATE_MENU       2   /* the menu key and other commands */
+#define FRS_AV_VALIDATE_MENUITEM   3
+#define FRS_AV_VALIDATE_KEYS       4   /* frs keys */
+#define FRS_AV_ACTIVATE_NEXT       5   /* starts at 1 */
+#define FRS_AV_ACTIVATE_PREVIOUS   6
+#define FRS_AV_ACTIVATE_MENU       7
+#define FRS_AV_ACTIVATE_MENUITEM   8
+#define FRS_AV_ACTIVATE_KEYS       9
+#define FRS_AV_ACTIVATE_BEFORE     10  /* deliver field entry activations; starts at 1 */
+#define FRS_AV_COUNT               11
+
+typedef struct FRS_AVCB {
+    int32_t av_switch[FRS_AV_COUNT];
+} FRS_AVCB;
+
+/* Event codes of the event record's first word (the terminal layer's
+ * commands are negative too). */
+#define FRS_EV_END_DISPLAY (-1)
+#define FRS_EV_NEXT_FIELD  (-29)
+#define FRS_EV_PREV_FIELD  (-30)
+#define FRS_EV_MENU_KEY    (-40)
+#define FRS_EV_MENU_ITEM   (-47)
+#define FRS_EV_FRS_KEY     (-48)
+#define FRS_EV_TIMEOUT     (-52)
+#define FRS_EV_FIELD_PICK  (-53)
+#define FRS_EV_TRIM_PICK   (-54)
+#define FRS_EV_DB_EVENT    (-58)
+
+/* The event record of a display pass: seventeen 32-bit words, the tenth
+ * split into four bytes (68 bytes, each member at its word's offset). */
+typedef struct FRS_EVCB {
+    int32_t event;             /* 0: the event or command that ended input */
+    int32_t pass_word;         /* 1: the terminal layer's, within a pass */
+    int32_t item;              /* 2: menu item position, function-key or trim number */
+    int32_t activation;        /* 3: activation code still to be delivered */
+    int32_t view_column;       /* 4: viewport column offset */
+    int32_t view_row;          /* 5: viewport row offset */
+    int32_t cursor_column;     /* 6 */
+    int32_t cursor_row;        /* 7 */
+    int32_t timeout;           /* 8: seconds for the next read, 0 none; survives a restore */
+    char validate;             /* byte 36: 0 no, 1 yes, 2 as the activation options say */
+    char activate;             /* byte 37: the same for the activation */
+    char pending;              /* byte 38: the next pass delivers word 3 at once */
+    char delivered;            /* byte 39: the event's own activation code was handed over */
+    int32_t last_event;        /* 10: word 0 at the end of the last pass */
+    int32_t entry_activation;  /* 11: the pass ended on a field entry activation */
+    int32_t deriving;          /* 12: derived fields may be computed; survives a restore */
+    int32_t field;             /* 13: field number of a goto or a locator pick */
+    int32_t column;            /* 14 */
+    int32_t row;               /* 15 */
+    char key_find[4];          /* byte 64: a character handed back with a key find, terminated */
+} FRS_EVCB;
+
+/* The word index of the derivation switch. */
 #define FRS_EV_DERIVING 12
 
-/* Pointers of libformsrtdata, null until the forms system starts. */
+#ifdef __cplusplus
+#define FRS_CONTROL_ASSERT(condition, why) static_assert(condition, why)
+#else
+#define FRS_CONTROL_ASSERT(condition, why) _Static_assert(condition, why)
+#endif
+FRS_CONTROL_ASSERT(sizeof(FRS_EVCB) == 68, "the event record is 68 bytes");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, event) == 0, "word 0");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, pass_word) == 4, "word 1");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, item) == 8, "word 2");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, activation) == 12, "word 3");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, view_column) == 16, "word 4");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, view_row) == 20, "word 5");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, cursor_column) == 24, "word 6");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, cursor_row) == 28, "word 7");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, timeout) == 32, "word 8");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, validate) == 36, "byte 36");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, activate) == 37, "byte 37");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, pending) == 38, "byte 38");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, delivered) == 39, "byte 39");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, last_event) == 40, "word 10");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, entry_activation) == 44, "word 11");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, deriving) == 4 * FRS_EV_DERIVING, "word 12");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, field) == 52, "word 13");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, column) == 56, "word 14");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, row) == 60, "word 15");
+FRS_CONTROL_ASSERT(offsetof(FRS_EVCB, key_find) == 64, "byte 64");
+FRS_CONTROL_ASSERT(sizeof(FRS_AVCB) == 44, "eleven switches");
+
+/* The keystroke intercept: called with the event code, the key type, the
+ * key's character bytes and 1 inside a menu; answers FRS_KS_DROP,
+ * FRS_KS_FUNCTION_KEY_0 or anything else to go on. */
+typedef int32_t (*FRS_KEYSTROKE_INTERCEPT)(int32_t event, int32_t key_type, char *characters,
+                                           int32_t in_menu);
+#define FRS_KS_DROP           1   /* the key is dropped */
+#define FRS_KS_FUNCTION_KEY_0 2   /* function key 0 is reported */
+
+/* Bits of the global options' first word. */
+#define FRS_GL_SHELL         0x01   /* the shell key is allowed */
+#define FRS_GL_EDITOR        0x02   /* the editor key is allowed (set at the start) */
+#define FRS_GL_NO_MESSAGES   0x04   /* field input suppresses the filtered messages */
+#define FRS_GL_KEY_FIND      0x08   /* key find in browsed table fields */
+#define FRS_GL_OUT_OF_DATA_0 0x20   /* out-of-data message modes */
+#define FRS_GL_OUT_OF_DATA_2 0x40
+#define FRS_GL_ARROWS_LEAVE  0x80   /* the arrow keys may leave a field */
+
+/* Bits of the global options' fifth word: what the form layer validates. */
+#define FRS_GL_CHECK_FORM   0x01
+#define FRS_GL_CHECK_ROW    0x02
+#define FRS_GL_CHECK_TABLE  0x04
+#define FRS_GL_CHECK_FIELD  0x08
+#define FRS_GL_CHECK_COLUMN 0x10
+
+/* The global options. */
+typedef struct FRS_GLCB {
+    int32_t options;                     /* FRS_GL_... */
+    FRS_KEYSTROKE_INTERCEPT intercept;   /* the keystroke option, null when none */
+    int32_t function_key_0;              /* activation code of function key 0, nonzero while
+                                            the intercept is in force */
+    int32_t unused;
+    int32_t checking;                    /* FRS_GL_CHECK_... */
+} FRS_GLCB;
+
+/* The forms control block (ZRfrscb): the three blocks, in this order. */
+typedef struct FRS_CB {
+    FRS_AVCB *activation_options;
+    FRS_EVCB *event;
+    FRS_GLCB *global_options;
+} FRS_CB;
+
+/* The run-time extension of an added form (the frame's frres2): ten
+ * 32-bit words. */
+typedef struct FRRES2 {
+    int32_t last_field;      /* 0: the field last entered, for entry activation; -1 none */
+    int32_t entry_row;       /* 1: the row of that entry in a table field */
+    int32_t entry_column;    /* 2: its column */
+    int32_t reserved3;       /* 3: the form layer's */
+    int32_t keep_entry;      /* 4: 1 skips recording row and column once */
+    int32_t derive_row;      /* 5: the display row a derivation or validation works on,
+                                -1 a data-set row not displayed */
+    int32_t derive_record;   /* 6: that data-set row's number */
+    int32_t mode;            /* 7: the form's display mode (5 query) */
+    int32_t reserved8;       /* 8: the form layer's */
+    int32_t height;          /* 9: the frame's height when it was added */
+} FRRES2;
+FRS_CONTROL_ASSERT(sizeof(FRRES2) == 40, "ten words");
+
+/* The form layer's pointers (libformsrtdata), null until the forms system
+ * starts. */
 extern FRS_RFCB *ZRFDrfcb;
 extern struct FRS_EVCB *ZRFDevcb;
+
+/* The terminal layer's copies of the control block's pointers
+ * (libformsrtdata; null until the forms terminal layer starts). */
+extern FRS_AVCB *ZRFTavcb;
+extern FRS_EVCB *ZRFTevcb;
+extern FRS_GLCB *ZRFTglcb;
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -1,7 +1,7 @@
 // Link placeholders of routines that later parts of the front end build:
-// the forms system's INQUIRE_FRS calls, which find no forms system to ask,
-// and the yes/no question, which reports that it is not built and answers
-// no.
+// the forms system's INQUIRE_FRS calls, which find no forms system to
+// ask, and the yes/no question, which reports that it is not built and
+// answers no.
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_objects.h"

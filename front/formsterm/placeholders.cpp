@@ -1,10 +1,7 @@
 // Routines of the forms terminal layer that are not built yet; each notes
 // its call (see the form layer's placeholder log) and answers as for a form
-// that is not on the screen, or, for key input, with no key stroke.
-#include <cstdio>
-
+// that is not on the screen.
 #include "fe_forms.h"
-#include "fe_terminal.h"
 #include "forms/placeholder_log.h"
 
 extern "C" {
@@ -28,19 +25,6 @@ void FTmarkfield(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int
                  int32_t row)
 {
     note_placeholder_call("FTmarkfield", frame, fieldno, list, table, column, row);
-}
-
-// Until key input: no key stroke is read, from the terminal or a file.
-KEYSTROKE *FKgetc(FILE *file)
-{
-    note_placeholder_call("FKgetc", file == stdin ? "stdin" : "file");
-    return nullptr;
-}
-
-KEYSTROKE *FKgetinput(FILE *file)
-{
-    note_placeholder_call("FKgetinput", file == stdin ? "stdin" : "file");
-    return nullptr;
 }
 
 }  // extern "C"

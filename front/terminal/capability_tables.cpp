@@ -18,6 +18,7 @@ constexpr std::array<const char *, TD_KEY_COUNT> kKeyNames = {TD_KEY_TABLE(TD_NA
 
 constexpr int32_t kArrowKeys = 4;
 constexpr int32_t kMenuKey = 261;   // PF1
+constexpr int32_t kEscape = 27;     // the menu key without function keys
 
 // Every string of an entry decoded fits: each is no longer than its field.
 char string_area[TD_ENTRY_SIZE + 1];
@@ -36,10 +37,9 @@ extern "C" void TDzap(void)
         *sstrs[TD_STRING_COUNT + i] = key;
         KEYSEQ[i] = key != nullptr ? key : KEYNULLDEF;
     }
-    if (ZRKY != 0) {
-        in_func = FKgetinput;
-        MENUCHAR = kMenuKey;
-    }
+    // A terminal set up after another has its own input function.
+    in_func = ZRKY != 0 ? FKgetinput : FKgetc;
+    MENUCHAR = ZRKY != 0 ? kMenuKey : kEscape;
     // KEYSEQ holds the arrows and TD_MOST_FUNCTION_KEYS keys.
     const int32_t keys = std::clamp(TDtgetnum("kn"), 0, TD_MOST_FUNCTION_KEYS);
     ZRKEYNUMS = keys;

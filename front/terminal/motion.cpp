@@ -3,7 +3,8 @@
 // absolute cm string and local motion (home or the last line, line feeds,
 // moves left, up and right). Local motion is first costed in bytes against
 // the length of the cm string, without output (plodflg, plodcnt). During a
-// refresh a move to the right re-sends the characters already due there.
+// refresh a move to the right re-sends the characters the terminal shows
+// there.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,24 +20,14 @@ bool overspent() { return plodflg != 0 && plodcnt < 0; }
 
 void line_feed() { TDplodput(ZRXL != 0 ? ZRXL : '\n'); }
 
-// The cell due at terminal position row, column during a refresh: from
-// the window being sent where the position lies inside it, else from the
-// screen image; a blank outside both.
+// The cell the terminal shows at terminal position row, column during a
+// refresh: the screen image's (it is updated as each cell is sent, so it
+// holds what the terminal shows also where the window being sent differs,
+// under a window drawn over it); a blank off the screen image.
 void due_cell(int32_t row, int32_t column, char *character, unsigned char *attribute)
 {
     *character = ' ';
     *attribute = 0;
-    const TDWINDOW *window = ZR_win;
-    if (window != ZRcurscr && window != nullptr && ZRcurscr != nullptr) {
-        const TDWINDOW *top = ZR_pwin != nullptr ? ZR_pwin : window;
-        const int32_t y = row - top->origin_row - ZRcurscr->begin_row - window->begin_row;
-        const int32_t x = column - top->origin_column - ZRcurscr->begin_column - window->begin_column;
-        if (td::inside(window, y, x)) {
-            *character = window->text[y][x];
-            *attribute = window->attributes[y][x];
-            return;
-        }
-    }
     if (td::inside(ZRcurscr, row, column)) {
         *character = ZRcurscr->text[row][column];
         *attribute = ZRcurscr->attributes[row][column];

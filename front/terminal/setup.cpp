@@ -16,6 +16,7 @@
 #include <portlayer/te.h>
 
 #include "fe_errors.h"
+#include "fe_screen.h"
 #include "fe_termcap.h"
 #include "terminal/cells.h"
 #include "terminal/driver.h"
@@ -262,6 +263,30 @@ void ZRTDrstsize(void)
 {
     if (is_narrow_or_wide(ZRTDcur_size) && ZRTDcur_size != width_at_setup)
         td::send(width_at_setup == ZRTDYN ? ZRTDYR : ZRTDYS);
+}
+
+int32_t ZRTDscSizeChg(int32_t wide)
+{
+    if (ZRTDccsCanChgSize == 0)
+        return 0;
+    const int32_t width = wide != 0 ? ZRTDYO : ZRTDYN;
+    if (width == ZRTDcur_size || width > ZRTDAllocSize)
+        return 0;
+    ZRTDcur_size = ZRCOLS = width;
+    if (ZRcurscr != nullptr)
+        ZRcurscr->columns = width;
+    if (ZRstdmsg != nullptr)
+        ZRstdmsg->columns = width - 1;
+    char *addressing = wide != 0 ? ZRTDYQ : ZRTDYP;
+    if (td::has(addressing))
+        ZRCM = addressing;
+    ZRTDiswide = wide != 0 ? 1 : 0;
+    for (const char *at = wide != 0 ? ZRTDYS : ZRTDYR; at != nullptr && *at != '\0'; ++at)
+        TEput(*at);
+    TEflush();
+    if (ZRcurscr != nullptr)
+        TDclear(ZRcurscr);
+    return 1;
 }
 
 void TDendwin(void)

@@ -3,9 +3,10 @@
 // and lands, in an independent emulator, where it was meant to; without
 // cm the cursor goes home or back by backspaces; attributes that are not
 // safe to move with are switched off first; during a refresh a move right
-// re-sends the characters due there.
+// re-sends the characters the terminal shows there.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "screen_oracle.h"
@@ -105,7 +106,7 @@ TEST_F(Motion, OnTerminalsThatKeepAttributesTheNextCellDecides)
     ZRTDptr_prev = nullptr;
 }
 
-TEST_F(Motion, DuringARefreshAMoveRightResendsTheCharactersDue)
+TEST_F(Motion, DuringARefreshAMoveRightResendsTheCharactersTheTerminalShows)
 {
     struct Terminal {
         const char *type;
@@ -116,11 +117,14 @@ TEST_F(Motion, DuringARefreshAMoveRightResendsTheCharactersDue)
         ASSERT_TRUE(set_up(type, terminal.fixture)) << type;
         TDWINDOW *window = TDnewwin(5, 20, 2, 0);
         ASSERT_NE(window, nullptr);
+        // The terminal shows what the screen image holds, here also where
+        // the window being sent holds something else.
         TDmvstrwadd(window, 0, 0, const_cast<char *>("abcdefgh"));
+        std::memcpy(ZRcurscr->text[2], "abcDEfgh", 8);
         ZR_win = ZR_pwin = window;
         const std::string bytes = move(2, 3, 2, 5);
         // A terminal that keeps attributes per cell is addressed instead.
-        EXPECT_EQ(bytes, XS != 0 ? esc("[3;6H") : "de") << type;
+        EXPECT_EQ(bytes, XS != 0 ? esc("[3;6H") : "DE") << type;
         ZR_win = ZR_pwin = nullptr;
         TDdelwin(window);
         TDendwin();

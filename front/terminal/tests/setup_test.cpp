@@ -12,7 +12,6 @@
 #include <string>
 
 #include "fresh_process.h"
-#include "placeholder_log/placeholder_log.h"
 #include "screen_oracle.h"
 #include "terminal_fixture.h"
 
@@ -165,18 +164,6 @@ TEST_F(Setup, InputStartsWithoutFunctionKeys)
         EXPECT_EQ(in_func, FKgetc);
         EXPECT_EQ(MENUCHAR, 27);
     });
-}
-
-TEST_F(Setup, KeyInputIsNotBuiltYet)
-{
-    ZRFDplaceholderCallsForTest(1);
-    EXPECT_EQ(FKgetc(stdin), nullptr);
-    EXPECT_EQ(FKgetinput(stdin), nullptr);
-    FILE *file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(FKgetc(file), nullptr);
-    std::fclose(file);
-    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "FKgetc(stdin)\nFKgetinput(stdin)\nFKgetc(file)\n");
 }
 
 TEST_F(Setup, TwoWidthTerminalsAllocateTheWiderAndGoBackToTheirWidth)

@@ -4,7 +4,9 @@
 // obeys (cursor addressing, clearing, scrolling, the keypad's modes, the
 // arrows and the function keys) are those of the same terminal's
 // description in the system's terminfo database: as ncurses reads it, and
-// as infocmp writes it for the strings with parameters. With the xterm
+// as infocmp writes it for the strings with parameters (the scrolling
+// region's lines, which the forms system counts from 1, against the same
+// lines counted from 0 in the system's description). With the xterm
 // entry's line-drawing capabilities every junction of lines becomes its
 // line-drawing letter.
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ const Capability kCommon[] = {
     {"am", "1"}, {"xn", "1"}, {"bs", "1"}, {"ms", "1"}, {"ky", "1"},
     {"li", "24"}, {"co", "80"},
     {"cm", "1b 5b 25 69 25 64 3b 25 64 48"},   // \E[%i%d;%dH
-    {"ce", "1b 5b 4b"}, {"cs", "1b 5b 25 69 25 64 3b 25 64 72"}, {"sr", "1b 4d"},
+    {"ce", "1b 5b 4b"}, {"cs", "1b 5b 25 64 3b 25 64 72"}, {"sr", "1b 4d"},   // \E[%d;%dr
     {"ho", "1b 5b 48"}, {"up", "1b 5b 41"}, {"nd", "1b 5b 43"},
     {"ea", "1b 5b 30 6d"}, {"rv", "1b 5b 37 6d"}, {"bo", "1b 5b 31 6d"},
     {"us", "1b 5b 34 6d"}, {"bl", "1b 5b 35 6d"},
@@ -170,6 +172,20 @@ std::optional<std::string> system_sequence(const char *name)
     return hex_of(plain);
 }
 
+// The scrolling regions of the entry loaded for a few first and last
+// lines, the lines given counted from `base` (the forms system counts from
+// 1, the system's descriptions from 0).
+std::vector<std::string> regions(int32_t base)
+{
+    std::vector<char> area(TD_ENTRY_SIZE + 1);
+    char *next = area.data();
+    const char *cs = TDtgetstr("cs", &next);
+    std::vector<std::string> expanded;
+    for (const auto &[first, last] : {std::pair{0, 23}, std::pair{1, 23}, std::pair{0, 22}, std::pair{5, 9}})
+        expanded.push_back(cs != nullptr ? hex_of(TDtgoto(cs, last + base, first + base)) : "absent");
+    return expanded;
+}
+
 TEST_F(ProjectTermcap, SequencesAreThoseOfTheSystemsDescriptions)
 {
     if (std::system("infocmp -C vt100 >/dev/null 2>&1") != 0)
@@ -193,8 +209,8 @@ TEST_F(ProjectTermcap, SequencesAreThoseOfTheSystemsDescriptions)
         ASSERT_EQ(std::system(("infocmp -C " + std::string(pair.system) + " > " + written).c_str()),
                   0);
         ASSERT_TRUE(load(pair.system, written.c_str())) << pair.system;
-        for (const char *name : {"cm", "cs"})
-            system[name] = sequence(name);
+        system["cm"] = sequence("cm");
+        const std::vector<std::string> system_regions = regions(0);
         // The others as ncurses reads them.
         ASSERT_TRUE(ncurses_peer::load(pair.system)) << pair.system;
         for (const char *name : {"cl", "ce", "sr", "ks", "ke", "ku", "kd", "kr", "kl"})
@@ -206,6 +222,7 @@ TEST_F(ProjectTermcap, SequencesAreThoseOfTheSystemsDescriptions)
             ASSERT_TRUE(expected.has_value()) << pair.system << " has no " << name;
             EXPECT_EQ(sequence(name.c_str()), expected) << pair.ours << " " << name;
         }
+        EXPECT_EQ(regions(1), system_regions) << pair.ours << " cs";
     }
 }
 

@@ -20,8 +20,8 @@ File input_file;
 File output_file;
 
 // The file a kind asks for: none for TE_TEST_NONE; false for a kind it
-// does not know or a file that cannot be opened.
-bool open_for(const char *name, int32_t kind, int32_t most_kind, const char *mode, File &file)
+// does not know or a file that cannot be opened. Output is a private file.
+bool open_for(const char *name, int32_t kind, int32_t most_kind, bool output, File &file)
 {
     if (kind == TE_TEST_NONE) {
         file.reset();
@@ -29,7 +29,12 @@ bool open_for(const char *name, int32_t kind, int32_t most_kind, const char *mod
     }
     if (kind < TE_TEST_NONE || kind > most_kind || name == nullptr || name[0] == '\0')
         return false;
-    file.reset(std::fopen(name, mode));
+    FILE *opened = nullptr;
+    if (output)
+        SIopen_private(name, 0, &opened);
+    else
+        opened = std::fopen(name, "rb");
+    file.reset(opened);
     return file != nullptr;
 }
 
@@ -57,8 +62,8 @@ extern "C" int32_t TEtest(const char *input, int32_t input_kind, const char *out
 {
     File new_input;
     File new_output;
-    if (!open_for(input, input_kind, TE_TEST_SEPARATOR, "rb", new_input) ||
-        !open_for(output, output_kind, TE_TEST_PLAIN, "wb", new_output))
+    if (!open_for(input, input_kind, TE_TEST_SEPARATOR, false, new_input) ||
+        !open_for(output, output_kind, TE_TEST_PLAIN, true, new_output))
         return 1;
     input_file = std::move(new_input);
     output_file = std::move(new_output);

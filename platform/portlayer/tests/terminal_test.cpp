@@ -174,6 +174,13 @@ TEST_F(FakeTerminal, TestFilesStandForTheKeysAndCopyTheOutput)
     EXPECT_EQ(TEtest(keys.path.c_str(), 3, nullptr, TE_TEST_NONE), 1);
     EXPECT_EQ(TEtest("/nonexistent/keys", TE_TEST_PLAIN, nullptr, TE_TEST_NONE), 1);
     EXPECT_EQ(TEtest(keys.path.c_str(), TE_TEST_PLAIN, "", TE_TEST_PLAIN), 1);
+    // The copy is a private file: never written through a symbolic link.
+    const ScratchFile target("kept");
+    const std::string link = target.path + ".link";
+    std::filesystem::create_symlink(target.path, link);
+    EXPECT_EQ(TEtest(keys.path.c_str(), TE_TEST_PLAIN, link.c_str(), TE_TEST_PLAIN), 1);
+    std::filesystem::remove(link);
+    EXPECT_EQ(target.contents(), "kept");
     EXPECT_EQ(TEget(0), TE_END_OF_INPUT);   // nothing changed by the refusals
     ASSERT_EQ(TEtest(nullptr, TE_TEST_NONE, nullptr, TE_TEST_NONE), 0);
     EXPECT_EQ(TEget(0), 't');   // the terminal's keys again

@@ -1,4 +1,5 @@
-// Test control of the session record (see session_for_test.h).
+// Test controls of the session record and the front end's test mode (see
+// session_for_test.h).
 #include "session_for_test.h"
 
 #include <cstring>
@@ -23,3 +24,5 @@ void set_product_session_for_test()
 {
     ZRUIsetSessionForTest(UI_LOWER_CASE, UI_LOWER_CASE, "00605", UI_DML_SQL);
 }
+
+void ZRUIsetTestModeForTest(int32_t on) { ZRUIfedata()->fd_test_mode = on != 0 ? 1 : 0; }

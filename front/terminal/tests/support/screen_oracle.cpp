@@ -31,9 +31,15 @@ ScreenOracle::ScreenOracle(int lines, int columns)
         set.settermprop = [](VTermProp property, VTermValue *value, void *oracle) {
             return ScreenOracle::set_property(property, value, oracle);
         };
+        set.damage = [](VTermRect rect, void *oracle) {
+            return ScreenOracle::damaged(rect.start_row, rect.end_row, rect.start_col, rect.end_col, oracle);
+        };
         return set;
     }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);
+    // Damage cell by cell: a character written damages its cell alone,
+    // a clear or a scroll a larger rectangle.
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
 }
@@ -45,6 +51,21 @@ int ScreenOracle::set_property(int property, void *value, void *oracle)
     if (property == VTERM_PROP_ALTSCREEN)
         static_cast<ScreenOracle *>(oracle)->alternate_ = static_cast<VTermValue *>(value)->boolean != 0;
     return 1;
+}
+
+int ScreenOracle::damaged(int start_row, int end_row, int start_column, int end_column, void *oracle)
+{
+    auto *self = static_cast<ScreenOracle *>(oracle);
+    if (start_row == self->watched_.row && end_row == start_row + 1 &&
+        start_column == self->watched_.column && end_column == start_column + 1)
+        ++self->written_;
+    return 1;
+}
+
+void ScreenOracle::watch(int row, int column)
+{
+    watched_ = {row, column};
+    written_ = 0;
 }
 
 void ScreenOracle::feed(std::string_view bytes)

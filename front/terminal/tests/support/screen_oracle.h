@@ -46,14 +46,22 @@ public:
     Position cursor() const;
     bool alternate_screen() const { return alternate_; }
 
+    // Counts the characters written into one cell from now on (a clear or
+    // a scroll of the screen writes none).
+    void watch(int row, int column);
+    int written_at_watched() const { return written_; }
+
 private:
     static int set_property(int property, void *value, void *oracle);
+    static int damaged(int start_row, int end_row, int start_column, int end_column, void *oracle);
 
     int lines_;
     int columns_;
     VTerm *terminal_;
     VTermScreen *screen_;
     bool alternate_ = false;
+    Position watched_{-1, -1};
+    int written_ = 0;
 };
 
 #endif

@@ -115,8 +115,10 @@ void TEerefresh(int32_t row, int32_t column, char **text, unsigned char **attrib
 /* Test files. Input kinds 1 (plain) and 2 (the separator test's "in_"
  * file) both make TEget deliver the bytes of the file `input` names, then
  * TE_END_OF_INPUT; kind 0 reads the terminal again. Output kind 1 copies
- * every byte sent to the terminal to the file `output` names (created or
- * emptied); kind 0 stops copying. 0, or 1 (nothing changed) for another
+ * every byte sent to the terminal to the file `output` names, a private
+ * file (SIopen_private: created with mode 0600 or emptied, never through a
+ * symbolic link, only a regular file of the process's user); kind 0 stops
+ * copying. 0, or 1 (nothing changed) for another
  * kind, a missing name or a file that cannot be opened. */
 #define TE_TEST_NONE      0
 #define TE_TEST_PLAIN     1

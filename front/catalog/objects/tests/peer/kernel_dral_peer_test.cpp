@@ -63,11 +63,10 @@ protected:
         peer_.start(full);
         ::setenv("ZR_DBMS_SERVER", peer_.address().c_str(), 1);
         ::setenv("ZR_TIMEZONE_NAME", "GMT", 1);
-        ZRSQLCA sqlca{};
-        ZRsqInit(&sqlca);
+        ZRsqInit(&sqlca_);
         ZRsqConnect(0, "db", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                     nullptr, nullptr, nullptr, nullptr);
-        ASSERT_EQ(sqlca.sqlcode, 0);
+        ASSERT_EQ(sqlca_.sqlcode, 0);
         ASSERT_EQ(ZRUIpsdPartialSessionData("db"), 0);
         ZROOinit(nullptr);
     }
@@ -93,6 +92,9 @@ protected:
         return false;
     }
 
+    // The run time keeps the connect's communications area for the
+    // statements that follow.
+    ZRSQLCA sqlca_{};
     RecordedErrors errors_;
     testpeer::Peer peer_;
 };

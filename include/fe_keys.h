@@ -1,0 +1,365 @@
+/* Key strokes of the forms system (libformsrt): every key the forms read,
+ * from the terminal's byte to a KEYSTROKE record. The terminal driver
+ * reads raw bytes with the input prefix translated, a push-back stack, a
+ * time-out and the end of input; the forms terminal layer's input
+ * functions match the byte sequences of the arrow and function keys,
+ * expand function-key macros and hand locator reports to their parsers;
+ * the forms readers add the time-out event, the emulator's reports, the
+ * test harness's exchanges and skipped stretches, and the keystroke
+ * recovery file. The globals are those of libformsrtdata.
+ *
+ * A record returned by a reader is the driver's one KEYSTROKE (or the
+ * workstation's): it holds until the next read. End of input is the
+ * portability layer's exception TD_END_OF_INPUT (EXsignal), which the
+ * caller's exception handler takes.
+ *
+ * Results: 0 for success and 1 for failure unless a routine says
+ * otherwise. */
+#ifndef FE_KEYS_H
+#define FE_KEYS_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include "fe_window.h"
+#include "zr_export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+ZR_EXPORT_BEGIN
+
+struct LOCATION;   /* <portlayer/lo.h> */
+struct FRS_EVCB;   /* "forms_control.h" */
+
+/* ---- Key strokes ---- */
+
+/* One key stroke: a plain character (code 0), a key or command code above
+ * 256, or a negative report code with its data words. */
+typedef struct KEYSTROKE {
+    int32_t code;
+    unsigned char character;
+    unsigned char second_byte;   /* of a two-byte character, else 0 */
+    unsigned char spare[2];
+    int32_t first_word;          /* report data: a locator's row, a report's first number */
+    int32_t second_word;         /* a locator's column, a report's second number */
+    int32_t third_word;          /* an object or menu index, a report's third number */
+} KEYSTROKE;
+
+/* Codes of the arrow and function keys: the arrows, then PF1 to PF40,
+ * in the order of KEYSEQ (code TD_KEY_UP + i for KEYSEQ[i]). */
+#define TD_KEY_UP    257
+#define TD_KEY_DOWN  258
+#define TD_KEY_RIGHT 259
+#define TD_KEY_LEFT  260
+#define TD_KEY_PF1   261
+#define TD_KEY_PF40  300
+#define TD_KEY_PF(n) (TD_KEY_PF1 - 1 + (n))   /* PFn, n from 1 to 40 */
+#define TD_KEY_COUNT_PF 40
+
+/* Report codes: the emulator's reports of a field, a menu item, its
+ * version and a trim item, and a locator (mouse) report. */
+#define TD_REPORT_FIELD     (-1)   /* the three numbers in the three words */
+#define TD_REPORT_MENU_ITEM (-2)   /* the two numbers in the first two words */
+#define TD_REPORT_VERSION   (-3)   /* the version in the first word */
+#define TD_REPORT_TRIM      (-4)   /* the number in the first word */
+#define TD_REPORT_LOCATOR   (-5)   /* row and column, from 0, in the first two words */
+
+/* The exception that ends the terminal's input (the bytes of a test input
+ * file, or a terminal that hung up). */
+#define TD_END_OF_INPUT (-1)
+
+/* Bytes with a meaning of their own to the readers. */
+#define TD_BYTE_SKIP_START  0x11   /* control-Q: a test stretch to skip begins */
+#define TD_BYTE_SKIP_END    0x13   /* control-S: it ends */
+#define TD_BYTE_TEST_ASK    0x1C   /* the test harness asks whether the program waits */
+#define TD_BYTE_REPORT      0x1D   /* introduces (and ends) an emulator report */
+#define TD_BYTE_TEST_READY  0x1E   /* opens the test output */
+#define TD_BYTE_MACRO_KEY   0x1F   /* a stored macro text: the byte of a key number follows */
+#define TD_BYTE_MENU_KEY    0xFF   /* a macro's reference to PF1, read back as PF1 */
+
+/* Messages (facility 0x42), shown on the message line (FKmacmsg) unless
+ * a routine says otherwise. */
+#define E_TD0001_PUSHBACK_OVERFLOW 0x420001  /* the driver's push-back stack is full (standard output) */
+#define E_TD0002_MACRO_TOO_DEEP    0x420002  /* argument: the key number */
+#define E_TD0016_KEYS_OVERFLOW     0x420016  /* the key input's push-back buffer is full */
+#define E_TD0017_MACRO_BAD_KEY     0x420017  /* argument: the key number */
+#define E_TD0018_MACRO_TOO_LONG    0x420018  /* argument: the key number */
+#define E_TD0019_MACRO_NO_TEXT     0x420019  /* argument: the key number */
+#define E_TD001A_MACRO_EMPTY       0x42001A  /* argument: the key number */
+
+/* Messages of the forms terminal layer (facility 0x3D). */
+#define E_FT0039_NO_RECOVERY_FILE 0x3D0039   /* argument: the file's name; fatal */
+#define E_FT003A_NO_TEST_FILES    0x3D003A   /* arguments: the input and output names */
+
+/* The driver's record with code and character 0 (the rest as it was). */
+KEYSTROKE *TDgetKS(void);
+
+/* Sets `record` from `value` with mode 1: a value up to 256 becomes the
+ * character (code 0, second byte 0), a larger one the code (character 0);
+ * mode 0 only clears code and character; any other mode changes nothing.
+ * Returns `record`. */
+KEYSTROKE *TDsetKS(KEYSTROKE *record, int32_t value, int32_t mode);
+
+/* One key stroke through the input function in_func (the stream is not
+ * used: the terminal is read). On a terminal with WS the report byte
+ * 0x1D introduces an emulator report, which is read instead. */
+KEYSTROKE *TDgetch(FILE *stream);
+
+/* Switches the expansion of PFn+1's macro on or off; n outside 0 .. 39 is
+ * ignored. */
+void TDonmacro(int32_t n);
+void TDnomacro(int32_t n);
+
+/* Writes one byte, or the bytes of a text without its NUL, to the recovery
+ * file while recording is on and not suspended. */
+void TDrcvwrite(int32_t character);
+void TDrcvstr(const char *text);
+
+typedef KEYSTROKE *(*TD_INPUT_FUNCTION)(FILE *file);
+
+/* The input function: FKgetc, or FKgetinput once set-up has met ky. */
+extern TD_INPUT_FUNCTION in_func;
+
+/* 1 while PFn+1's macro expands (all 1 at first). */
+extern int32_t macexp[TD_KEY_COUNT_PF];
+
+/* ---- Raw input ---- */
+
+/* The driver's push-back stack: characters pushed back are read again,
+ * first pushed last read, before the terminal. */
+#define IT_PUSHBACK_SIZE 256
+
+/* One key stroke with the input prefix translated: the prefix ZA and the
+ * character after it give that character plus ZC (8-bit arithmetic); a
+ * prefix cut short by another character is delivered as it came, the
+ * first character at once. With ITdebug each result is printed. */
+KEYSTROKE *ITin(void);
+
+/* One byte, from the push-back stack or else the terminal (waiting at most
+ * ZRFTntsNumTmoutSecs seconds, 0 as long as it takes), as a plain
+ * character in the driver's record. A time-out gives a blank and sets
+ * ZRFTtmout; the end of input raises TD_END_OF_INPUT. */
+KEYSTROKE *ITnxtch(void);
+
+/* Pushes `text` back, its first character to be read first; a text that
+ * would leave more than IT_PUSHBACK_SIZE characters on the stack is
+ * dropped after E_TD0001. */
+void ITpushback(const char *text);
+
+/* ---- Function keys and macros ---- */
+
+#define FK_BUFFER_SIZE 256   /* the push-back buffer and the macro expansion buffer */
+
+/* The key input's push-back buffer, a stack of kbufp bytes: pushed in
+ * reverse, so that popping gives them in the order of the text. */
+extern char INBUF[FK_BUFFER_SIZE];
+extern int32_t kbufp;
+
+/* The buffer a macro expands into (the key input's own), the next byte to
+ * write and its end, MACBUF + FK_BUFFER_SIZE. */
+extern char *MACBUF;
+extern char *mp;
+extern char *MACBUFEND;
+
+/* The stored macro texts of PF1 to PF40 (KEYNULLDEF: none). A text holds
+ * its characters as they are, and TD_BYTE_MACRO_KEY followed by the byte
+ * of a key number for a reference to that key's macro; 1 (PF1) inserts
+ * the menu key. */
+extern char *KEYDEFS[TD_KEY_COUNT_PF];
+
+/* How often each key's macro is open in the expansion under way. */
+extern unsigned char KEYUSE[TD_KEY_COUNT_PF];
+
+/* 1: FKnxtch does not record the bytes it takes from the terminal. */
+extern int32_t infde_getch;
+
+/* Kept for other programs; nothing in the system reads or writes it. */
+extern int32_t F3INUSE;
+
+/* Input function of a terminal without function keys: for the standard
+ * input one key stroke from ITin (the key input's push-back buffer is not
+ * read); for another file a pushed-back byte, else one character of the
+ * file (its end raises TD_END_OF_INPUT). */
+KEYSTROKE *FKgetc(FILE *file);
+
+/* Input function of a terminal with function keys: a plain character; an
+ * arrow or function key matched against KEYSEQ (with xf an arrow gives
+ * its sequence's last byte), PFn's macro expanded when its expansion is
+ * on; a locator report when the terminal sends them (DT or XT) and an ESC
+ * starts no key; a lone ESC is otherwise dropped and the next key read.
+ * A menu key a macro inserted is PF1. Another file than the standard
+ * input gives one character of it. */
+KEYSTROKE *FKgetinput(FILE *file);
+
+/* The next raw key stroke: a byte of the push-back buffer, else of ITin,
+ * which is recorded (unless infde_getch) while recording is on. */
+KEYSTROKE *FKnxtch(void);
+
+/* Pushes `length` bytes of `text` back, its first byte to be read first;
+ * when they do not fit, nothing is pushed and E_TD0016 is shown. */
+void FKungetch(const char *text, int32_t length);
+
+/* Matches the input, of which `first` was just read, against KEYSEQ in
+ * order: TD_KEY_UP + i for the first sequence i read in full; 0xFFFF when
+ * none matches, `first` then pushed back. Bytes read past a mismatch are
+ * pushed back. */
+int32_t FKmapfkeys(int32_t first);
+#define FK_NO_KEY 0xFFFF
+
+/* Expands the macro of function key `code` (TD_KEY_PF1 .. TD_KEY_PF40)
+ * into the push-back buffer and returns its first key stroke; null when
+ * the key has no macro or the expansion failed (the message shown). */
+KEYSTROKE *FKexpmac(int32_t code);
+
+/* Appends PFn+1's expansion at mp: 1, or 0 after the message: nested too
+ * deeply (E_TD0002), a bad key number (E_TD0017), the buffer full
+ * (E_TD0018), a referenced key without a macro (E_TD0019). */
+int32_t FKmacro(int32_t n);
+
+/* Shows `text` on the message line with the bell, the bottom line and the
+ * cursor put back afterwards; a person at the terminal (standard input a
+ * terminal) is given two seconds to read it first. Without an open
+ * terminal the text goes to standard error. */
+void FKmacmsg(const char *text);
+
+/* The byte sequence of key n of KEYSEQ (the arrows, then PF1 to PF40)
+ * into *sequence, the empty text KEYNULLDEF for n outside 0 .. 43; returns
+ * it too. */
+char *ZRTDmfkMapFuncKeys(int32_t n, char **sequence);
+
+/* ---- Locator reports ---- */
+
+/* A locator rectangle: rows and columns from 0, both ends included. */
+typedef struct TD_LOCATOR_RECT {
+    int32_t top;
+    int32_t left;
+    int32_t bottom;
+    int32_t right;
+} TD_LOCATOR_RECT;
+
+/* Called once an ESC was read that starts no key: reads a locator report
+ * (the decimal form with DT, the compact one else) into code
+ * TD_REPORT_LOCATOR with row and column; anything else is pushed back and
+ * the next raw key stroke (the ESC) returned. */
+KEYSTROKE *ZRTDplsParseLocString(void);
+KEYSTROKE *ZRTDpdlParseDecLoc(void);   /* "[" event ";" button ";" row ";" column ["; page"] "&w" */
+KEYSTROKE *ZRTDpxlParseXLoc(void);     /* "[" CR, button, column + 33, row + 33 */
+
+/* 1 when row and column lie in the rectangle, else 0. */
+int32_t ZRTDlioLocInObj(const TD_LOCATOR_RECT *rectangle, int32_t row, int32_t column);
+
+/* The locator trace "zrprtloc.log" in the current directory, written while
+ * ZRTDdpDebugPrint is set on a terminal that sends locator reports; when
+ * the file cannot be created the switch is cleared. Each line is flushed. */
+extern int32_t ZRTDdpDebugPrint;
+void ZRTDltoLocTraceOn(void);
+void ZRTDpliPrtLocInfo(const char *report);   /* "Locator string:  <ESC>" and the report */
+void ZRTDpciPrtCoordInfo(const char *routine, const char *object, const TD_LOCATOR_RECT *rectangle);
+void ZRTDposPrtObjSelected(const char *object);
+void ZRTDptiPrtTraceInfo(const char *text);
+
+/* ---- Forms key reading ---- */
+
+/* One key stroke for the forms: read with TDgetch (FTTDgetch: in
+ * workstation mode from the workstation, null when it delivers none);
+ * on a terminal without function keys a plain character is recorded. In
+ * test mode (the front end's test flag) the byte 0x1C is answered with
+ * 0x1D on the test output ZRFTcommfile, when there is one, and reading
+ * goes on; control-Q starts a stretch that is skipped. */
+KEYSTROKE *FTgetch(void);
+KEYSTROKE *FTTDgetch(TDWINDOW *window);
+
+/* For the standard input a key stroke of the input function, else one
+ * character of the file; a plain character is recorded once. */
+KEYSTROKE *FTgetc(FILE *file);
+
+/* Skip a test stretch: keys are read (FTwstrip: with TDgetch and recorded
+ * as FTgetch records; FTfstrip: with the input function) up to control-S;
+ * the key after it is returned unless it is control-Q again. */
+KEYSTROKE *FTwstrip(TDWINDOW *window);
+KEYSTROKE *FTfstrip(void);
+
+/* 1 with the event's code FRS_EV_TIMEOUT when the last read timed out,
+ * which is then forgotten; else 0. */
+int32_t ZRFTtoTimeOut(struct FRS_EVCB *event);
+
+/* The next reads wait at most the event record's time-out. */
+void ZRFTstsSetTmoutSecs(struct FRS_EVCB *event);
+
+/* 1: the last terminal read timed out; the time-out, in seconds, of the
+ * next reads (0: none). */
+extern int32_t ZRFTtmout;
+extern int32_t ZRFTntsNumTmoutSecs;
+
+/* ---- Emulator reports ---- */
+
+/* Called by TDgetch after the report byte: reads reports through the
+ * input function. A version report sets ZRTDgvGlimrVersion and reading
+ * goes on (a further report byte starts another report); any other
+ * report, or the first key after a version, is returned. */
+KEYSTROKE *ZRTDgiGlimrInput(void);
+
+/* One report after its first byte: 0x1D, a letter and its numbers, as the
+ * report's key stroke; a report that does not parse is pushed back and
+ * the next key stroke of the input function returned. */
+KEYSTROKE *ZRTDpgiParseGlimrInput(void);
+
+extern int32_t ZRTDgvGlimrVersion;
+
+/* ---- Keystroke recovery and test files ---- */
+
+/* Recording: on from FTsvinput to FTsvclose; suspended (Rcv_disabled)
+ * for stretches not to be replayed; the name, location and stream of the
+ * recovery file. */
+extern int32_t fdrecover;
+extern int32_t Rcv_disabled;
+extern char *fdrcvname;
+extern struct LOCATION fdrcvloc;
+extern FILE *fdrcvfile;
+
+/* Opens the recovery file `name` (a private file: created with mode 0600,
+ * never through a symbolic link, only a regular file of the process's
+ * user) and starts recording; nothing while one is open. A file that
+ * cannot be opened is fatal: E_FT0039 through FTgeterr (ZRUGerr while the
+ * hook is not set), the forms terminal layer closed and exit status 1. */
+void FTsvinput(const char *name);
+
+/* Ends recording: a newline is recorded, the file closed and, with
+ * `remove`, deleted. Nothing when no file is open. */
+void FTsvclose(int32_t remove);
+
+/* Test files of the terminal (TEtest): keys from the file `input`, and
+ * everything sent to the terminal copied to `output`, each when its name
+ * is not empty. 0, or 1 after E_FT003A. */
+int32_t FTtest(const char *input, const char *output);
+
+/* The separator test of `name` ("t", or "t,B" with a word beginning with
+ * B or b): keys from "in_t.sep", what the terminal is sent copied to
+ * "b_t.sep" with B, and the test output "out_t.sep" created, opened with
+ * the byte 0x1E and put in ZRFTcommfile and *stream. 0, or 1 on any
+ * failure. */
+int32_t FTtestsep(const char *name, FILE **stream);
+
+/* The form layer's error routine (slot 4 of the form-layer hooks): the
+ * message number, the argument count and that many argument pointers.
+ * Null until the forms system starts. */
+typedef void (*FT_ERROR_HOOK)(int32_t msgid, int32_t nargs, ...);
+extern FT_ERROR_HOOK FTgeterr;
+
+/* ---- Stopping the forms terminal layer ---- */
+
+/* Shows `message` on the message line when it is not null, ends the
+ * workstation connection and closes the terminal. */
+void FTclose(const char *message);
+
+/* FTclose with no message, then `message` as a line on the standard
+ * output and the end of the process with status -1. */
+void FTpanic(const char *message) __attribute__((noreturn));
+
+ZR_EXPORT_END
+#ifdef __cplusplus
+}
+#endif
+
+#endif
