@@ -12,6 +12,7 @@
 #include <portlayer/si.h>
 
 #include "catalog/objects/tests/server/object_server_fixture.h"
+#include "catalog/copyutil/tests/scratch_file.h"
 #include "fe_copyutil.h"
 
 namespace {
@@ -23,28 +24,6 @@ std::string golden(const char *name)
     text << file.rdbuf();
     return text.str();
 }
-
-// A scratch file and what was written to it.
-class Scratch {
-public:
-    Scratch() : file_(std::tmpfile()) {}
-    ~Scratch() { std::fclose(file_); }
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    FILE *file() const { return file_; }
-    std::string text() const
-    {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string all;
-        for (int c = std::getc(file_); c != EOF; c = std::getc(file_))
-            all.push_back(static_cast<char>(c));
-        return all;
-    }
-
-private:
-    FILE *file_;
-};
 
 constexpr int32_t kGraphClass = 123;
 
