@@ -208,6 +208,13 @@ TEST_F(CopyServer, AnObjectWithATabOrNewlineInACharacterValueIsNotWritten)
 TEST_F(CopyServer, DetailLinesBecomeRowsOfTheirTablesWithTheCatalogWriteAsItWas)
 {
     open_copy();
+    // An insert leaves the catalog write as it found it, off or on.
+    int32_t ids0[CU_IDSTACK_SIZE] = {0, 20060, 0, 0, 0};
+    char trim[] = "\t1\t2\tTitle\n";
+    zruicw1_CatWriteOn();
+    EXPECT_EQ(ZRCUidlInsertDetailLine(cu_recfor(CU_TRIM), trim, ids0), 0);
+    EXPECT_EQ(ZRUIdbdata()->ui_catalog_write, 1);
+    zruicw0_CatWriteOff();
     const int32_t write_before = ZRUIdbdata()->ui_catalog_write;
     int32_t ids[CU_IDSTACK_SIZE] = {1, 20050, 20051, 0, 0};
     const std::size_t before = sent().size();
@@ -359,6 +366,34 @@ TEST_F(CatalogIds, ARenameToATakenNameNamesTheKindOrTheClass)
     }
     EXPECT_EQ(column("db", "select object_name from zr_objects where object_id = 20250"),
               std::vector<std::string>{"fr1"});
+}
+
+TEST_F(CatalogIds, ObjectsAreMadeForNewAndKnownIdsAndRenamedAndDestroyedByName)
+{
+    ASSERT_TRUE(seed_object(20002, 1601, "f1"));
+    ASSERT_TRUE(seed_object(20007, 1601, "f7"));
+    open_copy();
+    const auto text = [](const char *t) { return reinterpret_cast<intptr_t>(t); };
+    int32_t fresh = 0;
+    EXPECT_EQ(ZROOidObject(1601, &fresh, text("made"), 0, text("fred"), 1, text("new"), 0, 0, 0, 0, 0), 0);
+    EXPECT_GT(fresh, 10000);
+    EXPECT_STREQ(OOp(fresh)->name, "made");
+    int32_t unloaded = 20900;
+    EXPECT_EQ(ZROOidObject(1601, &unloaded, text("known"), 0, text("fred"), 1, text(""), 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(unloaded, 20900);
+    EXPECT_STREQ(OOp(20900)->name, "known");
+    EXPECT_EQ(ZROOidObject(1601, &unloaded, text("again"), 0, text("fred"), 1, text(""), 0, 0, 0, 0, 0), 0);
+    EXPECT_STREQ(OOp(20900)->name, "again");
+
+    int32_t class_id = 1601, id = 0;
+    char f1[] = "f1", free_name[] = "f2", f7[] = "f7";
+    EXPECT_EQ(ZROOidRename(&class_id, &id, f1, nullptr, free_name), 0);
+    EXPECT_EQ(column("db", "select object_name from zr_objects where object_id = 20002"),
+              std::vector<std::string>{"f2"});
+    int32_t doomed = 0;
+    EXPECT_EQ(ZROOidDestroy(&class_id, &doomed, f7, nullptr), 0);
+    EXPECT_EQ(doomed, 20007);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_id = 20007"), 0);
 }
 
 TEST_F(CatalogIds, WriteInsertsANewObjectAndRowsBecomeObjectsAndBack)
