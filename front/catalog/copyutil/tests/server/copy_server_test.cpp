@@ -119,24 +119,17 @@ TEST_F(CopyServer, AGraphObjectIsWrittenAsItsEncodedTextInWrappedLines)
     Scratch scratch;
     char name[] = "g2";
     ASSERT_EQ(ZRCUccoCopyChartixOut(name, nullptr, 0, scratch.file()), 0);
-    const std::string text = scratch.text();
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "CUE_GRAPH:\tg2\t123\t4796");
-    std::getline(lines, line);
-    EXPECT_EQ(line, "\tV60");
-    std::getline(lines, line);
-    EXPECT_EQ(line.rfind("\t*20123{O123'g2'", 0), 0u) << line.substr(0, 40);
-    EXPECT_EQ(line.size(), 1u + 4796u - 4u) << "V60 and its newline count towards the first wrap";
-    std::getline(lines, line);
-    EXPECT_EQ(line.size(), 1u + 4796u);
-    std::string last;
-    while (std::getline(lines, line))
-        last = line;
-    EXPECT_EQ(last, "END");
-    EXPECT_NE(text.find(std::string(600, 't')), std::string::npos);
-    EXPECT_NE(text.find("}\nEND\n"), std::string::npos);
+    // The object's encoded text: its Object level, then the twenty values
+    // of its own; wrapped after 4796 characters, the newline after V60
+    // counted.
+    std::string encoded = "V60\n*20123{O123'g2'I0'fred'I1'a graph''2026_01_05 10:00:00 gmt'"
+                          "'2026_01_06 11:00:00 gmt'\";";
+    for (char letter = 'a'; letter < 'a' + 20; ++letter)
+        encoded += "'" + std::string(600, letter) + "'";
+    encoded += ";}";
+    ASSERT_GT(encoded.size(), 9592u);
+    EXPECT_EQ(scratch.text(), "CUE_GRAPH:\tg2\t123\t4796\n\tV60\n\t" + encoded.substr(4, 4792) + "\n\t" +
+                                  encoded.substr(4796, 4796) + "\n\t" + encoded.substr(9592) + "\nEND\n");
     char missing[] = "nothing";
     Scratch none;
     EXPECT_EQ(ZRCUccoCopyChartixOut(missing, nullptr, 1, none.file()), 0);
