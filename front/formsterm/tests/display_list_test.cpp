@@ -247,6 +247,16 @@ TEST_F(DisplayList, AWideFormSwitchesTheTerminalToItsWideColumns)
     EXPECT_EQ(lines, 24);
 }
 
+TEST_F(DisplayList, AFormAskingForRedisplayIsRepainted)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = base();
+    form->frmflags |= FD_FRM_REDISPLAY;
+    ZRFTdcDispChk();
+    EXPECT_EQ(form->frmflags & FD_FRM_REDISPLAY, 0);
+    EXPECT_NE(text().find("Base form"), std::string::npos);
+}
+
 TEST_F(DisplayList, APopupMessageOverTheForm)
 {
     ASSERT_TRUE(start());
