@@ -228,6 +228,48 @@ TEST_F(DisplayList, RedrawingAFieldBelowTheScreenScrollsTheViewToIt)
     EXPECT_EQ(ZRcurscr->begin_row, 0);
 }
 
+TEST_F(DisplayList, AWideFormSwitchesTheTerminalToItsWideColumns)
+{
+    use("zr-wide");
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ZRTDccsCanChgSize, 1);
+    FRAME *form = formstest::new_form("wide", 10, 120);
+    form->frmflags |= FD_FRM_WIDE;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    EXPECT_EQ(FTwin->columns, 132);
+    ZRFTcsChgSize();
+    EXPECT_EQ(ZRCOLS, 132);
+    EXPECT_NE(sent().find("\x1b[?3h"), std::string::npos);
+    int32_t columns = 0;
+    int32_t lines = 0;
+    ZRFTgscGetScrSize(&columns, &lines);
+    EXPECT_EQ(columns, 132);
+    EXPECT_EQ(lines, 24);
+}
+
+TEST_F(DisplayList, AFormAskingForRedisplayIsRepainted)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = base();
+    form->frmflags |= FD_FRM_REDISPLAY;
+    ZRFTdcDispChk();
+    EXPECT_EQ(form->frmflags & FD_FRM_REDISPLAY, 0);
+    EXPECT_NE(text().find("Base form"), std::string::npos);
+}
+
+TEST_F(DisplayList, APopupMessageOverTheForm)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = base();
+    (void)form;
+    TDrefresh(FTwin);
+    ASSERT_EQ(ZRFTpumPopUpMessage("The order is kept until the end of the day.", 1, 8, 10, 0, 40, nullptr, 0), 0);
+    const std::string screen = text();
+    EXPECT_EQ(screen, formstest::golden("popup_message.txt", screen));
+    const std::string shown = attributes();
+    EXPECT_EQ(shown, formstest::golden("popup_message.attributes", shown));
+}
+
 TDWINDOW *layout_window = nullptr;
 TDWINDOW *layout() { return layout_window; }
 

@@ -103,6 +103,22 @@ TEST_F(Messages, ThePopupMessageSitsAboveTheMessageLineAndPutsTheFormBack)
     EXPECT_EQ(shown[16], before[16]);
 }
 
+TEST_F(Messages, APopupPromptTakesItsAnswerInTheBox)
+{
+    ASSERT_TRUE(start());
+    show_form();
+    const std::vector<std::string> before = rows();
+    type("abc\r");
+    char answer[80] = {};
+    const int32_t geometry[4] = {5, 10, 0, 30};
+    ZRFTpprompt("Your name?", 1, geometry, nullptr, answer);
+    EXPECT_STREQ(answer, "abc");
+    std::vector<std::string> after = rows();
+    EXPECT_EQ(after[23], "");
+    after[23] = before[23];
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(Messages, APopupPastTheRightEdgeMovesLeft)
 {
     ASSERT_TRUE(start());
