@@ -10,37 +10,7 @@
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
-
-static int32_t range_check(void) { return 0; }
-static int32_t validate(FRAME *form, int32_t fieldno, int32_t table, int32_t column, int32_t row,
-                        int32_t *changed)
-{
-    (void)form, (void)fieldno, (void)table, (void)column, (void)row;
-    *changed = 0;
-    return 1;
-}
-static void dump_message(const char *format, ...) { (void)format; }
-static void nothing(void) {}
-
-/* The hook table of a forms program, the form layer's routines where
- * there are some. */
-static FT_PROC procs[FT_PROC_COUNT];
-
-static void fill_hooks(void)
-{
-    const struct {
-        int slot;
-        FT_PROC routine;
-    } hooks[] = {
-        {FT_PROC_GETHDR, (FT_PROC)FDgethdr},     {FT_PROC_GETTYPE, (FT_PROC)FDgettype},
-        {FT_PROC_GETVAL, (FT_PROC)FDgetval},     {FT_PROC_GETERR, (FT_PROC)ZRFDerror},
-        {FT_PROC_RNGCHK, (FT_PROC)range_check},  {FT_PROC_VALFLD, (FT_PROC)validate},
-        {FT_PROC_DMPMSG, (FT_PROC)dump_message}, {FT_PROC_DMPCUR, nothing},
-        {FT_PROC_FIELDVAL, (FT_PROC)FDfieldval}, {FT_PROC_SQLEXEC, (FT_PROC)ZRFDesiExecSqlImm},
-    };
-    for (size_t i = 0; i < sizeof hooks / sizeof hooks[0]; ++i)
-        procs[hooks[i].slot] = hooks[i].routine;
-}
+#include "forms_program.h"
 
 /* A form with a heading and the customer's name, "Smith". */
 static FRAME *customer_form(void)
@@ -81,16 +51,8 @@ static FRAME *customer_form(void)
 
 int main(void)
 {
-    static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    static FRS_EVCB event;
-    static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
-    static FRS_CB control = {&activation, &event, &global};
-    fill_hooks();
-    FEbegintag();
-    if (FTinit(procs, &control, NULL) != 0) {
-        fprintf(stderr, "qwdemo: the forms cannot start on this terminal\n");
+    if (forms_program_start("qwdemo") != 0)
         return 1;
-    }
     FRAME *form = customer_form();
     if (form == NULL) {
         FTclose("qwdemo: the form cannot be made");
