@@ -225,8 +225,13 @@ int32_t ZRQWscmSetCurMode(int32_t display, int32_t loop, int32_t a, int32_t b, i
  * (size bytes) and x, y, z in key's three words; 1 on failure. */
 int32_t ZRQWdrDoRun(int32_t *code, int32_t *flags, char *text, int32_t size, KEYSTROKE *key);
 
-/* One user input as a key stroke: a field, menu item or trim item picked
- * (code FK_..., negative), a character or a function key. 1 on failure. */
+/* One user input as a key stroke: 0, or 1 on failure. A field picked
+ * (code QW_PICK_FIELD: the field's number, its row and column in the
+ * first, second and third word), a menu item (QW_PICK_MENU: its index in
+ * the first word) or a trim item (QW_PICK_TRIM: its number), another
+ * negative code with the workstation's three numbers, a character (code
+ * 0), a function key (its code), or nothing (code and character 0).
+ * Without a workstation the key stroke is empty and the result 0. */
 #define QW_PICK_FIELD  (-1)
 #define QW_PICK_MENU   (-2)
 #define QW_PICK_TRIM   (-4)

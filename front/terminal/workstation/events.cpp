@@ -138,8 +138,6 @@ FLDVALUE *current_value()
     return entry->fltag == FD_REGULAR ? &entry->fld_var.flregfld->flval : nullptr;
 }
 
-}  // namespace
-
 int32_t ZRQWstmSetTamrisMenu(int32_t count, const std::string &text)
 {
     return qw::put("X020", qw::fields("%d;", count) + text, 0);
@@ -149,6 +147,8 @@ int32_t ZRQWsrmSetRunMode(int32_t display, int32_t loop, int32_t mode)
 {
     return send_at_once("X021", qw::fields("%d,%d;%x", display, loop, static_cast<unsigned>(mode)));
 }
+
+}  // namespace
 
 extern "C" {
 
