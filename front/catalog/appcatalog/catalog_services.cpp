@@ -579,7 +579,7 @@ char *ZRAMufUniqueFormName(const char *base, FE_TAG tag, int32_t digits)
             limit *= 10;
         for (int32_t n = 0; n < limit; ++n)
             if (used.count(n) == 0) {
-                char format[16], name[AM_NAME_SIZE + 1];
+                char format[32], name[AM_NAME_SIZE + 8];
                 std::snprintf(format, sizeof format, "%%s%%0%dd", width);
                 std::snprintf(name, sizeof name, format, cut.c_str(), n);
                 return FEtsalloc(tag, name);
