@@ -46,10 +46,10 @@ protected:
     template <class Record = AM_COMPONENT>
     Record *record(int32_t id, int32_t class_id, const char *name)
     {
-        auto *r = reinterpret_cast<Record *>(zrooMemAlloc(OOpclass(class_id), id, 0, sizeof(Record)));
-        r->header.name = zrooStrAlloc(&r->header, name);
-        r->header.flags |= OO_ROW;
-        return r;
+        OO_OBJECT *r = zrooMemAlloc(OOpclass(class_id), id, 0, sizeof(Record));
+        r->name = zrooStrAlloc(r, name);
+        r->flags |= OO_ROW;
+        return reinterpret_cast<Record *>(r);
     }
 
     std::vector<std::string> rows(const std::string &query) { return column("db", query); }
