@@ -136,6 +136,20 @@ intptr_t check_component(OO_OBJECT *self, const char *name, intptr_t check_only,
     return accept(self, name);
 }
 
+// The check of applications and members: a new name that the class's
+// "withName" finds for another object is refused with `message`.
+intptr_t check_by_class(OO_OBJECT *self, const char *name, int32_t message)
+{
+    if (renamed(self, name)) {
+        const int32_t other = static_cast<int32_t>(fe::objects::send(self->class_id, _withName, name));
+        if (other != 0 && other != self->id) {
+            ZRUGerr(message, UG_ERR_ERROR, 1, name);
+            return 0;
+        }
+    }
+    return accept(self, name);
+}
+
 // The record type whose members were read last.
 AM_RECORD_TYPE *last_record = nullptr;
 
@@ -237,32 +251,12 @@ OO_METHOD_ROUTINE(zramDbRattName)
 // confirmName: a1 the name, a2 not 0 to check only.
 OO_METHOD_ROUTINE(zramCkApplName)
 {
-    if (a2 != 0)
-        return -1;
-    const char *name = pointer<const char>(a1);
-    if (renamed(self, name)) {
-        const int32_t other = static_cast<int32_t>(fe::objects::send(self->class_id, _withName, name));
-        if (other != 0 && other != self->id) {
-            ZRUGerr(E_AM0020_APPL_NAME_TAKEN, UG_ERR_ERROR, 1, name);
-            return 0;
-        }
-    }
-    return accept(self, name);
+    return a2 != 0 ? -1 : check_by_class(self, pointer<const char>(a1), E_AM0020_APPL_NAME_TAKEN);
 }
 
 OO_METHOD_ROUTINE(zramCkRattName)
 {
-    if (a2 != 0)
-        return -1;
-    const char *name = pointer<const char>(a1);
-    if (renamed(self, name)) {
-        const int32_t other = static_cast<int32_t>(fe::objects::send(self->class_id, _withName, name));
-        if (other != 0 && other != self->id) {
-            ZRUGerr(E_AM0028_MEMBER_NAME_TAKEN, UG_ERR_ERROR, 1, name);
-            return 0;
-        }
-    }
-    return accept(self, name);
+    return a2 != 0 ? -1 : check_by_class(self, pointer<const char>(a1), E_AM0028_MEMBER_NAME_TAKEN);
 }
 
 OO_METHOD_ROUTINE(zramCkFrmName)

@@ -68,41 +68,30 @@ void make_table()
 }
 
 
-AM_ENTITY *new_entity()
+// A cleared record from the free list, which takes a block of 50 from the
+// graph's tag when it is empty; `link` is the field that chains free
+// records. No memory is the fatal report naming `routine`.
+template <class T, class Link>
+T *take(T *&free_list, Link T::*link, const char *routine)
 {
-    if (graph.free_entities == nullptr) {
+    if (free_list == nullptr) {
         int32_t status = 0;
-        auto *block = static_cast<AM_ENTITY *>(FEreqmem(graph_tag(), sizeof(AM_ENTITY) * kBlock, 1, &status));
+        auto *block = static_cast<T *>(FEreqmem(graph_tag(), sizeof(T) * kBlock, 1, &status));
         if (block == nullptr)
-            ZRUGbmaBadMemoryAllocation("zramxGEgetEntity");
+            ZRUGbmaBadMemoryAllocation(routine);
         for (int32_t i = 0; i < kBlock; ++i) {
-            block[i].free_next = graph.free_entities;
-            graph.free_entities = &block[i];
+            block[i].*link = free_list;
+            free_list = &block[i];
         }
     }
-    AM_ENTITY *entity = graph.free_entities;
-    graph.free_entities = entity->free_next;
-    *entity = AM_ENTITY{};
-    return entity;
+    T *record = free_list;
+    free_list = record->*link;
+    *record = T{};
+    return record;
 }
 
-AM_RELATION *new_relation()
-{
-    if (graph.free_relations == nullptr) {
-        int32_t status = 0;
-        auto *block = static_cast<AM_RELATION *>(FEreqmem(graph_tag(), sizeof(AM_RELATION) * kBlock, 1, &status));
-        if (block == nullptr)
-            ZRUGbmaBadMemoryAllocation("get_relation");
-        for (int32_t i = 0; i < kBlock; ++i) {
-            block[i].out_next = graph.free_relations;
-            graph.free_relations = &block[i];
-        }
-    }
-    AM_RELATION *relation = graph.free_relations;
-    graph.free_relations = relation->out_next;
-    *relation = AM_RELATION{};
-    return relation;
-}
+AM_ENTITY *new_entity() { return take(graph.free_entities, &AM_ENTITY::free_next, "zramxGEgetEntity"); }
+AM_RELATION *new_relation() { return take(graph.free_relations, &AM_RELATION::out_next, "get_relation"); }
 
 void unlink_relation(AM_RELATION *r)
 {
