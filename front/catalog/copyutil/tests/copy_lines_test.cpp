@@ -13,32 +13,11 @@
 
 #include "base/tests/recorded_errors.h"
 #include "catalog/copyutil/copyutil.h"
+#include "catalog/copyutil/tests/scratch_file.h"
 #include "fe_copyutil.h"
 #include "fe_start.h"
 
 namespace {
-
-// A scratch file and what was written to it.
-class Scratch {
-public:
-    Scratch() : file_(std::tmpfile()) {}
-    ~Scratch() { std::fclose(file_); }
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    FILE *file() const { return file_; }
-    std::string text() const
-    {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string all;
-        for (int c = std::getc(file_); c != EOF; c = std::getc(file_))
-            all.push_back(static_cast<char>(c));
-        return all;
-    }
-
-private:
-    FILE *file_;
-};
 
 TEST(CopyHeader, IsWrittenWithTheFormatNumbersAndTheCatalogDate)
 {

@@ -12,6 +12,7 @@
 #include <portlayer/si.h>
 
 #include "catalog/objects/tests/server/object_server_fixture.h"
+#include "catalog/copyutil/tests/scratch_file.h"
 #include "fe_copyutil.h"
 
 namespace {
@@ -23,28 +24,6 @@ std::string golden(const char *name)
     text << file.rdbuf();
     return text.str();
 }
-
-// A scratch file and what was written to it.
-class Scratch {
-public:
-    Scratch() : file_(std::tmpfile()) {}
-    ~Scratch() { std::fclose(file_); }
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    FILE *file() const { return file_; }
-    std::string text() const
-    {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string all;
-        for (int c = std::getc(file_); c != EOF; c = std::getc(file_))
-            all.push_back(static_cast<char>(c));
-        return all;
-    }
-
-private:
-    FILE *file_;
-};
 
 constexpr int32_t kGraphClass = 123;
 
@@ -140,24 +119,17 @@ TEST_F(CopyServer, AGraphObjectIsWrittenAsItsEncodedTextInWrappedLines)
     Scratch scratch;
     char name[] = "g2";
     ASSERT_EQ(ZRCUccoCopyChartixOut(name, nullptr, 0, scratch.file()), 0);
-    const std::string text = scratch.text();
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "CUE_GRAPH:\tg2\t123\t4796");
-    std::getline(lines, line);
-    EXPECT_EQ(line, "\tV60");
-    std::getline(lines, line);
-    EXPECT_EQ(line.rfind("\t*20123{O123'g2'", 0), 0u) << line.substr(0, 40);
-    EXPECT_EQ(line.size(), 1u + 4796u - 4u) << "V60 and its newline count towards the first wrap";
-    std::getline(lines, line);
-    EXPECT_EQ(line.size(), 1u + 4796u);
-    std::string last;
-    while (std::getline(lines, line))
-        last = line;
-    EXPECT_EQ(last, "END");
-    EXPECT_NE(text.find(std::string(600, 't')), std::string::npos);
-    EXPECT_NE(text.find("}\nEND\n"), std::string::npos);
+    // The object's encoded text: its Object level, then the twenty values
+    // of its own; wrapped after 4796 characters, the newline after V60
+    // counted.
+    std::string encoded = "V60\n*20123{O123'g2'I0'fred'I1'a graph''2026_01_05 10:00:00 gmt'"
+                          "'2026_01_06 11:00:00 gmt'\";";
+    for (char letter = 'a'; letter < 'a' + 20; ++letter)
+        encoded += "'" + std::string(600, letter) + "'";
+    encoded += ";}";
+    ASSERT_GT(encoded.size(), 9592u);
+    EXPECT_EQ(scratch.text(), "CUE_GRAPH:\tg2\t123\t4796\n\tV60\n\t" + encoded.substr(4, 4792) + "\n\t" +
+                                  encoded.substr(4796, 4796) + "\n\t" + encoded.substr(9592) + "\nEND\n");
     char missing[] = "nothing";
     Scratch none;
     EXPECT_EQ(ZRCUccoCopyChartixOut(missing, nullptr, 1, none.file()), 0);
@@ -229,6 +201,13 @@ TEST_F(CopyServer, AnObjectWithATabOrNewlineInACharacterValueIsNotWritten)
 TEST_F(CopyServer, DetailLinesBecomeRowsOfTheirTablesWithTheCatalogWriteAsItWas)
 {
     open_copy();
+    // An insert leaves the catalog write as it found it, off or on.
+    int32_t ids0[CU_IDSTACK_SIZE] = {0, 20060, 0, 0, 0};
+    char trim[] = "\t1\t2\tTitle\n";
+    zruicw1_CatWriteOn();
+    EXPECT_EQ(ZRCUidlInsertDetailLine(cu_recfor(CU_TRIM), trim, ids0), 0);
+    EXPECT_EQ(ZRUIdbdata()->ui_catalog_write, 1);
+    zruicw0_CatWriteOff();
     const int32_t write_before = ZRUIdbdata()->ui_catalog_write;
     int32_t ids[CU_IDSTACK_SIZE] = {1, 20050, 20051, 0, 0};
     const std::size_t before = sent().size();
@@ -380,6 +359,34 @@ TEST_F(CatalogIds, ARenameToATakenNameNamesTheKindOrTheClass)
     }
     EXPECT_EQ(column("db", "select object_name from zr_objects where object_id = 20250"),
               std::vector<std::string>{"fr1"});
+}
+
+TEST_F(CatalogIds, ObjectsAreMadeForNewAndKnownIdsAndRenamedAndDestroyedByName)
+{
+    ASSERT_TRUE(seed_object(20002, 1601, "f1"));
+    ASSERT_TRUE(seed_object(20007, 1601, "f7"));
+    open_copy();
+    const auto text = [](const char *t) { return reinterpret_cast<intptr_t>(t); };
+    int32_t fresh = 0;
+    EXPECT_EQ(ZROOidObject(1601, &fresh, text("made"), 0, text("fred"), 1, text("new"), 0, 0, 0, 0, 0), 0);
+    EXPECT_GT(fresh, 10000);
+    EXPECT_STREQ(OOp(fresh)->name, "made");
+    int32_t unloaded = 20900;
+    EXPECT_EQ(ZROOidObject(1601, &unloaded, text("known"), 0, text("fred"), 1, text(""), 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(unloaded, 20900);
+    EXPECT_STREQ(OOp(20900)->name, "known");
+    EXPECT_EQ(ZROOidObject(1601, &unloaded, text("again"), 0, text("fred"), 1, text(""), 0, 0, 0, 0, 0), 0);
+    EXPECT_STREQ(OOp(20900)->name, "again");
+
+    int32_t class_id = 1601, id = 0;
+    char f1[] = "f1", free_name[] = "f2", f7[] = "f7";
+    EXPECT_EQ(ZROOidRename(&class_id, &id, f1, nullptr, free_name), 0);
+    EXPECT_EQ(column("db", "select object_name from zr_objects where object_id = 20002"),
+              std::vector<std::string>{"f2"});
+    int32_t doomed = 0;
+    EXPECT_EQ(ZROOidDestroy(&class_id, &doomed, f7, nullptr), 0);
+    EXPECT_EQ(doomed, 20007);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_id = 20007"), 0);
 }
 
 TEST_F(CatalogIds, WriteInsertsANewObjectAndRowsBecomeObjectsAndBack)
