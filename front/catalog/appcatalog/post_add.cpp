@@ -140,6 +140,7 @@ int32_t ZRAMdpaDepAdd(const AM_DEPENDENCY *dependency, int32_t appl, const char 
     if (!fe::run_time_loaded())
         return E_AC0002_CATALOG_STATEMENT;
     const int32_t component = dependency->id;
+    fe::catalog::CatalogWriteScope write;
     run_repeat(kAddDependency,
                {{"insert into zr_kzpdependencies(object_id, kzpdef_applid, kzpdef_name, kzpdef_owner, object_class, "
                  "kzpdef_deptype, kzp_linkname, kzp_deporder)values(",

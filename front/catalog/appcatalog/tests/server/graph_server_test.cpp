@@ -75,4 +75,30 @@ TEST_F(GraphServer, DeletingEveryDependencyOfAnObjectTakesItsRelations)
     EXPECT_EQ(rows("select count(*) from zr_kzpdependencies"), (std::vector<std::string>{"2"}));
 }
 
+TEST_F(GraphServer, DependenciesAddedWhileTheGraphIsActiveJoinIt)
+{
+    seed_and_read();
+    const AM_DEPENDENCY two{502, "two", AM_MENU_FRAME};
+    const AM_DEPROW list[] = {
+        {"three", "", AM_FRAME4GL, AM_DEP_CHILD, "go", 1, 0},
+        {"ignored", "", AM_ILCODE, AM_DEP_ILCODE, "", 0, 777},
+        {"customer", "", AM_RECORD, AM_DEP_TABLE, "", 0, 0},
+    };
+    ASSERT_EQ(ZRAMdaDepListAdd(list, 3, kAppl, &two), 0);
+    EXPECT_EQ(rows("select kzpdef_name || ':' || kzpdef_owner || ':' || kzpdef_deptype from zr_kzpdependencies "
+                   "where object_id = 502 and kzpdef_deptype <> 3504 order by kzpdef_deptype"),
+              (std::vector<std::string>{"777:fred:3502", "three:fred:3505", "customer::3508"}));
+    static std::vector<std::string> seen;
+    seen.clear();
+    const AM_TYPEWALK_ROUTINE note = [](const AM_DEPENDENCY *, intptr_t, const char *name, int32_t, int32_t deptype,
+                                        const char *link, int32_t order) -> int32_t {
+        seen.push_back(std::string(name) + ":" + std::to_string(deptype) + ":" + link + ":" + std::to_string(order));
+        return 0;
+    };
+    ZRAMtwTypeWalk(&two, AM_DEP_CHILD, AM_DEP_ILCODE, AM_DEP_PROC, note, 0);
+    // The call of the procedure is of kind 2: only relations of no kind
+    // and calls of frames are walked.
+    EXPECT_EQ(seen, (std::vector<std::string>{"three:3505:go:1", "777:3502::0"}));
+}
+
 }  // namespace
