@@ -28,6 +28,27 @@ int32_t ZRQWduiDoUsrInput(KEYSTROKE *key);
  * result of the last send, here 0. */
 int32_t ZRQWcClose(const char *text);
 
+/* The key maps' tables on the workstation, by letter: FK_TABLE_KEYS
+ * (keymap), FK_TABLE_FRSKEYS (frsoper), FK_TABLE_OPERATIONS (froperation
+ * and fropflg). ZRQWsmeSetMapEntry sends an entry that changed (the
+ * result of the send, 0 when nothing was sent); ZRQWrmeRstMapEntry
+ * defers one, to be sent before the next; ZRQWcmtClearMapTbl clears the
+ * frs-key table. Here nothing is sent and each gives 0. */
+#define FK_TABLE_KEYS       'k'
+#define FK_TABLE_FRSKEYS    's'
+#define FK_TABLE_OPERATIONS 'o'
+int32_t ZRQWsmeSetMapEntry(char letter, int32_t index);
+int32_t ZRQWrmeRstMapEntry(char letter, int32_t index);
+int32_t ZRQWcmtClearMapTbl(char letter);
+
+/* Gives a key-map file name of the form "qws00..." the workstation's
+ * terminal number in place of "00". Always 0; here the name stays. */
+int32_t ZRQWkfnKeyFileName(char *name);
+
+/* Flashes a text on the workstation; the function-key mode. Here 0. */
+int32_t ZRQWfmFlashMsg(const char *text, int32_t flag);
+int32_t ZRQWfkmFKMode(int32_t mode);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

@@ -1,8 +1,12 @@
 // Routines of the forms terminal layer that are not built yet; each notes
 // its call (see the form layer's placeholder log) and answers as for a form
 // that is not on the screen.
+#include <cstdarg>
+#include <cstdio>
+
 #include "fe_forms.h"
 #include "forms/placeholder_log.h"
+#include "formsterm/key_map.h"
 
 extern "C" {
 
@@ -25,6 +29,35 @@ void FTmarkfield(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int
                  int32_t row)
 {
     note_placeholder_call("FTmarkfield", frame, fieldno, list, table, column, row);
+}
+
+// Until the menu line: no menu is shown.
+int32_t FTvismenu(void)
+{
+    note_placeholder_call("FTvismenu");
+    return 0;
+}
+
+int32_t ZRFTmiMenuInx(void)
+{
+    note_placeholder_call("ZRFTmiMenuInx");
+    return 0;
+}
+
+void FTdmpmu(void) { note_placeholder_call("FTdmpmu"); }
+
+void FTvisclumu(void) { note_placeholder_call("FTvisclumu"); }
+
+// Until messages are shown over forms: the message is noted, formatted,
+// and not shown.
+void FTmessage(const char *format, int32_t bell, int32_t wait, ...)
+{
+    char text[200];
+    va_list arguments;
+    va_start(arguments, wait);
+    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", arguments);
+    va_end(arguments);
+    note_placeholder_call("FTmessage", text, bell, wait);
 }
 
 }  // extern "C"

@@ -18,4 +18,16 @@ int32_t ZRQWduiDoUsrInput(KEYSTROKE *key)
 
 int32_t ZRQWcClose(const char *) { return 0; }
 
+int32_t ZRQWsmeSetMapEntry(char, int32_t) { return 0; }
+
+int32_t ZRQWrmeRstMapEntry(char, int32_t) { return 0; }
+
+int32_t ZRQWcmtClearMapTbl(char) { return 0; }
+
+int32_t ZRQWkfnKeyFileName(char *) { return 0; }
+
+int32_t ZRQWfmFlashMsg(const char *, int32_t) { return 0; }
+
+int32_t ZRQWfkmFKMode(int32_t) { return 0; }
+
 }  // extern "C"
