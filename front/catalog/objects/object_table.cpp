@@ -117,9 +117,9 @@ OO_CLASS *OOpclass(int32_t id)
     if (!fe::objects::is_class(record))
         return nullptr;
     if (!fe::objects::level_loaded(*record, O2.level)) {
-        // The Class level is fetched through class Class: the record
+        // The Class level comes with the class's catalogs: the record
         // itself has no methods to answer before its level is there.
-        if (fe::objects::send_at(&O2, record, _fetch, OO_CLASS_CLASS) == 0)
+        if (fe::objects::call(Cfetch, record, {}) == 0)
             return nullptr;
         record = OOp(id);
         if (!fe::objects::is_class(record))
