@@ -397,6 +397,10 @@ OO_METHOD_ROUTINE(CsubClass)
     const fe::catalog::CatalogWriteScope writing;
     if (send_self(&child->header, zr_flushAll) == 0)
         return 0;
+    // Its instances are laid out by the attributes of its table.
+    child = as_class(OOp(new_id));
+    if (child == nullptr || loadAttributes(&child->header) == 0)
+        return 0;
     range_of(kKindOf);
     const int32_t &parent_id = parent->header.id;
     run_dral({{"append to zrakindof(class=", integer_value(new_id)},
@@ -432,7 +436,10 @@ OO_METHOD_ROUTINE(Cdestroy)
         err(E_OO0057_CATALOG_TABLE, name_of(self), table);
         return 0;
     }
-    if (send_super(self, _destroy) == 0)
+    // The reference rules are not applied: a class's attribute list holds
+    // descriptors, not objects the rules could destroy.
+    constexpr intptr_t kSkipRules = 1;
+    if (send_super(self, _destroy, kSkipRules) == 0)
         return 0;
     const fe::catalog::CatalogWriteScope writing;
     range_of(kKindOf);

@@ -123,6 +123,7 @@ TEST_F(ClassCatalogServer, ASubClassIsWrittenWithItsKindsAndDestroyedWithItsTabl
     const auto id = static_cast<int32_t>(
         fe::objects::call(CsubClass, &widget->header, fe::objects::words("gizmo", "a gizmo", "gt", "id", 0)));
     ASSERT_NE(id, 0) << (errors_shown.empty() ? "" : errors_shown.back());
+    EXPECT_TRUE(errors_shown.empty()) << errors_shown.front();
     const auto rows = [this](const std::string &sql) {
         return dbserver_testing::database_rows(server().database_file("db"), sql);
     };
