@@ -193,3 +193,18 @@ TEST_F(DescriptionServer, ThePhysicalQueryFillsThePhysicalFields)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DescriptionServer, ATableIsToldByItsDralRangeOnAPartialRecord)
+{
+    open();
+    ASSERT_EQ(ZRUIpsdPartialSessionData("db"), 0);
+    ASSERT_EQ(ZRUIdbdata()->ui_dral_available, 1);
+    errors_shown.clear();
+    EXPECT_EQ(FErelexists("t", nullptr), 0);
+    EXPECT_EQ(FErelexists("missing", nullptr), 1);
+    EXPECT_TRUE(errors_shown.empty()) << errors_shown.front();
+}
+
+}  // namespace

@@ -154,3 +154,38 @@ TEST_F(ClassCatalogServer, ASubClassIsWrittenWithItsKindsAndDestroyedWithItsTabl
 }
 
 }  // namespace
+
+namespace {
+
+// The DRAL of the object system's earlier paths, now served for real.
+TEST_F(ClassCatalogServer, StatusTimingsAndReferenceNamesRunInDral)
+{
+    ASSERT_TRUE(seed("insert into _zrcurstat values (20110, 'fred', 0, '2026_01_05 10:00:00 GMT', 1, '')"));
+    open();
+    OO_OBJECT *w1 = OOp(20110);
+    auto *tell = reinterpret_cast<OO_METHOD *>(OOp(20101));
+    ASSERT_NE(w1, nullptr);
+    ASSERT_NE(tell, nullptr);
+    EXPECT_EQ(putstatus(w1, tell), 0) << (errors_shown.empty() ? "" : errors_shown.back());
+    const auto rows = [this](const std::string &sql) {
+        return dbserver_testing::database_rows(server().database_file("db"), sql);
+    };
+    using Rows = std::vector<dbserver_testing::DatabaseRow>;
+    EXPECT_EQ(rows("select revision from _zrhiststat where id = 20110"), (Rows{{"1"}}));
+    EXPECT_EQ(rows("select revision, remarks from _zrcurstat where id = 20110"), (Rows{{"2", "tell"}}));
+
+    EXPECT_STREQ(reinterpret_cast<const char *>(send(20110, zrOOtime, _name)), "w1");
+    EXPECT_EQ(rows("select id, op from zrperform"), (Rows{{"20110", "name"}}));
+    EXPECT_EQ(ZRUIdbdata()->ui_catalog_write, 0);
+
+    OO_OBJECT *parts = OOp(20103);
+    ASSERT_NE(parts, nullptr);
+    errors_shown.clear();
+    EXPECT_EQ(fe::objects::call(REinitDb, parts, fe::objects::words("parts", 0, kWidget)), 0);
+    EXPECT_TRUE(shown("E_OO003A"));
+    errors_shown.clear();
+    EXPECT_EQ(fe::objects::call(REinitDb, parts, fe::objects::words("label", 0, kWidget)), 0);
+    EXPECT_TRUE(shown("E_OO003B"));
+}
+
+}  // namespace
