@@ -189,3 +189,15 @@ TEST_F(ClassCatalogServer, StatusTimingsAndReferenceNamesRunInDral)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassCatalogServer, AMethodRowWithoutItsObjectRowIsTooFew)
+{
+    ASSERT_TRUE(seed("insert into zrmethod values (20109, 20100, 'OBname', 0, 1, 0, 0, 0)"));
+    open();
+    EXPECT_EQ(OOpclass(kWidget), nullptr);
+    EXPECT_TRUE(shown("E_OO001C")) << (errors_shown.empty() ? "" : errors_shown.back());
+}
+
+}  // namespace
