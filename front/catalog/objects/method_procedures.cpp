@@ -1,9 +1,11 @@
 // The method routines by the names a method catalog gives them: the
-// routines of the kernel's classes and of class Class, for a method whose
-// procedure the program's procedure table does not give.
+// routines of the kernel's classes, of class Class and of the application
+// component classes, for a method whose procedure the program's procedure
+// table does not give.
 #include <cstring>
 
 #include "catalog/objects/objects.h"
+#include "fe_appcatalog.h"
 
 namespace {
 
@@ -76,6 +78,17 @@ const NamedProcedure kProcedures[] = {
     OO_NAMED(zrooCnew),
     OO_NAMED(zrooCperform),
     OO_NAMED(zrooCwithName),
+    OO_NAMED(zramAuthorized),
+    OO_NAMED(zramCkApplName),
+    OO_NAMED(zramCkFrmName),
+    OO_NAMED(zramCkGlobalName),
+    OO_NAMED(zramCkProcName),
+    OO_NAMED(zramCkRattName),
+    OO_NAMED(zramDbApplName),
+    OO_NAMED(zramDbGlobalName),
+    OO_NAMED(zramDbRattName),
+    OO_NAMED(zramDbRecordName),
+    OO_NAMED(zramDestroy),
 };
 
 #undef OO_NAMED
