@@ -167,7 +167,6 @@ private:
     int32_t screen_cursor_row_ = 0;
     int32_t screen_cursor_column_ = 0;
     bool sent_row_ = false;
-    bool finished_ = false;
 };
 
 Refresh::Refresh(TDWINDOW *window)
@@ -203,9 +202,6 @@ Refresh::~Refresh() { finish(); }
 // emulator and the platform told.
 void Refresh::finish()
 {
-    if (finished_)
-        return;
-    finished_ = true;
     --ZRdepth;
     batch_.reset();
     if (fixed_) {

@@ -322,6 +322,77 @@ TEST_F(Refresh, ViewScrollRequestsShowTheCurrentWindow)
     EXPECT_EQ(ZRcurscr->begin_row, 0);
 }
 
+// The forms editor's sideways requests over a window wider than the screen:
+// right a screen less two columns at a time, never past the limit (or
+// stopping just past it), then back left to the start.
+TEST_F(Refresh, SidewaysRequestsOfTheFormsEditorPageThroughAWideWindow)
+{
+    ASSERT_TRUE(open("zr-xterm"));
+    TDwinmsg("wide");
+    TDWINDOW *wide = window(10, 200, 0, 0);
+    ASSERT_NE(wide, nullptr);
+    for (int32_t column = 0; column < 200; column += 10)
+        TDmvwprintw(wide, 2, column, "%d", column);
+    TDmove(wide, 2, 10);
+    refresh(wide);
+    struct Step {
+        int32_t result, cursor_column, view_column;
+    };
+    // Each page puts the cursor on the screen's last column.
+    for (const Step &step : {Step{1, 158, -79}, Step{1, 199, -120}, Step{1, 199, -120}}) {
+        EXPECT_EQ(TDltvfsl(wide, 199, 0), step.result);
+        EXPECT_EQ(differences(), "");
+        EXPECT_EQ(wide->cursor_column, step.cursor_column);
+        EXPECT_EQ(ZRcurscr->begin_column, step.view_column);
+        EXPECT_EQ(oracle().cursor(), (ScreenOracle::Position{2, step.cursor_column + step.view_column}));
+        EXPECT_EQ(oracle().row(23).substr(0, 5), "wide ");
+    }
+    EXPECT_EQ(oracle().row(2).substr(0, 3), "120");
+    EXPECT_EQ(TDltvfsl(wide, 199, 1), 0);   // stops just past the limit
+    EXPECT_EQ(wide->cursor_column, 200);
+    EXPECT_EQ(ZRcurscr->begin_column, -120);
+
+    // Back: the column left of the screen comes to its left edge, then the start.
+    for (const Step &step : {Step{0, 41, -41}, Step{0, 0, 0}}) {
+        EXPECT_EQ(TDrtvfsl(wide), step.result);
+        EXPECT_EQ(differences(), "");
+        EXPECT_EQ(wide->cursor_column, step.cursor_column);
+        EXPECT_EQ(ZRcurscr->begin_column, step.view_column);
+    }
+    EXPECT_EQ(oracle().row(2).substr(0, 3), "0  ");
+    EXPECT_EQ(oracle().row(23).substr(0, 5), "wide ");
+    fresh();
+    EXPECT_EQ(TDrtvfsl(wide), 0);   // at the start: nothing
+    EXPECT_EQ(fresh(), "");
+}
+
+// A window scrolls its own rows, a blank row coming in, its cursor
+// following; one that may not scroll refuses.
+TEST_F(Refresh, AWindowScrollsItsRowsUpAndDown)
+{
+    TDWINDOW *lines = keep(TDnewwin(3, 4, 0, 0));
+    ASSERT_NE(lines, nullptr);
+    lines->scroll = 1;
+    TDmvstrwadd(lines, 0, 0, const_cast<char *>("aaaa"));
+    TDmvstrwadd(lines, 1, 0, const_cast<char *>("bbbb"));
+    TDmvstrwadd(lines, 2, 0, const_cast<char *>("cccc"));
+    lines->attributes[2][1] = TD_ATTR_REVERSE;
+    TDmove(lines, 1, 2);
+    EXPECT_EQ(TDscroll(lines), 0);
+    EXPECT_EQ(screen_test::rows_of(lines), (std::vector<std::string>{"bbbb", "cccc", "    "}));
+    EXPECT_EQ(lines->attributes[1][1], TD_ATTR_REVERSE);
+    EXPECT_EQ(lines->attributes[2][1], 0);
+    EXPECT_EQ(lines->cursor_row, 0);
+    EXPECT_EQ(TDrscroll(lines), 0);
+    EXPECT_EQ(TDrscroll(lines), 0);
+    EXPECT_EQ(screen_test::rows_of(lines), (std::vector<std::string>{"    ", "    ", "bbbb"}));
+    EXPECT_EQ(lines->cursor_row, 2);
+    lines->scroll = 0;
+    EXPECT_EQ(TDscroll(lines), 1);
+    EXPECT_EQ(TDrscroll(lines), 1);
+    EXPECT_EQ(screen_test::rows_of(lines)[2], "bbbb");
+}
+
 // Refreshes inside a refresh (a view shift's repaint) add to its output,
 // written at its end: before that the output goes out only when the buffer
 // fills; a refresh whose scroll is refused (no sr) still writes what it had
