@@ -1,7 +1,7 @@
 // Routines of the forms terminal layer that are not built yet; each notes
 // its call (see the form layer's placeholder log) and answers as for a form
 // that is not on the screen.
-#include "fe_forms.h"
+#include "fe_formsterm.h"
 #include "forms/placeholder_log.h"
 
 extern "C" {
@@ -14,17 +14,31 @@ int32_t FTfldupd(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int
     return 0;
 }
 
-// Until forms are shown: no attributes or changes reach a screen.
-void FTsetda(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
-             int32_t row, int32_t attributes)
+// Until the field editing: the fields keep their update options.
+void ZRFTrfuoResetFldUpdOpt(FRAME *frame) { note_placeholder_call("ZRFTrfuoResetFldUpdOpt", frame); }
+
+// Until the display loop: no display mode is in force.
+int32_t FTcurdisp(void)
 {
-    note_placeholder_call("FTsetda", frame, fieldno, list, table, column, row, attributes);
+    note_placeholder_call("FTcurdisp");
+    return 0;
 }
 
-void FTmarkfield(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
-                 int32_t row)
+// Until the menus: a click on the menu line picks nothing, and the ring
+// style has no windows.
+void ZRFTmldMenuLocDecode(KEYSTROKE *, FRS_EVCB *event)
 {
-    note_placeholder_call("FTmarkfield", frame, fieldno, list, table, column, row);
+    note_placeholder_call("ZRFTmldMenuLocDecode");
+    event->event = 0;
 }
+
+int32_t FTinring(void)
+{
+    note_placeholder_call("FTinring");
+    return 1;
+}
+
+// Until the key maps: the forms run with the key map as it stands.
+void FKinit_keys(void) { note_placeholder_call("FKinit_keys"); }
 
 }  // extern "C"

@@ -18,4 +18,14 @@ int32_t ZRQWduiDoUsrInput(KEYSTROKE *key)
 
 int32_t ZRQWcClose(const char *) { return 0; }
 
+int32_t ZRQWiInit(int32_t qw) { return qw != 0 ? 1 : 0; }
+int32_t ZRQWsqwSuspendQW(void) { return 0; }
+int32_t ZRQWrqwResumeQW(void) { return 0; }
+int32_t ZRQWbfBldForm(FRAME *) { return 0; }
+int32_t ZRQWshfShowHideFlds(FRAME *) { return 0; }
+int32_t ZRQWsaSetAttr(FRAME *, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+int32_t ZRQWdfDelForm(FRAME *) { return 0; }
+int32_t ZRQWrRefresh(void) { return 0; }
+int32_t ZRQWtvTblVis(FRAME *, int32_t, int32_t, int32_t) { return 0; }
+
 }  // extern "C"

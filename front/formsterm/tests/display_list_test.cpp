@@ -1,0 +1,253 @@
+// The display list and the placement of pop-up forms: pop-ups moved to fit
+// or shown full screen, placed next to the current field of the form
+// below, taken off one at a time with the screen rebuilt from the forms
+// left, and the layout drawn under them; and the locator map that turns a
+// click into a field, a cell or nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fe_datatypes.h"
+#include "forms_fixture.h"
+
+namespace {
+
+using formstest::add_field;
+using formstest::add_table;
+using formstest::add_trim;
+using formstest::FieldSpec;
+using terminal_test::ScopedVariable;
+
+const FieldSpec kField{"name", DB_CHA_TYPE, 20, "c20", 20};
+
+class DisplayList : public formstest::FormsShown {
+protected:
+    // A full-screen form with a heading and a field at line 5, column 10.
+    FRAME *base()
+    {
+        FRAME *form = formstest::new_form("base", 20, 78);
+        add_trim(form, "Base form", 0, 0);
+        add_field(form, kField, 5, 10);
+        EXPECT_TRUE(formstest::complete(form));
+        EXPECT_EQ(FTsyncdisp(form, 1), 0);
+        return form;
+    }
+
+    static FRAME *popup(const char *name, int32_t lines, int32_t columns, int32_t line, int32_t column,
+                        int32_t flags = 0)
+    {
+        FRAME *form = formstest::new_form(name, lines, columns);
+        add_trim(form, name, 0, 0);
+        form->frmflags |= FD_FRM_POPUP | flags;
+        form->frposy = line;
+        form->frposx = column;
+        return form;
+    }
+};
+
+TEST_F(DisplayList, APopupTooWideForItsColumnMovesLeft)
+{
+    ASSERT_TRUE(start());
+    base();
+    FRAME *form = popup("wide", 3, 60, 5, 30);
+    EXPECT_EQ(FTsyncdisp(form, 1), 1);
+    EXPECT_EQ(form->frposx, 21);
+    EXPECT_EQ(FTwin->origin_column, 20);
+    EXPECT_EQ(FTwin->origin_row, 4);
+    EXPECT_EQ(FTfrm, form);
+}
+
+TEST_F(DisplayList, ABorderedPopupTallerThanTheFormLinesIsShownFullScreen)
+{
+    ASSERT_TRUE(start());
+    base();
+    FRAME *form = popup("tall", 22, 20, 1, 1, FD_FRM_BORDER);
+    EXPECT_EQ(FTsyncdisp(form, 1), 2);
+    EXPECT_EQ(form->frmflags & FD_FRM_POPUP, 0);
+    EXPECT_EQ(FTwin, FTfullwin);
+}
+
+TEST_F(DisplayList, EndingTheTopPopupRepaintsTheFormsBelow)
+{
+    ASSERT_TRUE(start());
+    FRAME *bottom = base();
+    FRAME *first = popup("first", 3, 20, 10, 5, FD_FRM_BORDER);
+    FRAME *second = popup("second", 3, 20, 12, 30, FD_FRM_BORDER);
+    ASSERT_EQ(FTsyncdisp(first, 1), 0);
+    ASSERT_EQ(FTsyncdisp(second, 1), 0);
+    ZRFTrRedisp();
+    const std::string both = text();
+    EXPECT_NE(both.find("second"), std::string::npos);
+    EXPECT_NE(both.find("first"), std::string::npos);
+
+    ASSERT_EQ(FTsyncdisp(first, 0), 0);
+    EXPECT_EQ(FTfrm, first);
+    EXPECT_EQ(ZRFTwffWindowForForm(second, 1), nullptr);
+    EXPECT_NE(ZRFTwffWindowForForm(first, 1), nullptr);
+    EXPECT_NE(ZRFTwffWindowForForm(bottom, 0), nullptr);
+    ZRFTrRedisp();
+    const std::string left = text();
+    EXPECT_EQ(left, formstest::golden("first_popup_over_base.txt", left));
+    EXPECT_EQ(left.find("second"), std::string::npos);
+}
+
+TEST_F(DisplayList, AFloatingPopupGoesBelowTheFieldByDefault)
+{
+    ScopedVariable option("ZR_FLOAT_OPT", nullptr);
+    ASSERT_TRUE(start());
+    FRAME *below = base();
+    ZRFTsiiSetItemInfo(10, 5, 20, 1);
+    FRAME *form = popup("float", 10, 30, 0, 0);
+    EXPECT_EQ(FTsyncdisp(form, 1), 0);
+    EXPECT_EQ(form->frposy, 5);   // line 6, 1-based
+    EXPECT_EQ(form->frposx, 9);   // column 10
+    // Read once: a change later has no effect.
+    ScopedVariable later("ZR_FLOAT_OPT", "B");
+    ASSERT_EQ(FTsyncdisp(below, 0), 0);
+    FRAME *again = popup("again", 10, 30, 0, 0);
+    EXPECT_EQ(FTsyncdisp(again, 1), 0);
+    EXPECT_EQ(again->frposy, 5);
+}
+
+TEST_F(DisplayList, PlacementBPutsThePopupBesideTheField)
+{
+    ScopedVariable option("ZR_FLOAT_OPT", "B");
+    ASSERT_TRUE(start());
+    base();
+    ZRFTsiiSetItemInfo(10, 5, 20, 1);
+    FRAME *form = popup("float", 10, 30, 0, 0);
+    EXPECT_EQ(FTsyncdisp(form, 1), 0);
+    EXPECT_EQ(form->frposy, 0);    // line 1, 1-based
+    EXPECT_EQ(form->frposx, 29);   // column 30
+}
+
+TEST_F(DisplayList, WithNoFormBelowAFloatingPopupGoesToTheFirstFormLine)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = popup("alone", 5, 30, 0, 0);
+    EXPECT_EQ(FTsyncdisp(form, 1), 0);
+    EXPECT_EQ(form->frposy, ZRTDflu_firstlineused);
+    EXPECT_EQ(form->frposx, 0);
+}
+
+TEST_F(DisplayList, GivenPositionsAreClampedAndChecked)
+{
+    ASSERT_TRUE(start());
+    const struct {
+        int32_t line, column, lines, columns, border;
+        int32_t result, placed_line, placed_column;
+    } cases[] = {
+        {5, 30, 3, 60, 0, 1, 5, 21},    // moved left
+        {22, 1, 5, 10, 0, 1, 19, 1},    // moved up above the message line
+        {-3, -4, 5, 10, 0, 0, 0, 0},    // negative: free
+        {1, 1, 21, 78, FD_FRM_BORDER, 0, 1, 1},   // 23 x 80 fits exactly
+        {1, 1, 22, 10, FD_FRM_BORDER, 2, 1, 1},   // 24 lines do not
+    };
+    for (const auto &c : cases) {
+        FRAME *form = popup("clamp", c.lines, c.columns, c.line, c.column, c.border);
+        const int32_t result = ZRFTfpfFitPopupForm(form);
+        EXPECT_EQ(result, c.result) << c.line << "," << c.column;
+        if (result != 2) {
+            EXPECT_EQ(form->frposy, c.placed_line);
+            EXPECT_EQ(form->frposx, c.placed_column);
+        }
+    }
+    EXPECT_EQ(ZRFTcfCheckFit(51, 14, 30, 10), 1);
+    EXPECT_EQ(ZRFTcfCheckFit(52, 14, 30, 10), 0);
+    EXPECT_EQ(ZRFTcfCheckFit(51, 15, 30, 10), 0);
+}
+
+TDWINDOW *layout_window = nullptr;
+TDWINDOW *layout() { return layout_window; }
+
+TEST_F(DisplayList, TheLayoutIsDrawnUnderABottomPopup)
+{
+    ASSERT_TRUE(start());
+    layout_window = TDnewwin(23, 80, 0, 0);
+    TDmvstrwadd(layout_window, 20, 0, const_cast<char *>("layout line"));
+    ZRFTstlSetTolmexLayout(layout);
+    FRAME *form = popup("over", 3, 20, 3, 3);
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    ZRFTrRedisp();
+    const std::string screen = text();
+    EXPECT_NE(screen.find("layout line"), std::string::npos);
+    EXPECT_NE(screen.find("over"), std::string::npos);
+    ZRFTstlSetTolmexLayout(nullptr);
+    TDdelwin(layout_window);
+}
+
+class Locator : public DisplayList {
+protected:
+    void SetUp() override
+    {
+        DisplayList::SetUp();
+        use("zr-keys-xt");
+    }
+
+    static int32_t click(int32_t line, int32_t column, FRS_EVCB *event)
+    {
+        KEYSTROKE key{};
+        key.code = TD_REPORT_LOCATOR;
+        key.first_word = line;
+        key.second_word = column;
+        *event = {};
+        ZRFTfldFrmLocDecode(&key, event);
+        return event->event;
+    }
+
+    // Every line entry and rectangle of a form's map.
+    static std::set<const void *> map_records(FRAME *form)
+    {
+        auto *extension = static_cast<FRRES2 *>(form->frres2);
+        std::set<const void *> records;
+        for (int32_t line = 0; line < extension->height; ++line)
+            for (auto *entry = static_cast<FT_LOC_LINE *>(extension->locator_map[line]); entry != nullptr;
+                 entry = entry->next) {
+                records.insert(entry);
+                records.insert(entry->rectangle);
+            }
+        return records;
+    }
+};
+
+TEST_F(Locator, ATallFieldIsFoundFromEachOfItsLinesAndRebuildsReuseTheMap)
+{
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ZRTDlsLocSupport, 1);
+    FRAME *form = formstest::new_form("picks", 20, 60);
+    FIELD *tall = add_field(form, kField, 2, 4);
+    add_table(form, "rows", 8, 4, 2, {{"a", DB_CHA_TYPE, 4, "c4", 4}});
+    ASSERT_TRUE(formstest::complete(form));
+    tall->fld_var.flregfld->flhdr.flmaxy = 3;
+    form->frcurfld = 0;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    const std::set<const void *> first = map_records(form);
+    FRS_EVCB event{};
+    for (int32_t line = 2; line <= 4; ++line) {
+        EXPECT_EQ(click(line, 5, &event), FRS_EV_FIELD_PICK) << line;
+        EXPECT_EQ(event.field, 0);
+    }
+    EXPECT_EQ(click(5, 5, &event), 0);
+    // One rectangle and three line entries for the field.
+    auto *extension = static_cast<FRRES2 *>(form->frres2);
+    const auto *entry = static_cast<FT_LOC_LINE *>(extension->locator_map[2]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(static_cast<FT_LOC_LINE *>(extension->locator_map[3])->rectangle, entry->rectangle);
+    EXPECT_EQ(static_cast<FT_LOC_LINE *>(extension->locator_map[4])->rectangle, entry->rectangle);
+
+    // A cell of the table field, and its scroll line while it is not current.
+    EXPECT_EQ(click(8 + 3, 6, &event), FRS_EV_FIELD_PICK);
+    EXPECT_EQ(event.field, 1);
+    EXPECT_EQ(event.row, 0);
+    EXPECT_EQ(click(8 + 2, 6, &event), 0);
+    form->frcurfld = 1;
+    EXPECT_EQ(click(8 + 2, 6, &event), -33);
+    // Below the form.
+    EXPECT_EQ(click(21, 5, &event), 0);
+
+    form->frmflags |= FD_FRM_REBUILD;
+    ASSERT_EQ(FTbuild(form, 0, FTwin, 0), 0);
+    EXPECT_EQ(map_records(form), first);
+}
+
+}  // namespace
