@@ -28,4 +28,9 @@ int32_t ZRQWdfDelForm(FRAME *) { return 0; }
 int32_t ZRQWrRefresh(void) { return 0; }
 int32_t ZRQWtvTblVis(FRAME *, int32_t, int32_t, int32_t) { return 0; }
 
+int32_t ZRQWsbSoundBell(void) { return 0; }
+int32_t ZRQWrfRstFld(FRAME *) { return 0; }
+int32_t ZRQWufUpdFld(FRAME *, int32_t, int32_t, int32_t, int32_t) { return 0; }
+int32_t ZRQWfrvFreeRngVals(void) { return 0; }
+
 }  // extern "C"
