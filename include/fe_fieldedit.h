@@ -15,7 +15,9 @@
 #include <stdint.h>
 
 #include "fe_forms.h"
+#include "fe_keys.h"
 #include "fe_window.h"
+#include "forms_control.h"
 #include "zr_export.h"
 
 #ifdef __cplusplus
@@ -25,9 +27,100 @@ ZR_EXPORT_BEGIN
 
 /* ---- Field state ---- */
 
+#define E_FT0010_TEXT_TOO_LONG 0x103D0010   /* field: its text is cut to its datatype's length */
+
+/* The running display pass's current field, an index of frfld. */
+extern int32_t FTfldno;
+
+/* The editing attributes of the current field FTfldno. */
+typedef struct FT_FLDATTR {
+    int32_t lower_case;       /* typed capitals are stored in lower case */
+    int32_t upper_case;
+    int32_t auto_tab;         /* filling the last cell leaves the field */
+    int32_t no_echo;          /* typed text is kept privately, nothing shown */
+    int32_t *flags;           /* the field's flags word (a cell's, for a table field) */
+    int32_t *row_flags;       /* the flags word of the row's first cell; null for a simple field */
+    int32_t right_to_left;
+    int32_t aggregates;       /* a column that feeds aggregates */
+    int32_t aggregates_done;
+    FLDHEAD *header;
+    FLDVALUE *value;
+    FMT *format;
+    int32_t masked;           /* input is masked by a template */
+    int32_t format_kind;      /* the template's format kind, -1 unmasked */
+    SCROLLFLD *scroll;        /* the scroll record of a scrolling field, else null */
+} FT_FLDATTR;
+
+/* Gathers the attributes of field FTfldno of `form` into *attributes; sets
+ * rgfptr (the range record of `fieldno` in query ranges, else null) and
+ * grows ZRtempwin to `window`'s size. Masking is off in query ranges, in
+ * display mode 3 and in a table field in query mode. */
+void FTfldattr(FRAME *form, int32_t fieldno, TDWINDOW *window, FT_FLDATTR *attributes);
+
+/* The check of a field about to be left: nonzero when it may be left.
+ * In query ranges the range text is checked; a table field in query mode,
+ * and a simple field in a display mode other than 1 and 2, pass unchecked;
+ * else the validation hook decides and a valid field gets FD_VALID in
+ * *flags. A field that fails is shown from its start. `table` is the
+ * table field of a cell, else null. */
+int32_t FTvalidate(FRAME *form, int32_t fieldno, char *text, TABLEFLD *table, int32_t display_mode,
+                   TDWINDOW *window, int32_t *changed, int32_t *flags);
+
+/* With *changed set: "CHANGED FIELD title" and the screen to the dump
+ * file, and *changed cleared. */
+void FTfldchng(FRAME *form, int32_t *changed);
+
+/* 1 when the cursor is at the field's logical start (a scrolling field:
+ * its buffer's too), else 0. */
+int32_t FTatfldstart(TDWINDOW *window, SCROLLFLD *scroll, int32_t right_to_left);
+
+/* Rebuilds the display text from what the window shows (a scrolling
+ * field: its whole buffer), trailing blanks dropped, and returns its
+ * length. A no-echo field's text, or one without a window, stands. A text
+ * longer than a character datatype allows is cut after E_FT0010. */
+int32_t FTfld_str(FLDHEAD *header, FLDVALUE *value, TDWINDOW *window);
+
+/* Empties the display text, keeping its length for ZRFTrfsRestoreFldStr. */
+void ZRFTefsEmptyFldStr(FLDVALUE *value);
+void ZRFTrfsRestoreFldStr(FLDVALUE *value);
+
+/* Copies `text` into the display text (up to its capacity); the count. */
+int32_t FTtxtmv(const char *text, FLDVALUE *value);
+
+/* Puts the cursor of a masked field on its first enterable position;
+ * `work` and `output` hold the window's columns and a NUL. */
+void ZRFTEmaskSetPos(FIELD *entry, TDWINDOW *window, FMT *format, int32_t kind, char *work, char *output);
+
+/* Adds a string at the cursor (a right-to-left field: from the last
+ * column, right to left); the window's text into `output` in reading
+ * order (room for its cells and a NUL). */
+int32_t FTaddstr(FRAME *form, int32_t fieldno, TDWINDOW *window, char *text);
+void FTwinstr(FRAME *form, int32_t fieldno, TDWINDOW *window, char *output);
+
 /* Rings the bell: the workstation's in workstation mode, and BEL sent to
  * the terminal at once. */
 void FTbell(void);
+
+/* Saves the message line (its first cell's attribute and its text);
+ * FTbotrst shows it again. */
+void FTbotsav(void);
+void FTbotrst(void);
+
+/* Forgets the form FTfldupd remembered when `window` is its window; the
+ * window remembered. */
+TDWINDOW *ZRFTrfuoResetFldUpdOpt(TDWINDOW *window);
+
+#define FT_INSERT_MAX 99   /* characters FTinsrtstr puts in front of a value */
+
+/* Puts `text` (at most FT_INSERT_MAX characters) at the logical start of
+ * a field's or cell's display text, and of its window when the form is
+ * FTiofrm; a right-to-left field takes it mirrored at the end. The
+ * workstation's result. */
+int32_t FTinsrtstr(FRAME *form, int32_t fieldno, int32_t list, int32_t unused, int32_t column,
+                   int32_t row, const char *text);
+
+/* Mirrors brackets in place: ( ), [ ], { } and < > exchanged. */
+void FTswapparens(char *text);
 
 /* ---- Scrolling fields ----
  * A scroll record (SCROLLFLD, "fe_forms.h") holds the buffer's first and
@@ -172,6 +265,9 @@ int32_t FTrnginit(FRAME *form);
 /* Empties every range of the form, keeping memory and saved values. */
 void FTrngxinit(FRAME *form);
 
+/* The check of a range text when its field is left: nonzero when valid. */
+int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *table, TDWINDOW *window);
+
 /* Leaves query ranges: the flag cleared and all range memory freed. */
 void FTrngend(FRAME *form);
 
@@ -291,6 +387,87 @@ void FTtltohd(TDWINDOW *window, RNGFLD *record);
  * a blank (+1). 0 when the window scrolled to a word, else 1. */
 int32_t FTrgskip(FRAME *form, int32_t fieldno, TDWINDOW *window, int32_t direction, int32_t found,
                  int32_t right_to_left);
+
+/* ---- The editing commands ----
+ * The commands of the field editor that change a field's text and cursor
+ * while the cursor stays in it, for the five kinds of field in this order:
+ * query ranges, scrolling, masked by a template, no-echo and plain, in
+ * either writing direction. The field editor's key loop reads a key
+ * (FTfieldkey), maps it to a command and hands it to FTeditcmd, whose
+ * answer says whether to read the next key, leave the field or report a
+ * code. */
+
+#define FT_NOECHO_SIZE 4096   /* the private text of a no-echo field, its NUL included */
+
+/* The editor's working state for the current field. */
+typedef struct FT_FIELD_EDIT {
+    FRAME *form;
+    FRS_EVCB *event;
+    TDWINDOW *window;               /* the field window */
+    FT_FLDATTR attributes;
+    char private_text[FT_NOECHO_SIZE];   /* what was typed into a no-echo field */
+    int32_t private_at;             /* its insertion point */
+    int32_t private_line;           /* the line and the characters on it */
+    int32_t private_count;
+    int32_t filled;                 /* 1 once a character landed in the last position, 2 on another */
+    int32_t bell_armed;             /* the field-full bell may ring */
+    int32_t changed;                /* the text changed since the change line was written */
+    int32_t remask;                 /* a masked field's cursor goes to its first enterable position */
+    int32_t template_end;           /* a numeric template's cursor stands past its last position */
+    int32_t local;                  /* commands are applied here (0: by the workstation) */
+} FT_FIELD_EDIT;
+
+/* What a command asks of the key loop. */
+#define FT_EDIT_STAY   0   /* read the next key */
+#define FT_EDIT_LEAVE  1   /* leave the field with `command`, the event code `event_code` */
+#define FT_EDIT_REPORT 2   /* return `code` to the display loop's caller */
+
+#define FT_EVENT_AUTO_TAB (-51)   /* the field was left because its last cell filled */
+
+typedef struct FT_EDIT_ANSWER {
+    int32_t action;       /* FT_EDIT_... */
+    int32_t command;      /* leaving: the traversal command */
+    int32_t event_code;   /* leaving: the event record's code */
+    int32_t mandatory;    /* leaving a mandatory field cleared from its start: its old text
+                             stays in the display text for the check */
+    int32_t code;         /* reporting: the activation code */
+} FT_EDIT_ANSWER;
+
+/* Starts editing field FTfldno of `form` in `window`: the attributes
+ * gathered, a no-echo field's text taken privately, the cursor at the
+ * field's logical start (a masked field: its first enterable position). */
+void FTeditfield(FT_FIELD_EDIT *state, FRAME *form, TDWINDOW *window, FRS_EVCB *event);
+
+/* Applies one forms command (-1 a typed character, from `key`) to the
+ * current field. */
+void FTeditcmd(FT_FIELD_EDIT *state, int32_t command, KEYSTROKE *key, FT_EDIT_ANSWER *answer);
+
+/* Reads the next key stroke for the current field; in a no-echo field the
+ * keys typed are kept out of the recovery file. */
+KEYSTROKE *FTfieldkey(FT_FIELD_EDIT *state);
+
+/* 1 while characters are inserted, 0 while they overstrike (the initial
+ * mode; command -35 switches). */
+int32_t FTinsmode(void);
+
+/* The graphics flag word (0x1: graphics are on the screen) and the hooks
+ * that clear and redraw them; installed by a graphics package. */
+#define FT_GT_ON_SCREEN 0x1
+typedef void (*FT_GRAPHICS_HOOK)(void);
+extern int16_t FTgtflg;
+extern FT_GRAPHICS_HOOK zrgtclrfunc;
+extern FT_GRAPHICS_HOOK zrgtreffunc;
+
+/* ---- Services of the editing commands ---- */
+
+/* Edits the field's text in the system editor. */
+void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *window);
+
+/* Runs an interactive shell. */
+void FTshell(void);
+
+/* Prints the screen. */
+void FTprnscr(int32_t flag);
 
 /* ---- Word motion ---- */
 
