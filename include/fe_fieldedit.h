@@ -450,24 +450,10 @@ KEYSTROKE *FTfieldkey(FT_FIELD_EDIT *state);
  * mode; command -35 switches). */
 int32_t FTinsmode(void);
 
-/* The graphics flag word (0x1: graphics are on the screen) and the hooks
- * that clear and redraw them; installed by a graphics package. */
-#define FT_GT_ON_SCREEN 0x1
-typedef void (*FT_GRAPHICS_HOOK)(void);
-extern int16_t FTgtflg;
-extern FT_GRAPHICS_HOOK zrgtclrfunc;
-extern FT_GRAPHICS_HOOK zrgtreffunc;
-
 /* ---- Services of the editing commands ---- */
 
 /* Edits the field's text in the system editor. */
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *window);
-
-/* Runs an interactive shell. */
-void FTshell(void);
-
-/* Prints the screen. */
-void FTprnscr(int32_t flag);
 
 /* ---- Word motion ---- */
 

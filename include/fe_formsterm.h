@@ -12,6 +12,7 @@
 #define FE_FORMSTERM_H
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include "fe_fieldedit.h"
 #include "fe_forms.h"
@@ -27,6 +28,7 @@ ZR_EXPORT_BEGIN
 
 /* ---- Messages of the forms terminal layer (facility 0x3D) ---- */
 
+#define E_FT000A_NO_GRAPHICS      0x3D000A   /* no graphics package to control (fatal) */
 #define E_FT0003_NO_FORM          0x3D0003   /* no form to build */
 #define E_FT0004_FIELD_WINDOW     0x3D0004   /* form, field: no window for the field */
 #define E_FT0005_DATA_WINDOW      0x3D0005   /* form, field: no window for its data */
@@ -35,8 +37,15 @@ ZR_EXPORT_BEGIN
 #define E_FT003C_NOT_DISPLAYED    0x3D003C   /* form: not on the display list (fatal) */
 #define E_FT003D_POPUP_WINDOW     0x3D003D   /* form: no window for the pop-up (fatal) */
 #define E_FT003E_POPUP_INSIDE     0x3D003E   /* form: no window inside its border (fatal) */
-#define E_FT000F_VALUE_TOO_LONG   0x103D000F /* the value does not fit its field */
-#define E_FT0011_KEY_FIND_OFF     0x103D0011 /* the word of ZR_FRS_KEYFIND that switches key find off */
+
+/* Plain texts. */
+#define FT_TEXT_CONTINUE_KEY      0x103D0001 /* the key that continues after an error */
+#define FT_TEXT_MORE_KEY          0x103D0002 /* the key that opens an error's long text */
+#define FT_TEXT_NO_MORE_KEY       0x103D0003 /* shown when no key opens it */
+#define FT_TEXT_VALUE_TOO_LONG    0x103D000F /* the value does not fit its field */
+#define FT_TEXT_KEY_FIND_OFF      0x103D0011 /* the word of ZR_FRS_KEYFIND that switches key find off */
+#define FT_TEXT_HINT_KEY          0x10A1001E /* the word before the continue key */
+#define FT_TEXT_PRESS_RETURN      0x10A10080 /* the key prompt of boxes */
 
 /* ---- The form-layer hooks ---- */
 
@@ -47,7 +56,6 @@ typedef FLDVALUE *(*FT_GETVAL_HOOK)(FIELD *entry);
  * row, *dependents changed; 1 valid, 0 not. */
 typedef int32_t (*FT_VALFLD_HOOK)(FRAME *form, int32_t fieldno, int32_t table, int32_t column,
                                   int32_t row, int32_t *changed);
-typedef void (*FT_DMPMSG_HOOK)(const char *format, ...);
 typedef void (*FT_DMPCUR_HOOK)(void);
 /* form, field number, list mode, table flag, column, row; 1 or 0. */
 typedef int32_t (*FT_FIELDVAL_HOOK)(FRAME *form, int32_t fieldno, int32_t list, int32_t table,
@@ -60,15 +68,14 @@ typedef int32_t (*FT_GOTOCHK_HOOK)(FRAME *form, FRS_EVCB *event);
 typedef int32_t (*FT_LASTDSROW_HOOK)(void *table_run);
 typedef int32_t (*FT_DSRECORDS_HOOK)(void *table_run);
 
-/* The terminal layer's copies of the hook table (FTgeterr, slot 4, is
- * declared in "fe_keys.h"); null until FTprocinit. The range check (slot
+/* The terminal layer's copies of the hook table (FTgeterr, slot 4, and
+ * FTdmpmsg, slot 7, are declared in "fe_keys.h"); null until FTprocinit. The range check (slot
  * 5) is kept as handed over; its caller gives it its type. */
 extern FT_GETHDR_HOOK FTgethdr;
 extern FT_GETTYPE_HOOK FTgettype;
 extern FT_GETVAL_HOOK FTgetval;
 extern FT_PROC FTrngchk;
 extern FT_VALFLD_HOOK FTvalfld;
-extern FT_DMPMSG_HOOK FTdmpmsg;
 extern FT_DMPCUR_HOOK FTdmpcur;
 extern FT_FIELDVAL_HOOK FTfieldval;
 extern FT_SQLEXEC_HOOK FTsqlexec;
@@ -78,9 +85,6 @@ extern FT_INVALIDALLAGGS_HOOK ZRFTiaaInvalidAllAggs;
 extern FT_GOTOCHK_HOOK ZRFTgtcGoToChk;
 extern FT_LASTDSROW_HOOK ZRFTldrLastDsRow;
 extern FT_DSRECORDS_HOOK ZRFTdsrDSRecords;
-
-/* The memory tag of the key labels, set by FTprocinit. */
-extern int32_t ZRFTltLabelTag;
 
 /* Copies the sixteen slots of `table` into the hook variables in slot
  * order and takes a fresh memory tag for the key labels. */
@@ -265,9 +269,6 @@ void FTsetvalidate(int32_t which, int32_t value);
 void ZRFTstlSetTolmexLayout(FT_LAYOUT_CALLBACK callback);
 void FTfrprint(int32_t flag);           /* tdprform */
 
-/* Builds the key map at start-up. */
-void FKinit_keys(void);
-
 /* ---- The display list ---- */
 
 /* One form on the screen, from the oldest (bottom) to the newest (top). */
@@ -354,6 +355,85 @@ void FTmessage(const char *format, int32_t bell, int32_t wait, ...)
 void FTwinerr(const char *message, int32_t wait, ...);
 void FTswinerr(const char *message, int32_t wait, ...);
 void FTwerr(const char *message, int32_t wait, int32_t silent, ...);
+
+/* What the pop-up and prompt routines are given of the display loop: the
+ * event code and the forms event record (null: the terminal layer's). */
+typedef struct FT_EVENT_HOLDER {
+    int32_t code;
+    FRS_EVCB *event;
+} FT_EVENT_HOLDER;
+
+/* A forms error on the message line in reverse video with a key hint; the
+ * letter "h" (or the key of frs key 1) opens the long text in a pop-up
+ * box. 0, or the pop-up's result. */
+int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER *holder);
+/* A boxed, wrapped message over the form at 1-based (line, column) (0: the
+ * default place) of height x width (0: automatic), waiting for Return
+ * unless `no_wait`; the screen under it is put back. `trace` writes it to
+ * the dump files as an error's long text. 0, or 1 when no box can be made. */
+int32_t ZRFTpumPopUpMessage(const char *text, int32_t no_wait, int32_t line, int32_t column,
+                            int32_t height, int32_t width, FT_EVENT_HOLDER *holder, int32_t trace);
+/* The same box with an answer line; the answer (at most ZRCOLS - 3
+ * characters) into `answer`, which holds ZRCOLS bytes. 0, or 1. */
+int32_t ZRFTpupPopUpPrompt(const char *text, int32_t line, int32_t column, int32_t height,
+                           int32_t width, int32_t echo, FT_EVENT_HOLDER *holder, char *answer);
+/* Both with the geometry (line, column, height, width) of the statement,
+ * the message line cleared first. */
+void ZRFTpmsg(const char *text, const int32_t *geometry, FT_EVENT_HOLDER *holder);
+void ZRFTpprompt(const char *text, int32_t echo, const int32_t *geometry, FT_EVENT_HOLDER *holder,
+                 char *answer);
+/* The seven-line error box of the error files, until Return, newline or a
+ * blank. 0. */
+int32_t FTerror(const char *text);
+/* The screen image under `box` into the cells of `save`. */
+void ZRFTsuSaveUnder(TDWINDOW *box, TDWINDOW *save);
+
+/* ---- The input line ---- */
+
+/* The screen-dump file, set by FTdmpsp; null when none. */
+extern FILE *FTdumpfile;
+
+/* Reads a line typed in `window` (null: the message line) after `prompt`:
+ * mode 0 a menu response, 1 a prompt's answer; with echo 0 what is typed
+ * is not shown. The answer, in a buffer of the layer that the next call
+ * reuses; null only in workstation mode. */
+char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo, FRS_EVCB *event);
+void FTinpreset(TDWINDOW *window, int32_t echo);
+/* The window whose rectangle is "the prompt" for locator clicks. */
+void ZRFTsplSetPromptLoc(TDWINDOW *window);
+void ZRFTpldPromptLocDecode(KEYSTROKE *keystroke, FRS_EVCB *event);
+/* The prompt on the message line, the answer into `answer` (260 bytes):
+ * 1 when it is not empty. */
+int32_t FTprmthdlr(const char *prompt, char *answer, int32_t echo, FRS_EVCB *event);
+
+/* A counted answer buffer: a 16-bit length and the characters, and its
+ * capacity in bytes. */
+typedef struct FT_COUNTED {
+    char *text;
+    int32_t capacity;
+} FT_COUNTED;
+/* A prompt on the message line, its answer (at most 259 characters, and
+ * what fits the buffer) into `result`; FTneprompt does not show it. 1
+ * when the answer is not empty. */
+int32_t FTprompt(const char *prompt, FT_COUNTED *result, FT_EVENT_HOLDER *holder);
+int32_t FTneprompt(const char *prompt, FT_COUNTED *result, FT_EVENT_HOLDER *holder);
+
+/* Runs the shell for the user; prints the screen. */
+void FTshell(void);
+void FTprnscr(int32_t flag);
+
+/* ---- Graphics hooks of an outside graphics package (none by default) ---- */
+
+extern int16_t FTgtflg;   /* 0x1 graphics drawn, 0x2 graphics edit mode, 0x4 refresh pending */
+extern void (*zrgtclrfunc)(void);
+extern void (*zrgtreffunc)(void);
+extern int32_t (*zrgtctlfunc)(int32_t a, int32_t b);
+extern void (*zrgtsupdfunc)(int32_t on);
+extern int32_t (*zrgtmreffunc)(void);
+extern void (*zrgtslimfunc)(int32_t limit);
+extern int32_t (*zrgteditfunc)(void *control);
+/* Calls the graphics control hook; without one, a fatal system error. */
+int32_t FTgtctl(int32_t a, int32_t b);
 
 /* The driver's attribute byte of a field's display flags. */
 int32_t FTattrxlate(int32_t flags);

@@ -54,12 +54,28 @@ ZR_EXPORT_BEGIN
 #define E_OO001B_TOO_MANY_ROWS       0x87001B  /* table or class name, id text */
 #define E_OO001C_TOO_FEW_ROWS        0x87001C  /* table or class name, id text */
 #define E_OO001D_TEMPORARY_REMARK    0x87001D  /* object id; a long remark of a temporary id */
+#define E_OO001E_METHOD_DEFINED      0x87001E  /* selector, class name; the class has the method */
+#define E_OO001F_NO_COPY_MEMORY      0x87001F  /* class name; no memory for a copy */
 #define E_OO0020_NO_METHOD           0x870020  /* class name, object name, selector */
 #define E_OO0021_SUBCLASS_RESPONSIBILITY 0x870021 /* selector; the class must answer it */
+#define E_OO0022_DESTROY_REFUSED     0x870022  /* class name, object id, object name, reference
+                                                  (a detail reference: its connector); related
+                                                  objects exist */
+#define E_OO0023_ENCODE_DATATYPE     0x870023  /* datatype; the writer of encoded text does not
+                                                  know it */
+#define E_OO002C_NAME_OF_OTHER       0x87002C  /* class name, name; another user's object has it */
+#define E_OO002D_ASK_SAVE_AS_OWN     0x87002D  /* name; the question after E_OO002C */
+#define E_OO002E_NAME_OF_OWN         0x87002E  /* class name, name; the user's own object has it */
+#define E_OO002F_ASK_REPLACE         0x87002F  /* the question after E_OO002E */
+#define E_OO003A_REFERENCE_NAMED     0x87003A  /* name, master class name; another reference of
+                                                  the master has the name */
+#define E_OO003B_REFERENCE_COLUMN    0x87003B  /* name, master class name; a column of the
+                                                  master's table has the name */
 #define E_OO003C_NO_RECEIVER         0x87003C  /* selector; the receiver could not be found */
 #define E_OO003E_ID_ROWS             0x87003E  /* zr_id did not give one row (fatal) */
 #define E_OO0042_NOT_FOUND           0x870042  /* an object, or detail rows, not found */
 #define E_OO0044_REFERENCE_NOT_FETCHED 0x870044 /* reference id; its collection is not loaded */
+#define E_OO0051_NOT_ENCODED_TEXT    0x870051  /* the text to decode does not begin with "V" */
 #define E_OO0052_NOT_BUILT           0x870052  /* routine name; not built yet */
 #define E_OO0053_STATIC_REFUSED      0x870053  /* object id; a static record's id is taken or
                                                   lies in the temporary range */
@@ -67,6 +83,7 @@ ZR_EXPORT_BEGIN
                                                   OO_MAX_LEVEL_ATTRIBUTES in one level */
 #define E_OO0055_NO_IDS              0x870055  /* table, error number; no block of ids could
                                                   be reserved (fatal) */
+#define E_OO0056_BAD_ENCODED_TEXT    0x870056  /* what cannot be read; the decode gives 0 */
 
 #define OO_DBA_TEXT       0x10870001   /* shown instead of the owner for the DBA's objects */
 #define OO_JOINDEF_NAME   0x10870010   /* names of the tools' classes 1002 .. 2201 */
@@ -411,7 +428,85 @@ int32_t OOwr_seqText(int32_t id, const char *text, const char *table, const char
  * error number of the last statement. */
 int32_t putstatus(OO_OBJECT *record, OO_METHOD *method);
 
+/* ---- The print sink ----------------------------------------------------------------
+ * The printing methods and the writer of encoded text hand printf-style
+ * pieces to one process-wide sink: a file (standard output at first), in
+ * which every piece ends with a newline, or a growing buffer, in which the
+ * pieces join. */
+
+/* Formats one piece and hands it to the current writer. */
+void P(const char *format, ...) __attribute__((format(printf, 1, 2)));
+/* Starts buffer output: a buffer of `size` bytes (at least 2048) under
+ * `tag`, empty; *where holds its address and follows it whenever it grows
+ * (doubled, the old one left to its tag, once fewer than 1024 bytes remain
+ * or before a piece that does not fit). No memory ends the process. */
+void Psetbuf(uint32_t size, FE_TAG tag, char **where);
+/* Starts file output on stdout or stderr, or on the file of that name
+ * (opened for writing; one that cannot be opened leaves the stream as it
+ * was). A file the sink opened stays open. */
+void Psetfile(const void *stream_or_name);
+/* The two writers: a piece and a newline onto the stream, flushed; a piece
+ * appended to the buffer (nothing without one). */
+void Pfile(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void Pbuf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+/* ---- Encoded-object text ------------------------------------------------------------
+ * An object and the objects it refers to as one text: "V60", a newline,
+ * then entries "*id{values}", each class level's values followed by ";"
+ * and the levels below the starting one marked by "/". The reader takes
+ * strings shorter than OO_ENCODED_STRING_LIMIT, lists of at most
+ * OO_ENCODED_LIST_LIMIT elements, OO_RELOCATION_LIMIT relocated ids and no
+ * more values than the record has fields; anything beyond, or text it
+ * cannot read, fails the decode with E_OO0056. */
+
+#define OO_ENCODED_STRING_LIMIT 19900
+#define OO_ENCODED_LIST_LIMIT   1000
+#define OO_RELOCATION_LIMIT     200
+#define OO_RELOCATE_ABOVE       10000   /* with relocation, ids above it are replaced */
+/* The room zrooValueDecode may fill: a double aligned up to 8 bytes. */
+#define OO_DECODE_FIELD_SIZE    16
+
+/* Writes the values of the class levels of the record from the class up
+ * (through the print sink), those below `level` first marked by "/": the
+ * logical offset after the class's fields. */
+int32_t OBencAtts(OO_OBJECT *record, int32_t class_id, int32_t level);
+/* Reads one value at *position (blanks skipped; moved past it) into
+ * `field`, which holds OO_DECODE_FIELD_SIZE bytes: an int32_t for "I",
+ * "O", "N", "U" and a list (a new collection's id, 0 for an empty one), a
+ * char * (a copy from ZRSTalloc, or null) for a string, a double at the
+ * field's address aligned up to 4 bytes for "F". The bytes filled (4,
+ * sizeof(char *), or 8 and the alignment; 0 for "/" and ";"), or -1 after
+ * E_OO0056. Ids of "O" below -1, or above OO_RELOCATE_ABOVE with
+ * `relocate`, are relocated. */
+int32_t zrooValueDecode(const char **position, void *field, int32_t relocate);
+/* The number of kind 'F', 'O', 'I' or 'V' written from `start` up to `end`
+ * into `field` as zrooValueDecode does: the bytes filled, or -1 after
+ * E_OO0056 for text that is no number (a 'V' header's is not checked). */
+int32_t zrooNumDecode(int32_t kind, const char *start, const char *end, int32_t relocate, void *field);
+/* Empties the relocation map. */
+void relocInit(void);
+/* The new id of `old` in the relocation map, a new temporary id recorded
+ * the first time; -1 and 0 as they are; 0 after E_OO0056 when the map
+ * holds OO_RELOCATION_LIMIT ids already. */
+int32_t relocId(int32_t old);
+/* The width of zr_encodings.encode_estring as the server describes it
+ * (asked until an answer came, then kept), or 0. */
+int32_t ZROOencodedSize(void);
+
 /* ---- Records of the root methods ---------------------------------------------------- */
+
+/* Prints the fields of the record's class levels from the class up as
+ * lines of an initialiser through the print sink: the class's logical
+ * instance size. */
+int32_t OBprAtts(OO_OBJECT *record, int32_t class_id);
+/* The reference rules of the record's class level (not of its super
+ * classes) when it is destroyed: 1 when no reference that refuses (-1)
+ * has related objects (else 0 after E_OO0022); 1 when the details of the
+ * references that clear (0) were cleared and written and the related
+ * objects of those that cascade (1) destroyed (under their own rules),
+ * else 0. A master's detail collection not fetched yet is fetched. */
+int32_t destroyRestrict(OO_OBJECT *record);
+int32_t destroyCascade(OO_OBJECT *record);
 
 /* Gives the record its class's super class (returns it), or null when the
  * class has none; a null record or class 0 is returned as it is. */
@@ -496,8 +591,19 @@ intptr_t MinitDb(OO_OBJECT *self, OO_WORDS);
 intptr_t REinit(OO_OBJECT *self, OO_WORDS);
 intptr_t REinitDb(OO_OBJECT *self, OO_WORDS);
 
-/* Methods of Encoding ("init" and "initDb", "fetch", "ZRflushAll",
- * "decode", "destroy", "readfile", "writefile") and Object's "encode". */
+/* Methods of Encoding: "init" and "initDb" (a1 the encoded object's id, a2
+ * not 0 when its rows exist, a3 the text, kept as a copy: the id),
+ * "fetch" (the text of the rows of encode_object, its pieces joined as
+ * stored: the id, or 0 after a failed statement), "ZRflushAll" (the rows
+ * replaced by the text in pieces of ZROOencodedSize() characters, in a
+ * front-end transaction unless one is open: the id, or 0 with nothing
+ * stored), "decode" (a1 not 0 to relocate ids above OO_RELOCATE_ABOVE too:
+ * the first object's id, or 0 after E_OO0051 or E_OO0056), "destroy" (the
+ * rows: the id), "readfile" (a class method; a1 a file name: a new
+ * Encoding of the whole file, not stored, or 0), "writefile" (a1 a file
+ * name: the status of writing the text and a newline, or of the open).
+ * Object's "encode" (a1 the starting level, a2 not 0 for the header
+ * first) writes the entry through the print sink: the id. */
 intptr_t ENinit(OO_OBJECT *self, OO_WORDS);
 intptr_t ENfetch(OO_OBJECT *self, OO_WORDS);
 intptr_t ENflush(OO_OBJECT *self, OO_WORDS);
@@ -507,8 +613,19 @@ intptr_t ENreadfile(OO_OBJECT *self, OO_WORDS);
 intptr_t ENwritefile(OO_OBJECT *self, OO_WORDS);
 intptr_t OBencode(OO_OBJECT *self, OO_WORDS);
 
-/* Further methods of Object: "copy", "copyId", "destroy", "print",
- * "rename", "setRefNull", "time", "authorized", "confirmName". */
+/* Further methods of Object: "copy" (a copy with a new permanent id and
+ * no row, its strings its own: the id or 0), "copyId" (the copy's record,
+ * still under the receiver's id, or null after E_OO001F), "destroy" (a1
+ * not 0 to apply no reference rule; the rules of every level first, then
+ * the rows of every level with a table, most derived first, and the long
+ * remark: 1, or 0), "print" (to standard output), "rename" (a1 the name,
+ * written at once: the old name, or 0 with the old name kept), "setRefNull"
+ * (a1 a reference: the receiver's field of its master cleared and its
+ * level written), "time" (a1 a selector, a2 to a11 its words: its answer,
+ * the server's counters logged in zrperform and printed), "authorized" (1
+ * when the user owns the receiver), "confirmName" (a1 a name, a2 not 0 for
+ * no check: -1 for no check, 0 when the save must not go on, else the id
+ * to save under: the receiver's, or a copy's for a stored receiver). */
 intptr_t OBcopy(OO_OBJECT *self, OO_WORDS);
 intptr_t OBcopyId(OO_OBJECT *self, OO_WORDS);
 intptr_t OBdestroy(OO_OBJECT *self, OO_WORDS);
@@ -518,6 +635,11 @@ intptr_t OBsetRefNull(OO_OBJECT *self, OO_WORDS);
 intptr_t OBtime(OO_OBJECT *self, OO_WORDS);
 intptr_t zrobAuthorized(OO_OBJECT *self, OO_WORDS);
 intptr_t zrobCheckName(OO_OBJECT *self, OO_WORDS);
+intptr_t zrobConfirmName(OO_OBJECT *self, OO_WORDS);
+
+/* Makes "confirmName" ask the user about a name another object has (until
+ * the process ends), instead of refusing it. */
+void zrooInteractive(void);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -31,10 +31,15 @@ int32_t ZRQWcClose(const char *text);
 
 /* Starts the workstation protocol when the terminal has qw: 0 when there
  * is nothing to do, 1 when the hand-shake failed (here: always, for a
- * terminal with qw, since there is no workstation program). Suspend and
+ * terminal with qw, since there is no workstation program; standard error
+ * says why). Suspend and
  * resume around a program run from the forms. */
 int32_t ZRQWiInit(int32_t qw);
 int32_t ZRQWsqwSuspendQW(void);
+/* Hands the workstation the key maps' tables and their sizes once they
+ * are loaded: 0, or 1 when their copies cannot be kept. */
+int32_t ZRQWkmiKeyMapInit(KEYMAPENT *keys, int32_t key_count, KEYMAPENT *frs_keys, int32_t frs_count,
+                          int16_t *operations, int32_t operation_count, unsigned char *flags);
 int32_t ZRQWrqwResumeQW(void);
 
 /* Forms on the workstation: a form newly shown, the shown or hidden state
@@ -48,6 +53,27 @@ int32_t ZRQWsaSetAttr(FRAME *form, int32_t fieldno, int32_t list, int32_t column
 int32_t ZRQWdfDelForm(FRAME *form);
 int32_t ZRQWrRefresh(void);
 int32_t ZRQWtvTblVis(FRAME *form, int32_t fieldno, int32_t list, int32_t visible);
+
+/* The key maps' tables on the workstation, by letter: FK_TABLE_KEYS
+ * (keymap), FK_TABLE_FRSKEYS (frsoper), FK_TABLE_OPERATIONS (froperation
+ * and fropflg). ZRQWsmeSetMapEntry sends an entry that changed (the
+ * result of the send, 0 when nothing was sent); ZRQWrmeRstMapEntry
+ * defers one, to be sent before the next; ZRQWcmtClearMapTbl clears the
+ * frs-key table. Here nothing is sent and each gives 0. */
+#define FK_TABLE_KEYS       'k'
+#define FK_TABLE_FRSKEYS    's'
+#define FK_TABLE_OPERATIONS 'o'
+int32_t ZRQWsmeSetMapEntry(char letter, int32_t index);
+int32_t ZRQWrmeRstMapEntry(char letter, int32_t index);
+int32_t ZRQWcmtClearMapTbl(char letter);
+
+/* Gives a key-map file name of the form "qws00..." the workstation's
+ * terminal number in place of "00". Always 0; here the name stays. */
+int32_t ZRQWkfnKeyFileName(char *name);
+
+/* Flashes a text on the workstation; the function-key mode. Here 0. */
+int32_t ZRQWfmFlashMsg(const char *text, int32_t flag);
+int32_t ZRQWfkmFKMode(int32_t mode);
 
 /* Editing in fields: the workstation's bell, a field shown from its start
  * after a failed check, a field's value shown again, the saved query

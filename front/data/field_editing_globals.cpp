@@ -1,7 +1,7 @@
 // The field editor's globals: the display pass's current field number,
 // the current field's range record, the memory tag under which range
-// buffers grow, the scroll routines' debug switch, and the graphics
-// package's flag word and hooks; read and written by libformsrt.
+// buffers grow and the scroll routines' debug switch; read and written by
+// libformsrt.
 #include "fe_fieldedit.h"
 
 extern "C" {
@@ -10,8 +10,5 @@ int32_t FTfldno = 0;
 RNGFLD *rgfptr = nullptr;
 int32_t FTrngtag = 0;
 int32_t ZRFTdsi = 0;
-int16_t FTgtflg = 0;
-FT_GRAPHICS_HOOK zrgtclrfunc = nullptr;
-FT_GRAPHICS_HOOK zrgtreffunc = nullptr;
 
 }

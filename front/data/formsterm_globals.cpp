@@ -12,7 +12,6 @@ FT_GETTYPE_HOOK FTgettype = nullptr;
 FT_GETVAL_HOOK FTgetval = nullptr;
 FT_PROC FTrngchk = nullptr;
 FT_VALFLD_HOOK FTvalfld = nullptr;
-FT_DMPMSG_HOOK FTdmpmsg = nullptr;
 FT_DMPCUR_HOOK FTdmpcur = nullptr;
 FT_FIELDVAL_HOOK FTfieldval = nullptr;
 FT_SQLEXEC_HOOK FTsqlexec = nullptr;
@@ -22,7 +21,6 @@ FT_INVALIDALLAGGS_HOOK ZRFTiaaInvalidAllAggs = nullptr;
 FT_GOTOCHK_HOOK ZRFTgtcGoToChk = nullptr;
 FT_LASTDSROW_HOOK ZRFTldrLastDsRow = nullptr;
 FT_DSRECORDS_HOOK ZRFTdsrDSRecords = nullptr;
-int32_t ZRFTltLabelTag = 0;
 
 TDWINDOW *FTfullwin = nullptr;
 TDWINDOW *FTcurwin = nullptr;
@@ -42,6 +40,16 @@ int32_t ftvalanymenu = 0;
 int32_t ftvalfrskey = 0;
 int32_t ftactnext = 1;
 int32_t ftactprev = 0;
+
+FILE *FTdumpfile = nullptr;
+int16_t FTgtflg = 0;
+void (*zrgtclrfunc)(void) = nullptr;
+void (*zrgtreffunc)(void) = nullptr;
+int32_t (*zrgtctlfunc)(int32_t, int32_t) = nullptr;
+void (*zrgtsupdfunc)(int32_t) = nullptr;
+int32_t (*zrgtmreffunc)(void) = nullptr;
+void (*zrgtslimfunc)(int32_t) = nullptr;
+int32_t (*zrgteditfunc)(void *) = nullptr;
 
 int32_t samefrm = 0;
 FRAME *FTiofrm = nullptr;

@@ -572,11 +572,9 @@ void FTredraw(FRAME *form, int32_t, int32_t fieldno, int32_t whole)
 void FTmarkfield(FRAME *form, int32_t fieldno, int32_t list, int32_t, int32_t column, int32_t)
 {
     TDWINDOW *window = ZRFTwffWindowForForm(form, 1);
-    FIELD **fields = list == 1 ? form->frfld : form->frnsfld;
-    const int32_t count = list == 1 ? form->frfldno : form->frnsno;
-    if (window == nullptr || fieldno < 0 || fieldno >= count || fields[fieldno] == nullptr)
+    FIELD *entry = formsterm::field_of(form, fieldno, list);
+    if (window == nullptr || entry == nullptr)
         return;
-    FIELD *entry = fields[fieldno];
     TDWINDOW *area = nullptr;
     if (entry->fltag == FD_TABLE && column == -1) {
         const FLDHEAD *header = &entry->fld_var.fltblfld->tfhdr;
@@ -588,21 +586,22 @@ void FTmarkfield(FRAME *form, int32_t fieldno, int32_t list, int32_t, int32_t co
     if (area != nullptr) {
         FTutilwin = area;
         TDtouchwin(area);
+        formsterm::mark_in_window(area, window);
     }
 }
 
 void FTtfinvis(FRAME *form, int32_t fieldno, int32_t list)
 {
-    FIELD **fields = list == 1 ? form->frfld : form->frnsfld;
-    const int32_t count = list == 1 ? form->frfldno : form->frnsno;
-    if (fieldno < 0 || fieldno >= count || fields[fieldno] == nullptr || fields[fieldno]->fltag != FD_TABLE)
+    const TABLEFLD *table = formsterm::table_of(form, fieldno, list);
+    if (table == nullptr)
         return;
-    const FLDHEAD *header = &fields[fieldno]->fld_var.fltblfld->tfhdr;
+    const FLDHEAD *header = &table->tfhdr;
     TDWINDOW *area = TDsubwin(FTwin, header->flmaxy, header->flmaxx, FTwin->begin_row + header->flposy,
                               FTwin->begin_column + header->flposx, FTutilwin);
     if (area != nullptr) {
         FTutilwin = area;
         TDerase(area);
+        formsterm::mark_in_window(area, FTwin);
     }
     TDrefresh(FTwin);
     ZRQWtvTblVis(form, fieldno, list, 0);
@@ -610,15 +609,14 @@ void FTtfinvis(FRAME *form, int32_t fieldno, int32_t list)
 
 void FTtfvis(FRAME *form, int32_t fieldno, int32_t list)
 {
-    FIELD **fields = list == 1 ? form->frfld : form->frnsfld;
-    const int32_t count = list == 1 ? form->frfldno : form->frnsno;
-    if (fieldno < 0 || fieldno >= count || fields[fieldno] == nullptr || fields[fieldno]->fltag != FD_TABLE)
+    TABLEFLD *table = formsterm::table_of(form, fieldno, list);
+    if (table == nullptr)
         return;
     ZRQWtvTblVis(form, fieldno, list, 1);
     const int32_t kept = samefrm;
     samefrm = 0;
     formsterm::build_state() = {};
-    FTtblbld(form, fields[fieldno]->fld_var.fltblfld, 0, FTwin, 0);
+    FTtblbld(form, table, 0, FTwin, 0);
     samefrm = kept;
     TDboxfix(FTwin);
     TDtouchwin(FTwin);

@@ -153,6 +153,8 @@ Outcome duplicate(FT_FIELD_EDIT &state, FT_EDIT_ANSWER &answer)
 
 namespace {
 
+constexpr int16_t graphics_on_screen = 0x1;   // FTgtflg: graphics are drawn on the screen
+
 Outcome system_editor(FT_FIELD_EDIT &state)
 {
     const Kind kind = kind_of(state);
@@ -178,13 +180,13 @@ Outcome system_editor(FT_FIELD_EDIT &state)
 
 Outcome redraw()
 {
-    if ((FTgtflg & FT_GT_ON_SCREEN) != 0 && zrgtclrfunc != nullptr)
+    if ((FTgtflg & graphics_on_screen) != 0 && zrgtclrfunc != nullptr)
         zrgtclrfunc();
     if (ZRcurscr != nullptr) {
         ZRcurscr->clear = 1;
         TDrefresh(ZRcurscr);
     }
-    if ((FTgtflg & FT_GT_ON_SCREEN) != 0 && zrgtreffunc != nullptr)
+    if ((FTgtflg & graphics_on_screen) != 0 && zrgtreffunc != nullptr)
         zrgtreffunc();
     if (ZRQWiqIsQws() != 0)
         ZRQWrRefresh();

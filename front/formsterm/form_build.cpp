@@ -57,6 +57,40 @@ int32_t draw_value(TDWINDOW *window, const FLDHEAD *header, FLDVALUE *value, int
     return length > 0 ? TDxaddstr(window, length, text) : 0;
 }
 
+void mark_in_window(const TDWINDOW *part, TDWINDOW *window)
+{
+    if (part == nullptr || window == nullptr || part == window)
+        return;
+    const int32_t rows = part->begin_row - window->begin_row;
+    const int32_t columns = part->begin_column - window->begin_column;
+    for (int32_t r = 0; r < part->lines; ++r) {
+        const int32_t row = rows + r;
+        if (part->first_changed[r] < 0 || row < 0 || row >= window->lines)
+            continue;
+        const int32_t first = std::max(0, part->first_changed[r] + columns);
+        const int32_t last = std::min(window->columns - 1, part->last_changed[r] + columns);
+        if (first > last)
+            continue;
+        int32_t &from = window->first_changed[row];
+        int32_t &to = window->last_changed[row];
+        from = from < 0 ? first : std::min(from, first);
+        to = std::max(to, last);
+    }
+}
+
+FIELD *field_of(FRAME *form, int32_t fieldno, int32_t list)
+{
+    FIELD **fields = list == 1 ? form->frfld : form->frnsfld;
+    const int32_t count = list == 1 ? form->frfldno : form->frnsno;
+    return fieldno >= 0 && fieldno < count ? fields[fieldno] : nullptr;
+}
+
+TABLEFLD *table_of(FRAME *form, int32_t fieldno, int32_t list)
+{
+    FIELD *entry = field_of(form, fieldno, list);
+    return entry != nullptr && entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr;
+}
+
 void report_window(int32_t message, const FRAME *form, const char *name)
 {
     ZRUGfer(stderr, message, UG_ERR_ERROR, 2, form->frname, name);
@@ -126,7 +160,7 @@ void announce_hotspot(FRAME *form, int32_t index, int32_t line, int32_t column, 
 {
     char report[TD_HOTSPOT_REPORT_SIZE];
     ZRTDhsHotspotString(index, report);
-    ZRTDhotspot(column, line, width, height, report, 1);
+    ZRTDhotspot(line, column, line + height - 1, column + width - 1, report, 1);
     if (build_state().map_active)
         ZRFTrfoRegFormObj(form, FT_LOC_TRIM, line, column, height, width, index, 0, 0);
 }
@@ -237,6 +271,7 @@ int32_t build_field(FRAME *form, SIMPLEFLD *field, TDWINDOW *window, int32_t lay
         TDsetattr(FTcurwin, header->fldflags & kDisplayAttributes);
     if (!has(header->fldflags, FD_FLD_NO_ECHO) && layout_only == 0)
         formsterm::draw_value(FTcurwin, header, value, lines, type->fldataln);
+    formsterm::mark_in_window(FTcurwin, window);
     return 1;
 }
 
@@ -378,8 +413,9 @@ int32_t FTstr_fld(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value, FRAME *fo
     if (FTutilwin == nullptr)
         return 0;
     const int32_t overflow = formsterm::draw_value(FTutilwin, header, value, lines, type->fldataln);
+    formsterm::mark_in_window(FTutilwin, window);
     if (overflow != 0 && count > int64_t{lines} * type->fldataln && !scrolling) {
-        FTwinerr(ERget(E_FT000F_VALUE_TOO_LONG), 0, header);
+        FTwinerr(ERget(FT_TEXT_VALUE_TOO_LONG), 0, header);
         return 0;
     }
     return 1;
@@ -391,11 +427,9 @@ void FTsetda(FRAME *form, int32_t fieldno, int32_t list, int32_t, int32_t column
     TDWINDOW *window = ZRFTwffWindowForForm(form, 0);
     if (window == nullptr)
         return;
-    FIELD **fields = list == 1 ? form->frfld : form->frnsfld;
-    const int32_t count = list == 1 ? form->frfldno : form->frnsno;
-    if (fieldno < 0 || fieldno >= count || fields[fieldno] == nullptr)
+    FIELD *entry = formsterm::field_of(form, fieldno, list);
+    if (entry == nullptr)
         return;
-    FIELD *entry = fields[fieldno];
     TABLEFLD *table = entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr;
     int32_t kept_column = 0;
     int32_t kept_row = 0;
@@ -428,6 +462,7 @@ void FTsetda(FRAME *form, int32_t fieldno, int32_t list, int32_t, int32_t column
             else
                 TDersda(area);
             TDtouchwin(area);
+            formsterm::mark_in_window(area, window);
             ZRQWsaSetAttr(form, fieldno, list, column, row, attributes & kDisplayAttributes);
         }
     }

@@ -32,6 +32,17 @@ int32_t data_lines(const FLDTYPEINFO *type);
 int32_t draw_value(TDWINDOW *window, const FLDHEAD *header, FLDVALUE *value, int32_t lines,
                    int32_t columns);
 
+// Marks in `window` the cells that changed in its sub-window `part`, so
+// that a refresh of the window sends them.
+void mark_in_window(const TDWINDOW *part, TDWINDOW *window);
+
+// Field `fieldno` of the updatable fields (list 1) or the display-only
+// ones (any other list), or null when there is none.
+FIELD *field_of(FRAME *form, int32_t fieldno, int32_t list);
+
+// The table field of `fieldno` of a list, or null when it is not one.
+TABLEFLD *table_of(FRAME *form, int32_t fieldno, int32_t list);
+
 // Tells standard error that a window of form `form` for `name` cannot be
 // made.
 void report_window(int32_t message, const FRAME *form, const char *name);

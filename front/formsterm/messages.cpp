@@ -4,6 +4,7 @@
 // is written to the dump files too.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,32 @@
 #include "fe_screen.h"
 #include "fe_terminal.h"
 #include "fe_formsterm.h"
+#include "message_line.h"
+
+namespace formsterm {
+
+SavedMessageLine save_message_line()
+{
+    SavedMessageLine saved;
+    saved.attribute = TDsaveLast(saved.text);
+    return saved;
+}
+
+void restore_message_line(const SavedMessageLine &saved)
+{
+    TDWINDOW *line = ZRstdmsg;
+    if (line == nullptr)
+        return;
+    TDerase(line);
+    std::string text(saved.text, strnlen(saved.text, static_cast<std::size_t>(line->columns)));
+    TDmvstrwadd(line, 0, 0, text.data());
+    TDhilite(line, 0, ZRTDAllocSize, saved.attribute);
+    TDtouchwin(line);
+    TDmove(line, 0, 0);
+    TDrefresh(line);
+}
+
+}  // namespace formsterm
 
 namespace {
 
@@ -81,16 +108,11 @@ void FTwerr(const char *message, int32_t wait, int32_t silent, ...)
 {
     const char *shown = message != nullptr ? message : "";
     ZRTDdsmenus();
-    char saved[TD_SAVE_ROW_SIZE];
-    const int32_t attribute = TDsaveLast(saved);
+    const formsterm::SavedMessageLine saved = formsterm::save_message_line();
     FTmessage("%s", silent == 0 ? 1 : 0, wait, shown);
     if (wait == 0)
         PCsleep(kReadingTime);
-    TDaddLast(saved, attribute);
-    if (ZRstdmsg != nullptr) {
-        TDtouchwin(ZRstdmsg);
-        TDrefresh(ZRstdmsg);
-    }
+    formsterm::restore_message_line(saved);
     if (FTdmpmsg != nullptr)
         FTdmpmsg("FT(s)winerr: WAIT = '%d'; SILENT = '%d'.\nMessage was \"%s\"\n\n", wait, silent, shown);
     ZRTDenmenus();

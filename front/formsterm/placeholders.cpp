@@ -3,6 +3,7 @@
 // that is not on the screen.
 #include "fe_formsterm.h"
 #include "forms/placeholder_log.h"
+#include "formsterm/key_map.h"
 
 extern "C" {
 
@@ -27,20 +28,16 @@ int32_t FTinring(void)
     return 1;
 }
 
-// Until the key maps: the forms run with the key map as it stands.
-void FKinit_keys(void) { note_placeholder_call("FKinit_keys"); }
+// Until the shell and print screen: nothing is run or printed.
+void FTshell(void) { note_placeholder_call("FTshell"); }
 
-// Until the system editor and the shell escape: the field's text stays as
-// it is and no shell runs.
+void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
+
+// Until the system editor: the field's text stays as it is.
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *)
 {
     note_placeholder_call("FTvi", form, fieldno);
 }
-
-void FTshell(void) { note_placeholder_call("FTshell"); }
-
-// Until screen printing: nothing is printed.
-void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
 
 // Until range checks: every range text passes.
 int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *, TDWINDOW *)

@@ -15,6 +15,7 @@
 #include <portlayer/st.h>
 #include <portlayer/te.h>
 
+#include "fe_errors.h"
 #include "fe_formsterm.h"
 #include "fe_screen.h"
 #include "fe_terminal.h"
@@ -40,7 +41,7 @@ void set_key_find()
 {
     char *value = nullptr;
     NMgtAt("ZR_FRS_KEYFIND", &value);
-    const char *off = ERget(E_FT0011_KEY_FIND_OFF);
+    const char *off = ERget(FT_TEXT_KEY_FIND_OFF);
     const bool switched_off = value != nullptr && value[0] != '\0' && ZRSTbcompare(value, 0, off, 0, 1) == 0;
     if (!switched_off && ZRFTglcb != nullptr)
         ZRFTglcb->options |= FRS_GL_KEY_FIND;
@@ -76,6 +77,11 @@ int32_t FTinit(FT_PROC *procs, FRS_CB *frscb, char *menuprintbuf)
     FTwin = FTfullwin;
     FTmessage("%s", 0, 0, "    ");
     FKinit_keys();
+    if (ZRQWkmiKeyMapInit(keymap, FK_KEYMAP_SIZE, frsoper, FK_FRSKEYS, froperation, FK_CHARACTERS,
+                          fropflg) != 0) {
+        ZRQWcClose("");
+        return 1;
+    }
     set_key_find();
     return 0;
 }
@@ -176,5 +182,12 @@ void FTsetvalidate(int32_t which, int32_t value)
 void ZRFTstlSetTolmexLayout(FT_LAYOUT_CALLBACK callback) { ZRFTdvl = callback; }
 
 void FTfrprint(int32_t flag) { tdprform = flag; }
+
+int32_t FTgtctl(int32_t a, int32_t b)
+{
+    if (zrgtctlfunc == nullptr)
+        ZRUGerr(E_FT000A_NO_GRAPHICS, UG_ERR_FATAL, 0);
+    return zrgtctlfunc(a, b);
+}
 
 }  // extern "C"

@@ -237,6 +237,7 @@ int32_t FTtblbld(FRAME *form, TABLEFLD *table, int32_t is_new, TDWINDOW *window,
                 TDsetattr(FTcurwin, attributes);
             if (!has(own->fldflags, FD_FLD_NO_ECHO) && layout_only == 0)
                 formsterm::draw_value(FTcurwin, own, value, lines, columns);
+            formsterm::mark_in_window(FTcurwin, window);
         }
         if (samefrm == 0)
             FTdispcol(FTutilwin, table, header, column);

@@ -8,8 +8,10 @@
 #define FRONT_BASE_TESTS_CHILD_PROCESS_H
 
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,8 +61,16 @@ ChildOutcome run_in_child(Body body, std::string_view input = {})
         _exit(0);
     }
     close(in[0]);
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
-        outcome.err = "input not written";
+    if (!input.empty()) {
+        // A child that ends without reading its input is no failure of the
+        // parent's: the write then fails with EPIPE instead of a signal.
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &before);
+        if (write(in[1], input.data(), input.size()) < 0 && errno != EPIPE)
+            outcome.err = "input not written";
+        sigaction(SIGPIPE, &before, nullptr);
+    }
     close(in[1]);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))

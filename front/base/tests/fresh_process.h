@@ -13,13 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-/* Runs body() in a new process; the test fails when any expectation in the
- * body fails or the body does not come back. */
-#define IN_FRESH_PROCESS(body)                                                              \
+/* Runs the body, a callable that may hold commas, in a new process; the
+ * test fails when any expectation in the body fails or the body does not
+ * come back. */
+#define IN_FRESH_PROCESS(...)                                                               \
     do {                                                                                   \
         GTEST_FLAG_SET(death_test_style, "threadsafe");                                    \
-        EXPECT_EXIT(fresh_process_detail::run_and_exit(body), testing::ExitedWithCode(0), \
-                    "");                                                                   \
+        EXPECT_EXIT(fresh_process_detail::run_and_exit(__VA_ARGS__),                       \
+                    testing::ExitedWithCode(0), "");                                       \
     } while (0)
 
 namespace fresh_process_detail {

@@ -2,7 +2,8 @@
 // an array of elements (object ids, or attribute entries in a class's
 // attribute list), made by "new" with its elements after the record, read
 // and written by index, walked with "first", "next" and "atEnd", and sent
-// messages element by element with "do".
+// messages element by element with "do"; and printed through the print
+// sink.
 #include <cstring>
 
 #include "catalog/objects/objects.h"
@@ -149,6 +150,23 @@ int32_t zroCOmatchName(OO_COLLECTION *collection, const char *name)
         if (found != nullptr && found[0] == name[0] && std::strcmp(found, name) == 0)
             return static_cast<int32_t>(element);
     }
+    return 0;
+}
+
+// "print": the Object part and the first element as Object's "print"
+// gives them, then the other elements.
+OO_METHOD_ROUTINE(zroCOprint)
+{
+    OO_COLLECTION *c = as_collection(self);
+    if (c == nullptr)
+        return 0;
+    send_super(self, _print);
+    const char *class_name = pointer<const char>(send(c->header.class_id, _name));
+    P("{ /* %s (variable part)\t*/", class_name != nullptr ? class_name : "");
+    const std::span<intptr_t> list = elements(c);
+    for (std::size_t i = 1; i < list.size(); ++i)
+        P("  /* array[%zu] (ID)\t*/ %d,", i, static_cast<int32_t>(list[i]));
+    P("}");
     return 0;
 }
 

@@ -52,6 +52,10 @@ void release_slot(int32_t id, const OO_OBJECT *record);
 // class methods, then fall back to Object's instance methods); 0 for none.
 int32_t find_method(int32_t class_id, const char *selector, bool class_message);
 
+// The receiver's record with every level loaded ("fetchAll"); null when
+// it cannot be had.
+OO_OBJECT *fully_loaded(OO_OBJECT *self);
+
 // Whether `class_id` is `ancestor` or one of its subclasses.
 bool kind_of(int32_t class_id, int32_t ancestor);
 

@@ -72,6 +72,14 @@ bool kind_of(int32_t class_id, int32_t ancestor)
     return false;
 }
 
+OO_OBJECT *fully_loaded(OO_OBJECT *self)
+{
+    if (self == nullptr)
+        return nullptr;
+    const auto id = static_cast<int32_t>(OOsndSelf(self, _fetchAll, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    return id != 0 ? OOp(id) : nullptr;
+}
+
 void set_levels(OO_OBJECT &record, int32_t level)
 {
     const uint32_t mask = level >= 0 && level <= OO_MAX_LEVEL ? LevelMask[level] : OO_LEVEL_BITS;

@@ -3,10 +3,10 @@
 // sends them; read once; a failure; the owner read from the tables catalog
 // on old common-SQL levels; and the program's languages from ZR_DML_DEF.
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #include "base/tests/child_process.h"
+#include "base/tests/fresh_process.h"
 #include "catalog/tests/fake_session.h"
 
 namespace {
@@ -200,6 +200,8 @@ TEST_F(Capabilities, NoOwnerRowIsReported)
     EXPECT_NE(outcome.out.find("zr_objects"), std::string::npos) << outcome.out;
 }
 
+// The default is kept for the process, so each setting is read by a
+// process that has not asked before.
 TEST(ProgramLanguages, TheDefaultComesFromZR_DML_DEFOncePerProcess)
 {
     const struct {
@@ -208,19 +210,21 @@ TEST(ProgramLanguages, TheDefaultComesFromZR_DML_DEFOncePerProcess)
     } cases[] = {{nullptr, FE_DML_SQL}, {"", FE_DML_SQL}, {"DRAL", FE_DML_DRAL}, {"dral", FE_DML_DRAL},
                  {"sql", FE_DML_SQL},   {"dralx", FE_DML_SQL}};
     for (const auto &c : cases) {
-        const ChildOutcome outcome = run_in_child([&c] {
+        IN_FRESH_PROCESS([&c] {
+            const char *shown = c.setting != nullptr ? c.setting : "unset";
             if (c.setting != nullptr)
                 setenv("ZR_DML_DEF", c.setting, 1);
             else
                 unsetenv("ZR_DML_DEF");
             int32_t language = 0, available = 0;
-            const int32_t result = FEdml(&language, &available);
-            setenv("ZR_DML_DEF", c.setting != nullptr && std::strcmp(c.setting, "DRAL") == 0 ? "sql" : "DRAL", 1);
+            EXPECT_EQ(FEdml(&language, &available), FE_DML_BOTH) << shown;
+            EXPECT_EQ(available, FE_DML_BOTH) << shown;
+            EXPECT_EQ(language, c.expected) << shown;
+            setenv("ZR_DML_DEF", c.expected == FE_DML_DRAL ? "sql" : "DRAL", 1);
             int32_t again = 0;
             FEdml(&again, nullptr);
-            std::_Exit(result == FE_DML_BOTH && available == FE_DML_BOTH && again == language ? language : 9);
+            EXPECT_EQ(again, language) << shown << ": the first answer is kept";
         });
-        EXPECT_EQ(outcome.exit_status, c.expected) << (c.setting != nullptr ? c.setting : "unset");
     }
 }
 

@@ -2,6 +2,7 @@
 // stand-in of the run time: the texts they prepare, the names they take
 // and refuse (refused ones send nothing), UPDATE's kept descriptor area,
 // the cursors' states before they open, and the outcome queries.
+#include "base/tests/fresh_process.h"
 #include "catalog/tests/fake_session.h"
 #include "catalog/tests/support/session_for_test.h"
 #include "eqsqlda.h"
@@ -94,29 +95,32 @@ TEST_F(CatalogStatements, DelimitedNamesNeedAServerThatHasThem)
     EXPECT_TRUE(fake_embedrt::calls().empty());
 }
 
+// The area is kept for the process; the test starts without one.
 TEST_F(CatalogStatements, UpdateKeepsItsDescriptorAreaUntilACallNeedsMore)
 {
-    const auto assignments = [](int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += (i > 0 ? ", c" : "c") + std::to_string(i) + "=?";
-        return text;
-    };
-    ASSERT_EQ(ZRUIupdate("t", assignments(10).c_str(), values_, "id = 1", 10), 0);
-    EXPECT_TRUE(was_called("ZRsqPrepare(uiup_s1, UPDATE t SET c0 = ?, c1 = ?, c2 = ?, c3 = ?, c4 = ?, c5 = ?, "
-                           "c6 = ?, c7 = ?, c8 = ?, c9 = ? WHERE id = 1)"));
-    const fake_embedrt::InputArea first = fake_embedrt::last_input_area();
-    EXPECT_EQ(first.sqln, 20);
-    EXPECT_EQ(first.sqld, 10);
-    ASSERT_EQ(ZRUIupdate("t", assignments(25).c_str(), values_, nullptr, 25), 0);
-    const fake_embedrt::InputArea grown = fake_embedrt::last_input_area();
-    EXPECT_NE(grown.address, first.address);
-    EXPECT_EQ(grown.sqln, 25);
-    EXPECT_EQ(grown.sqld, 25);
-    ASSERT_EQ(ZRUIupdate("t", assignments(5).c_str(), values_, "", 5), 0);
-    EXPECT_EQ(fake_embedrt::last_input_area().address, grown.address);
-    EXPECT_EQ(fake_embedrt::last_input_area().sqld, 5);
-    EXPECT_TRUE(was_called("ZRsqPrepare(uiup_s1, UPDATE t SET c0 = ?, c1 = ?, c2 = ?, c3 = ?, c4 = ?)"));
+    IN_FRESH_PROCESS([this] {
+        const auto assignments = [](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i)
+                text += (i > 0 ? ", c" : "c") + std::to_string(i) + "=?";
+            return text;
+        };
+        ASSERT_EQ(ZRUIupdate("t", assignments(10).c_str(), values_, "id = 1", 10), 0);
+        EXPECT_TRUE(was_called("ZRsqPrepare(uiup_s1, UPDATE t SET c0 = ?, c1 = ?, c2 = ?, c3 = ?, c4 = ?, c5 = ?, "
+                               "c6 = ?, c7 = ?, c8 = ?, c9 = ? WHERE id = 1)"));
+        const fake_embedrt::InputArea first = fake_embedrt::last_input_area();
+        EXPECT_EQ(first.sqln, 20);
+        EXPECT_EQ(first.sqld, 10);
+        ASSERT_EQ(ZRUIupdate("t", assignments(25).c_str(), values_, nullptr, 25), 0);
+        const fake_embedrt::InputArea grown = fake_embedrt::last_input_area();
+        EXPECT_NE(grown.address, first.address);
+        EXPECT_EQ(grown.sqln, 25);
+        EXPECT_EQ(grown.sqld, 25);
+        ASSERT_EQ(ZRUIupdate("t", assignments(5).c_str(), values_, "", 5), 0);
+        EXPECT_EQ(fake_embedrt::last_input_area().address, grown.address);
+        EXPECT_EQ(fake_embedrt::last_input_area().sqld, 5);
+        EXPECT_TRUE(was_called("ZRsqPrepare(uiup_s1, UPDATE t SET c0 = ?, c1 = ?, c2 = ?, c3 = ?, c4 = ?)"));
+    });
 }
 
 TEST_F(CatalogStatements, AFailedPrepareIsNotExecuted)

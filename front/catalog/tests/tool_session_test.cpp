@@ -5,6 +5,7 @@
 // hand-over flag for a child.
 #include <cstdlib>
 
+#include "base/tests/fresh_process.h"
 #include "catalog/tests/fake_session.h"
 #include "fe_errors.h"
 
@@ -55,24 +56,27 @@ TEST_F(ToolSession, OpeningReadsTheCatalogsCommitsAndSwitchesAutocommitOn)
     EXPECT_FALSE(fake_embedrt::session_current());
 }
 
+// The clause is kept for the process; the test starts with none set.
 TEST_F(ToolSession, TheWithClauseDefersTheConnectToItsOptions)
 {
-    EXPECT_EQ(ZRUIswc_SetWithClause("nlanguage = 'french'"), nullptr);
-    script_catalogs(product_capabilities());
-    ASSERT_EQ(FEntamris(nullptr, 0, "db", nullptr), 0);
-    const Calls calls = session_calls();
-    ASSERT_GE(calls.size(), 5u);
-    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 5),
-              (Calls{"ZRLQsidSessID(-2)", "ZRsqMods(2)", "ZRsqConnect(db)", "ZRsqParms(0, nlanguage = 'french', null)",
-                     "ZRsqParms(2, null, null)"}));
-    FEtmz_exit();
-    EXPECT_STREQ(ZRUIswc_SetWithClause(""), "nlanguage = 'french'");
-    fake_embedrt::calls().clear();
-    script_catalogs(product_capabilities());
-    script_dictionary_in_place();
-    ASSERT_EQ(FEtamris("db", nullptr), 0);
-    EXPECT_FALSE(was_called("ZRsqMods(2)")) << "an empty clause is none";
-    FEtmz_exit();
+    IN_FRESH_PROCESS([] {
+        EXPECT_EQ(ZRUIswc_SetWithClause("nlanguage = 'french'"), nullptr);
+        script_catalogs(product_capabilities());
+        ASSERT_EQ(FEntamris(nullptr, 0, "db", nullptr), 0);
+        const Calls calls = session_calls();
+        ASSERT_GE(calls.size(), 5u);
+        EXPECT_EQ(Calls(calls.begin(), calls.begin() + 5),
+                  (Calls{"ZRLQsidSessID(-2)", "ZRsqMods(2)", "ZRsqConnect(db)",
+                         "ZRsqParms(0, nlanguage = 'french', null)", "ZRsqParms(2, null, null)"}));
+        FEtmz_exit();
+        EXPECT_STREQ(ZRUIswc_SetWithClause(""), "nlanguage = 'french'");
+        fake_embedrt::calls().clear();
+        script_catalogs(product_capabilities());
+        script_dictionary_in_place();
+        ASSERT_EQ(FEtamris("db", nullptr), 0);
+        EXPECT_FALSE(was_called("ZRsqMods(2)")) << "an empty clause is none";
+        FEtmz_exit();
+    });
 }
 
 TEST_F(ToolSession, AFailedConnectSetsProgramquitAndRegistersNoExitHandler)
@@ -158,18 +162,22 @@ TEST_F(ToolSession, AParentRecordMadeOnUseMakesTheChildAskForAutocommit)
     EXPECT_TRUE(was_called("ZRwritio(set AUTOCOMMIT OFF)")) << "the session goes back as it came";
 }
 
+// The option stays set for the process, so it is set in one of its own.
 TEST_F(ToolSession, CheckingAutocommitFirstAsksBeforeTheCatalogsAndCarriesTheAnswer)
 {
-    ZRUIck1stAutoCom();
-    fake_embedrt::script().results.push_back({{"1"}});
-    script_catalogs(product_capabilities());
-    script_dictionary_in_place();
-    ASSERT_EQ(FEtamris("db", nullptr), 0);
-    EXPECT_EQ(statements_sent(),
-              joined({kAutocommitQuery, kCapabilityQuery, kConstantsQuery, kAutocommitOn}, dictionary_check_sent()));
-    EXPECT_EQ(ZRUIdbdata()->ui_autocommit, 1);
-    EXPECT_EQ(fake_embedrt::script().saved_state.substr(0, 25), "dba fred $tamris 0 1 nnnn");
-    FEtmz_exit();
+    IN_FRESH_PROCESS([] {
+        ZRUIck1stAutoCom();
+        fake_embedrt::script().results.push_back({{"1"}});
+        script_catalogs(product_capabilities());
+        script_dictionary_in_place();
+        ASSERT_EQ(FEtamris("db", nullptr), 0);
+        EXPECT_EQ(statements_sent(),
+                  joined({kAutocommitQuery, kCapabilityQuery, kConstantsQuery, kAutocommitOn},
+                         dictionary_check_sent()));
+        EXPECT_EQ(ZRUIdbdata()->ui_autocommit, 1);
+        EXPECT_EQ(fake_embedrt::script().saved_state.substr(0, 25), "dba fred $tamris 0 1 nnnn");
+        FEtmz_exit();
+    });
 }
 
 TEST_F(ToolSession, ReopeningDisconnectsThenConnectsWithShareOptions)
@@ -195,44 +203,52 @@ TEST_F(ToolSession, ReopeningDisconnectsThenConnectsWithShareOptions)
     EXPECT_EQ(ZRUIxc1_xConnOn(), 0);
     EXPECT_EQ(session_calls()[0], "ZRsqUser(fred)") << "no disconnect after a failed reopen, the same user";
     EXPECT_TRUE(was_called("ZRsqConnect(db)"));
+    FEtmz_exit();
 }
 
+// What has been checked is kept for the process: the test starts with
+// nothing checked.
 TEST_F(ToolSession, AFurtherSessionIsCheckedOncePerDatabaseClientAndVersion)
 {
-    fake_embedrt::script().results.push_back({{"0"}});
-    script_catalogs(product_capabilities());
-    script_dictionary_in_place();
-    fake_embedrt::script().items[11] = 5;
-    ASSERT_EQ(ZRUISQLconnect("db", 3, "TAMRIS", 2, "-ufred", nullptr), 0);
-    // The check makes the session's record from the catalogs first.
-    EXPECT_EQ(session_calls(), joined(joined({"ZRLQsidSessID(3)", "ZRsqConnect(db, -ufred)", kAutocommitQuery,
-                                              "ZRxact(3)", kAutocommitOn, kCapabilityQuery, kConstantsQuery},
-                                             dictionary_check_sent()),
-                                      {"ZRwritio(set AUTOCOMMIT OFF)"}));
-    fake_embedrt::calls().clear();
-    ASSERT_EQ(ZRUISQLconnect("db", 4, "TAMRIS", 2, nullptr), 0);
-    EXPECT_EQ(session_calls(), (Calls{"ZRLQsidSessID(4)", "ZRsqConnect(db)"}));
-    fake_embedrt::calls().clear();
-    fake_embedrt::script().results.push_back({{"1"}});
-    script_catalogs(product_capabilities());
-    script_dictionary_in_place();
-    ASSERT_EQ(ZRUISQLconnect("db", 5, "TAMRIS", 3, nullptr), 0);
-    EXPECT_EQ(statements_sent(), joined({kAutocommitQuery, kCapabilityQuery, kConstantsQuery}, dictionary_check_sent()))
-        << "another version is checked";
+    IN_FRESH_PROCESS([] {
+        fake_embedrt::script().results.push_back({{"0"}});
+        script_catalogs(product_capabilities());
+        script_dictionary_in_place();
+        fake_embedrt::script().items[11] = 5;
+        ASSERT_EQ(ZRUISQLconnect("db", 3, "TAMRIS", 2, "-ufred", nullptr), 0);
+        // The check makes the session's record from the catalogs first.
+        EXPECT_EQ(session_calls(), joined(joined({"ZRLQsidSessID(3)", "ZRsqConnect(db, -ufred)", kAutocommitQuery,
+                                                  "ZRxact(3)", kAutocommitOn, kCapabilityQuery, kConstantsQuery},
+                                                 dictionary_check_sent()),
+                                          {"ZRwritio(set AUTOCOMMIT OFF)"}));
+        fake_embedrt::calls().clear();
+        ASSERT_EQ(ZRUISQLconnect("db", 4, "TAMRIS", 2, nullptr), 0);
+        EXPECT_EQ(session_calls(), (Calls{"ZRLQsidSessID(4)", "ZRsqConnect(db)"}));
+        fake_embedrt::calls().clear();
+        fake_embedrt::script().results.push_back({{"1"}});
+        script_catalogs(product_capabilities());
+        script_dictionary_in_place();
+        ASSERT_EQ(ZRUISQLconnect("db", 5, "TAMRIS", 3, nullptr), 0);
+        EXPECT_EQ(statements_sent(),
+                  joined({kAutocommitQuery, kCapabilityQuery, kConstantsQuery}, dictionary_check_sent()))
+            << "another version is checked";
+    });
 }
 
 TEST_F(ToolSession, DictionaryOkSkipsTheCheckOnlyWhenNotEmpty)
 {
-    for (const char *setting : {"", "1"}) {
-        fake_embedrt::reset();
-        setenv("ZR_DICTIONARY_OK", setting, 1);
-        fake_embedrt::script().results.push_back({{"1"}});
-        script_catalogs(product_capabilities());
-        script_dictionary_in_place();
-        ASSERT_EQ(ZRUISQLconnect(setting, 3, "TAMRIS", 2, nullptr), 0);
-        EXPECT_EQ(was_called(kAutocommitQuery), setting[0] == '\0') << '"' << setting << '"';
-    }
-    unsetenv("ZR_DICTIONARY_OK");
+    IN_FRESH_PROCESS([] {
+        for (const char *setting : {"", "1"}) {
+            fake_embedrt::reset();
+            setenv("ZR_DICTIONARY_OK", setting, 1);
+            fake_embedrt::script().results.push_back({{"1"}});
+            script_catalogs(product_capabilities());
+            script_dictionary_in_place();
+            ASSERT_EQ(ZRUISQLconnect(setting, 3, "TAMRIS", 2, nullptr), 0);
+            EXPECT_EQ(was_called(kAutocommitQuery), setting[0] == '\0') << '"' << setting << '"';
+        }
+        unsetenv("ZR_DICTIONARY_OK");
+    });
 }
 
 TEST_F(ToolSession, AFailedFurtherConnectGivesItsError)

@@ -2,6 +2,7 @@
 // labelled transactions of which only the outermost acts, aborts inside
 // them, the force-commit flag, savepoints and their fall-backs, the
 // deadlock numbers and the catalog-write switch with its scope.
+#include "base/tests/fresh_process.h"
 #include "catalog/catalog_statements.h"
 #include "catalog/tests/fake_session.h"
 #include "catalog/tests/support/session_for_test.h"
@@ -34,22 +35,26 @@ protected:
     }
 };
 
+// The label counter runs for the process; the labels handed out first are
+// seen in a process of their own.
 TEST_F(Transactions, OnlyTheOutermostLabelledTransactionActs)
 {
-    int32_t outer = 0, inner = 0;
-    ASSERT_EQ(ZRUIlxbLabelXactBegin(&outer), 0);
-    ASSERT_EQ(ZRUIlxbLabelXactBegin(&inner), 0);
-    EXPECT_EQ(outer, 1002);
-    EXPECT_EQ(inner, 1003);
-    EXPECT_EQ(ZRUIinXaction(), 1);
-    EXPECT_EQ(ZRUIbeginXaction(), 0);
-    EXPECT_EQ(ZRUIendXaction(), 0);
-    EXPECT_EQ(ZRUIlxeLabelXactEnd(inner), 0);
-    EXPECT_EQ(transaction_calls(), (Calls{kOff}));
-    EXPECT_EQ(ZRUIlxeLabelXactEnd(outer), 0);
-    EXPECT_EQ(transaction_calls(), (Calls{kOff, kCommit, kOn}));
-    EXPECT_EQ(ZRUIinXaction(), 0);
-    EXPECT_EQ(ZRUIdbdata()->ui_label, 0);
+    IN_FRESH_PROCESS([] {
+        int32_t outer = 0, inner = 0;
+        ASSERT_EQ(ZRUIlxbLabelXactBegin(&outer), 0);
+        ASSERT_EQ(ZRUIlxbLabelXactBegin(&inner), 0);
+        EXPECT_EQ(outer, 1002);
+        EXPECT_EQ(inner, 1003);
+        EXPECT_EQ(ZRUIinXaction(), 1);
+        EXPECT_EQ(ZRUIbeginXaction(), 0);
+        EXPECT_EQ(ZRUIendXaction(), 0);
+        EXPECT_EQ(ZRUIlxeLabelXactEnd(inner), 0);
+        EXPECT_EQ(transaction_calls(), (Calls{kOff}));
+        EXPECT_EQ(ZRUIlxeLabelXactEnd(outer), 0);
+        EXPECT_EQ(transaction_calls(), (Calls{kOff, kCommit, kOn}));
+        EXPECT_EQ(ZRUIinXaction(), 0);
+        EXPECT_EQ(ZRUIdbdata()->ui_label, 0);
+    });
 }
 
 TEST_F(Transactions, AnAbortInsideRollsBackAtOnceAndTheOuterEndAgain)

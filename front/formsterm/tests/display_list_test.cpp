@@ -9,6 +9,7 @@
 
 #include "fe_datatypes.h"
 #include "forms_fixture.h"
+#include "formsterm/display_list.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ TEST_F(DisplayList, EndingTheTopPopupRepaintsTheFormsBelow)
     EXPECT_NE(both.find("first"), std::string::npos);
 
     ASSERT_EQ(FTsyncdisp(first, 0), 0);
+    // The second reached line 16 (its border from line 11), for print screen.
+    EXPECT_EQ(formsterm::removed_popup_bottom(), 16);
     EXPECT_EQ(FTfrm, first);
     EXPECT_EQ(ZRFTwffWindowForForm(second, 1), nullptr);
     EXPECT_NE(ZRFTwffWindowForForm(first, 1), nullptr);
@@ -88,6 +91,7 @@ TEST_F(DisplayList, EndingTheTopPopupRepaintsTheFormsBelow)
     ZRFTrRedisp();
     const std::string left = text();
     EXPECT_EQ(left, formstest::golden("first_popup_over_base.txt", left));
+    EXPECT_EQ(formsterm::composed_popup_bottom(), 14);
     EXPECT_EQ(left.find("second"), std::string::npos);
 }
 
@@ -157,6 +161,115 @@ TEST_F(DisplayList, GivenPositionsAreClampedAndChecked)
     EXPECT_EQ(ZRFTcfCheckFit(51, 15, 30, 10), 0);
 }
 
+TEST_F(DisplayList, FTgetwinFindsTheFirstFieldThatTakesTheCursor)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("cursor", 10, 60);
+    FIELD *hidden = add_field(form, kField, 1, 0);
+    FIELD *query = add_field(form, kField, 2, 0);
+    FIELD *plain = add_field(form, kField, 3, 30);
+    ASSERT_TRUE(formstest::complete(form));
+    hidden->fld_var.flregfld->flhdr.fldflags |= FD_FLD_INVISIBLE;
+    query->fld_var.flregfld->flhdr.fldflags |= FD_FLD_QUERY_ONLY;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    int32_t fieldno = 0;
+    TDWINDOW *window = FTgetwin(form, &fieldno);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(fieldno, 2);
+    EXPECT_EQ(window->begin_row, 3);
+    EXPECT_EQ(window->begin_column, 30);
+
+    plain->fld_var.flregfld->flhdr.fld2flags |= FD_FLD2_DISPLAY_ONLY;
+    form->frcurfld = 1;
+    fieldno = 1;
+    EXPECT_EQ(FTgetwin(form, &fieldno), nullptr);
+    EXPECT_EQ(fieldno, 0);
+    EXPECT_EQ(form->frcurfld, 0);
+}
+
+TEST_F(DisplayList, ATableFieldHiddenAndShownAgain)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("table", 12, 60);
+    FIELD *table = add_table(form, "rows", 1, 2, 2, {{"a", DB_CHA_TYPE, 4, "c4", 4}});
+    ASSERT_TRUE(formstest::complete(form));
+    formstest::show(formstest::cell(table, 0, 0), "cell");
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    TDrefresh(FTwin);
+    EXPECT_NE(text().find("cell"), std::string::npos);
+    FTtfinvis(form, 0, 1);
+    EXPECT_EQ(text().find("cell"), std::string::npos);
+    EXPECT_EQ(text().find("lqq"), std::string::npos);
+    FTtfvis(form, 0, 1);
+    EXPECT_NE(text().find("cell"), std::string::npos);
+    EXPECT_NE(text().find("lqqqqk"), std::string::npos);
+}
+
+TEST_F(DisplayList, RedrawingAFieldBelowTheScreenScrollsTheViewToIt)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("long", 60, 70);
+    add_field(form, kField, 2, 0);
+    add_field(form, kField, 40, 0);
+    ASSERT_TRUE(formstest::complete(form));
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    FTredraw(form, 0, 1, 0);
+    // 23 form lines shown, half of them 11: line 40 comes to the middle.
+    EXPECT_EQ(ZRcurscr->begin_row, -28);
+    int32_t fullscreen = 0;
+    int32_t row = 0;
+    int32_t column = 0;
+    ZRFTsccSetCurCoord();
+    ZRFTgdiGetDispInfo(&fullscreen, &row, &column);
+    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(row, -28);
+    // Back to the first field: the view returns to the top.
+    FTredraw(form, 0, 0, 0);
+    EXPECT_EQ(ZRcurscr->begin_row, 0);
+}
+
+TEST_F(DisplayList, AWideFormSwitchesTheTerminalToItsWideColumns)
+{
+    use("zr-wide");
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ZRTDccsCanChgSize, 1);
+    FRAME *form = formstest::new_form("wide", 10, 120);
+    form->frmflags |= FD_FRM_WIDE;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    EXPECT_EQ(FTwin->columns, 132);
+    ZRFTcsChgSize();
+    EXPECT_EQ(ZRCOLS, 132);
+    EXPECT_NE(sent().find("\x1b[?3h"), std::string::npos);
+    int32_t columns = 0;
+    int32_t lines = 0;
+    ZRFTgscGetScrSize(&columns, &lines);
+    EXPECT_EQ(columns, 132);
+    EXPECT_EQ(lines, 24);
+}
+
+TEST_F(DisplayList, AFormAskingForRedisplayIsRepainted)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = base();
+    form->frmflags |= FD_FRM_REDISPLAY;
+    ZRFTdcDispChk();
+    EXPECT_EQ(form->frmflags & FD_FRM_REDISPLAY, 0);
+    EXPECT_NE(text().find("Base form"), std::string::npos);
+}
+
+TEST_F(DisplayList, APopupMessageOverTheForm)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = base();
+    (void)form;
+    TDrefresh(FTwin);
+    ASSERT_EQ(ZRFTpumPopUpMessage("The order is kept until the end of the day.", 1, 8, 10, 0, 40, nullptr, 0), 0);
+    const std::string screen = text();
+    EXPECT_EQ(screen, formstest::golden("popup_message.txt", screen));
+    const std::string shown = attributes();
+    EXPECT_EQ(shown, formstest::golden("popup_message.attributes", shown));
+}
+
 TDWINDOW *layout_window = nullptr;
 TDWINDOW *layout() { return layout_window; }
 
@@ -172,6 +285,14 @@ TEST_F(DisplayList, TheLayoutIsDrawnUnderABottomPopup)
     const std::string screen = text();
     EXPECT_NE(screen.find("layout line"), std::string::npos);
     EXPECT_NE(screen.find("over"), std::string::npos);
+
+    // A hidden form is not drawn; the layout is, under it.
+    FTfrminvis();
+    TDmvstrwadd(layout_window, 21, 0, const_cast<char *>("layout again"));
+    ZRFTrRedisp();
+    const std::string hidden = text();
+    EXPECT_NE(hidden.find("layout again"), std::string::npos);
+    FTfrmvis();
     ZRFTstlSetTolmexLayout(nullptr);
     TDdelwin(layout_window);
 }

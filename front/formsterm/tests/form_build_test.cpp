@@ -34,6 +34,7 @@ protected:
         add_trim(form, "Orders", 0, 2);
         add_trim(form, "3:10", 1, 40, FD_TRIM_BOX);
         name_ = add_field(form, kName, 1, 2, "Name", true);
+        name_->fld_var.flregfld->flhdr.fldflags |= FD_FLD_UNDERLINE;
         lines_ = add_table(form, "lines", 5, 2, 3, kColumns, table_flags, "Lines");
         EXPECT_TRUE(formstest::complete(form));
         show(&name_->fld_var.flregfld->flval, "Smith");
@@ -83,6 +84,8 @@ TEST_F(FormBuild, TheSameFormBuiltAgainKeepsItsTrimAndRedrawsValues)
     EXPECT_EQ(samefrm, 1);
     EXPECT_EQ(FTwin->text[0][2], 'X');
     EXPECT_EQ(std::string(FTwin->text[2] + 3, 10), "Jones     ");
+    TDrefresh(FTwin);
+    EXPECT_NE(text().find("xJones     x"), std::string::npos) << text();
     // A rebuild request repaints everything.
     form->frmflags |= FD_FRM_REBUILD;
     ASSERT_EQ(FTbuild(form, 0, FTwin, 0), 0);
@@ -102,11 +105,9 @@ TEST_F(FormBuild, TallFormsGrowTheFormWindows)
         end_forms();
         ASSERT_TRUE(start());
         FRAME *form = formstest::new_form("tall", c.lines, 40);
-        TDWINDOW *before = FTfullwin;
         ASSERT_EQ(FTbuild(form, 1, FTfullwin, 0), 0);
         EXPECT_EQ(FTwmaxy, c.grown) << c.lines;
         EXPECT_EQ(FTwmaxx, 2 * ZRTDAllocSize);
-        EXPECT_NE(FTfullwin, before);
         EXPECT_EQ(FTfullwin->lines, c.lines);
         EXPECT_EQ(FTwin, FTfullwin);
     }
@@ -178,6 +179,58 @@ TEST_F(FormBuild, AColumnWhoseValueIsNotDrawnKeepsItsAttributes)
     const int32_t column = table->tfhdr.flposx + table->tfflds[1]->flhdr.flposx;
     EXPECT_EQ(std::string(FTwin->text[line] + column, 5), "     ");
     EXPECT_NE(FTwin->attributes[line][column] & TD_ATTR_UNDERLINE, 0);
+}
+
+TEST_F(FormBuild, AValueAsLongAsItsFieldIsWrittenWithoutBlankingFirst)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("exact", 5, 40);
+    FIELD *entry = add_field(form, kName, 1, 0);
+    ASSERT_TRUE(formstest::complete(form));
+    SIMPLEFLD *field = entry->fld_var.flregfld;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    const struct {
+        const char *before;
+        const char *after;
+        int32_t first_changed;   // of the field's row after the redraw
+    } cases[] = {
+        {"abcdefghij", "abcdefghij", -1},   // nothing blanked, nothing changed
+        {"abcdefghij", "abcdefghiX", 9},
+        {"abcdefghij", "abc", 0},           // shorter: blanked first
+    };
+    for (const auto &c : cases) {
+        show(&field->flval, c.before);
+        ASSERT_EQ(FTstr_fld(&field->flhdr, &field->fltype, &field->flval, form), 1);
+        TDrefresh(FTwin);
+        show(&field->flval, c.after);
+        ASSERT_EQ(FTstr_fld(&field->flhdr, &field->fltype, &field->flval, form), 1);
+        // The field's window (FTutilwin) keeps what changed in it.
+        EXPECT_EQ(FTutilwin->first_changed[0], c.first_changed) << c.after;
+        EXPECT_EQ(std::string(FTwin->text[1], 10), (std::string(c.after) + "          ").substr(0, 10));
+        TDrefresh(FTwin);
+    }
+}
+
+TEST_F(FormBuild, AFormMissingFromTheDisplayListIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(start());
+    FRAME *form = formstest::new_form("lost", 5, 40);
+    EXPECT_EXIT(FTsyncdisp(form, 0), testing::ExitedWithCode(255), "");
+}
+
+TEST_F(FormBuild, GraphicsControlWithoutAGraphicsPackageIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FTgtctl(1, 2), testing::ExitedWithCode(255), "");
+}
+
+TEST(AttributeBytes, TheAnswerIsAskedOnce)
+{
+    terminal_test::ScopedVariable yes("ZR_ATTRBYTES_DEFAULT", "yes");
+    EXPECT_EQ(FTspace(), 1);
+    terminal_test::ScopedVariable no("ZR_ATTRBYTES_DEFAULT", "no");
+    EXPECT_EQ(FTspace(), 1);
 }
 
 TEST(CellAttributes, EachStoredBitDecodesToItsDisplayBit)

@@ -46,6 +46,14 @@ TEST_F(FormsShown, FormWindowsHoldTwiceTheScreenAndShowItsFormPart)
     EXPECT_EQ(frmodewin->columns, 14);
 }
 
+TEST_F(FormsShown, ATerminalAskingForTheWorkstationCannotStartTheForms)
+{
+    use("zr-keys-qw");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(start());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("workstation protocol (qw)"), std::string::npos);
+}
+
 TEST_F(FormsShown, KeyFindIsOnUnlessTheVariableNamesItsWord)
 {
     const struct {
@@ -72,6 +80,22 @@ TEST_F(FormsShown, FTrestoreSuspendsOnceAndResumingRepaints)
     FTrestore(0);
     EXPECT_EQ(ZRFTscScreenCleared, 1);
     EXPECT_NE(sent_since(mark).find("\x1b[H\x1b[2J"), std::string::npos);
+}
+
+TEST_F(FormsShown, TheTerminalsTypeAndSizeAndAClearedScreen)
+{
+    ASSERT_TRUE(start());
+    FT_TERMINFO info{};
+    FTterminfo(&info);
+    EXPECT_STREQ(info.type, "zr-xterm");
+    EXPECT_EQ(info.columns, 80);
+    EXPECT_EQ(info.lines, 24);
+    ZRFTscScreenCleared = 0;
+    FTclear();
+    EXPECT_EQ(ZRFTscScreenCleared, 1);
+    FTfrprint(1);
+    EXPECT_EQ(tdprform, 1);
+    FTfrprint(0);
 }
 
 TEST_F(FormsShown, FTtermsizeWithoutATerminalTypeKeepsTheDefaults)

@@ -1,6 +1,7 @@
 // The session's side of dynamic SQL: texts prepared and kept under their
 // names, described, and executed with the values of the EXECUTE that names
-// them; texts executed at once, also the ones the server answers itself.
+// them; texts executed at once, also the ones the server answers itself
+// (transaction and savepoint statements, database events).
 #include <dbserver/dbserver.h>
 
 #include "errors.h"
@@ -20,10 +21,16 @@ bool Session::dynamic(const Statement &statement, int32_t modifier)
     if (dynamic.kind == DynamicStatement::Kind::none)
         return false;
 
-    // A statement the server answers itself goes to it, not to SQLite.
-    if (dynamic.kind == DynamicStatement::Kind::execute_immediate && answered_by_server(dynamic.text)) {
-        run_statement(Statement{dynamic.text, statement.values}, modifier);
-        return true;
+    // A statement the server answers itself goes to it, not to SQLite, with
+    // the checks it has when sent by itself.
+    if (dynamic.kind == DynamicStatement::Kind::execute_immediate) {
+        const Statement inner{dynamic.text, statement.values};
+        if (database_event(inner))
+            return true;
+        if (answered_by_server(dynamic.text)) {
+            run_statement(inner, modifier);
+            return true;
+        }
     }
     const bool prepared_name = dynamic.kind == DynamicStatement::Kind::describe ||
                                dynamic.kind == DynamicStatement::Kind::execute;

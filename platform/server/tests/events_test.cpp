@@ -168,6 +168,39 @@ TEST_F(EventsTest, BadEventStatementsAreRefused)
     EXPECT_EQ(refused(*client, "register dbevent e1024"), "0A000");
 }
 
+TEST_F(EventsTest, EventStatementsRunThroughExecuteImmediateWithTheirOwnChecks)
+{
+    auto listener = session();
+    auto raiser = session();
+    ok(*listener, "execute immediate create dbevent dyn");
+    ok(*listener, "execute immediate register dbevent dyn");
+    ok(*raiser, "execute immediate raise dbevent dyn 'hello'");
+    const raw::Message sent = listener->read(2000);
+    ASSERT_EQ(sent.type, event_type);
+    const Event event = parse_event(sent.body);
+    EXPECT_EQ(event.name, "dyn");
+    EXPECT_EQ(event.owner, "tester");
+    EXPECT_EQ(event.text, "hello");
+
+    // A bad statement is refused as it is when sent by itself.
+    const std::string refusals[] = {
+        "register dbevent nothing",
+        "raise dbevent nothing",
+        "create dbevent " + std::string(33, 'n'),
+        "raise dbevent dyn '" + std::string(257, 't') + "'",
+        "raise dbevent dyn 'text' more",
+        "remove dbevent dyn extra",
+    };
+    for (const std::string &text : refusals) {
+        const std::string direct = refused(*raiser, text);
+        EXPECT_FALSE(direct.empty()) << text;
+        EXPECT_EQ(refused(*raiser, "execute immediate " + text), direct) << text;
+    }
+    ok(*listener, "execute immediate remove dbevent dyn");
+    ok(*listener, "execute immediate drop dbevent dyn");
+    EXPECT_EQ(refused(*listener, "execute immediate drop dbevent dyn"), "42500");
+}
+
 TEST_F(EventsTest, RaisesToGoneOrSilentAssociationsDoNotHoldTheRaiser)
 {
     auto raiser = session();

@@ -192,6 +192,8 @@ const char *const kTablesSql =
     "c12 char(600), c13 char(600), c14 char(600), c15 char(600), c16 char(600), c17 char(600), "
     "c18 char(600), c19 char(600), c20 char(600));"
     "create table if not exists zr_longremarks (object_id integer not null, remark_sequence integer not null, "
-    "long_remark varchar(600) not null, remark_language integer not null);";
+    "long_remark varchar(600) not null, remark_language integer not null);"
+    "create table if not exists zr_encodings (object_id integer not null, encode_object integer not null, "
+    "encode_sequence integer not null, encode_estring varchar(1990) not null);";
 
 }  // namespace test_classes

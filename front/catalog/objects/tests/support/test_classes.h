@@ -62,7 +62,8 @@ OO_OBJECT **limit_classes();
 // Records of the lists by id.
 OO_CLASS &class_record(int32_t id);
 
-// The SQL that makes the tables of the test classes and the long remarks.
+// The SQL that makes the tables of the test classes, the long remarks
+// and the encodings.
 extern const char *const kTablesSql;
 
 }  // namespace test_classes

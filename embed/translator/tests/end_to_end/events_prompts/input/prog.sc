@@ -1,7 +1,8 @@
 /* Database events, a server prompt and a server message against the
  * server: session 1 registers an event that session 2 raises twice; the
  * next SELECT of session 1 queues both, GET DBEVENT takes the first and a
- * WHENEVER DBEVENT routine the second; the prompt handler answers a
+ * WHENEVER DBEVENT routine the second; the event statements work as
+ * texts executed at once too; the prompt handler answers a
  * password prompt; a server message reaches the communications area. */
 #include <stdio.h>
 #include <string.h>
@@ -12,6 +13,7 @@ EXEC SQL BEGIN DECLARE SECTION;
 char name[33];
 char txt[257];
 char text[20];
+char statement[40];
 int n;
 char m[71];
 EXEC SQL END DECLARE SECTION;
@@ -65,6 +67,28 @@ int main(void)
     EXEC SQL GET DBEVENT WITH NOWAIT;
     EXEC SQL INQUIRE_SQL (:name = dbeventname);
     printf("after: '%s'\n", name);
+
+    /* The event statements again, as texts executed at once: the event
+     * arrives, and an unknown one is refused as when sent by itself. */
+    EXEC SQL EXECUTE IMMEDIATE 'create dbevent dyn';
+    EXEC SQL EXECUTE IMMEDIATE 'register dbevent dyn';
+    EXEC SQL COMMIT;
+    EXEC SQL SET CONNECTION 'two';
+    strcpy(statement, "raise dbevent dyn 'third'");
+    EXEC SQL EXECUTE IMMEDIATE :statement;
+    EXEC SQL SET CONNECTION 'one';
+    EXEC SQL SELECT 1 INTO :n;
+    EXEC SQL GET DBEVENT;
+    EXEC SQL INQUIRE_SQL (:name = dbeventname, :txt = dbeventtext);
+    printf("dynamic: %s %s\n", name, txt);
+    EXEC SQL WHENEVER SQLERROR CONTINUE;
+    EXEC SQL RAISE DBEVENT nothing;
+    printf("unknown: sqlcode %d\n", sqlca.sqlcode);
+    EXEC SQL EXECUTE IMMEDIATE 'raise dbevent nothing';
+    printf("unknown at once: sqlcode %d\n", sqlca.sqlcode);
+    EXEC SQL WHENEVER SQLERROR STOP;
+    EXEC SQL EXECUTE IMMEDIATE 'remove dbevent dyn';
+    EXEC SQL EXECUTE IMMEDIATE 'drop dbevent dyn';
 
     EXEC SQL SET_SQL (dbprompthandler = answer);
     plain("zr_test prompt 5 20 'Password:' expect 'pw'");
