@@ -393,6 +393,13 @@ void ZRFTsuSaveUnder(TDWINDOW *box, TDWINDOW *save);
 
 /* The screen-dump file, set by FTdmpsp; null when none. */
 extern FILE *FTdumpfile;
+void FTdmpsp(FILE *file);
+
+/* A framed picture (TDdumpwin, the cursor marked with `mode`) of the
+ * screen image, or with a form, of that form built afresh in a window of
+ * its size (every field, invisible ones too, with `layout_only`); FTutilwin
+ * and FTcurwin are kept. Nothing when the window cannot be made. */
+void FTdumpscr(FRAME *form, FILE *file, int32_t mode, int32_t layout_only);
 
 /* Reads a line typed in `window` (null: the message line) after `prompt`:
  * mode 0 a menu response, 1 a prompt's answer; with echo 0 what is typed
