@@ -528,6 +528,86 @@ extern int32_t fenex_flag;   /* 1 while escape commands are sent */
  * and fenex_flag is 0. */
 void ZRTDfixvsve(char **vs, char **ve);
 
+/* ---- The forms editor's screen layer ----
+ * An outside forms editor edits a form on the form's screen image (frscr)
+ * and a third image (untwo), both windows of the form's size at the screen
+ * image's origin row. Running out of memory for a window is the fatal
+ * memory error naming the routine. */
+
+struct FRAME;
+struct TABLEFLD;
+
+extern int32_t VTgloby;        /* the editor's cursor in the edit window */
+extern int32_t VTglobx;
+extern int32_t ZRVTcbegy;      /* the screen image's view when the cursor loop last ended */
+extern int32_t ZRVTcbegx;
+extern TDWINDOW *unLast;       /* the last-state undo window */
+extern TDWINDOW *unImage;      /* the saved-image undo window */
+
+/* The form's two windows, every trim text written into the screen image:
+ * 1. ZRVTdfDelFrame deletes both and clears the pointer. */
+int32_t VTnewfrm(struct FRAME *frame);
+void ZRVTdfDelFrame(struct FRAME **frame);
+/* n more rows for the form's windows and the undo windows; n more columns
+ * (VTwide1 the screen image, VTwide2 the third image and undo windows). */
+void VTextend(struct FRAME *frame, int32_t n);
+void VTwider(struct FRAME *frame, int32_t n);
+void VTwide1(struct FRAME *frame, int32_t n);
+void VTwide2(struct FRAME *frame, int32_t n);
+/* Undo: new undo windows filled from the screen image; the screen image
+ * into the last state and back, into the saved image and back; the screen
+ * image and the last state exchanged. */
+void VTundoalloc(struct FRAME *frame);
+void VTundosave(struct FRAME *frame);
+void VTundores(struct FRAME *frame);
+void VTsvimage(struct FRAME *frame);
+void VTresimage(struct FRAME *frame);
+void VTswapimage(struct FRAME *frame);
+
+/* Drawing over the screen image. VTputstring writes a text in the
+ * attributes (TD_DISP_... flags); `special` marks it: "$" at both ends on
+ * a terminal without line drawing, else distinguished attributes.
+ * VTputvstr writes downwards; VTdelstring and VTdelvstr blank count cells
+ * rightwards and downwards; VTClearArea blanks a rectangle. */
+void VTxydraw(struct FRAME *frame, int32_t row, int32_t column);
+void VTputstring(struct FRAME *frame, int32_t row, int32_t column, const char *text,
+                 int32_t attributes, int32_t special);
+void VTputvstr(struct FRAME *frame, int32_t row, int32_t column, const char *text, int32_t attributes);
+void VTdelstring(struct FRAME *frame, int32_t row, int32_t column, int32_t count);
+void VTdelvstr(struct FRAME *frame, int32_t row, int32_t column, int32_t count);
+void VTClearArea(struct FRAME *frame, int32_t row, int32_t column, int32_t rows, int32_t columns);
+void VTerase(struct FRAME *frame);
+/* A box of '|', '-' and '+'; special: distinguished corners, or '$' where
+ * the terminal lacks reverse or blink. */
+void VTdispbox(struct FRAME *frame, int32_t row, int32_t column, int32_t rows, int32_t columns,
+               int32_t attributes, int32_t special, int32_t cut, int32_t ignored);
+/* The attributes with reverse inverted and blink set. */
+int32_t VTdistinguish(int32_t attributes);
+/* The four corners shown as "$" for a second, with the bell before and after. */
+void VThilite(struct FRAME *frame, int32_t top, int32_t left, int32_t bottom, int32_t right);
+void VTflashplus(struct FRAME *frame, int32_t row, int32_t column, int32_t on);
+/* A table field drawn into the screen image, its corners distinguished
+ * when asked. */
+void VTdisptf(struct FRAME *frame, struct TABLEFLD *table, int32_t corners);
+
+/* The preview of a form in a full-height window of the preview frame:
+ * 1, or 0 when the window cannot be made. */
+int32_t VTFormPreview(struct FRAME *preview, struct FRAME *form);
+void VTUpdPreview(struct FRAME *preview, int32_t corners);
+void VTCornerHilite(TDWINDOW *window, int32_t row, int32_t column, int32_t rows, int32_t columns,
+                    int32_t ignored);
+void VTKillPreview(struct FRAME *preview);
+
+/* The editor's layout under the forms of a display rebuild: on (with
+ * `full`, a copy of the screen image) or off. ZRVTgl gives its window. */
+void ZRVTlf(struct FRAME *frame, int32_t on, int32_t full);
+TDWINDOW *ZRVTgl(void);
+
+/* Binds a character to a command with a mode byte; sets the test dump
+ * stream. */
+void VTaddcomm(int32_t character, int32_t code, int32_t mode);
+void VTdumpset(FILE *stream);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }
