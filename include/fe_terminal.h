@@ -603,6 +603,49 @@ void VTKillPreview(struct FRAME *preview);
 void ZRVTlf(struct FRAME *frame, int32_t on, int32_t full);
 TDWINDOW *ZRVTgl(void);
 
+/* Plain texts of the editor's string entry. */
+#define VT_TEXT_INSERT      0x10430001   /* the insert mode's name */
+#define VT_TEXT_OVERSTRIKE  0x10430002   /* the overstrike mode's name */
+#define VT_TEXT_MODE_FORMAT 0x10430004   /* the mode window's text around a mode's name */
+
+/* The cursor loop's move routine: from (row, column) in a direction (0
+ * next, 1 previous, 2 and 3 the two others), the new cursor into *row_out
+ * and *column_out. */
+typedef void (*VT_MOVE_ROUTINE)(int32_t row, int32_t column, int32_t direction, int32_t *row_out,
+                                int32_t *column_out);
+
+/* The editor's cursor loop over the form's screen image, within rows 0 ..
+ * last_row and columns 0 .. last_column; the cursor comes back in *row and
+ * *column. Returns 0 or the event code that ended it (-40 the menu key or,
+ * with return_ends, a plain Return; -29 Tab with return_ends; -47, -48). */
+int32_t VTcursor(struct FRAME *frame, int32_t *row, int32_t *column, int32_t last_row,
+                 int32_t last_column, int32_t ignored1, int32_t ignored2, struct FRS_EVCB *event,
+                 VT_MOVE_ROUTINE move, int32_t row0_reserved, int32_t extend, int32_t return_ends,
+                 int32_t no_extras, int32_t menu_click);
+/* VTglobx clamped to `column`; the cursor in screen coordinates. */
+void VTgetScrCurs(int32_t column, int32_t *row, int32_t *screen_column);
+void vfcuUp(void);
+void vfcuDown(void);
+void vfcuLeft(void);
+void vfcuRight(int32_t last_column, int32_t extend);
+void ZRVTcgCursorGoto(struct FRS_EVCB *event);
+void ZRVTfldFrmLocDecode(KEYSTROKE *key, struct FRS_EVCB *event);
+void ZRVTgldGetstrLocDecode(KEYSTROKE *key, struct FRS_EVCB *event);
+
+/* A string typed in place on `row` of the form's screen image, in an area
+ * from the start column (or further left, for a long initial text) to the
+ * end column, at most `maximum` characters (0 or over 150: 150); the text
+ * without trailing blanks into `text` (room for 151 bytes); the cells
+ * after it are put back. */
+void VTgetstring(struct FRAME *frame, int32_t row, int32_t start, int32_t end, const char *initial,
+                 char *text, int32_t ignored, int32_t maximum);
+void VTshowmode(const char *text);
+void adjtWin(TDWINDOW *window, int32_t grow, int32_t limit);
+void adjtTab(TDWINDOW *window, int32_t character, int32_t grow, int32_t limit);
+/* Row 0 of the window without trailing blanks into `text`; the window is
+ * deleted. */
+void vfwinstr(TDWINDOW *window, char *text);
+
 /* Binds a character to a command with a mode byte; sets the test dump
  * stream. */
 void VTaddcomm(int32_t character, int32_t code, int32_t mode);

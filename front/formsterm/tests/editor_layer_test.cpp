@@ -149,4 +149,30 @@ TEST_F(EditorLayer, TheLayoutIsRegisteredAndTheViewPutBack)
     ZRVTcbegy = 0;
 }
 
+TEST_F(EditorLayer, AStringIsTypedInPlaceAndTheCellsAfterItComeBack)
+{
+    VTputstring(form_, 6, 10, "..........................", 0, 0);   // columns 10 .. 29 and beyond
+    char text[151] = {};
+    type("X\r");
+    VTgetstring(form_, 6, 10, 29, "abcdefghijklmnopqrst", text, 0, 0);
+    EXPECT_STREQ(text, "X");
+    EXPECT_EQ(row_text(screen_, 6, 10, 20), "X...................");
+
+    // Overstrike past the last column grows the entry up to its 20 cells.
+    type(std::string(25, 'y') + "\r");
+    VTgetstring(form_, 6, 10, 29, "ab", text, 0, 0);
+    EXPECT_EQ(std::string(text), std::string(19, 'y'));
+}
+
+TEST_F(EditorLayer, TheCursorLoopEndsOnTabWithoutMoving)
+{
+    int32_t row = 2, column = 3;
+    FRS_EVCB event{};
+    type("\t");
+    EXPECT_EQ(VTcursor(form_, &row, &column, 9, 29, 0, 0, &event, nullptr, 0, 0, 1, 0, 0), -29);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(event.event, -29);
+}
+
 }  // namespace
