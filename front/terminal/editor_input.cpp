@@ -214,7 +214,7 @@ void VTshowmode(const char *text)
         return;
     TDerase(mode);
     char shown[kModeWidth + 1];
-    std::snprintf(shown, sizeof shown, ERget(VT_TEXT_MODE_FORMAT), text);
+    ZRUGfmt(shown, sizeof shown, ERget(VT_TEXT_MODE_FORMAT), 1, static_cast<const void *>(text));
     TDaddstr(mode, shown);
     TDrefresh(mode);
     TDdelwin(mode);
