@@ -4,6 +4,7 @@
 // statement creates or alters; their checks go in inside a savepoint, so a
 // refused column type undoes that statement alone.
 #include "database.h"
+#include "aggregate_types.h"
 
 #include <dbserver/dbserver.h>
 
@@ -22,6 +23,7 @@
 
 #include "authorizer.h"
 #include "column_types.h"
+#include "delete_names.h"
 #include "computations.h"
 #include "errors.h"
 #include "null_order.h"
@@ -128,10 +130,12 @@ bool prepare_unbound(sqlite3 *handle, const std::string &source, Prepared &prepa
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    // A column named table is quoted; dates, money, decimals, c and text
-    // are declared in their storage form; long decimal numbers keep their
-    // digits; NULL sorts after every value.
-    const std::string text = nulls_in_order(keep_exact_numbers(declare_storage(quote_table_word(source))));
+    // A DELETE's correlation name follows AS; a column named table is
+    // quoted; dates, money, decimals, c and text are declared in their
+    // storage form; long decimal numbers keep their digits; NULL sorts after
+    // every value.
+    const std::string text =
+        nulls_in_order(keep_exact_numbers(declare_storage(quote_table_word(delete_with_as(source)))));
     if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
         SQLITE_OK) {
         error = sqlite_error(handle);
@@ -177,6 +181,8 @@ std::vector<ColumnSource> sources_of(sqlite3 *handle, sqlite3_stmt *statement)
         ColumnSource &source = sources[i];
         source.name = text(sqlite3_column_name(statement, column));
         source.declared = text(sqlite3_column_decltype(statement, column));
+        if (source.declared.empty())
+            source.declared = extreme_declared_type(handle, statement, column);
         const char *schema = sqlite3_column_database_name(statement, column);
         const char *table = sqlite3_column_table_name(statement, column);
         const char *origin = sqlite3_column_origin_name(statement, column);

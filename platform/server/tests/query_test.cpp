@@ -138,6 +138,18 @@ TEST_F(QueryTest, AFailedStatementEndsOnlyTheTransactionItOpened)
     EXPECT_EQ(rows("select a from t"), std::vector<std::string>{"1"});
 }
 
+TEST_F(QueryTest, ADeleteNamesItsRowsByACorrelationName)
+{
+    ok("create table t (a integer, b integer)");
+    ok("insert into t values (1, 1)");
+    ok("insert into t values (2, 1)");
+    EXPECT_EQ(ok("delete from t r where r.a = 1").row_count, 1);
+    EXPECT_EQ(ok("delete from main.t as r where r.a = 5").row_count, 0);
+    EXPECT_EQ(ok("delete from t where a = 5").row_count, 0);
+    ok("commit");
+    EXPECT_EQ(rows("select a from t"), std::vector<std::string>{"2"});
+}
+
 TEST_F(QueryTest, HostValuesAreBoundByTheirDatatype)
 {
     struct Case {
@@ -301,9 +313,10 @@ TEST_F(QueryTest, VacuumIntoAnotherFileIsRefused)
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(QueryTest, OnlyTheSqlLanguageIsTaken)
+TEST_F(QueryTest, OnlySqlAndDralAreTaken)
 {
-    ASSERT_EQ(client_.send(raw::QUERY, raw::query_body({raw::query_text("retrieve (x = 1)")}, 1)), 0);
+    constexpr int32_t other_language = 3;
+    ASSERT_EQ(client_.send(raw::QUERY, raw::query_body({raw::query_text("retrieve (x = 1)")}, other_language)), 0);
     const raw::Answer answer = client_.read_answer();
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].local, DBS_ERR_NOT_SUPPORTED);
