@@ -23,6 +23,7 @@
 #include "ade.h"
 #include "fe_formats.h"
 #include "fe_form_languages.h"
+#include "fe_images.h"
 #include "fe_memory.h"
 
 #include "zr_export.h"

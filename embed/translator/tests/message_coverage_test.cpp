@@ -82,6 +82,7 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/fe_catalog.h", 8},
         {ZR_INCLUDE_DIR "/fe_objects.h", 34},
         {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
+        {ZR_INCLUDE_DIR "/fe_images.h", 10},
     };
     const std::vector<std::string> languages = shipped_languages();
     ASSERT_GE(languages.size(), 2u);
