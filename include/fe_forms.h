@@ -95,6 +95,7 @@ struct EX_ARGS;
 #define FD_FRM_SCROLL_PENDING  0x10000      /* a scroll command is pending */
 #define FD_FRM_BUILT           0x40000      /* built at run time; its own tag is in frtag2 */
 #define FD_FRM_MANDATORY_CHECK 0x800000     /* the field editor checks a mandatory field it leaves */
+#define FD_FRM_REBUILD_BEFORE_REFRESH 0x80000  /* rebuilt before the next field refresh */
 #define FD_FRM_WIDENED         0x40000000   /* widened for attribute bytes */
 
 /* Flag word of a TRIM item (with the display bits of fields). */

@@ -517,6 +517,69 @@ void ZROBpromote(OO_OBJECT *record, OO_CLASS *cls);
 /* The id of the collection's first element whose "name" is `name`; 0. */
 int32_t zroCOmatchName(OO_COLLECTION *collection, const char *name);
 
+/* ---- Catalog rows and the objects behind them ---------------------------------------
+ * A catalog row as a tool lists it: texts NUL-ended and cut to their
+ * columns. The id routines find an object by class and name, check that
+ * the user may change it, destroy, rename, message and write it: each
+ * gives 0 on success and 1 on failure, writes a found object's class and
+ * id back through the pointers, and reports E_OO0026 for a name that names
+ * nothing the user may change and E_OO0027 for a new name already taken
+ * (severity 0). */
+
+#define E_OO0026_NO_SUCH_OBJECT   0x870026  /* class name, object name; not found or not the
+                                               user's to change */
+#define E_OO0027_NAME_TAKEN       0x870027  /* kind text, new name */
+#define OO_COMPONENT_NAME         0x10870009 /* the kind text of application components */
+
+typedef struct OO_CATROW {
+    int32_t id;                                    /* 0 or less: no stored object */
+    int32_t class_id;
+    char    name[OO_NAME_SIZE + 1];
+    char    owner[OO_NAME_SIZE + 1];
+    int32_t env;
+    int32_t is_current;
+    char    short_remark[OO_SHORT_REMARK_SIZE + 1];
+    char    create_date[OO_DATE_SIZE + 1];
+    char    alter_date[OO_DATE_SIZE + 1];
+    char    long_remark[OO_LONG_REMARK_SIZE + 1];
+    int32_t alter_count;
+    char    last_altered_by[OO_NAME_SIZE + 1];
+} OO_CATROW;
+
+/* With an id of 0 or less, finds the class's object of the name owned by
+ * the owner (null: the user's, else the DBA's) and stores its id and
+ * class; with a positive id succeeds at once without an owner, and with
+ * one only when the user may change an object of that id, class, name and
+ * owner. */
+int32_t ZROOidCheck(int32_t *class_id, int32_t *id, char *name, char *owner);
+/* Makes the in-memory object of the id with the attribute values (Object's
+ * order: name, env, owner, is_current, short remark, create date, alter
+ * date, long remark, then the class's own): a new permanent one for an id
+ * of 0 or less, stored back in *id. */
+int32_t ZROOidObject(int32_t class_id, int32_t *id, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4,
+                     intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t a9, intptr_t a10);
+/* ZROOidCheck, then "destroy" to the object. */
+int32_t ZROOidDestroy(int32_t *class_id, int32_t *id, char *name, char *owner);
+/* ZROOidCheck, then the object's new name confirmed and, unless another
+ * object of the class already has it (E_OO0027), "rename". */
+int32_t ZROOidRename(int32_t *class_id, int32_t *id, char *name, char *owner, char *new_name);
+/* ZROOidCheck without an owner, then `selector` with the seven words to
+ * the object (its answer is not used). */
+int32_t ZROOidFetch(int32_t *class_id, int32_t *id, char *name, const char *selector, intptr_t a1, intptr_t a2,
+                    intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6, intptr_t a7);
+/* "init" to the object of a positive id, else "newDb" to the class, then
+ * "ZRflushAll": its answer stored as the id. */
+int32_t ZROOidWrite(int32_t class_id, int32_t *id, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4,
+                    intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t a9);
+/* Makes or updates the in-memory object of a catalog row, owned by the
+ * user; a row without a stored object gets a new permanent id, written
+ * into the row. The object is marked persistent; a new one has no row in
+ * zr_objects yet. 1 when the class cannot make it. */
+int32_t OOcatObject(int32_t class_id, OO_CATROW *row);
+/* Fills a catalog row from the object of the id (alter_count and
+ * last_altered_by untouched); 1 when there is none. */
+int32_t OOcatRecord(int32_t id, OO_CATROW *row);
+
 /* ---- Method routines (OO_PROC), by class and selector ----------------------------------
  * Class methods of Object: "alloc" (a1 id; a record of the class's size
  * under a tag of its own: the id or 0), "mlook" (a1 selector, a2 class

@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include "fe_forms.h"
 #include "fe_keys.h"
 #include "zr_export.h"
 
@@ -27,6 +28,31 @@ int32_t ZRQWduiDoUsrInput(KEYSTROKE *key);
 /* Ends the connection, the text flashed on the workstation first; the
  * result of the last send, here 0. */
 int32_t ZRQWcClose(const char *text);
+
+/* Starts the workstation protocol when the terminal has qw: 0 when there
+ * is nothing to do, 1 when the hand-shake failed (here: always, for a
+ * terminal with qw, since there is no workstation program; standard error
+ * says why). Suspend and
+ * resume around a program run from the forms. */
+int32_t ZRQWiInit(int32_t qw);
+int32_t ZRQWsqwSuspendQW(void);
+/* Hands the workstation the key maps' tables and their sizes once they
+ * are loaded: 0, or 1 when their copies cannot be kept. */
+int32_t ZRQWkmiKeyMapInit(KEYMAPENT *keys, int32_t key_count, KEYMAPENT *frs_keys, int32_t frs_count,
+                          int16_t *operations, int32_t operation_count, unsigned char *flags);
+int32_t ZRQWrqwResumeQW(void);
+
+/* Forms on the workstation: a form newly shown, the shown or hidden state
+ * of its fields after a change, a field's or cell's display attributes, a
+ * form taken off, the screen shown again, a table field shown or hidden.
+ * 0, or 1 when the workstation failed. */
+int32_t ZRQWbfBldForm(FRAME *form);
+int32_t ZRQWshfShowHideFlds(FRAME *form);
+int32_t ZRQWsaSetAttr(FRAME *form, int32_t fieldno, int32_t list, int32_t column, int32_t row,
+                      int32_t attributes);
+int32_t ZRQWdfDelForm(FRAME *form);
+int32_t ZRQWrRefresh(void);
+int32_t ZRQWtvTblVis(FRAME *form, int32_t fieldno, int32_t list, int32_t visible);
 
 /* The key maps' tables on the workstation, by letter: FK_TABLE_KEYS
  * (keymap), FK_TABLE_FRSKEYS (frsoper), FK_TABLE_OPERATIONS (froperation

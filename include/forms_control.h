@@ -189,8 +189,85 @@ typedef struct FRRES2 {
     int32_t mode;            /* 7: the form's display mode (5 query) */
     int32_t reserved8;       /* 8: the form layer's */
     int32_t height;          /* 9: the frame's height when it was added */
+    /* The terminal layer's locator map of the form: height line heads,
+     * the free line entries, height line tails and the free rectangles
+     * (2 x height + 2 pointers under the form's tag); null until the form
+     * is first built on a terminal with a locator. */
+    void **locator_map;
 } FRRES2;
-FRS_CONTROL_ASSERT(sizeof(FRRES2) == 40, "ten words");
+FRS_CONTROL_ASSERT(offsetof(FRRES2, height) == 36, "ten words, then the locator map");
+
+/* A menu the forms statements hand to the terminal layer: its items, the
+ * group of them on the menu line and the windows it is shown in. */
+#define FT_MENU_MAX_ITEMS 25
+
+typedef struct MENUITEM {
+    char *mu_text;           /* the name, optionally ";" and an explanation */
+    void (*mu_proc)(void);   /* called when the item is chosen, or null */
+    int32_t mu_value;        /* returned when chosen */
+    int32_t mu_flags;        /* FT_MUITEM_... */
+    int32_t mu_start;        /* start and end column on the menu line, -1 when not shown */
+    int32_t mu_end;
+    char *mu_explanation;    /* shown by the ring style */
+} MENUITEM;
+
+#define FT_MUITEM_GROUP_END 0x1     /* ends a group and begins the next */
+#define FT_MUITEM_ALONE     0x10    /* the group is this item alone */
+#define FT_MUITEM_CUT       0x100   /* wider than the line: shown cut */
+#define FT_MUITEM_HIDDEN    0x200   /* never shown */
+
+struct TDWINDOW;
+
+typedef struct MENUHDR {
+    char *mu_line;                  /* a ready-made menu line, or null */
+    MENUITEM *mu_items;             /* ends with an item whose text is null */
+    int32_t mu_flags;               /* FT_MENU_... */
+    struct TDWINDOW *mu_inputwin;   /* where the response is typed */
+    struct TDWINDOW *mu_window;     /* the menu line */
+    int32_t mu_first;               /* the group shown: first and last item */
+    int32_t mu_last;
+    int32_t mu_count;               /* items */
+    int32_t mu_statements[2];       /* the forms statements' */
+    int32_t mu_left_mark;           /* column of "<", or -1 */
+    int32_t mu_right_mark;          /* column of ">", or -1 */
+    int32_t mu_colon;               /* column of ": " while a response is read, or -1 */
+    int32_t mu_statements2;         /* the forms statements' */
+} MENUHDR;
+
+#define FT_MENU_EMPTY_OK  0x1     /* an empty response is accepted */
+#define FT_MENU_FORGET    0x8     /* the ring style lays it out afresh after a choice */
+#define FT_MENU_POPUP     0x10    /* may be shown as a pop-up menu */
+#define FT_MENU_RELAYOUT  0x20    /* the layout is recomputed before display */
+#define FT_MENU_GROUPS    0x40    /* the items do not fit one line */
+#define FT_MENU_RELAYOUT2 0x80
+#define FT_MENU_ONLY      0x100   /* the form has no fields */
+
+/* The form-layer hooks: the sixteen routines the forms statements hand to
+ * the forms terminal layer when it starts (fdutprocs), each slot a routine
+ * of its own type (fe_formsterm.h). The terminal layer counts the slots
+ * from 1, the forms statements from 0; the array is indexed from 0. */
+typedef void (*FT_PROC)(void);
+#define FT_PROC_GETHDR        0    /* slot 1: FTgethdr, a field's header */
+#define FT_PROC_GETTYPE       1    /* slot 2: FTgettype, its type part */
+#define FT_PROC_GETVAL        2    /* slot 3: FTgetval, its value part */
+#define FT_PROC_GETERR        3    /* slot 4: FTgeterr, the forms error routine */
+#define FT_PROC_RNGCHK        4    /* slot 5: FTrngchk, a query text into a qualification */
+#define FT_PROC_VALFLD        5    /* slot 6: FTvalfld, validates a field or cell */
+#define FT_PROC_DMPMSG        6    /* slot 7: FTdmpmsg, a line of the dump files */
+#define FT_PROC_DMPCUR        7    /* slot 8: FTdmpcur, the screen into the dump files */
+#define FT_PROC_FIELDVAL      8    /* slot 9: FTfieldval, a value into its display text */
+#define FT_PROC_SQLEXEC       9    /* slot 10: FTsqlexec, runs a statement at once */
+#define FT_PROC_INVALIDATEAGG 10   /* slot 11: ZRFTiaInvalidateAgg */
+#define FT_PROC_PROCESSAGGDEPS 11  /* slot 12: ZRFTpadProcessAggDeps */
+#define FT_PROC_INVALIDALLAGGS 12  /* slot 13: ZRFTiaaInvalidAllAggs */
+#define FT_PROC_GOTOCHK       13   /* slot 14: ZRFTgtcGoToChk */
+#define FT_PROC_LASTDSROW     14   /* slot 15: ZRFTldrLastDsRow, may be null */
+#define FT_PROC_DSRECORDS     15   /* slot 16: ZRFTdsrDSRecords, may be null */
+#define FT_PROC_COUNT         16
+
+/* The hook table the forms statements fill (libformsrtdata; every slot
+ * null until then). */
+extern FT_PROC fdutprocs[FT_PROC_COUNT];
 
 /* The form layer's pointers (libformsrtdata), null until the forms system
  * starts. */

@@ -79,12 +79,15 @@ void must_run(const std::vector<std::string> &arguments, const std::string &dire
     throw std::runtime_error(reason + "\n" + file_tail(log));
 }
 
-// The stand-in server on a free loopback port with a fresh data directory.
+// The stand-in server with a fresh data directory, listening on a Unix
+// socket in `work`, the transport of the PostgreSQL server, or with
+// ZR_BENCH_TCP set on a free loopback port.
 class StandInServer {
 public:
     explicit StandInServer(const std::string &work) : data_(work + "/zr-data")
     {
         fs::create_directory(data_);
+        const std::string listen = std::getenv("ZR_BENCH_TCP") != nullptr ? "127.0.0.1:0" : work + "/zr.sock";
         const std::string out = work + "/dbserver.out";
         pid_ = ::fork();
         if (pid_ < 0)
@@ -93,7 +96,7 @@ public:
             std::freopen(out.c_str(), "w", stdout);
             std::freopen((work + "/dbserver.err").c_str(), "w", stderr);
             ::execl(DBSERVER_PROGRAM, DBSERVER_PROGRAM, "--data", data_.c_str(), "--listen",
-                    "127.0.0.1:0", "--trust", "--create-databases", static_cast<char *>(nullptr));
+                    listen.c_str(), "--trust", "--create-databases", static_cast<char *>(nullptr));
             std::_Exit(127);
         }
         // Its first line is "listening on ADDRESS"; 10 seconds for it.

@@ -1,7 +1,8 @@
 // What the server benchmarks share: two servers of the run's own, dbserver
-// (on a free loopback port with a fresh data directory) and a PostgreSQL 15
-// server (initdb into a temporary directory, no TCP, its socket in a short
-// directory under /tmp; as root it runs as the postgres user), both loaded
+// (with a fresh data directory) and a PostgreSQL 15 server (initdb into a
+// temporary directory; as root it runs as the postgres user), both on a
+// Unix socket in a short directory under /tmp (dbserver on a free loopback
+// port instead when ZR_BENCH_TCP is set), both loaded
 // with the same tables (client.h), and the two client programs, zr_client
 // through the calls translated code makes and pq_client through libpq. A
 // case runs both clients in turn each repetition, their own timing of the

@@ -57,6 +57,20 @@ void catch_interrupts()
     }
 }
 
+// A group's input file and its output are read and written through
+// buffers of 64 KB, a large program in few system calls. A group's files
+// are closed before the next group opens its own, so one buffer each
+// serves every group.
+using FileBuffer = std::array<char, 64 * 1024>;
+FileBuffer input_buffer;
+FileBuffer output_buffer;
+
+// Gives a stream just opened `buffer`; should that fail, it keeps its own.
+void use_buffer(FILE *stream, FileBuffer &buffer)
+{
+    std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size());
+}
+
 // The names of the current file, which the state points to.
 std::string input_name;
 std::string input_ext;
@@ -183,6 +197,7 @@ void open_input(char *file, LOCATION &input)
         FILE *stream = nullptr;
         if (SIopen(&input, "r", &stream) != OK)
             fatal_with_name(E_EQ0005_NO_INPUT, name.c_str());
+        use_buffer(stream, input_buffer);
         // A directory opens but cannot be read.
         const int first = std::fgetc(stream);
         if (first == EOF && std::ferror(stream) != 0) {
@@ -232,6 +247,7 @@ void open_output(bool has_file, const LOCATION &input)
     FILE *stream = nullptr;
     if (SIopen_unique(&target, &pending.temporary, &stream) != OK)
         fatal_with_name(E_EQ0007_NO_OUTPUT, LOtos(&target));
+    use_buffer(stream, output_buffer);
     pending.target = target;
     pending.open = true;
     eq->outfile = stream;

@@ -1,10 +1,7 @@
 // Routines of the forms terminal layer that are not built yet; each notes
 // its call (see the form layer's placeholder log) and answers as for a form
 // that is not on the screen.
-#include <cstdarg>
-#include <cstdio>
-
-#include "fe_forms.h"
+#include "fe_formsterm.h"
 #include "forms/placeholder_log.h"
 #include "formsterm/key_map.h"
 
@@ -18,46 +15,33 @@ int32_t FTfldupd(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int
     return 0;
 }
 
-// Until forms are shown: no attributes or changes reach a screen.
-void FTsetda(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
-             int32_t row, int32_t attributes)
-{
-    note_placeholder_call("FTsetda", frame, fieldno, list, table, column, row, attributes);
-}
+// Until the field editing: the fields keep their update options.
+void ZRFTrfuoResetFldUpdOpt(FRAME *frame) { note_placeholder_call("ZRFTrfuoResetFldUpdOpt", frame); }
 
-void FTmarkfield(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
-                 int32_t row)
+// Until the display loop: no display mode is in force.
+int32_t FTcurdisp(void)
 {
-    note_placeholder_call("FTmarkfield", frame, fieldno, list, table, column, row);
-}
-
-// Until the menu line: no menu is shown.
-int32_t FTvismenu(void)
-{
-    note_placeholder_call("FTvismenu");
+    note_placeholder_call("FTcurdisp");
     return 0;
 }
 
-int32_t ZRFTmiMenuInx(void)
+// Until the menus: a click on the menu line picks nothing, and the ring
+// style has no windows.
+void ZRFTmldMenuLocDecode(KEYSTROKE *, FRS_EVCB *event)
 {
-    note_placeholder_call("ZRFTmiMenuInx");
-    return 0;
+    note_placeholder_call("ZRFTmldMenuLocDecode");
+    event->event = 0;
 }
 
-void FTdmpmu(void) { note_placeholder_call("FTdmpmu"); }
-
-void FTvisclumu(void) { note_placeholder_call("FTvisclumu"); }
-
-// Until messages are shown over forms: the message is noted, formatted,
-// and not shown.
-void FTmessage(const char *format, int32_t bell, int32_t wait, ...)
+int32_t FTinring(void)
 {
-    char text[200];
-    va_list arguments;
-    va_start(arguments, wait);
-    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", arguments);
-    va_end(arguments);
-    note_placeholder_call("FTmessage", text, bell, wait);
+    note_placeholder_call("FTinring");
+    return 1;
 }
+
+// Until the shell and print screen: nothing is run or printed.
+void FTshell(void) { note_placeholder_call("FTshell"); }
+
+void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
 
 }  // extern "C"

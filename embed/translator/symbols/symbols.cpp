@@ -86,16 +86,18 @@ uint16_t hash_of(const char *name)
 }
 
 // Names match by the stored length byte and their characters; the length
-// byte holds only the low byte of a long name, so the whole length is
-// checked as well.
+// byte holds only the low byte of a long name, so the stored name must end
+// where `name` does as well. A shorter stored name stops the comparison at
+// its terminating NUL, which no character of `name` matches.
 bool same_name(const char *stored, const char *name, std::size_t length)
 {
-    if (static_cast<unsigned char>(stored[0]) != (length & 0xFF) || std::strlen(stored + 1) != length)
+    if (static_cast<unsigned char>(stored[0]) != (length & 0xFF))
         return false;
+    const char *chars = stored + 1;
     for (std::size_t i = 0; i < length; ++i)
-        if (folded(stored[1 + i]) != folded(name[i]))
+        if (folded(chars[i]) != folded(name[i]))
             return false;
-    return true;
+    return chars[length] == '\0';
 }
 
 char *store_name(const char *name)

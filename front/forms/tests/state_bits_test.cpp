@@ -206,8 +206,10 @@ TEST_F(StateBits, CellAttributesGoIntoTheSetAskedFor)
         EXPECT_EQ(frame_->frmflags, FD_FRM_ATTRS_CHANGED);
     }
     EXPECT_EQ(placeholder_calls(), "");
+    // Shown at once, the attributes reach the terminal layer, which shows
+    // nothing of a form that is not on the screen.
     ZRFDscaSetCellAttr(frame_, tf, "item", 1, FD_FLD_REVERSE, 1, 1, 1);
-    EXPECT_EQ(placeholder_calls(), "FTsetda(state, 1, 1, 1, 1, 1, 0)\n");
+    EXPECT_EQ(placeholder_calls(), "");
     ZRFDscaSetCellAttr(frame_, tf, "nothing", 1, FD_FLD_REVERSE, 1, 1, 1);
     EXPECT_EQ(codes_shown(), std::vector<std::string>{"E_FD2041"});
 }

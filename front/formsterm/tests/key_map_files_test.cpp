@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/tests/support/session_for_test.h"
 #include "forms/tests/placeholder_log/placeholder_log.h"
 #include "key_map_fixture.h"
 
@@ -211,7 +212,7 @@ TEST_F(KeyMapTest, StartUpErrorsLandInTheErrorFileUnshown)
     installation("nextfield = pf3 (Next)\nnextfield = pf3 (Next)\n");
     terminal_test::ScopedVariable no_user_file("TAMRIS_KEYS", nullptr);
     open("zr-keys");
-    ZRFDplaceholderCallsForTest(1);
+    const std::size_t start = sent().size();
     FKinit_keys();
     EXPECT_EQ(entry(kPF3), (Entry{-29, 6, 2, "Next"}));
     EXPECT_EQ(parsing, 0);
@@ -219,7 +220,8 @@ TEST_F(KeyMapTest, StartUpErrorsLandInTheErrorFileUnshown)
     const std::string lines = key_test::contents(directory() / "tmzkey.err");
     EXPECT_EQ(codes(lines), Codes{"E_FT0030"});
     EXPECT_NE(lines.find("\nat line 2:\n\tnextfield = pf3 (Next)\n"), std::string::npos) << lines;
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)).find("FTmessage"), std::string::npos);
+    // Errors of the installation's file alone are not announced.
+    EXPECT_EQ(sent_since(start).find("E_FT001F"), std::string::npos);
     EXPECT_EQ(std::filesystem::status(directory() / "tmzkey.err").permissions() &
                   std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -235,14 +237,20 @@ TEST_F(KeyMapTest, TheUsersFileAnnouncesTheErrorsOfStartUp)
     installation("ctrlx = off\nnonsense = pf2\n");
     terminal_test::ScopedVariable user_file("TAMRIS_KEYS", write("mine.map", "ctrlx = off\n").c_str());
     open("zr-keys");
-    ZRFDplaceholderCallsForTest(1);
+    const std::size_t mark = sent().size();
+    // In test mode the Return typed ahead answers the wait.
+    ZRUIsetTestModeForTest(1);
+    type("\r");
     FKinit_keys();
+    ZRUIsetTestModeForTest(0);
     EXPECT_EQ(entry(kControlX), (Entry{1000, 0, 4, "-"}));
     EXPECT_EQ(codes(key_test::contents(directory() / "tmzkey.err")), Codes{"E_FT0025"});
-    const std::string calls = ZRFDplaceholderCallsForTest(1);
-    EXPECT_NE(calls.find("FTmessage(E_FT001F"), std::string::npos) << calls;
-    EXPECT_NE(calls.find("tmzkey.err"), std::string::npos) << calls;
-    EXPECT_NE(calls.find("Press Return to continue., 1, 1)"), std::string::npos) << calls;
+    // Shown on the message line and waited for: the Return
+    // typed was read.
+    const std::string shown = sent_since(mark);
+    EXPECT_NE(shown.find("E_FT001F"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("tmzkey.err"), std::string::npos) << shown;
+    EXPECT_TRUE(key_test::ends_input([] { FTgetch(); }));
     EXPECT_EQ(parsing, 0);
 }
 

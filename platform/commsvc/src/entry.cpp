@@ -55,7 +55,7 @@ int32_t timed(void *block, int timeout_ms)
     return service(*static_cast<Block *>(block), timeout_ms);
 }
 
-// The services by code; code 0 is none.
+// The services by code; codes 0 and 15 are none.
 constexpr Handler services[] = {
     nullptr,
     untimed<GCA_INITIATE_BLOCK, service_initiate>,
@@ -72,8 +72,10 @@ constexpr Handler services[] = {
     untimed<GCA_DISASSOC_BLOCK, service_disassociate>,
     untimed<GCA_RQRESP_BLOCK, service_answer>,
     untimed<GCA_ATTRIBS_BLOCK, service_attributes>,
+    nullptr,
+    untimed<GCA_HOLD_BLOCK, service_hold>,
 };
-static_assert(std::size(services) == GCA_ATTRIBS + 1);
+static_assert(std::size(services) == GCA_HOLD + 1);
 
 bool known(int service)
 {

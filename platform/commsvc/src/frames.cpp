@@ -179,6 +179,8 @@ UniqueFd::~UniqueFd()
 
 Association::~Association()
 {
+    if (!held_output_.empty())
+        ::explicit_bzero(held_output_.data(), held_output_.size());
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -196,20 +198,71 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
         return {GC_ASSOC_FAIL, 0};
     std::array<std::byte, GCA_FRAME_HEADER_SIZE> header;
     encode_header({static_cast<uint32_t>(data.size()), type, flags, 0}, header.data());
+    const std::array<std::span<const std::byte>, 2> frame{header, data};
+    if (!holding_)
+        return write_parts(frame);
+    if (held_output_.size() + header.size() + data.size() > GCA_HELD_BYTES_MAX)
+        return write_held(frame);
+    if (held_output_.capacity() == 0)
+        held_output_.reserve(GCA_HELD_BYTES_MAX);   // never moved, so wiped where it is
+    held_output_.insert(held_output_.end(), header.begin(), header.end());
+    held_output_.insert(held_output_.end(), data.begin(), data.end());
+    return {};
+}
 
-    const size_t total = header.size() + data.size();
+Fault Association::hold(bool held)
+{
+    std::lock_guard lock(send_mutex_);
+    holding_ = held;
+    if (held || held_output_.empty())
+        return {};
+    if (broken_) {
+        ::explicit_bzero(held_output_.data(), held_output_.size());
+        held_output_.clear();
+        return {GC_ASSOC_FAIL, 0};
+    }
+    return write_held({});
+}
+
+Fault Association::write_held(std::span<const std::span<const std::byte>> more)
+{
+    std::array<std::span<const std::byte>, 3> parts;
+    size_t count = 0;
+    if (!held_output_.empty())
+        parts[count++] = held_output_;
+    for (const std::span<const std::byte> part : more)
+        parts[count++] = part;
+    const Fault fault = write_parts(std::span(parts).first(count));
+    ::explicit_bzero(held_output_.data(), held_output_.size());
+    held_output_.clear();
+    if (fault)
+        holding_ = false;
+    return fault;
+}
+
+Fault Association::write_parts(std::span<const std::span<const std::byte>> parts)
+{
+    size_t total = 0;
+    for (const std::span<const std::byte> part : parts)
+        total += part.size();
     size_t sent = 0;
     while (sent < total) {
-        std::array<iovec, 2> parts;
+        // The parts from the first byte not written yet.
+        std::array<iovec, 3> vectors;
         size_t count = 0;
-        if (sent < header.size())
-            parts[count++] = {header.data() + sent, header.size() - sent};
-        const size_t data_sent = sent > header.size() ? sent - header.size() : 0;
-        if (data_sent < data.size())
-            parts[count++] = {const_cast<std::byte *>(data.data()) + data_sent,
-                              data.size() - data_sent};
+        size_t skip = sent;
+        for (const std::span<const std::byte> part : parts) {
+            if (count == vectors.size())
+                break;   // the rest in the next write
+            if (skip >= part.size()) {
+                skip -= part.size();
+                continue;
+            }
+            vectors[count++] = {const_cast<std::byte *>(part.data()) + skip, part.size() - skip};
+            skip = 0;
+        }
         msghdr message{};
-        message.msg_iov = parts.data();
+        message.msg_iov = vectors.data();
         message.msg_iovlen = count;
         const ssize_t written = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written >= 0) {
@@ -232,17 +285,47 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
     return {};
 }
 
+Fault Association::set_receive_timeout(int timeout_ms)
+{
+    if (timeout_ms == receive_timeout_ms_)
+        return {};
+    const timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+        return {GC_SOCKET_FAIL, errno};
+    receive_timeout_ms_ = timeout_ms;
+    return {};
+}
+
+bool Association::unix_socket()
+{
+    if (domain_ < 0) {
+        int domain = 0;
+        socklen_t length = sizeof domain;
+        domain_ = ::getsockopt(fd_, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 ? domain : AF_UNSPEC;
+    }
+    return domain_ == AF_UNIX;
+}
+
 Fault Association::fill_inbox(const Deadline &deadline)
 {
-    // Waiting for ever, the receive itself waits on a blocking socket: no
-    // poll after each empty one. A receive whose time is up only looks; one
-    // that may wait on a socket found empty waits first.
-    const int flags = deadline.endless() ? 0 : MSG_DONTWAIT;
+    // A receive whose time is up only looks, and so does the first of one
+    // that may wait, unless the socket was found empty. One that waits on
+    // TCP waits in the receive itself, for ever or until the deadline (the
+    // socket's receive time-out, set when it changes), with no poll before
+    // it. On a Unix socket a receive waiting would also be woken each time
+    // the partner takes what this end sent: it waits in a poll for data.
     for (;;) {
-        if (drained_ && !deadline.endless() && !deadline.expired()) {
-            if (Fault fault = wait_ready(fd_, POLLIN, deadline))
-                return fault;
-            drained_ = false;
+        int flags = MSG_DONTWAIT;
+        if (deadline.endless() || (drained_ && !deadline.expired())) {
+            if (unix_socket()) {
+                if (Fault fault = wait_ready(fd_, POLLIN, deadline))
+                    return fault;
+            } else if (Fault fault = set_receive_timeout(
+                           deadline.endless() ? 0 : std::max(1, deadline.remaining_ms()))) {
+                return fault;   // the time-out at least 1 ms: 0 would wait for ever
+            } else {
+                flags = 0;
+            }
         }
         const ssize_t got =
             ::recv(fd_, inbox_.data() + inbox_end_, inbox_.size() - inbox_end_, flags);
@@ -295,7 +378,7 @@ Fault Association::make_room(size_t need, const Deadline &deadline)
     return {};
 }
 
-Fault Association::next_frame(int channel, size_t room, const Deadline &deadline,
+Fault Association::next_frame(int channel, size_t room, const Deadline &deadline, bool look,
                               FrameHeader &header)
 {
     for (;;) {
@@ -312,6 +395,8 @@ Fault Association::next_frame(int channel, size_t room, const Deadline &deadline
             if (have >= need)
                 return {};
         }
+        if (!look)
+            return {GC_TIME_OUT, 0};
         if (Fault fault = make_room(need, deadline))
             return fault;
         if (Fault fault = fill_inbox(deadline))
@@ -338,6 +423,20 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
     std::lock_guard lock(receive_mutex_);
     if (broken_)
         return {GC_ASSOC_FAIL, 0};
+    if (channel != GCA_CHANNEL_EITHER)
+        return take(channel, into, deadline, true, header);
+    // An expedited frame that has come goes first, as a poll of that
+    // channel would find it: the socket is looked at only when the last
+    // look did not find it empty.
+    if (Fault fault = take(GCA_CHANNEL_EXPEDITED, into, Deadline(0), !drained_, header);
+        fault.status != GC_TIME_OUT)
+        return fault;
+    return take(GCA_CHANNEL_NORMAL, into, deadline, true, header);
+}
+
+Fault Association::take(int channel, std::span<std::byte> into, const Deadline &deadline, bool look,
+                        FrameHeader &header)
+{
     std::deque<Frame> &kept = kept_[channel];
     if (!kept.empty()) {
         Frame &frame = kept.front();
@@ -351,7 +450,7 @@ Fault Association::receive(int channel, std::span<std::byte> into, const Deadlin
     }
     for (;;) {
         FrameHeader next;
-        if (Fault fault = next_frame(channel, into.size(), deadline, next))
+        if (Fault fault = next_frame(channel, into.size(), deadline, look, next))
             return fault;
         const std::byte *data = inbox_.data() + inbox_start_ + GCA_FRAME_HEADER_SIZE;
         if (channel_of(next) == channel) {

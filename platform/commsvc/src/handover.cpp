@@ -180,6 +180,8 @@ int32_t service_restore(GCA_RESTORE_BLOCK &block)
     // whether the child took it over or not, so that no later program this
     // process starts inherits it.
     const std::shared_ptr<Association> saved = Library::instance().take_hand_over(std::string(name));
+    if (saved)
+        saved->forget_receive_timeout();   // the child may have set it
     if (saved && saved->fd() >= 0)
         if (int error = set_close_on_exec(saved->fd(), true))
             return report(block.head, {GC_RESTORE_FAIL, error}, name);

@@ -186,13 +186,25 @@ public:
     // Gives up the socket without closing it.
     void release() { fd_ = -1; }
 
-    // Writes one whole frame, continuing partial writes, with MSG_NOSIGNAL.
+    // Writes one whole frame, continuing partial writes, with MSG_NOSIGNAL;
+    // while the output is held, adds it to what is held (written with it
+    // when it would take what is held past GCA_HELD_BYTES_MAX).
     Fault send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags);
+    // Holds the output, or writes what is held and ends the hold.
+    Fault hold(bool held);
+    // Notes that the socket's receive time-out is not known: another
+    // process may have set it while it held the association.
+    void forget_receive_timeout()
+    {
+        std::lock_guard lock(receive_mutex_);
+        receive_timeout_ms_ = -1;
+    }
 
     // The next frame of `channel`: its header, and its data copied to the
     // start of `into`. A frame longer than `into` gives GC_BUFFER_TOO_SMALL
     // and leaves the association unusable. Frames of the other channel met
-    // on the way are kept, in order, for their receiver.
+    // on the way are kept, in order, for their receiver. GCA_CHANNEL_EITHER
+    // takes an expedited frame that has come, else the next normal one.
     Fault receive(int channel, std::span<std::byte> into, const Deadline &deadline,
                   FrameHeader &header);
 
@@ -200,12 +212,22 @@ private:
     // Receives what the socket has into the free end of the buffer (at
     // least one byte), waiting until the deadline when nothing is there.
     Fault fill_inbox(const Deadline &deadline);
+    // Sets the socket's receive time-out (0: none) unless it has it.
+    Fault set_receive_timeout(int timeout_ms);
+    // Whether the socket is a Unix socket (asked once).
+    bool unix_socket();
     // Makes room for `need` bytes from the first byte not taken: moves them
     // to the front, or grows the buffer once more data has arrived.
     Fault make_room(size_t need, const Deadline &deadline);
     // Receives until a whole frame starts the bytes not taken; its header
-    // goes to `header`.
-    Fault next_frame(int channel, size_t room, const Deadline &deadline, FrameHeader &header);
+    // goes to `header`. Without `look`, the socket is not read: no whole
+    // frame there gives GC_TIME_OUT.
+    Fault next_frame(int channel, size_t room, const Deadline &deadline, bool look,
+                     FrameHeader &header);
+    // receive() of one channel, under receive_mutex_; `look` as for
+    // next_frame().
+    Fault take(int channel, std::span<std::byte> into, const Deadline &deadline, bool look,
+               FrameHeader &header);
     // Takes the whole frame that starts the buffer, wiping the bytes of the
     // first messages' frames.
     void consume(const FrameHeader &header);
@@ -213,16 +235,26 @@ private:
     // bounds of what is kept for it (GCA_KEPT_).
     bool keepable(const FrameHeader &header) const;
     Fault unusable(Fault fault);
+    // Writes the parts in order as one stream, continuing partial writes;
+    // a write cut short leaves the association unusable. Under send_mutex_.
+    Fault write_parts(std::span<const std::span<const std::byte>> parts);
+    // Writes what is held with `more` after it, and empties it (wiped).
+    // Under send_mutex_.
+    Fault write_held(std::span<const std::span<const std::byte>> more);
 
     int fd_;
     std::atomic<bool> broken_{false};   // a framing fault: every later call fails
     std::mutex send_mutex_;
+    bool holding_ = false;                   // the output is held
+    std::vector<std::byte> held_output_;     // the frames held, headers and data
     std::mutex receive_mutex_;
     FrameData inbox_;                        // the receive buffer
     size_t inbox_start_ = 0;                 // its first byte not taken
     size_t inbox_end_ = 0;                   // the end of the bytes received
     int messages_taken_ = 0;                 // whole messages taken, counted up to the first few
     bool drained_ = false;                   // the last receive from the socket found nothing
+    int receive_timeout_ms_ = 0;             // the socket's receive time-out: 0 none, -1 not known
+    int domain_ = -1;                        // the socket's address family, once asked
     std::array<std::deque<Frame>, 2> kept_;  // whole frames by channel
     size_t kept_bytes_ = 0;                  // their headers and data
 };
@@ -316,6 +348,7 @@ int32_t service_save(GCA_SAVE_BLOCK &block);
 int32_t service_restore(GCA_RESTORE_BLOCK &block);
 int32_t service_format(GCA_FORMAT_BLOCK &block);
 int32_t service_send(GCA_SEND_BLOCK &block);
+int32_t service_hold(GCA_HOLD_BLOCK &block);
 int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms);
 int32_t service_interpret(GCA_INTERPRET_BLOCK &block);
 

@@ -1,6 +1,7 @@
 // The message services on an open association: FORMAT locates a send
-// buffer's data area, SEND writes one frame, RECEIVE fills a buffer with the
-// next frame of a channel, INTERPRET reads the header back out of it.
+// buffer's data area, SEND writes one frame (or holds it), HOLD holds the
+// output or writes what is held, RECEIVE fills a buffer with the next frame
+// of a channel, INTERPRET reads the header back out of it.
 #include "library.h"
 
 #include <algorithm>
@@ -36,13 +37,22 @@ int32_t service_send(GCA_SEND_BLOCK &block)
                   association->send_frame(static_cast<uint32_t>(block.message_type), data, flags));
 }
 
+int32_t service_hold(GCA_HOLD_BLOCK &block)
+{
+    const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
+    if (!association)
+        return report(block.head, {GC_BAD_ASSOC, 0});
+    return report(block.head, association->hold(block.held != 0));
+}
+
 int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)
 {
     const Deadline deadline(timeout_ms);
     const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
     if (!association)
         return report(block.head, {GC_BAD_ASSOC, 0});
-    if ((block.channel != GCA_CHANNEL_NORMAL && block.channel != GCA_CHANNEL_EXPEDITED) ||
+    if ((block.channel != GCA_CHANNEL_NORMAL && block.channel != GCA_CHANNEL_EXPEDITED &&
+         block.channel != GCA_CHANNEL_EITHER) ||
         block.buffer == nullptr)
         return report(block.head, {GC_BAD_BLOCK, 0});
     if (block.buffer_size <= GCA_FRAME_HEADER_SIZE)
@@ -55,6 +65,8 @@ int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)
     if (Fault fault = association->receive(block.channel, data, deadline, header))
         return report(block.head, fault);
     encode_header(header, buffer);
+    if (block.channel == GCA_CHANNEL_EITHER)
+        block.channel = (header.flags & GCA_FRAME_EXPEDITED) != 0 ? GCA_CHANNEL_EXPEDITED : GCA_CHANNEL_NORMAL;
     return 0;
 }
 

@@ -70,6 +70,7 @@ std::shared_ptr<Association> Library::adopt(int fd)
     std::shared_ptr<Association> &entry = associations_[fd];
     if (!entry)
         entry = std::make_shared<Association>(fd);
+    entry->forget_receive_timeout();   // as the process that handed it over left it
     return entry;
 }
 

@@ -2,7 +2,8 @@
 // once over a Unix socket: the request exchange, large messages, time-outs,
 // the expedited channel, a partner that dies mid-frame, oversized frames,
 // floods of the channel not received, stalled frames, signals during waits,
-// DISASSOC, and an association handed to a child program. This process is
+// held output, the receive of either channel, DISASSOC, and an association
+// handed to a child program. This process is
 // the client; the server is a forked child.
 #include "peer.h"
 #include "scoped_variable.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -311,6 +313,81 @@ TEST_P(Link, ExpeditedFramesOvertakeQueuedNormalFrames)
     ASSERT_EQ(peer::send(assoc, query, "before"), 0);
     ASSERT_EQ(peer::send(assoc, attention, "halt"), 0);
     ASSERT_EQ(peer::send(assoc, query, "the end"), 0);
+}
+
+// While the output is held nothing reaches the partner; what is held goes
+// with the frame that would take it past GCA_HELD_BYTES_MAX, and the rest
+// when the hold ends, in order.
+TEST_P(Link, HeldOutputLeavesAtTheBoundAndWhenTheHoldEnds)
+{
+    const std::string big(GCA_HELD_BYTES_MAX - 100, 'b');
+    const std::string tail(200, 't');
+    const std::vector<int> assocs =
+        open([&big, &tail](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            const int assoc = assocs[0];
+            PEER_CHECK(peer::hold(assoc, true) == 0);
+            PEER_CHECK(peer::send(assoc, query, "one") == 0);
+            PEER_CHECK(peer::send(assoc, tuples, "two") == 0);
+            PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).data == "go");
+            PEER_CHECK(peer::hold(assoc, false) == 0);
+            PEER_CHECK(peer::hold(assoc, true) == 0);
+            PEER_CHECK(peer::send(assoc, tuples, big) == 0);
+            PEER_CHECK(peer::send(assoc, tuples, tail) == 0);
+            PEER_CHECK(peer::send(assoc, query, "last") == 0);
+            PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).data == "end");
+            PEER_CHECK(peer::hold(assoc, false) == 0);
+            return wait_for_close(assoc);
+        });
+    ASSERT_EQ(assocs.size(), 1u);
+    const int assoc = assocs[0];
+
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL, 200).status, GC_TIME_OUT);
+    ASSERT_EQ(peer::send(assoc, query, "go"), 0);
+    for (const char *data : {"one", "two"})
+        EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, data);
+    // The bound passed: the big frame and the one after it, not the last.
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, big);
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, tail);
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL, 200).status, GC_TIME_OUT);
+    ASSERT_EQ(peer::send(assoc, query, "end"), 0);
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "last");
+}
+
+// RECEIVE of either channel takes an expedited frame that has come before
+// any normal one, else the next normal one, and tells the frame's channel.
+TEST_P(Link, EitherChannelTakesAnInterruptThatHasComeFirst)
+{
+    const std::vector<int> assocs =
+        open([](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+            const int assoc = assocs[0];
+            PEER_CHECK(peer::send(assoc, attention, "stop") == 0);
+            PEER_CHECK(peer::send(assoc, query, "one") == 0);
+            PEER_CHECK(peer::send(assoc, query, "two") == 0);
+            PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).data == "more");
+            PEER_CHECK(peer::send(assoc, query, "three") == 0);
+            return wait_for_close(assoc);
+        });
+    ASSERT_EQ(assocs.size(), 1u);
+    const int assoc = assocs[0];
+
+    // "stop" came before "one": it is there, kept, once "one" is taken.
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "one");
+    const std::tuple<const char *, int, int> expected[] = {
+        {"stop", attention, GCA_CHANNEL_EXPEDITED},
+        {"two", query, GCA_CHANNEL_NORMAL},
+    };
+    for (const auto &[data, type, channel] : expected) {
+        const Received received = peer::receive(assoc, GCA_CHANNEL_EITHER);
+        EXPECT_EQ(received.status, 0);
+        EXPECT_EQ(received.data, data);
+        EXPECT_EQ(received.type, type);
+        EXPECT_EQ(received.channel, channel);
+    }
+    // Nothing there: it waits for the next normal frame.
+    ASSERT_EQ(peer::send(assoc, query, "more"), 0);
+    const Received waited = peer::receive(assoc, GCA_CHANNEL_EITHER);
+    EXPECT_EQ(waited.data, "three");
+    EXPECT_EQ(waited.channel, GCA_CHANNEL_NORMAL);
 }
 
 // Frames arriving in pieces are put together: a header in 1-byte writes,

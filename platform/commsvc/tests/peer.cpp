@@ -55,6 +55,7 @@ Received receive(int assoc, int channel, int timeout_ms, int buffer_size)
     received.status = call(GCA_RECEIVE, block, timeout_ms);
     if (received.status != 0)
         return received;
+    received.channel = block.channel;
     GCA_INTERPRET_BLOCK interpret{};
     interpret.buffer = buffer.data();
     received.status = call(GCA_INTERPRET, interpret);
@@ -63,6 +64,14 @@ Received receive(int assoc, int channel, int timeout_ms, int buffer_size)
                          static_cast<size_t>(interpret.data_length));
     received.end_of_message = interpret.end_of_data != 0;
     return received;
+}
+
+int hold(int assoc, bool held)
+{
+    GCA_HOLD_BLOCK block{};
+    block.assoc_id = assoc;
+    block.held = held ? 1 : 0;
+    return call(GCA_HOLD, block);
 }
 
 int request(GCA_REQUEST_BLOCK &block, const std::string &partner, int flags, int timeout_ms)

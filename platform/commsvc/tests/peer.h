@@ -47,6 +47,7 @@ struct Received {
     int type = 0;
     std::string data;
     bool end_of_message = false;
+    int channel = 0;   // the frame's: what RECEIVE left in the block
 };
 
 // A time-out long enough for any frame of a test, short enough that a
@@ -55,6 +56,9 @@ constexpr int patience_ms = 10000;
 
 // RECEIVE on `channel` into a buffer of `buffer_size` bytes, then INTERPRET.
 Received receive(int assoc, int channel, int timeout_ms = patience_ms, int buffer_size = 65536);
+
+// HOLD of the association's output, or its end; the status.
+int hold(int assoc, bool held);
 
 // A REQUEST; its status, and the block for the outputs.
 int request(GCA_REQUEST_BLOCK &block, const std::string &partner, int flags = GCA_RQ_DIRECT,

@@ -22,8 +22,9 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads an optionally signed decimal integer with blanks around it.
-int32_t text_to_integer(const char *text, int32_t *result)
+// Reads an optionally signed integer of the base (10 or 8) with blanks
+// around it.
+int32_t text_to_integer(const char *text, int32_t *result, int base = 10)
 {
     if (text == nullptr || result == nullptr)
         return CV_SYNTAX;
@@ -44,9 +45,9 @@ int32_t text_to_integer(const char *text, int32_t *result)
     int64_t magnitude = 0;
     bool overflow = false;
     for (char c : rest) {
-        if (!is_digit(c))
+        if (!is_digit(c) || c - '0' >= base)
             return CV_SYNTAX;
-        magnitude = magnitude * 10 + (c - '0');
+        magnitude = magnitude * base + (c - '0');
         if (magnitude > kLimit) {
             overflow = true;
             magnitude = kLimit;
@@ -218,6 +219,7 @@ extern "C" {
 
 int32_t CVal(const char *text, int32_t *result) { return text_to_integer(text, result); }
 int32_t CVan(const char *text, int32_t *result) { return text_to_integer(text, result); }
+int32_t CVol(const char *text, int32_t *result) { return text_to_integer(text, result, 8); }
 
 void CVla(int32_t value, char *text) { integer_to_text(value, text); }
 void CVna(int32_t value, char *text) { integer_to_text(value, text); }

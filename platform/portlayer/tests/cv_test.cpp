@@ -55,6 +55,27 @@ TEST(TextToInteger, ReadsDecimalTextAndRejectsTheRest)
     }
 }
 
+TEST(OctalTextToInteger, ReadsOctalDigitsWithTheStatusesOfDecimalText)
+{
+    const IntegerCase cases[] = {
+        {"001", OK, 1},
+        {"377", OK, 255},
+        {" -17 ", OK, -15},
+        {"17777777777", OK, INT32_MAX},
+        {"-20000000000", OK, INT32_MIN},
+        {"20000000000", CV_OVERFLOW, 0},
+        {"8", CV_SYNTAX, 0},
+        {"19", CV_SYNTAX, 0},
+        {"", CV_SYNTAX, 0},
+    };
+    for (const IntegerCase &c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        int32_t value = -99;
+        EXPECT_EQ(CVol(c.text, &value), c.status);
+        EXPECT_EQ(value, c.status == OK ? c.value : -99);
+    }
+}
+
 TEST(IntegerToText, WritesEveryValueSoThatItReadsBack)
 {
     for (const int32_t value : {0, 1, -1, 42, -1000000, INT32_MAX, INT32_MIN}) {

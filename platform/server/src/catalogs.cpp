@@ -41,7 +41,8 @@ constexpr auto catalog_names = std::to_array<std::string_view>({
     "zrdbcapabilities", "zrdbconstants", "zrtables", "zrcolumns", "zr_objects", "zraccess", "zrsynonyms",
     "zr_dict_modules", "zr_client_dep_mod", "zr_longremarks", "zr_locks", "zr_encodings", "zr_kzpobjects",
     "zr_kzpdependencies", "zr_kzpclasses", "zr_framevars", "zr_menuargs", "zr_vqtables", "zr_vqtabcols",
-    "zr_vqjoins", "zr_procedures", "zr_dbevents",
+    "zr_vqjoins", "zr_procedures", "zr_dbevents", "zr_forms", "zr_fields", "zr_trim", "zr_encoded_forms",
+    "zr_joindefs", "zr_vzknames", "zr_reports", "zr_rcommands", "graphs", "gcommands",
 });
 
 struct Capability {
@@ -158,6 +159,54 @@ constexpr auto made_tables = std::to_array<MadeTable>({
      "join_tab2 smallint NOT NULL, join_col1 smallint NOT NULL, join_col2 smallint NOT NULL, "
      "object_id integer NOT NULL)",
      "zr_vqjoins"},
+    // The catalogs of forms, join definitions, query-by-forms names,
+    // reports and the graphs of the graph-by-forms tool.
+    {"CREATE TABLE zr_forms (frmaxcol integer NOT NULL, frmaxlin integer NOT NULL, frposx integer NOT NULL, "
+     "frposy integer NOT NULL, frfldno integer NOT NULL, frnsno integer NOT NULL, frtrimno integer NOT NULL, "
+     "frversion integer NOT NULL, frscrtype integer NOT NULL, frscrmaxx integer NOT NULL, "
+     "frscrmaxy integer NOT NULL, frscrdpix integer NOT NULL, frscrdpiy integer NOT NULL, "
+     "frflags integer NOT NULL, fr2flags integer NOT NULL, frtotflds integer NOT NULL, "
+     "object_id integer NOT NULL)",
+     "zr_forms"},
+    {"CREATE TABLE zr_fields (flseq integer NOT NULL, fldname char(32) NOT NULL, fldatatype integer NOT NULL, "
+     "fllength integer NOT NULL, flprec integer NOT NULL, flwidth integer NOT NULL, flmaxlin integer NOT NULL, "
+     "flmaxcol integer NOT NULL, flposy integer NOT NULL, flposx integer NOT NULL, "
+     "fldatawidth integer NOT NULL, fldatalin integer NOT NULL, fldatacol integer NOT NULL, "
+     "fltitle char(50) NOT NULL, fltitcol integer NOT NULL, fltitlin integer NOT NULL, "
+     "flintrp integer NOT NULL, fldflags integer NOT NULL, fld2flags integer NOT NULL, "
+     "fldfont integer NOT NULL, fldptsz integer NOT NULL, fldefault char(50) NOT NULL, "
+     "flformat char(50) NOT NULL, flvalmsg char(100) NOT NULL, flvalchk char(255) NOT NULL, "
+     "fltype integer NOT NULL, flsubseq integer NOT NULL, object_id integer NOT NULL)",
+     "zr_fields"},
+    {"CREATE TABLE zr_trim (trim_col integer NOT NULL, trim_lin integer NOT NULL, trim_trim char(150) NOT NULL, "
+     "trim_flags integer NOT NULL, trim2_flags integer NOT NULL, trim_font integer NOT NULL, "
+     "trim_ptsz integer NOT NULL, object_id integer NOT NULL)",
+     "zr_trim"},
+    {"CREATE TABLE zr_encoded_forms (object_id integer NOT NULL, cfseq integer NOT NULL, "
+     "cfdatsize integer NOT NULL, cftotdat integer NOT NULL, cfdata byte varying(1960) NOT NULL)",
+     "zr_encoded_forms"},
+    {"CREATE TABLE zr_joindefs (qtype integer NOT NULL, qinfo1 char(32) NOT NULL, qinfo2 char(32) NOT NULL, "
+     "qinfo3 char(32) NOT NULL, qinfo4 char(32) NOT NULL, object_id integer NOT NULL)",
+     "zr_joindefs"},
+    {"CREATE TABLE zr_vzknames (relname char(32) NOT NULL, frname char(32) NOT NULL, vzktype integer NOT NULL, "
+     "object_id integer NOT NULL)",
+     "zr_vzknames"},
+    {"CREATE TABLE zr_reports (reptype char(1) NOT NULL, repacount integer NOT NULL, repscount integer NOT NULL, "
+     "repqcount integer NOT NULL, repbcount integer NOT NULL, object_id integer NOT NULL)",
+     "zr_reports"},
+    {"CREATE TABLE zr_rcommands (rcotype char(2) NOT NULL, rcosequence integer NOT NULL, "
+     "rcosection char(12) NOT NULL, rcoattid char(32) NOT NULL, rcocommand char(12) NOT NULL, "
+     "rcotext char(100) NOT NULL, object_id integer NOT NULL)",
+     "zr_rcommands"},
+    {"CREATE TABLE graphs (graphid char(32) NOT NULL, gowner char(32) NOT NULL, gdate integer NOT NULL, "
+     "gtupcnt integer NOT NULL, gvalcnt integer NOT NULL, gseries integer NOT NULL, gserlen integer NOT NULL, "
+     "glabels integer NOT NULL, glbllen integer NOT NULL, xtype integer NOT NULL, ytype integer NOT NULL, "
+     "ztype integer NOT NULL)",
+     "graphs"},
+    {"CREATE TABLE gcommands (graphid char(32) NOT NULL, gowner char(32) NOT NULL, gseqno integer NOT NULL, "
+     "gcontinue integer NOT NULL, gmodule char(12) NOT NULL, gcommand char(12) NOT NULL, gint integer NOT NULL, "
+     "gflt float NOT NULL, gstr char(255) NOT NULL)",
+     "gcommands"},
     {"CREATE TABLE dbserver_database (profile TEXT NOT NULL, dba TEXT NOT NULL, created TEXT NOT NULL)",
      nullptr},
     {"CREATE TABLE dbserver_owners (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, owner TEXT NOT NULL, "

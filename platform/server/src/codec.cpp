@@ -57,7 +57,6 @@ const TypeEntry *find_type(int32_t type)
 constexpr std::array<int32_t, 5> secret_parameters = {522, 525, 1024, 1280, 1536};
 
 constexpr size_t value_head_size = 12;
-constexpr size_t response_size = 56;
 // GCA_TX_DATA: a query id and the transaction type word.
 constexpr size_t transaction_data_size = QueryId::size + 4;
 // Result modifier of a row description: column names follow.
@@ -517,11 +516,18 @@ Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, 
     return out;
 }
 
-Bytes encode_response(const Response &response)
+void renumber_descriptor(Bytes &descriptor, int32_t id)
+{
+    constexpr size_t id_at = 8;
+    for (size_t i = 0; i < 4 && id_at + i < descriptor.size(); ++i)
+        descriptor[id_at + i] = static_cast<std::byte>(static_cast<uint32_t>(id) >> (8 * i));
+}
+
+ResponseBytes encode_response(const Response &response)
 {
     // gca_rid, the status and the row count; the stamps, cost, errd words
     // and logical key zero.
-    Bytes out(response_size);
+    ResponseBytes out{};
     const auto word = [&out](size_t at, int32_t value) {
         for (size_t i = 0; i < 4; ++i)
             out[at + i] = static_cast<std::byte>(static_cast<uint32_t>(value) >> (8 * i));

@@ -6,6 +6,7 @@
 #ifndef DBSERVER_CODEC_H
 #define DBSERVER_CODEC_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -234,12 +235,16 @@ struct ColumnDescription {
     int32_t length = 0;     // bytes of the column in a row, the null byte included
     std::string name;
     int32_t precision = 0;  // decimal: precision * 256 + scale
+
+    bool operator==(const ColumnDescription &) const = default;
 };
 // GCA_TD_DATA: row size, result modifier (0x1 when names follow), the
 // description's id, the column count, then per column its 12-byte
 // description (db_data 0, length, datatype, precision), the name's length
 // and the name (length 0 without names).
 Bytes encode_descriptor(std::span<const ColumnDescription> columns, int32_t id, bool names = true);
+// Gives an encoded description the id `id`.
+void renumber_descriptor(Bytes &descriptor, int32_t id);
 
 // Appends `value` as `width` little-endian bytes.
 void put_little_endian(Bytes &out, uint64_t value, size_t width);
@@ -249,7 +254,9 @@ struct Response {
     int32_t status = 0;
     int32_t row_count = -1;
 };
-Bytes encode_response(const Response &response);
+inline constexpr size_t response_size = 56;
+using ResponseBytes = std::array<std::byte, response_size>;
+ResponseBytes encode_response(const Response &response);
 
 // Status bits of a response. The server is an independent peer of the
 // client: it keeps its own copy of the protocol numbers it uses.

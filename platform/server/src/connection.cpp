@@ -95,6 +95,7 @@ int Connection::receive_frame(int channel, int timeout_ms)
     receive.buffer_size = static_cast<int32_t>(receive_buffer_size);
     if (const int status = call(GCA_RECEIVE, &receive, timeout_ms))
         return status;
+    frame_channel_ = receive.channel;
     GCA_INTERPRET_BLOCK interpret{};
     interpret.buffer = buffer_.get();
     if (const int status = call(GCA_INTERPRET, &interpret))
@@ -130,7 +131,10 @@ Arrival Connection::take_attention()
 
 Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::string &why)
 {
-    hold_output(false);
+    if (!hold_output(false)) {
+        why = "the answer held could not be sent";
+        return Arrival::lost;
+    }
     message_.clear();
     type_ = 0;
     bool begun = false;
@@ -138,10 +142,9 @@ Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::st
     for (;;) {
         if (stopping_)
             return Arrival::stopping;
-        if (!begun)
-            if (const Arrival expedited = poll_attention(why); expedited != Arrival::idle)
-                return expedited;
-        const int status = receive_frame(GCA_CHANNEL_NORMAL, slice_until(frame_deadline));
+        // Before a message begins, an interrupt that has come goes first.
+        const int status =
+            receive_frame(begun ? GCA_CHANNEL_NORMAL : GCA_CHANNEL_EITHER, slice_until(frame_deadline));
         if (status == GC_TIME_OUT) {
             if (std::chrono::steady_clock::now() < frame_deadline)
                 continue;
@@ -152,6 +155,8 @@ Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::st
         }
         if (status != 0)
             return failure(status, why);
+        if (frame_channel_ == GCA_CHANNEL_EXPEDITED)
+            return expedited_frame(why);
         if (!begun) {
             if (frame_type_ == GCA_ATTENTION)
                 return take_attention();
@@ -180,6 +185,11 @@ Arrival Connection::poll_attention(std::string &why)
         return Arrival::idle;
     if (status != 0)
         return failure(status, why);
+    return expedited_frame(why);
+}
+
+Arrival Connection::expedited_frame(std::string &why)
+{
     if (frame_type_ == GCA_ATTENTION)
         return take_attention();
     why = message_name(frame_type_) + " on the expedited channel";
@@ -223,13 +233,18 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
     return sent;
 }
 
-void Connection::hold_output(bool held)
+bool Connection::hold_output(bool held)
 {
     if (held == held_)
-        return;
+        return true;
     held_ = held;
-    const int on = held ? 1 : 0;
-    ::setsockopt(association_, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+    GCA_HOLD_BLOCK block{};
+    block.assoc_id = association_;
+    block.held = held ? 1 : 0;
+    sending_since_ = now_ms();
+    const bool written = call(GCA_HOLD, &block) == 0;
+    sending_since_ = 0;
+    return written;
 }
 
 void Connection::cut_off()

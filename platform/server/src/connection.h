@@ -72,10 +72,11 @@ public:
     {
         return send(type, body, logging() ? std::string(describe()) : std::string());
     }
-    // While held, what is sent leaves together once released (full
-    // segments go on), so that the client reads a whole answer at once.
-    // Each wait for the client's next message releases it first.
-    void hold_output(bool held);
+    // While held, what is sent leaves together once released (in pieces of
+    // GCA_HELD_BYTES_MAX before), so that the client reads a whole answer
+    // at once. Each wait for the client's next message releases it first.
+    // False when what was held could not be sent: the peer is gone.
+    bool hold_output(bool held);
 
     // The time the current send began, or 0 when none runs (for the
     // watchdog of stalled peers), in steady-clock milliseconds.
@@ -106,6 +107,8 @@ private:
     int receive_frame(int channel, int timeout_ms);
     // The kind word of an attention frame's body (0 when it has none).
     Arrival take_attention();
+    // An expedited frame received: an attention, or a broken peer.
+    Arrival expedited_frame(std::string &why);
     // Appends the frame to the message; growing the message wipes the
     // memory it leaves.
     void append_frame();
@@ -122,6 +125,7 @@ private:
     Bytes message_;
     int32_t attention_kind_ = 0;
     int32_t frame_type_ = 0;
+    int32_t frame_channel_ = 0;   // the channel of the frame received last
     std::mutex state_mutex_;   // orders close() and cut_off(): never cut a closed socket
     std::atomic<int64_t> sending_since_{0};
     bool closed_ = false;

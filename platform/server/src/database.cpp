@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,8 +201,10 @@ std::span<const ColumnSource> columns_of(sqlite3 *handle, sqlite3_stmt *statemen
         return kept->columns;
     std::vector<ColumnSource> &found = kept != nullptr ? kept->columns : local;
     found = sources_of(handle, statement);
-    if (kept != nullptr)
+    if (kept != nullptr) {
         kept->columns_for = preparations;
+        kept->shape = {};
+    }
     return found;
 }
 
@@ -240,6 +243,23 @@ Value value_of(sqlite3_stmt *statement, int column)
         break;
     }
     return value;
+}
+
+// Whether the file open on the connection is a database in WAL mode: its
+// header's read and write versions are 2. Read before SQLite reads anything
+// of it; a file too short for a header, or not a database, is not.
+bool in_wal_mode(sqlite3 *handle)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        return false;
+    constexpr int header_size = 100;
+    constexpr std::string_view magic{"SQLite format 3\0", 16};
+    char header[header_size];
+    if (file->pMethods->xRead(file, header, header_size, 0) != SQLITE_OK)
+        return false;
+    return std::string_view(header, magic.size()) == magic && header[18] == 2 && header[19] == 2;
 }
 
 }  // namespace
@@ -312,17 +332,22 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     }
     sqlite3_busy_timeout(handle, DBS_BUSY_TIMEOUT_MS);
     // The server's own pragmas go before the authorizer, which refuses
-    // every PRAGMA of a client.
+    // every PRAGMA of a client. WAL mode stays with a file once set, and
+    // the pragma reads the whole schema: a file already in it is left as it
+    // is, so that a session that runs nothing reads nothing.
     char *message = nullptr;
-    if (sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
+    if ((made || !in_wal_mode(handle)) &&
+        sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message) != SQLITE_OK) {
         std::string reason = message != nullptr ? message : sqlite3_errmsg(handle);
         sqlite3_free(message);
         result.reset();   // closed before its files go
         return fail(std::move(reason));
     }
-    // The catalogs go in before the authorizer, which refuses a client what
-    // they are made with.
-    if (!result->start_catalogs(made ? creation : nullptr, why)) {
+    // A new file's catalogs are made in its opening, before the authorizer,
+    // which refuses a client what they are made with; an existing file's
+    // are started before the session's first statement.
+    result->started_ = made;
+    if (made && !result->start_catalogs(creation, why)) {
         result.reset();
         return fail(std::move(why));
     }
@@ -416,6 +441,8 @@ int Database::progress(void *self)
 
 bool Database::control(const char *text, ErrorElement &error)
 {
+    if (!catalogs_started(error))
+        return false;
     if (sqlite3_exec(handle_, text, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     error = sqlite_error(handle_);
@@ -477,7 +504,7 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
     // One that defines anything else is not cached either.
     const bool keepable = altered_.empty() && !defines_objects() && catalog_writes_.empty();
     if (kept != nullptr && keepable) {
-        *kept = KeptStatement{std::move(local), {}, -1};
+        *kept = KeptStatement{std::move(local), {}, -1, {}};
         reused = kept;
     } else if (kept == nullptr && options.cached && keepable && !defines_) {
         reused = cache_.keep(statement.text, std::move(local));
@@ -521,6 +548,8 @@ void Database::explain_refusal(ErrorElement &error) const
 bool Database::check(const Statement &statement, ErrorElement &error, KeptStatement *kept)
 {
     refusal_.clear();
+    if (!catalogs_started(error))
+        return false;
     std::optional<Statement> mapped;
     if (!name_owners(statement, mapped, error))
         return false;
@@ -541,6 +570,8 @@ bool Database::check(const Statement &statement, ErrorElement &error, KeptStatem
 bool Database::inspect(const std::string &text, Inspection &inspection, ErrorElement &error)
 {
     refusal_.clear();
+    if (!catalogs_started(error))
+        return false;
     std::optional<Statement> mapped;
     if (!name_owners({text, {}}, mapped, error))
         return false;
@@ -577,6 +608,8 @@ bool Database::query_values(const Statement &statement, bool own,
 {
     refusal_.clear();
     rows.clear();
+    if (!catalogs_started(error))
+        return false;
     std::optional<Statement> mapped;
     if (!own && !name_owners(statement, mapped, error))
         return false;
@@ -656,7 +689,8 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
             outcome.error = failure();
         return rc;
     }
-    if (!result.describe(sources, outcome.error))
+    if (!(kept != nullptr ? result.describe(sources, kept->shape, outcome.error)
+                          : result.describe(sources, outcome.error)))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
@@ -685,7 +719,7 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
 {
     refusal_.clear();
     std::optional<Statement> mapped;
-    if (Outcome failed; !name_owners(statement, mapped, failed.error)) {
+    if (Outcome failed; !catalogs_started(failed.error) || !name_owners(statement, mapped, failed.error)) {
         failed.kind = Outcome::Kind::failed;
         return failed;
     }

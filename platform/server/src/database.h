@@ -146,10 +146,17 @@ public:
                       std::vector<std::vector<BoundValue>> &rows, ErrorElement &error);
 
 private:
-    // The catalogs (database_catalogs.cpp). At open: makes them in a new
-    // file when `creation` is given, reads the database's facts, and puts
-    // the computed catalogs and dbmsinfo in place; false with the reason.
+    // The catalogs (database_catalogs.cpp). Makes them in a new file when
+    // `creation` is given, reads the database's facts, and puts the
+    // computed catalogs and dbmsinfo in place; false with the reason. A
+    // new file's opening starts them; an existing file's are started by
+    // catalogs_started(), so that a session that runs no statement reads
+    // nothing of its database.
     bool start_catalogs(const Creation *creation, std::string &why);
+    // Starts the catalogs once, before anything of the session's runs on
+    // the connection (and so before any transaction of it); false with
+    // DBS_ERR_DATABASE when they cannot be read, then and ever after.
+    bool catalogs_started(ErrorElement &error);
     // A row of zrtables (its eight texts) and the schema that holds its
     // object's columns: "main" for an object of the file, "temp" for a
     // computed catalog, null for a row of dbserver_extra_tables.
@@ -276,6 +283,8 @@ private:
     Refusal refusal_;
     AssociationFacts association_;
     std::optional<CatalogFacts> catalogs_;   // none without bookkeeping
+    bool started_ = false;                   // the catalogs are in place
+    std::string start_failure_;              // why they cannot be
     // What the client's statement prepared last defines and writes: the
     // tables, views and indexes it creates, whether it drops or renames
     // one, the tables it writes (lower case) and the catalogs among them.

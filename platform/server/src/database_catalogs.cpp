@@ -151,6 +151,29 @@ bool Database::start_catalogs(const Creation *creation, std::string &why)
     return create_computed_tables(handle_, std::move(tables), why);
 }
 
+bool Database::catalogs_started(ErrorElement &error)
+{
+    if (started_)
+        return true;
+    if (start_failure_.empty()) {
+        // As at the opening of a new file: without the authorizer, which
+        // refuses a client what the computed catalogs are made with. The
+        // statements of the start need no start of their own.
+        sqlite3_set_authorizer(handle_, nullptr, nullptr);
+        started_ = true;
+        std::string why;
+        if (!start_catalogs(nullptr, why)) {
+            started_ = false;
+            start_failure_ = why.empty() ? "its catalogs cannot be read" : why;
+        }
+        sqlite3_set_authorizer(handle_, &Database::authorize, this);
+        if (started_)
+            return true;
+    }
+    error = make_error(DBS_ERR_DATABASE, "the database cannot be read: " + start_failure_);
+    return false;
+}
+
 void Database::constants_rows(std::vector<std::vector<Cell>> &rows) const
 {
     rows.push_back({text_cell(association_.user), text_cell(catalogs_->dba), text_cell(system_owner)});
@@ -459,6 +482,8 @@ bool Database::catalog_writes_allowed(ErrorElement &error) const
 
 bool Database::may_write(const std::string &table, ErrorElement &error)
 {
+    if (!catalogs_started(error))
+        return false;
     catalog_writes_.clear();
     written_.assign(1, lower(table));
     const bool found = find_catalog_writes(error);

@@ -44,6 +44,8 @@ int Database::event_statement(const char *text, const std::string &name,
 
 bool Database::create_event(const std::string &name, const std::string &owner, ErrorElement &error)
 {
+    if (!catalogs_started(error))
+        return false;
     const int rc =
         event_statement("INSERT INTO zr_dbevents (name, owner) VALUES (?1, ?2)", name, &owner, nullptr);
     if (rc == SQLITE_DONE)
@@ -56,6 +58,8 @@ bool Database::create_event(const std::string &name, const std::string &owner, E
 
 bool Database::drop_event(const std::string &name, ErrorElement &error)
 {
+    if (!catalogs_started(error))
+        return false;
     const int rc = event_statement("DELETE FROM zr_dbevents WHERE name = ?1", name, nullptr, nullptr);
     if (rc != SQLITE_DONE) {
         error = sqlite_error(handle_);
@@ -70,6 +74,8 @@ bool Database::drop_event(const std::string &name, ErrorElement &error)
 
 bool Database::find_event(const std::string &name, std::string &owner, ErrorElement &error)
 {
+    if (!catalogs_started(error))
+        return false;
     const int rc =
         event_statement("SELECT owner FROM zr_dbevents WHERE name = ?1", name, nullptr, &owner);
     if (rc == SQLITE_ROW)

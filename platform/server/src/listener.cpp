@@ -1,8 +1,10 @@
 // The listener thread, session threads and the stop. LISTEN accepts every
 // client at once and gives the first whose peer info has come, so a client
 // that sends nothing holds up no other; each association then has its own
-// thread, for the rest of its handshake and its session. Session threads
-// are detached and leave the registry when their association has closed.
+// thread, for the rest of its handshake and its session: the thread that
+// listened becomes the session's, and a new one takes up listening. Session
+// threads are detached and leave the registry when their association has
+// closed.
 #include "listener.h"
 
 #include <dbserver/dbserver.h>
@@ -90,10 +92,14 @@ void Server::listen_loop()
             call(GCA_DISASSOC, &disassociate);
             continue;
         }
-        std::thread([this, session] {
-            session->run();
-            remove(session.get());
-        }).detach();
+        // This thread goes on with the association it accepted, so that the
+        // answer to its REQUEST waits for no other thread to be scheduled;
+        // a new thread listens in its place.
+        std::thread([this] { listen_loop(); }).detach();
+        block.reset();
+        session->run();
+        remove(session.get());
+        return;
     }
 }
 

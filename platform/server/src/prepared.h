@@ -1,7 +1,7 @@
 // A prepared SQLite statement that finalizes itself, for the server's code
 // that runs statements of its own or of the client; and a statement kept to
 // run again (a repeat query's, or one of the session's cache), with the
-// columns of its rows once found.
+// columns of its rows and their shape once found.
 #ifndef DBSERVER_PREPARED_H
 #define DBSERVER_PREPARED_H
 
@@ -26,6 +26,9 @@ struct KeptStatement {
     // makes SQLite prepare it again, and the columns are found again).
     std::vector<ColumnSource> columns;
     int columns_for = -1;
+    // The shape of its rows when their columns take their declared types,
+    // found with the columns.
+    Result::Shape shape;
 
     explicit operator bool() const { return statement != nullptr; }
 };

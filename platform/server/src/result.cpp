@@ -119,6 +119,8 @@ ColumnSource column_source(std::string name, std::string declared, bool not_null
 
 bool Result::hold(std::span<const Value> row)
 {
+    if (held_.empty())
+        held_.reserve(row.size());   // a single row, as most often, in one allocation
     for (const Value &value : row) {
         held_.push_back({value.kind, value.integer, value.real, held_bytes_.size(), value.bytes.size()});
         held_bytes_.append(value.bytes);
@@ -216,11 +218,14 @@ bool Result::type_from_values(size_t column, ColumnType &type, bool &nullable, E
 bool Result::describe(std::span<const ColumnSource> sources, ErrorElement &error)
 {
     sources_ = sources.first(column_count());
-    layouts_.assign(column_count(), Layout{});
-    columns_.assign(column_count(), ColumnDescription{});
+    Shape &shape = own_;
+    shape_ = &own_;
+    shape.layouts_.assign(column_count(), Layout{});
+    shape.columns_.assign(column_count(), ColumnDescription{});
+    shape.declared_ = true;
     for (size_t column = 0; column < column_count(); ++column) {
         const ColumnSource &source = sources_[column];
-        Layout &layout = layouts_[column];
+        Layout &layout = shape.layouts_[column];
         ColumnType &type = layout.type;
         bool nullable = false;
         if (source.kind == Declared::type) {
@@ -236,11 +241,14 @@ bool Result::describe(std::span<const ColumnSource> sources, ErrorElement &error
                     return false;
                 }
             }
+            shape.declared_ = shape.declared_ && nullable == !source.not_null;
         } else if (!type_from_values(column, type, nullable, error)) {
             return false;
+        } else {
+            shape.declared_ = false;
         }
-        columns_[column] = {nullable ? -type.datatype : type.datatype, type.length + (nullable ? 1 : 0),
-                            source.name, type.precision};
+        shape.columns_[column] = {nullable ? -type.datatype : type.datatype, type.length + (nullable ? 1 : 0),
+                                  source.name, type.precision};
         layout.nullable = nullable;
         layout.long_value = long_datatype(type.datatype);
         layout.stored = type.stored_form();
@@ -253,14 +261,51 @@ bool Result::describe(std::span<const ColumnSource> sources, ErrorElement &error
         }
         layout.width = static_cast<size_t>(type.length) + (nullable ? 1 : 0);
     }
-    row_width_ = 0;
-    for (const Layout &layout : layouts_) {
+    shape.row_width_ = 0;
+    for (const Layout &layout : shape.layouts_) {
         if (layout.long_value) {
-            row_width_ = 0;
+            shape.row_width_ = 0;
             break;
         }
-        row_width_ += layout.width;
+        shape.row_width_ += layout.width;
     }
+    return true;
+}
+
+bool Result::describe(std::span<const ColumnSource> sources, Shape &kept, ErrorElement &error)
+{
+    if (kept.declared_ && kept.layouts_.size() == column_count()) {
+        bool changes = false;
+        if (!held_fit(kept, changes, error))
+            return false;
+        if (!changes) {
+            sources_ = sources.first(column_count());
+            shape_ = &kept;
+            return true;
+        }
+    }
+    if (!describe(sources, error))
+        return false;
+    if (kept.layouts_.empty() && own_.declared_)
+        kept = own_;
+    return true;
+}
+
+bool Result::held_fit(const Shape &shape, bool &changes, ErrorElement &error) const
+{
+    changes = false;
+    for (size_t column = 0; column < column_count(); ++column)
+        for (size_t row = 0; row < rows(); ++row) {
+            const Value value = cell(row, column);
+            const Layout &layout = shape.layouts_[column];
+            if (value.kind == Value::Kind::null) {
+                changes = changes || !layout.nullable;
+            } else if (!fits(value, layout.type)) {
+                error = make_error(DBS_ERR_VALUE, "a value of column " + shape.columns_[column].name +
+                                                      " does not fit " + layout.type.text);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -277,13 +322,13 @@ void Result::encode_held(Bytes &out)
 bool Result::does_not_fit(size_t column, ErrorElement &error) const
 {
     error = make_error(DBS_ERR_VALUE, "a value of column " + sources_[column].name + " does not fit " +
-                                          layouts_[column].type.text);
+                                          shape_->layouts_[column].type.text);
     return false;
 }
 
 bool Result::put(size_t column, const Value &value, Bytes &out, ErrorElement &error) const
 {
-    const Layout &layout = layouts_[column];
+    const Layout &layout = shape_->layouts_[column];
     if (!layout.long_value) {
         const size_t at = out.size();
         out.resize(at + layout.width);
@@ -305,7 +350,7 @@ bool Result::put(size_t column, const Value &value, Bytes &out, ErrorElement &er
 
 bool Result::put_fixed(size_t column, const Value &value, std::byte *to, ErrorElement &error) const
 {
-    const Layout &layout = layouts_[column];
+    const Layout &layout = shape_->layouts_[column];
     const ColumnType &type = layout.type;
     if (value.kind == Value::Kind::null) {
         if (!layout.nullable) {

@@ -67,8 +67,38 @@ public:
 };
 
 class Result {
+    // How a described column's values go into a row.
+    struct Layout {
+        ColumnType type;
+        bool nullable = false;
+        bool long_value = false;
+        bool stored = false;      // in stored form
+        bool varying = false;     // a count before the bytes
+        std::byte pad{0};         // after the bytes
+        int32_t capacity = 0;     // characters or bytes
+        int64_t lowest = 0;       // of an integer
+        int64_t highest = 0;
+        size_t width = 0;         // bytes in a row, the null byte included
+    };
+
 public:
+    // The description of a result's columns and how their values go into
+    // a row.
+    class Shape {
+    public:
+        const std::vector<ColumnDescription> &columns() const { return columns_; }
+
+    private:
+        friend class Result;
+        std::vector<Layout> layouts_;
+        std::vector<ColumnDescription> columns_;
+        size_t row_width_ = 0;   // the bytes of a row without long values; 0 with one
+        bool declared_ = false;  // every column as declared: the same for any rows
+    };
+
     explicit Result(size_t column_count) : column_count_(column_count) {}
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
 
     size_t column_count() const { return column_count_; }
     // The rows held.
@@ -82,8 +112,14 @@ public:
     // the caller while the result lives) and the rows held; false with the
     // error when a value does not fit its column.
     bool describe(std::span<const ColumnSource> sources, ErrorElement &error);
+    // The same for a statement that ran before with the same sources:
+    // `kept` is the shape a describe() of its result gave, and is set to
+    // this one's when empty. When every column took its declared type and
+    // nullability, the rows held are only checked against it; a kept
+    // shape outlives the result.
+    bool describe(std::span<const ColumnSource> sources, Shape &kept, ErrorElement &error);
     // After describe().
-    const std::vector<ColumnDescription> &columns() const { return columns_; }
+    const std::vector<ColumnDescription> &columns() const { return shape_->columns_; }
     // Appends the rows held, as encode() does, and lets them go.
     void encode_held(Bytes &out);
     // Appends a row that came after the description, its values given by
@@ -98,16 +134,17 @@ public:
     bool encode(ValueAt value_at, Bytes &out, ErrorElement &error) const
     {
         const size_t start = out.size();
-        if (row_width_ != 0) {
+        const Shape &shape = *shape_;
+        if (shape.row_width_ != 0) {
             // No long value: the row's bytes are there at once, zero.
-            out.resize(start + row_width_);
+            out.resize(start + shape.row_width_);
             std::byte *to = out.data() + start;
             for (size_t column = 0; column < column_count(); ++column) {
                 if (!put_fixed(column, value_at(column), to, error)) {
                     out.resize(start);
                     return false;
                 }
-                to += layouts_[column].width;
+                to += shape.layouts_[column].width;
             }
             return true;
         }
@@ -128,20 +165,12 @@ private:
         size_t offset = 0;
         size_t length = 0;
     };
-    // How a described column's values go into a row.
-    struct Layout {
-        ColumnType type;
-        bool nullable = false;
-        bool long_value = false;
-        bool stored = false;      // in stored form
-        bool varying = false;     // a count before the bytes
-        std::byte pad{0};         // after the bytes
-        int32_t capacity = 0;     // characters or bytes
-        int64_t lowest = 0;       // of an integer
-        int64_t highest = 0;
-        size_t width = 0;         // bytes in a row, the null byte included
-    };
 
+    // Whether every value held fits the columns of `shape` as they are
+    // described there; false with the error of the first that does not.
+    // `changes` is set when a held NULL makes a column nullable that is
+    // not.
+    bool held_fit(const Shape &shape, bool &changes, ErrorElement &error) const;
     // The type of column `column` from its values.
     bool type_from_values(size_t column, ColumnType &type, bool &nullable, ErrorElement &error) const;
     Value cell(size_t row, size_t column) const;
@@ -160,9 +189,8 @@ private:
     std::vector<HeldValue> held_;   // the rows held, row after row
     std::string held_bytes_;        // their texts and blobs
     size_t held_size_ = 0;          // what they count against DBS_MAX_RESULT_HELD
-    std::vector<Layout> layouts_;
-    size_t row_width_ = 0;   // the bytes of a row without long values; 0 with one
-    std::vector<ColumnDescription> columns_;
+    Shape own_;                     // described here
+    const Shape *shape_ = &own_;    // the one in use: own_, or one kept
 };
 
 }  // namespace dbserver

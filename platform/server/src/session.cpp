@@ -60,13 +60,14 @@ Session::Session(int association, PeerInfo peer, const Settings &settings, const
 
 void Session::run()
 {
-    std::string request = "< REQUEST level=" + std::to_string(peer_.level) +
-                          " flags=" + hex(peer_.flags) + " partner=";
-    append_quoted(request, peer_.partner);
-    request += " user=";
-    append_quoted(request, peer_.user);
-    request += " password=not logged";
-    connection_.note(request);
+    connection_.note([this] {
+        std::string request = "< REQUEST level=" + std::to_string(peer_.level) +
+                              " flags=" + hex(peer_.flags) + " partner=";
+        append_quoted(request, peer_.partner);
+        request += " user=";
+        append_quoted(request, peer_.user);
+        return request + " password=not logged";
+    });
 
     const int32_t level = std::min<int32_t>(DBS_PROTOCOL_LEVEL, peer_.level);
     GCA_RQRESP_BLOCK reply{};
@@ -74,13 +75,16 @@ void Session::run()
     reply.answer = 0;
     reply.level = level;
     reply.buffer_size = DBS_BUFFER_SIZE;
+    connection_.hold_output(true);   // the answer with the GCA_ACCEPT after it
     if (ZRGCa_call(GCA_RQRESP, &reply, 1, nullptr, -1, nullptr) != 0) {
         peer_.password.wipe();
         slots_.end_handshake();
         connection_.note("dropped: the REQUEST cannot be answered");
     } else {
-        connection_.note("> answer accepted level=" + std::to_string(level) +
-                         " buffer=" + std::to_string(DBS_BUFFER_SIZE));
+        connection_.note([level] {
+            return "> answer accepted level=" + std::to_string(level) +
+                   " buffer=" + std::to_string(DBS_BUFFER_SIZE);
+        });
         connection_.set_level(level);
         const bool admitted = connection_.send(GCA_ACCEPT, {}, "") && associate();
         slots_.end_handshake();
@@ -149,7 +153,7 @@ bool Session::associate()
             admission.refusal =
                 make_error(DBS_ERR_SESSION_PARMS, "the session parameters cannot be read: " + why);
         } else {
-            connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+            connection_.note([&parameters] { return "< GCA_MD_ASSOC " + describe_session_parameters(parameters); });
             std::string full;
             has_slot_ = slots_.take(full);
             if (has_slot_) {
@@ -171,11 +175,13 @@ bool Session::associate()
             drop("refused");
             return false;
         }
-        std::string admitted = "admitted user=";
-        append_quoted(admitted, admission.user);
-        admitted += " database=";
-        append_quoted(admitted, admission.database_name);
-        connection_.note(admitted);
+        connection_.note([&admission] {
+            std::string admitted = "admitted user=";
+            append_quoted(admitted, admission.user);
+            admitted += " database=";
+            append_quoted(admitted, admission.database_name);
+            return admitted;
+        });
         user_ = admission.user;
         database_ = std::move(admission.database);
         database_name_ = admission.database_name;
@@ -360,7 +366,7 @@ void Session::define()
 
 void Session::invoke()
 {
-    InvokeData data;
+    InvokeData &data = invocation_.data;
     std::string why;
     const Decoded decoded = decode_invoke(connection_.body(), data, why);
     if (!decoded_well(decoded, GCA_INVOKE, why))
@@ -378,9 +384,10 @@ void Session::invoke()
                                                   " came")});
         return;
     }
-    Statement statement;
+    Statement &statement = invocation_.statement;
     statement.text = definition->text;
-    std::vector<const DataValue *> values;
+    std::vector<const DataValue *> &values = invocation_.values;
+    values.clear();
     for (const DataValue &value : data.values)
         values.push_back(&value);
     ErrorElement error;
@@ -513,8 +520,16 @@ bool Session::describe(const std::vector<ColumnDescription> &columns)
 
 bool Session::send_description(const std::vector<ColumnDescription> &columns, bool names)
 {
-    if (!connection_.send(GCA_TDESCR, encode_descriptor(columns, ++descriptions_sent_, names),
-                          [&] { return describe_descriptor(columns); })) {
+    // A statement run again describes its rows as before: only the id changes.
+    Described &last = described_;
+    if (columns == last.columns && names == last.names) {
+        renumber_descriptor(last.encoded, ++descriptions_sent_);
+    } else {
+        last.encoded = encode_descriptor(columns, ++descriptions_sent_, names);
+        last.columns = columns;
+        last.names = names;
+    }
+    if (!connection_.send(GCA_TDESCR, last.encoded, [&] { return describe_descriptor(columns); })) {
         ended_ = true;
         return false;
     }
@@ -583,7 +598,7 @@ void Session::modify_association()
         answer({make_error(DBS_ERR_MALFORMED, "the session parameters cannot be read: " + why)});
         return;
     }
-    connection_.note("< GCA_MD_ASSOC " + describe_session_parameters(parameters));
+    connection_.note([&parameters] { return "< GCA_MD_ASSOC " + describe_session_parameters(parameters); });
     std::optional<bool> protect;
     if (!protect_request(parameters, protect, why)) {
         parameters.clear();
@@ -690,7 +705,10 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
         ended_ = true;
         return false;
     }
-    connection_.hold_output(false);   // the response ends the answer
+    if (!connection_.hold_output(false)) {   // the response ends the answer
+        ended_ = true;
+        return false;
+    }
     return true;
 }
 

@@ -144,9 +144,22 @@ private:
     std::unique_ptr<Database> database_;
     std::unique_ptr<Transactions> transactions_;
     RepeatQueries repeat_queries_;
+    // An invocation's message, values and statement, kept from one to the
+    // next so that their storage is reused.
+    struct Invocation {
+        InvokeData data;
+        std::vector<const DataValue *> values;
+        Statement statement;
+    } invocation_;
     PreparedStatements prepared_;
     Cursors cursors_;
     int32_t descriptions_sent_ = 0;   // numbers the row descriptions
+    // The description sent last, encoded.
+    struct Described {
+        std::vector<ColumnDescription> columns;
+        bool names = false;
+        Bytes encoded;
+    } described_;
     bool attention_pending_ = false;
     bool link_failed_ = false;
     std::string link_failure_;

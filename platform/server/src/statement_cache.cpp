@@ -20,7 +20,7 @@ KeptStatement *StatementCache::keep(const std::string &text, Prepared prepared)
         by_text_.erase(entries_.back().first);
         entries_.pop_back();
     }
-    entries_.emplace_front(text, KeptStatement{std::move(prepared), {}, -1});
+    entries_.emplace_front(text, KeptStatement{std::move(prepared), {}, -1, {}});
     by_text_.emplace(entries_.front().first, entries_.begin());
     return &entries_.front().second;
 }

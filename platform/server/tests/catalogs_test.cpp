@@ -165,6 +165,11 @@ TEST_F(CatalogsTest, EveryDatabaseHoldsTheDictionaryOfItsToolsAndTheApplicationC
         {"zr_kzpclasses", {}},      {"zr_framevars", {}},
         {"zr_menuargs", {}},        {"zr_vqtables", {}},
         {"zr_vqtabcols", {}},       {"zr_vqjoins", {}},
+        {"zr_forms", {}},           {"zr_fields", {}},
+        {"zr_trim", {}},            {"zr_encoded_forms", {}},
+        {"zr_joindefs", {}},        {"zr_vzknames", {}},
+        {"zr_reports", {}},         {"zr_rcommands", {}},
+        {"graphs", {}},             {"gcommands", {}},
     };
     ASSERT_TRUE(dbserver_testing::create_database(server(), "gw", "gateway", "boss"));
     raw::Client gateway;

@@ -1,6 +1,7 @@
 // Making a database with its catalogs: `dbserver --init-database` with its
 // profile and DBA, its refusals, which leave everything as it was, and a
-// database made on first connect; a database without the server's
+// database made on first connect; an existing database read from a
+// session's first statement on; a database without the server's
 // bookkeeping, as an older server made it, is served without catalogs.
 #include "raw_client.h"
 
@@ -11,8 +12,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -132,6 +135,49 @@ TEST_F(FirstConnectTest, ADatabaseMadeOnConnectHasTheProductProfileAndTheUserAsD
     EXPECT_EQ(raw::rows_of(file, "select profile, dba from dbserver_database"),
               std::vector<std::string>{"product|fred"});
     EXPECT_EQ(raw::rows_of(file, "select cap_capability, cap_value from zrdbcapabilities"), product_rows);
+}
+
+// A session reads nothing of a database there before it until its first
+// statement (SQLite makes no WAL file before it reads); bookkeeping that
+// cannot be read then fails that statement and every later one, where it
+// refused the session before.
+TEST_F(FirstConnectTest, AnExistingDatabaseIsReadFromTheSessionsFirstStatementOn)
+{
+    const std::filesystem::path file = server().database_file("kept");
+    const std::filesystem::path wal = file.string() + "-wal";
+    {
+        raw::Client maker;
+        ASSERT_EQ(maker.open(server().address(), "kept").types, std::vector<int32_t>{raw::ACCEPT});
+        ASSERT_TRUE(maker.query("create table t (a integer)").response);
+        ASSERT_TRUE(maker.query("commit").response);
+    }
+    // The maker's session ends closing the file, its WAL file with it.
+    for (int i = 0; i < 1000 && std::filesystem::exists(wal); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(std::filesystem::exists(wal));
+    raw::Client client;
+    ASSERT_EQ(client.open(server().address(), "kept").types, std::vector<int32_t>{raw::ACCEPT});
+    EXPECT_FALSE(std::filesystem::exists(wal));
+    const raw::Answer tables = client.query("select count(*) from zrtables where table_name = 't'");
+    EXPECT_TRUE(tables.errors.empty());
+    EXPECT_EQ(tables.rows, raw::Bytes().i4(1).str());
+    EXPECT_TRUE(std::filesystem::exists(wal));
+    client.release();
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "delete from dbserver_database", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    raw::Client broken;
+    ASSERT_EQ(broken.open(server().address(), "kept").types, std::vector<int32_t>{raw::ACCEPT});
+    for (const char *text : {"select a from t", "insert into t values (1)"}) {
+        SCOPED_TRACE(text);
+        const raw::Answer answer = broken.query(text);
+        ASSERT_EQ(answer.errors.size(), 1u);
+        EXPECT_EQ(answer.errors[0].local, DBS_ERR_DATABASE);
+        EXPECT_NE(answer.errors[0].text.find("its catalog profile cannot be read"), std::string::npos)
+            << answer.errors[0].text;
+    }
 }
 
 TEST_F(FirstConnectTest, ADatabaseWithoutBookkeepingIsServedWithoutCatalogs)

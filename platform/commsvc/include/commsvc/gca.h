@@ -31,6 +31,8 @@ extern "C" {
 #define GCA_DISASSOC  12    /* close an association */
 #define GCA_RQRESP    13    /* server: answer an association request */
 #define GCA_ATTRIBS   14    /* the association's attribute flags */
+                            /* 15 is no service */
+#define GCA_HOLD      16    /* hold an association's output, or write what is held */
 
 /* ---- Statuses ----------------------------------------------------------
  * A call returns 0 or its failing status, which is also stored in the
@@ -94,6 +96,11 @@ extern "C" {
 /* RECEIVE channels. */
 #define GCA_CHANNEL_NORMAL    0   /* normal frames, in order */
 #define GCA_CHANNEL_EXPEDITED 1   /* expedited frames only */
+#define GCA_CHANNEL_EITHER    2   /* an expedited frame that has come (as a poll of
+                                     that channel finds it, the socket looked at again
+                                     only when the last look did not find it empty),
+                                     else the next normal one; RECEIVE then sets
+                                     `channel` to the frame's */
 
 /* What an association keeps of the frames that arrive for the channel not
  * being received: at most GCA_KEPT_EXPEDITED_MAX expedited frames, and at
@@ -331,7 +338,8 @@ typedef struct GCA_SEND_BLOCK {
 typedef struct GCA_RECEIVE_BLOCK {
     GCA_HEAD head;
     int32_t  assoc_id;         /* in */
-    int32_t  channel;          /* in: GCA_CHANNEL_NORMAL or GCA_CHANNEL_EXPEDITED */
+    int32_t  channel;          /* in: GCA_CHANNEL_NORMAL, GCA_CHANNEL_EXPEDITED or
+                                  GCA_CHANNEL_EITHER (out: the frame's channel) */
     void    *buffer;           /* in: receives header and data */
     int32_t  buffer_size;      /* in: more than GCA_FRAME_HEADER_SIZE */
     void    *row_descriptor;   /* in: not read */
@@ -358,6 +366,20 @@ typedef struct GCA_ATTRIBS_BLOCK {
     int32_t  assoc_id;        /* in */
     int32_t  flags;           /* out */
 } GCA_ATTRIBS_BLOCK;
+
+/* HOLD: while an association's output is held, SEND adds each frame to
+ * what is held instead of writing it, and what is held is written in one
+ * call when the hold ends, or with the frame that would take it past
+ * GCA_HELD_BYTES_MAX. So an answer of several messages reaches the partner
+ * in one piece. The caller ends the hold before it waits for the partner.
+ * A write that fails ends the hold; what was held is lost with the
+ * association, as a failed SEND's frame is. */
+#define GCA_HELD_BYTES_MAX 65536
+typedef struct GCA_HOLD_BLOCK {
+    GCA_HEAD head;
+    int32_t  assoc_id;        /* in */
+    int32_t  held;            /* in: nonzero holds; 0 writes what is held and ends the hold */
+} GCA_HOLD_BLOCK;
 
 /* Runs `service` on `block`. Calls are synchronous: `sync` must be 1 and
  * `completion` null, but for LISTEN, which takes a completion routine and

@@ -19,6 +19,8 @@ extern "C" {
  * 0, CV_SYNTAX for empty or bad text, CV_OVERFLOW outside 32 bits. */
 int32_t CVal(const char *text, int32_t *result);
 int32_t CVan(const char *text, int32_t *result);
+/* The same for octal text (digits 0 to 7). */
+int32_t CVol(const char *text, int32_t *result);
 
 /* A 32-bit integer to NUL-terminated decimal text. */
 void CVla(int32_t value, char *text);

@@ -1,0 +1,68 @@
+// The forms terminal layer's globals: the form-layer hooks and the table
+// the forms statements fill, the windows every display uses, the state of
+// the form being built and displayed, and the menu line's switches.
+#include "fe_formsterm.h"
+
+extern "C" {
+
+FT_PROC fdutprocs[FT_PROC_COUNT] = {};
+
+FT_GETHDR_HOOK FTgethdr = nullptr;
+FT_GETTYPE_HOOK FTgettype = nullptr;
+FT_GETVAL_HOOK FTgetval = nullptr;
+FT_PROC FTrngchk = nullptr;
+FT_VALFLD_HOOK FTvalfld = nullptr;
+FT_DMPCUR_HOOK FTdmpcur = nullptr;
+FT_FIELDVAL_HOOK FTfieldval = nullptr;
+FT_SQLEXEC_HOOK FTsqlexec = nullptr;
+FT_INVALIDATEAGG_HOOK ZRFTiaInvalidateAgg = nullptr;
+FT_PROCESSAGGDEPS_HOOK ZRFTpadProcessAggDeps = nullptr;
+FT_INVALIDALLAGGS_HOOK ZRFTiaaInvalidAllAggs = nullptr;
+FT_GOTOCHK_HOOK ZRFTgtcGoToChk = nullptr;
+FT_LASTDSROW_HOOK ZRFTldrLastDsRow = nullptr;
+FT_DSRECORDS_HOOK ZRFTdsrDSRecords = nullptr;
+
+TDWINDOW *FTfullwin = nullptr;
+TDWINDOW *FTcurwin = nullptr;
+TDWINDOW *FTutilwin = nullptr;
+TDWINDOW *ZRFTdatwin = nullptr;
+TDWINDOW *FTwin = nullptr;
+int32_t FTwmaxy = 0;
+int32_t FTwmaxx = 0;
+int32_t ZRFTscScreenCleared = 0;
+FT_LAYOUT_CALLBACK ZRFTdvl = nullptr;
+
+TDWINDOW *frmodewin = nullptr;
+int32_t ftvalnext = 1;
+int32_t ftvalprev = 0;
+int32_t ftvalmenu = 0;
+int32_t ftvalanymenu = 0;
+int32_t ftvalfrskey = 0;
+int32_t ftactnext = 1;
+int32_t ftactprev = 0;
+
+FILE *FTdumpfile = nullptr;
+int16_t FTgtflg = 0;
+void (*zrgtclrfunc)(void) = nullptr;
+void (*zrgtreffunc)(void) = nullptr;
+int32_t (*zrgtctlfunc)(int32_t, int32_t) = nullptr;
+void (*zrgtsupdfunc)(int32_t) = nullptr;
+int32_t (*zrgtmreffunc)(void) = nullptr;
+void (*zrgtslimfunc)(int32_t) = nullptr;
+int32_t (*zrgteditfunc)(void *) = nullptr;
+
+int32_t samefrm = 0;
+FRAME *FTiofrm = nullptr;
+FRAME *FTfrm = nullptr;
+
+MENUHDR *ZRFTcurmenu = nullptr;
+int32_t ftshmumap = 1;
+int32_t mutype = 0;
+int32_t mu_where = 0;
+int32_t mu_popup = 0;
+int32_t mu_statline = 0;
+TDWINDOW *MUswin = nullptr;
+TDWINDOW *MUsdwin = nullptr;
+char *ZRFTmpbMenuPrintBuf = nullptr;
+
+}

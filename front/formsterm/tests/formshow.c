@@ -1,0 +1,182 @@
+/* formshow: a form shown by the forms terminal layer in a real terminal.
+ * Fills a table of the form-layer hooks with the form layer's routines and small
+ * routines of its own, starts the layer, and shows an order form built in
+ * code: a heading, a titled boxed field and a table field of three rows
+ * and four columns. Then "p" shows a pop-up message, "a" asks for a name
+ * and shows the answer, "e" shows an error with a long text behind "h",
+ * and "q" ends. Exits 1 when the forms cannot start. */
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "fe_formsterm.h"
+#include "fe_memory.h"
+
+/* The hooks formshow does not need answer plainly. */
+static int32_t range_check(void) { return 0; }
+static int32_t validate(FRAME *form, int32_t fieldno, int32_t table, int32_t column, int32_t row,
+                        int32_t *changed)
+{
+    (void)form, (void)fieldno, (void)table, (void)column, (void)row;
+    *changed = 0;
+    return 1;
+}
+static void dump_message(const char *format, ...) { (void)format; }
+static void dump_screen(void) {}
+static void invalidate_aggregate(FLDHEAD *column, int32_t mode) { (void)column, (void)mode; }
+static void process_aggregates(FRAME *form) { (void)form; }
+static void invalidate_all(FRAME *form, TABLEFLD *table) { (void)form, (void)table; }
+static int32_t goto_check(FRAME *form, FRS_EVCB *event)
+{
+    (void)form, (void)event;
+    return 1;
+}
+
+static FT_PROC procs[FT_PROC_COUNT];
+
+static void fill_hooks(void)
+{
+    procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
+    procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
+    procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;
+    procs[FT_PROC_GETERR] = (FT_PROC)ZRFDerror;
+    procs[FT_PROC_RNGCHK] = (FT_PROC)range_check;
+    procs[FT_PROC_VALFLD] = (FT_PROC)validate;
+    procs[FT_PROC_DMPMSG] = (FT_PROC)dump_message;
+    procs[FT_PROC_DMPCUR] = (FT_PROC)dump_screen;
+    procs[FT_PROC_FIELDVAL] = (FT_PROC)FDfieldval;
+    procs[FT_PROC_SQLEXEC] = (FT_PROC)ZRFDesiExecSqlImm;
+    procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)invalidate_aggregate;
+    procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)process_aggregates;
+    procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)invalidate_all;
+    procs[FT_PROC_GOTOCHK] = (FT_PROC)goto_check;
+}
+
+static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
+{
+    char format[16];
+    snprintf(format, sizeof format, "c%d", (int)width);
+    type->fldatatype = DB_CHA_TYPE;
+    type->fllength = width;
+    type->flwidth = width;
+    type->fldataln = width;
+    type->flfmtstr = FEsalloc(format);
+    header->flmaxx = width;
+    header->flmaxy = 1;
+}
+
+static void show_text(FLDVALUE *value, const char *text)
+{
+    uint16_t count = (uint16_t)strlen(text);
+    memcpy(value->fldisp->db_data, &count, sizeof count);
+    memcpy(value->flbufr, text, count);
+}
+
+/* The order form: its heading, a box around the customer's name, and the
+ * lines of the order. */
+static FRAME *order_form(void)
+{
+    static const char *const columns[] = {"qty", "item", "price", "note"};
+    static const int32_t widths[] = {4, 8, 7, 10};
+    FRAME *form = FDnewfrm("order");
+    form->frmaxy = 16;
+    form->frmaxx = 60;
+    form->frtrimno = 1;
+    form->frfldno = 2;
+    FRRES2 *extension = FEreqmem(0, sizeof(FRRES2), 1, NULL);
+    extension->last_field = -1;
+    extension->height = form->frmaxy;
+    form->frres2 = extension;
+    FDfralloc(form);
+    form->frtrim[0] = FDnewtrim("Order entry", 0, 2);
+
+    FIELD *name = FDnewfld("customer", 0, FD_REGULAR);
+    SIMPLEFLD *field = name->fld_var.flregfld;
+    describe(&field->flhdr, &field->fltype, 20);
+    field->flhdr.fldflags = FD_FLD_BOXED;
+    field->flhdr.fltitle = FEsalloc("Customer");
+    field->flhdr.fltitx = 1;
+    field->flhdr.flposy = 2;
+    field->flhdr.flposx = 2;
+    field->flhdr.flmaxy = 3;
+    field->flhdr.flmaxx = 22;
+    field->fltype.fldatax = 1;
+    field->flval.fldatay = 1;
+    form->frfld[0] = name;
+
+    FIELD *lines = FDnewfld("lines", 1, FD_TABLE);
+    TABLEFLD *table = lines->fld_var.fltblfld;
+    table->tfhdr.flposy = 6;
+    table->tfhdr.flposx = 2;
+    table->tfrows = 3;
+    table->tfcols = 4;
+    table->tfstart = 3;
+    table->tfrowlines = 1;
+    table->tfflds = FEreqmem(0, 5 * sizeof(TFCOLUMN *), 1, NULL);
+    int32_t position = 1;
+    for (int32_t c = 0; c < 4; ++c) {
+        TFCOLUMN *column = FDnewcol(columns[c], c);
+        describe(&column->flhdr, &column->fltype, widths[c]);
+        column->flhdr.flposx = position;
+        column->flhdr.fltitle = FEsalloc(columns[c]);
+        column->flhdr.fltity = 1;
+        position += widths[c] + 1;
+        table->tfflds[c] = column;
+    }
+    table->tfhdr.flmaxx = position;
+    table->tfhdr.flmaxy = table->tfstart + 3 + 2 + 1;
+    form->frfld[1] = lines;
+    if (FDcrfld(form, name) != 1 || FDcrfld(form, lines) != 1)
+        return NULL;
+    show_text(&field->flval, "Smith and Sons");
+    show_text(&table->tfvalues[0 * 4 + 0], "12");
+    show_text(&table->tfvalues[0 * 4 + 1], "nails");
+    show_text(&table->tfvalues[1 * 4 + 0], "3");
+    show_text(&table->tfvalues[1 * 4 + 1], "hammers");
+    return form;
+}
+
+int main(void)
+{
+    static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    static FRS_EVCB event;
+    static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
+    static FRS_CB control = {&activation, &event, &global};
+    fill_hooks();
+    FEbegintag();
+    if (FTinit(procs, &control, NULL) != 0) {
+        fprintf(stderr, "formshow: the forms cannot start on this terminal\n");
+        return 1;
+    }
+    FRAME *form = order_form();
+    if (form == NULL) {
+        FTclose("formshow: the order form cannot be made");
+        return 1;
+    }
+    FTsyncdisp(form, 1);
+    FTredraw(form, 0, -1, 0);
+    FTmessage("%s", 0, 0, "p pop-up, a ask, e error, q quit");
+    for (;;) {
+        KEYSTROKE *key = FTgetch();
+        if (key == NULL || key->code != 0)
+            continue;
+        if (key->character == 'q')
+            break;
+        if (key->character == 'p') {
+            ZRFTpumPopUpMessage("The order is kept until the end of the day; press Return to go on.", 0, 0,
+                                0, 0, 0, NULL, 0);
+        } else if (key->character == 'a') {
+            char answer[80];
+            FT_COUNTED result = {answer, sizeof answer};
+            FTprompt("Your name: ", &result, NULL);
+            uint16_t count = 0;
+            memcpy(&count, answer, sizeof count);
+            FTmessage("You typed %.*s", 0, 0, (int)count, answer + 2);
+        } else if (key->character == 'e') {
+            FTboxerr("The quantity is not a number", "A quantity is a whole number of items, from 1 to 9999.",
+                     NULL);
+        }
+    }
+    FTclose(NULL);
+    return 0;
+}

@@ -1,0 +1,447 @@
+/* The forms terminal layer (libformsrt): shows forms on the terminal. It
+ * reaches the form layer only through the sixteen form-layer hooks that
+ * the forms statements hand over at start-up; builds a form's trim, fields
+ * and table fields into its window and registers every clickable object
+ * in the form's locator map; keeps the display list of the forms on the
+ * screen, places pop-up forms and rebuilds the screen from the bottom up.
+ * The globals are those of libformsrtdata.
+ *
+ * Results: as each routine says. Positions are 0-based lines and columns
+ * of a form unless a routine says otherwise. */
+#ifndef FE_FORMSTERM_H
+#define FE_FORMSTERM_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include "fe_forms.h"
+#include "fe_keys.h"
+#include "fe_window.h"
+#include "forms_control.h"
+#include "zr_export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+ZR_EXPORT_BEGIN
+
+/* ---- Messages of the forms terminal layer (facility 0x3D) ---- */
+
+#define E_FT000A_NO_GRAPHICS      0x3D000A   /* no graphics package to control (fatal) */
+#define E_FT0003_NO_FORM          0x3D0003   /* no form to build */
+#define E_FT0004_FIELD_WINDOW     0x3D0004   /* form, field: no window for the field */
+#define E_FT0005_DATA_WINDOW      0x3D0005   /* form, field: no window for its data */
+#define E_FT0006_TABLE_WINDOW     0x3D0006   /* form, table field: no window for it */
+#define E_FT0007_CELL_WINDOW      0x3D0007   /* form, table field: no window for a cell */
+#define E_FT003C_NOT_DISPLAYED    0x3D003C   /* form: not on the display list (fatal) */
+#define E_FT003D_POPUP_WINDOW     0x3D003D   /* form: no window for the pop-up (fatal) */
+#define E_FT003E_POPUP_INSIDE     0x3D003E   /* form: no window inside its border (fatal) */
+
+/* Plain texts. */
+#define FT_TEXT_CONTINUE_KEY      0x103D0001 /* the key that continues after an error */
+#define FT_TEXT_MORE_KEY          0x103D0002 /* the key that opens an error's long text */
+#define FT_TEXT_NO_MORE_KEY       0x103D0003 /* shown when no key opens it */
+#define FT_TEXT_VALUE_TOO_LONG    0x103D000F /* the value does not fit its field */
+#define FT_TEXT_KEY_FIND_OFF      0x103D0011 /* the word of ZR_FRS_KEYFIND that switches key find off */
+#define FT_TEXT_HINT_KEY          0x10A1001E /* the word before the continue key */
+#define FT_TEXT_PRESS_RETURN      0x10A10080 /* the key prompt of boxes */
+
+/* ---- The form-layer hooks ---- */
+
+typedef FLDHEAD *(*FT_GETHDR_HOOK)(FIELD *entry);
+typedef FLDTYPEINFO *(*FT_GETTYPE_HOOK)(FIELD *entry);
+typedef FLDVALUE *(*FT_GETVAL_HOOK)(FIELD *entry);
+/* form, field number, table flag (1: a cell, with column and row), column,
+ * row, *dependents changed; 1 valid, 0 not. */
+typedef int32_t (*FT_VALFLD_HOOK)(FRAME *form, int32_t fieldno, int32_t table, int32_t column,
+                                  int32_t row, int32_t *changed);
+typedef void (*FT_DMPCUR_HOOK)(void);
+/* form, field number, list mode, table flag, column, row; 1 or 0. */
+typedef int32_t (*FT_FIELDVAL_HOOK)(FRAME *form, int32_t fieldno, int32_t list, int32_t table,
+                                    int32_t column, int32_t row);
+typedef void (*FT_SQLEXEC_HOOK)(const char *statement);
+typedef void (*FT_INVALIDATEAGG_HOOK)(FLDHEAD *column, int32_t mode);
+typedef void (*FT_PROCESSAGGDEPS_HOOK)(FRAME *form);
+typedef void (*FT_INVALIDALLAGGS_HOOK)(FRAME *form, TABLEFLD *table);
+typedef int32_t (*FT_GOTOCHK_HOOK)(FRAME *form, FRS_EVCB *event);
+typedef int32_t (*FT_LASTDSROW_HOOK)(void *table_run);
+typedef int32_t (*FT_DSRECORDS_HOOK)(void *table_run);
+
+/* The terminal layer's copies of the hook table (FTgeterr, slot 4, and
+ * FTdmpmsg, slot 7, are declared in "fe_keys.h"); null until FTprocinit. The range check (slot
+ * 5) is kept as handed over; its caller gives it its type. */
+extern FT_GETHDR_HOOK FTgethdr;
+extern FT_GETTYPE_HOOK FTgettype;
+extern FT_GETVAL_HOOK FTgetval;
+extern FT_PROC FTrngchk;
+extern FT_VALFLD_HOOK FTvalfld;
+extern FT_DMPCUR_HOOK FTdmpcur;
+extern FT_FIELDVAL_HOOK FTfieldval;
+extern FT_SQLEXEC_HOOK FTsqlexec;
+extern FT_INVALIDATEAGG_HOOK ZRFTiaInvalidateAgg;
+extern FT_PROCESSAGGDEPS_HOOK ZRFTpadProcessAggDeps;
+extern FT_INVALIDALLAGGS_HOOK ZRFTiaaInvalidAllAggs;
+extern FT_GOTOCHK_HOOK ZRFTgtcGoToChk;
+extern FT_LASTDSROW_HOOK ZRFTldrLastDsRow;
+extern FT_DSRECORDS_HOOK ZRFTdsrDSRecords;
+
+/* Copies the sixteen slots of `table` into the hook variables in slot
+ * order and takes a fresh memory tag for the key labels. */
+void FTprocinit(FT_PROC *table);
+
+/* ---- Windows of the forms ---- */
+
+extern TDWINDOW *FTfullwin;    /* the full-screen form window, FTwmaxy x FTwmaxx */
+extern TDWINDOW *FTcurwin;     /* record-only sub-windows of it, aimed at one */
+extern TDWINDOW *FTutilwin;    /*   field, data area or cell at a time */
+extern TDWINDOW *ZRFTdatwin;   /* the record of field windows (FTgetwin) */
+extern TDWINDOW *FTwin;        /* the window of the form now displayed */
+extern int32_t FTwmaxy;        /* lines and columns of the form windows' storage */
+extern int32_t FTwmaxx;
+extern int32_t ZRFTscScreenCleared;   /* 1: the screen was cleared; the next redraw repaints */
+
+/* A routine that gives the window of a layout drawn under the forms when
+ * the display is rebuilt (the forms editor's), or null. */
+typedef TDWINDOW *(*FT_LAYOUT_CALLBACK)(void);
+extern FT_LAYOUT_CALLBACK ZRFTdvl;
+
+extern FRAME *FTfrm;   /* the form of the running display pass */
+
+/* ---- The menu line ---- */
+
+extern MENUHDR *ZRFTcurmenu;   /* the menu now on the menu line */
+extern int32_t ftshmumap;      /* 1: key labels follow the item names */
+extern int32_t mutype;         /* the menu style; 2 the ring */
+extern int32_t mu_where;       /* 1: the menu line is at the top of the screen */
+extern int32_t mu_popup;       /* menus with a ready-made line may pop up */
+extern int32_t mu_statline;    /* kept for other programs */
+extern TDWINDOW *MUswin;       /* the submenu window */
+extern TDWINDOW *MUsdwin;      /* the record of its box and text */
+extern char *ZRFTmpbMenuPrintBuf;   /* the caller's copy of the menu line, or null */
+
+/* Makes the menu line's windows (the ring style's through FTinring): 0, or
+ * 1 when one cannot be made. */
+int32_t FTmuinit(void);
+int32_t FTinring(void);
+int32_t FTvismenu(void);           /* 1 while a menu is shown */
+int32_t ZRFTmiMenuInx(void);       /* the shown menu's first item */
+void FTvisclumu(void);             /* the menu line's cursor to its start, refreshed */
+void FTdmpmu(void);                /* the menu line into the recovery file */
+/* While keystrokes are recorded: the menu line's text (at most 1000
+ * characters) into ZRFTmpbMenuPrintBuf and the recovery file. */
+void mu_trace(MENUHDR *menu);
+/* The menu windows' width for the wide (1) or narrow column mode. */
+void ZRFTmscMenuSizeChg(int32_t wide);
+
+/* ---- The locator map ---- */
+
+/* Kinds of the objects of the map. */
+#define FT_LOC_FIELD       0   /* a simple field: index the field number */
+#define FT_LOC_CELL        1   /* a table-field cell: the table field, row, column */
+#define FT_LOC_TRIM        3   /* a trim item: index its number */
+#define FT_LOC_SCROLL_UP   4   /* a table field's bottom border line */
+#define FT_LOC_SCROLL_DOWN 5   /* the line above its first data row */
+
+/* One rectangle per object (lines and columns inclusive, in the form) and
+ * one line entry per object and line it covers. */
+typedef struct FT_LOC_RECT {
+    TD_LOCATOR_RECT area;
+    struct FT_LOC_RECT *next_free;
+} FT_LOC_RECT;
+
+typedef struct FT_LOC_LINE {
+    FT_LOC_RECT *rectangle;
+    int32_t kind;
+    int32_t index;
+    int32_t row;
+    int32_t column;
+    struct FT_LOC_LINE *next;
+} FT_LOC_LINE;
+
+/* Empties the form's map, its entries and rectangles kept for reuse; the
+ * first call allocates it under the form's tag (running out of memory is
+ * fatal). Nothing for a form without a run-time extension. */
+void ZRFTacsAllocCoordStruct(FRAME *form);
+
+/* Registers an object of `kind` covering height x width from (line,
+ * column); ignored for a negative index and on lines outside the map. */
+void ZRFTrfoRegFormObj(FRAME *form, int32_t kind, int32_t line, int32_t column, int32_t height,
+                       int32_t width, int32_t index, int32_t row, int32_t col);
+
+/* Turns a locator report (its screen line and column in the first two
+ * words) into an event of the display loop for the current form FTfrm:
+ * FRS_EV_FIELD_PICK with the field (and row and column of a cell),
+ * FRS_EV_TRIM_PICK with the trim number, -32 or -33 for the scroll lines
+ * of the current table field, else event 0. */
+void ZRFTfldFrmLocDecode(KEYSTROKE *keystroke, FRS_EVCB *event);
+
+/* The menu line's decoder of locator reports. */
+void ZRFTmldMenuLocDecode(KEYSTROKE *keystroke, FRS_EVCB *event);
+
+/* ---- Building forms ---- */
+
+extern int32_t samefrm;   /* 1 while the form built is the one last built into FTwin */
+extern FRAME *FTiofrm;    /* the form whose window field output goes to */
+
+/* Builds `form` into `window` (null: FTfullwin): trim, fields and table
+ * fields, announced to the emulator and registered in the locator map.
+ * `is_new` is 1 when the form is first put on the screen; `layout_only`
+ * draws every field, invisible ones too, without values, and tells
+ * nobody. 0, or 1 when there is no form or the windows cannot grow. */
+int32_t FTbuild(FRAME *form, int32_t is_new, TDWINDOW *window, int32_t layout_only);
+
+/* Redraws one field's value in its window: 1, or 0 when there is no
+ * window or the value does not fit (E_FT000F shown). */
+int32_t FTstr_fld(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value, FRAME *form);
+
+/* Puts display attributes (TD_DISP_... bits) on a field or, for a table
+ * field, the cell of (column, row), from the updatable fields with `list`
+ * 1, else the display-only ones. */
+void FTsetda(FRAME *form, int32_t fieldno, int32_t list, int32_t unused, int32_t column,
+             int32_t row, int32_t attributes);
+
+void FTsetiofrm(FRAME *form);
+/* Sets the memory of the form last built into FTwin (null forgets it). */
+void ZRFTspfSetPrevFrm(FRAME *form);
+/* Sets (null clears) the table header whose position FTstr_fld uses. */
+void FTtblhdr(FLDHEAD *header);
+/* 1 when display-attribute bytes take screen columns (ZR_ATTRBYTES_DEFAULT
+ * read as yes, asked once). */
+int32_t FTspace(void);
+/* 1 when flag is 0, else 0. */
+int32_t FTnewfrm(int32_t flag);
+
+/* ---- Table fields ---- */
+
+/* Builds one table field of the form into `window`: 1, or 0 when a window
+ * for it or a cell cannot be made (the message on standard error). */
+int32_t FTtblbld(FRAME *form, TABLEFLD *table, int32_t is_new, TDWINDOW *window,
+                 int32_t layout_only);
+/* A table field's box, title and horizontal junctions. */
+void FTdisptf(TDWINDOW *window, TABLEFLD *table, FLDHEAD *header);
+/* One column's title and separators. */
+void FTdispcol(TDWINDOW *window, TABLEFLD *table, FLDHEAD *header, TFCOLUMN *column);
+/* ORs the TD_DISP_... bits of a cell's stored attribute bits into
+ * *attributes. */
+void ZRFTdcaDecodeCellAttr(int32_t cell_flags, int32_t *attributes);
+
+/* ---- Start, suspend and the terminal ---- */
+
+extern TDWINDOW *frmodewin;   /* the display-mode indicator on the message line */
+/* Switches kept for host programs (FTinqvalidate, FTsetvalidate 0 .. 6). */
+extern int32_t ftvalnext, ftvalprev, ftvalmenu, ftvalanymenu, ftvalfrskey, ftactnext, ftactprev;
+
+/* Starts the forms terminal layer: the blocks of `frscb` taken, the hooks
+ * of `procs` installed, the terminal opened, the form, menu and mode
+ * windows made and the key maps loaded; `menuprintbuf` receives the menu
+ * line's text while keystrokes are recorded. 0, or 1 when a step failed
+ * (the steps before it are not undone). */
+int32_t FTinit(FT_PROC *procs, FRS_CB *frscb, char *menuprintbuf);
+
+/* Suspends (nonzero) or resumes (0) the terminal around another program;
+ * a call in the state in force does nothing. Returns `suspend`. Resuming
+ * repaints the whole screen. */
+int32_t FTrestore(int32_t suspend);
+void FTprtrestore(void);   /* the terminal back to forms mode after printing */
+void FTclear(void);        /* clears the screen image; the next redraw repaints */
+void FThome(void);         /* the terminal's cursor to 0,0 at once */
+
+/* The terminal's type, columns and lines. */
+typedef struct FT_TERMINFO {
+    char *type;
+    int32_t columns;
+    int32_t lines;
+} FT_TERMINFO;
+void FTterminfo(FT_TERMINFO *info);
+/* The screen's size; the columns of the full-screen form's column mode on
+ * a terminal that switches widths. */
+void ZRFTgscGetScrSize(int32_t *columns, int32_t *lines);
+/* The size (80 x 24 first) and initialisation string of the terminal
+ * named by TERM_TAMRIS, else TERM, from the termcap file without opening
+ * it: 0, or 1 when there is no type or no entry. */
+int32_t FTtermsize(int32_t *columns, int32_t *lines, char **initstring);
+/* co, li (-1 when absent) and the decoded is of the entry loaded, into
+ * `area` (TD_ENTRY_SIZE + 1 bytes). 0. */
+int32_t TDfindsize(int32_t *columns, int32_t *lines, char **initstring, char *area);
+int32_t FTinqvalidate(int32_t which);   /* 0 for an unknown switch */
+void FTsetvalidate(int32_t which, int32_t value);
+void ZRFTstlSetTolmexLayout(FT_LAYOUT_CALLBACK callback);
+void FTfrprint(int32_t flag);           /* tdprform */
+
+/* ---- The display list ---- */
+
+/* One form on the screen, from the oldest (bottom) to the newest (top). */
+typedef struct DISPLIST {
+    FRAME *form;
+    TDWINDOW *window;          /* FTfullwin, or a pop-up's own (inside its border) */
+    struct DISPLIST *older;
+    struct DISPLIST *newer;
+    int32_t row_offset;        /* the screen image's view saved for the form */
+    int32_t column_offset;
+    int32_t item_row;          /* the field the cursor was last put on */
+    int32_t item_column;
+    int32_t item_height;
+    int32_t item_width;
+    int32_t flags;             /* FT_DL_... */
+} DISPLIST;
+
+#define FT_DL_POPUP  0x1   /* a pop-up with its own window */
+#define FT_DL_HIDDEN 0x2
+#define FT_DL_NARROW 0x4   /* the terminal's narrow column mode */
+#define FT_DL_WIDE   0x8   /* its wide column mode */
+
+/* Brings the display list in line with the forms displayed and builds
+ * `form` (null empties the list), placing a new pop-up on the screen: 0, 1
+ * when the pop-up was moved to fit, 2 when it does not fit and is shown
+ * full screen. A displayed form missing from the list is fatal. */
+int32_t FTsyncdisp(FRAME *form, int32_t is_new);
+
+DISPLIST *ZRFTdlaDispListAlloc(void);          /* a zeroed node; out of memory is fatal */
+void ZRFTfdlFreeDispList(DISPLIST *node);      /* keeps the node for reuse */
+void ZRFTpdlPopDispList(DISPLIST *node);       /* takes a form off the screen */
+void FTfrminvis(void);                         /* marks the top form hidden */
+void FTfrmvis(void);
+DISPLIST *ZRFTfsfFullScreenForm(void);         /* the first full-screen node from the top */
+void ZRFTgdiGetDispInfo(int32_t *fullscreen, int32_t *row, int32_t *column);
+/* The window of a form: from the top down with `everywhere`, else from
+ * the full-screen node up; null when it is not on the list. */
+TDWINDOW *ZRFTwffWindowForForm(FRAME *form, int32_t everywhere);
+void ZRFTsiiSetItemInfo(int32_t column, int32_t row, int32_t width, int32_t height);
+void ZRFTsccSetCurCoord(void);                 /* saves the view in the top node */
+/* Composes the forms of the list from the bottom up: 0, or 1 when the
+ * composite window cannot be made. */
+int32_t ZRFTrdRebuildDisplay(void);
+void ZRFTrRedisp(void);
+void ZRFTdcDispChk(void);
+void ZRFTcsChgSize(void);
+/* The data window of the first field from *fieldno on that takes the
+ * cursor, or null (*fieldno and the form's current field then 0). */
+TDWINDOW *FTgetwin(FRAME *form, int32_t *fieldno);
+/* A sub-window of `window` over a field's data area (a table field's
+ * current cell), in the record `reuse`. */
+TDWINDOW *FTfindwin(FIELD *entry, TDWINDOW *window, TDWINDOW *reuse);
+void FTrefresh(void);
+void FTredraw(FRAME *form, int32_t unused, int32_t fieldno, int32_t whole);
+void FTmarkfield(FRAME *form, int32_t fieldno, int32_t list, int32_t unused, int32_t column,
+                 int32_t unused_row);
+void FTtfinvis(FRAME *form, int32_t fieldno, int32_t list);
+void FTtfvis(FRAME *form, int32_t fieldno, int32_t list);
+
+/* The current display mode: 1 update, 2 fill, 3 query, 0 before the
+ * first pass. */
+int32_t FTcurdisp(void);
+
+/* The update options of a pop-up's fields reset when it is taken off. */
+void ZRFTrfuoResetFldUpdOpt(FRAME *form);
+
+/* ---- Placing pop-up forms ---- */
+
+/* 0 when the pop-up fits or floats, 1 when it was moved to fit, 2 when it
+ * cannot fit the screen. */
+int32_t ZRFTfpfFitPopupForm(FRAME *form);
+/* 1 when a box of width x height at 1-based (line, column) fits. */
+int32_t ZRFTcfCheckFit(int32_t column, int32_t line, int32_t width, int32_t height);
+/* Places a floating pop-up next to the current field of the form below,
+ * storing its 0-based position; 1 when a given position was moved. */
+int32_t ZRFTsfpSetFloatPos(FRAME *form);
+
+/* ---- Messages ---- */
+
+/* Shows a message on the message line, with the bell when asked; with
+ * `wait`, until Return. */
+void FTmessage(const char *format, int32_t bell, int32_t wait, ...)
+    __attribute__((format(printf, 1, 4)));
+/* A window error of the field editor on the message line, kept there a
+ * while or until Return; FTswinerr without the bell. */
+void FTwinerr(const char *message, int32_t wait, ...);
+void FTswinerr(const char *message, int32_t wait, ...);
+void FTwerr(const char *message, int32_t wait, int32_t silent, ...);
+
+/* What the pop-up and prompt routines are given of the display loop: the
+ * event code and the forms event record (null: the terminal layer's). */
+typedef struct FT_EVENT_HOLDER {
+    int32_t code;
+    FRS_EVCB *event;
+} FT_EVENT_HOLDER;
+
+/* A forms error on the message line in reverse video with a key hint; the
+ * letter "h" (or the key of frs key 1) opens the long text in a pop-up
+ * box. 0, or the pop-up's result. */
+int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER *holder);
+/* A boxed, wrapped message over the form at 1-based (line, column) (0: the
+ * default place) of height x width (0: automatic), waiting for Return
+ * unless `no_wait`; the screen under it is put back. `trace` writes it to
+ * the dump files as an error's long text. 0, or 1 when no box can be made. */
+int32_t ZRFTpumPopUpMessage(const char *text, int32_t no_wait, int32_t line, int32_t column,
+                            int32_t height, int32_t width, FT_EVENT_HOLDER *holder, int32_t trace);
+/* The same box with an answer line; the answer (at most ZRCOLS - 3
+ * characters) into `answer`, which holds ZRCOLS bytes. 0, or 1. */
+int32_t ZRFTpupPopUpPrompt(const char *text, int32_t line, int32_t column, int32_t height,
+                           int32_t width, int32_t echo, FT_EVENT_HOLDER *holder, char *answer);
+/* Both with the geometry (line, column, height, width) of the statement,
+ * the message line cleared first. */
+void ZRFTpmsg(const char *text, const int32_t *geometry, FT_EVENT_HOLDER *holder);
+void ZRFTpprompt(const char *text, int32_t echo, const int32_t *geometry, FT_EVENT_HOLDER *holder,
+                 char *answer);
+/* The seven-line error box of the error files, until Return, newline or a
+ * blank. 0. */
+int32_t FTerror(const char *text);
+/* The screen image under `box` into the cells of `save`. */
+void ZRFTsuSaveUnder(TDWINDOW *box, TDWINDOW *save);
+
+/* ---- The input line ---- */
+
+/* The screen-dump file, set by FTdmpsp; null when none. */
+extern FILE *FTdumpfile;
+
+/* Reads a line typed in `window` (null: the message line) after `prompt`:
+ * mode 0 a menu response, 1 a prompt's answer; with echo 0 what is typed
+ * is not shown. The answer, in a buffer of the layer that the next call
+ * reuses; null only in workstation mode. */
+char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo, FRS_EVCB *event);
+void FTinpreset(TDWINDOW *window, int32_t echo);
+/* The window whose rectangle is "the prompt" for locator clicks. */
+void ZRFTsplSetPromptLoc(TDWINDOW *window);
+void ZRFTpldPromptLocDecode(KEYSTROKE *keystroke, FRS_EVCB *event);
+/* The prompt on the message line, the answer into `answer` (260 bytes):
+ * 1 when it is not empty. */
+int32_t FTprmthdlr(const char *prompt, char *answer, int32_t echo, FRS_EVCB *event);
+
+/* A counted answer buffer: a 16-bit length and the characters, and its
+ * capacity in bytes. */
+typedef struct FT_COUNTED {
+    char *text;
+    int32_t capacity;
+} FT_COUNTED;
+/* A prompt on the message line, its answer (at most 259 characters, and
+ * what fits the buffer) into `result`; FTneprompt does not show it. 1
+ * when the answer is not empty. */
+int32_t FTprompt(const char *prompt, FT_COUNTED *result, FT_EVENT_HOLDER *holder);
+int32_t FTneprompt(const char *prompt, FT_COUNTED *result, FT_EVENT_HOLDER *holder);
+
+/* Runs the shell for the user; prints the screen. */
+void FTshell(void);
+void FTprnscr(int32_t flag);
+
+/* ---- Graphics hooks of an outside graphics package (none by default) ---- */
+
+extern int16_t FTgtflg;   /* 0x1 graphics drawn, 0x2 graphics edit mode, 0x4 refresh pending */
+extern void (*zrgtclrfunc)(void);
+extern void (*zrgtreffunc)(void);
+extern int32_t (*zrgtctlfunc)(int32_t a, int32_t b);
+extern void (*zrgtsupdfunc)(int32_t on);
+extern int32_t (*zrgtmreffunc)(void);
+extern void (*zrgtslimfunc)(int32_t limit);
+extern int32_t (*zrgteditfunc)(void *control);
+/* Calls the graphics control hook; without one, a fatal system error. */
+int32_t FTgtctl(int32_t a, int32_t b);
+
+/* The driver's attribute byte of a field's display flags. */
+int32_t FTattrxlate(int32_t flags);
+
+ZR_EXPORT_END
+#ifdef __cplusplus
+}
+#endif
+
+#endif
