@@ -448,9 +448,13 @@ int32_t FDtxtfldcre(const char *name, int32_t object, FRAME *frame, int32_t rows
         [&] {
             for (char *text : {r.name, r.title, r.defaults, r.format, r.message, r.check})
                 trim(text);
+            // In arrival order each row takes the next slot; the columns of
+            // table fields need slots beyond the fields', so the list grows.
             const int32_t at = arrival ? next++ : r.subseq;
+            if (arrival && at >= static_cast<int32_t>(list.size()))
+                list.resize(static_cast<std::size_t>(at) + 1);
             // A row outside the work list, or one too many, is no field of this form.
-            if (at < 0 || at >= slots || list[static_cast<std::size_t>(at)].kind >= 0 || r.kind < 0 ||
+            if (at < 0 || at >= static_cast<int32_t>(list.size()) || list[static_cast<std::size_t>(at)].kind >= 0 || r.kind < 0 ||
                 r.kind > 2) {
                 result = refuse(E_FD1F45_FIELD_SEQUENCE, 2, form, r.name);
                 return false;
