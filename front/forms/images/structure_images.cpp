@@ -256,6 +256,19 @@ void *native_pointer(const uint8_t *at)
     return pointer;
 }
 
+// The member an entry names, which must fit its record both ways; for a
+// run of pointers, the whole run must.
+const DSMEMBER &entry_member(const DSTEMPLATE &tpl, const DSFIELDDESC &e)
+{
+    const DSMEMBER &m = member_at(tpl, e.ds_offset);
+    if (!member_fits(m, tpl))
+        fail(DS_FAIL_TEMPLATE);
+    if (e.ds_kind == DS_POINTERS && (e.ds_aux < 0 || int64_t{e.ds_aux} * 4 > m.dm_width ||
+                                     uint64_t(e.ds_aux) * sizeof(void *) > m.dm_nwidth))
+        fail(DS_FAIL_TEMPLATE);
+    return m;
+}
+
 // The embedded record a kind-4 entry names must fit its member both ways.
 const DSTEMPLATE &embedded_template(const DSTEMPLATE &outer, const DSMEMBER &m, int32_t id)
 {
@@ -338,9 +351,7 @@ public:
     {
         if (e.ds_kind == DS_TAIL_I32 || e.ds_kind == DS_TAIL_U16)
             return;
-        const DSMEMBER &m = member_at(tpl, e.ds_offset);
-        if (!member_fits(m, tpl))
-            fail(DS_FAIL_TEMPLATE);
+        const DSMEMBER &m = entry_member(tpl, e);
         const uint8_t *field = native + m.dm_native;
         if (e.ds_kind == DS_EMBEDDED) {
             const DSTEMPLATE &inner = embedded_template(tpl, m, native_count(native, tpl, e.ds_aux));
@@ -348,9 +359,6 @@ public:
             return;
         }
         if (e.ds_kind == DS_POINTERS) {
-            if (e.ds_aux < 0 || int64_t{e.ds_aux} * 4 > m.dm_width ||
-                uint64_t(e.ds_aux) * sizeof(void *) > m.dm_nwidth)
-                fail(DS_FAIL_TEMPLATE);
             for (int32_t k = 0; k < e.ds_aux; ++k)
                 put32(out + e.ds_offset + 4 * k,
                       element(native_pointer(field + k * sizeof(void *)), e.ds_sub));
@@ -512,9 +520,7 @@ private:
     {
         if (e.ds_kind == DS_TAIL_I32 || e.ds_kind == DS_TAIL_U16)
             return;
-        const DSMEMBER &m = member_at(tpl, e.ds_offset);
-        if (!member_fits(m, tpl))
-            fail(DS_FAIL_TEMPLATE);
+        const DSMEMBER &m = entry_member(tpl, e);
         uint8_t *field = native + m.dm_native;
         if (e.ds_kind == DS_EMBEDDED) {
             const DSTEMPLATE &inner = embedded_template(tpl, m, native_count(native, tpl, e.ds_aux));
@@ -522,9 +528,6 @@ private:
             return;
         }
         if (e.ds_kind == DS_POINTERS) {
-            if (e.ds_aux < 0 || int64_t{e.ds_aux} * 4 > m.dm_width ||
-                uint64_t(e.ds_aux) * sizeof(void *) > m.dm_nwidth)
-                fail(DS_FAIL_TEMPLATE);
             for (int32_t k = 0; k < e.ds_aux; ++k)
                 set_pointer(field + k * sizeof(void *), element(get32(stored + e.ds_offset + 4 * k), e.ds_sub));
             return;

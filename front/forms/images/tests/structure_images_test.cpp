@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "fe_images.h"
 #include "forms_fixture.h"
 #include "image_support.h"
@@ -131,6 +133,15 @@ TEST_F(StructureImagesTest, FormComesBackMemberByMemberAndStoresToTheSameBytes)
     desc.ds_mode = DS_MODE_FILE;
     ASSERT_EQ(DSstore(&desc, DS_FRAME_TEMPLATE, frame, &FdDStab), 0);
     EXPECT_EQ(desc.ds_size, static_cast<int32_t>(image.size()));
+    // The store's file is a private temporary file "ds??????.ds".
+    const std::string file = desc.ds_file;
+    const std::string base = file.substr(file.rfind('/') + 1);
+    EXPECT_EQ(base.size(), 11u);
+    EXPECT_EQ(base.rfind("ds", 0), 0u);
+    EXPECT_EQ(base.substr(8), ".ds");
+    struct stat facts {};
+    ASSERT_EQ(stat(desc.ds_file, &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0600u);
     void *root = nullptr;
     ASSERT_EQ(DSload(&desc, &root, &FdDStab), 0);
     EXPECT_EQ(dump(static_cast<FRAME *>(root)), dump(frame));

@@ -123,16 +123,7 @@ protected:
         return frame;
     }
 
-    std::vector<std::string> codes()
-    {
-        std::vector<std::string> found;
-        for (const std::string &text : errors_shown) {
-            const std::size_t at = text.find("E_");
-            found.push_back(at == std::string::npos ? text : text.substr(at, 8));
-        }
-        errors_shown.clear();
-        return found;
-    }
+    static std::vector<std::string> codes() { return error_codes_shown(); }
 
     FE_TAG tag_ = 0;
     RecordedErrors recorded_;
@@ -175,6 +166,15 @@ TEST_F(CatalogForms, UserWithoutTheFormGetsTheDbas)
     ASSERT_NE(FDfrcreate("orders"), nullptr) << ::testing::PrintToString(codes());
     ASSERT_EQ(run("commit"), 0);
     EXPECT_EQ(FDfrcreate("other"), nullptr);
+    EXPECT_EQ(codes(), std::vector<std::string>{"E_FD1F41"});
+}
+
+TEST_F(CatalogForms, DbaWithoutTheFormGetsNoneOfAnotherUser)
+{
+    ASSERT_EQ(FEtamris("db", "-udba", nullptr), 0);
+    object("fred");
+    text_rows();
+    EXPECT_EQ(FDfrcreate("orders"), nullptr);
     EXPECT_EQ(codes(), std::vector<std::string>{"E_FD1F41"});
 }
 
