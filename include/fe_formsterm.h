@@ -127,6 +127,25 @@ int32_t FTvismenu(void);           /* 1 while a menu is shown */
 int32_t ZRFTmiMenuInx(void);       /* the shown menu's first item */
 void FTvisclumu(void);             /* the menu line's cursor to its start, refreshed */
 void FTdmpmu(void);                /* the menu line into the recovery file */
+/* Shows `menu` on the menu line (null: clears the line): 1 shown, 0 when
+ * the workstation took it or its input window could not be placed. */
+int32_t FTputmenu(MENUHDR *menu);
+/* Cuts the item texts at ";" and lays the items out in groups that fit
+ * the line (FT_MUITEM_GROUP_END, _ALONE, _CUT; FT_MENU_GROUPS); 1. */
+int32_t FTmulimits(MENUHDR *menu);
+/* Draws the group from first to last: 1, or 0 when no room is left for
+ * the response. */
+int32_t FTdispmenu(MENUHDR *menu);
+/* Shows the next (">") or previous ("<") group, wrapping at the ends. */
+void FTshiftmenu(MENUHDR *menu, const char *direction);
+void FTnxtset(MENUHDR *menu);      /* the group's last item from its first */
+void FTprvset(MENUHDR *menu);      /* its first item from its last */
+/* The label of the key bound to the frs key whose activation value is
+ * `value`, or null. */
+const char *FTflfrsmu(int32_t value);
+void FTsetmmap(int32_t flag);      /* key labels after item names on (1) or off */
+int32_t FTinqmmap(void);
+void FTgtrefmu(void);              /* redraws the menu line from its own text */
 /* While keystrokes are recorded: the menu line's text (at most 1000
  * characters) into ZRFTmpbMenuPrintBuf and the recovery file. */
 void mu_trace(MENUHDR *menu);

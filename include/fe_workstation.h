@@ -10,6 +10,7 @@
 
 #include "fe_forms.h"
 #include "fe_keys.h"
+#include "forms_control.h"
 #include "zr_export.h"
 
 #ifdef __cplusplus
@@ -41,6 +42,13 @@ int32_t ZRQWsqwSuspendQW(void);
 int32_t ZRQWkmiKeyMapInit(KEYMAPENT *keys, int32_t key_count, KEYMAPENT *frs_keys, int32_t frs_count,
                           int16_t *operations, int32_t operation_count, unsigned char *flags);
 int32_t ZRQWrqwResumeQW(void);
+
+/* Menus on the workstation: the routine giving an item's frs-key label
+ * and the menu-item key labels, handed over when the menu line is made;
+ * ZRQWpmPutMenu shows a menu there, nonzero when the workstation took it
+ * (here 0: the terminal shows it). */
+int32_t ZRQWmiMenuInit(const char *(*frs_label)(int32_t value), char **labels);
+int32_t ZRQWpmPutMenu(MENUHDR *menu);
 
 /* Forms on the workstation: a form newly shown, the shown or hidden state
  * of its fields after a change, a field's or cell's display attributes, a
