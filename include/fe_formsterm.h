@@ -36,6 +36,10 @@ ZR_EXPORT_BEGIN
 #define E_FT003C_NOT_DISPLAYED    0x3D003C   /* form: not on the display list (fatal) */
 #define E_FT003D_POPUP_WINDOW     0x3D003D   /* form: no window for the pop-up (fatal) */
 #define E_FT003E_POPUP_INSIDE     0x3D003E   /* form: no window inside its border (fatal) */
+#define E_FT0008_NO_MENU_ITEM     0x3D0008   /* the number: no such menu item */
+#define E_FT0009_NO_RESPONSE      0x3D0009   /* no menu item was chosen */
+#define E_FT003F_AMBIGUOUS        0x3D003F   /* the response: it begins more than one item */
+#define E_FT0040_NO_SUCH_ITEM     0x3D0040   /* the response: no item begins with it */
 
 /* Plain texts. */
 #define FT_TEXT_CONTINUE_KEY      0x103D0001 /* the key that continues after an error */
@@ -146,6 +150,32 @@ const char *FTflfrsmu(int32_t value);
 void FTsetmmap(int32_t flag);      /* key labels after item names on (1) or off */
 int32_t FTinqmmap(void);
 void FTgtrefmu(void);              /* redraws the menu line from its own text */
+
+/* Reads the user's choice from the menu line: the chosen item's value
+ * (its procedure called, the event record FRS_EV_MENU_ITEM with the
+ * value in `activation` and the item's number among the shown items in
+ * `item`), an frs key's value, FRS_EV_TIMEOUT, or 0 for an accepted empty
+ * response or the menu key of a display without menu. A response that
+ * begins no item, or more than one, is reported and read again. */
+int32_t FTgetmenu(MENUHDR *menu, FRS_EVCB *event);
+/* 1 when `response` does not begin `name`, 2 when it is a proper prefix,
+ * 3 when they are equal, letters compared without regard to case. */
+int32_t prefix(const char *response, const char *name);
+/* Reports `message` with `argument` and puts the menu line back. */
+void uerror(MENUHDR *menu, int32_t message, const char *argument);
+/* The item the menu-item key in `event->item` names, counting shown items
+ * only: 0 with its value in *value (its procedure called), or 1 with
+ * E_FT0008 when there is no such item. */
+int32_t FTmumap(MENUHDR *menu, int32_t *value, FRS_EVCB *event);
+/* A chosen or typed response into the dump and recovery files. */
+void mu_outmenu(const char *text);
+/* Registers the routine the comment line's "$_debug" calls (null: none). */
+void FTdbginit(void (*routine)(void));
+/* The wait of a display with no menu: Return, the menu key, an frs key
+ * or the time-out ends it; other keys ring the bell. */
+void ZRFTofOnlyFrskeys(TDWINDOW *window, FRS_EVCB *event);
+/* Shifts the shown menu by a scroll key: -44 left, others right. */
+void ZRFTsmShiftMenu(int32_t code);
 /* While keystrokes are recorded: the menu line's text (at most 1000
  * characters) into ZRFTmpbMenuPrintBuf and the recovery file. */
 void mu_trace(MENUHDR *menu);

@@ -49,6 +49,8 @@ int32_t ZRQWrqwResumeQW(void);
  * (here 0: the terminal shows it). */
 int32_t ZRQWmiMenuInit(const char *(*frs_label)(int32_t value), char **labels);
 int32_t ZRQWpmPutMenu(MENUHDR *menu);
+/* 1 once the workstation takes over the current input (here never: 0). */
+int32_t ZRQWscmSetCurMode(void);
 
 /* Forms on the workstation: a form newly shown, the shown or hidden state
  * of its fields after a change, a field's or cell's display attributes, a

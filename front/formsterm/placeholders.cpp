@@ -25,14 +25,7 @@ int32_t FTcurdisp(void)
     return 0;
 }
 
-// Until the menus: a click on the menu line picks nothing, and the ring
-// style has no windows.
-void ZRFTmldMenuLocDecode(KEYSTROKE *, FRS_EVCB *event)
-{
-    note_placeholder_call("ZRFTmldMenuLocDecode");
-    event->event = 0;
-}
-
+// Until the ring menus: the ring style has no windows.
 int32_t FTinring(void)
 {
     note_placeholder_call("FTinring");

@@ -37,6 +37,7 @@ int32_t ZRQWkmiKeyMapInit(KEYMAPENT *, int32_t, KEYMAPENT *, int32_t, int16_t *,
 int32_t ZRQWrqwResumeQW(void) { return 0; }
 int32_t ZRQWmiMenuInit(const char *(*)(int32_t), char **) { return 0; }
 int32_t ZRQWpmPutMenu(MENUHDR *) { return 0; }
+int32_t ZRQWscmSetCurMode(void) { return 0; }
 int32_t ZRQWbfBldForm(FRAME *) { return 0; }
 int32_t ZRQWshfShowHideFlds(FRAME *) { return 0; }
 int32_t ZRQWsaSetAttr(FRAME *, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }

@@ -83,6 +83,7 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/fe_objects.h", 34},
         {ZR_INCLUDE_DIR "/fe_copyutil.h", 18},
         {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
+        {ZR_INCLUDE_DIR "/fe_formsterm.h", 13},
     };
     const std::vector<std::string> languages = shipped_languages();
     ASSERT_GE(languages.size(), 2u);
