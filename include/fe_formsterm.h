@@ -119,6 +119,8 @@ extern int32_t mutype;         /* the menu style; 2 the ring */
 extern int32_t mu_where;       /* 1: the menu line is at the top of the screen */
 extern int32_t mu_popup;       /* menus with a ready-made line may pop up */
 extern int32_t mu_statline;    /* kept for other programs */
+extern int32_t mubutton;       /* 1: the button style of the workstation menus */
+extern int32_t FTuselotus;     /* the lotus-style switch */
 extern TDWINDOW *MUswin;       /* the submenu window */
 extern TDWINDOW *MUsdwin;      /* the record of its box and text */
 extern char *ZRFTmpbMenuPrintBuf;   /* the caller's copy of the menu line, or null */
@@ -176,6 +178,39 @@ void FTdbginit(void (*routine)(void));
 void ZRFTofOnlyFrskeys(TDWINDOW *window, FRS_EVCB *event);
 /* Shifts the shown menu by a scroll key: -44 left, others right. */
 void ZRFTsmShiftMenu(int32_t code);
+
+/* ---- Menu styles ---- */
+
+/* Chooses the menu style from ZR_MENU ("ring", "ring,nofunc" without key
+ * labels, "gui", "button", "classic") and the ring's place from
+ * ZR_RING_WHERE ("top", else the bottom); no routine of the system calls
+ * it, so the classic line is the default. */
+void FTmuset(void);
+/* Makes the ring's windows: 0, or 1 when one cannot be made. */
+int32_t FTinring(void);
+/* Shows `menu` as a ring with the choice closed; 1. */
+int32_t FTputring(MENUHDR *menu);
+/* Reads a choice on the ring: the chosen item's value (the event record
+ * FRS_EV_MENU_ITEM, value in `activation`, index in `item`), 0 for the
+ * menu key or after a shift, FRS_EV_TIMEOUT, or an frs key's value. */
+int32_t ZRFTgetring(MENUHDR *menu, FRS_EVCB *event);
+/* Shifts the ring's window by a scroll key (-44 back, others forward);
+ * the next ZRFTgetring then returns 0 at once. */
+void FTringShift(int32_t code);
+/* The ring's six attributes: while choosing, after the choice, a kept
+ * value, the current item, the scroll marks, the explanation line; -1
+ * keeps one. */
+void FTsetring(int32_t choosing, int32_t chosen, int32_t kept, int32_t current, int32_t marks,
+               int32_t explanation);
+int32_t FTislotus(void);           /* FTuselotus */
+int32_t *FTlotusinp(void);         /* the lotus input word */
+void ZRFTsnfSetNbrFields(int32_t count);   /* keeps the shown form's field count */
+/* A boxed submenu of the item texts, `width` columns wide, centred above
+ * the bottom line: the chosen item's text, or null for the menu key. */
+char *FTsubmenuinp(MENUHDR *menu, int32_t width);
+/* Moves a highlight over the window's rows (j, k, line feed, vertical
+ * tab): the row Return chose, or -1 for the menu key. */
+int32_t FTsmuget(TDWINDOW *window);
 /* While keystrokes are recorded: the menu line's text (at most 1000
  * characters) into ZRFTmpbMenuPrintBuf and the recovery file. */
 void mu_trace(MENUHDR *menu);

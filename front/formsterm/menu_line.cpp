@@ -178,6 +178,8 @@ int32_t FTputmenu(MENUHDR *menu)
         ZRFTcurmenu = nullptr;
         return 1;
     }
+    if (mutype == kRingStyle)
+        return FTputring(menu);
     if (menu_window == nullptr)
         return 0;
     TDmove(menu_window, 0, 0);

@@ -187,6 +187,10 @@ void ZRFTsmShiftMenu(int32_t code)
 {
     if (ZRFTcurmenu == nullptr)
         return;
+    if (mutype == 2) {
+        FTringShift(code);
+        return;
+    }
     shift(ZRFTcurmenu, code == -44 ? "<" : ">");
 }
 
@@ -272,6 +276,8 @@ int32_t FTgetmenu(MENUHDR *menu, FRS_EVCB *event)
     FRS_EVCB own{};
     if (event == nullptr)
         event = &own;
+    if (mutype == 2 && menu != nullptr)
+        return ZRFTgetring(menu, event);
     event->event = 0;
     if (menu == nullptr) {
         TDerase(ZRstdmsg);

@@ -25,13 +25,6 @@ int32_t FTcurdisp(void)
     return 0;
 }
 
-// Until the ring menus: the ring style has no windows.
-int32_t FTinring(void)
-{
-    note_placeholder_call("FTinring");
-    return 1;
-}
-
 // Until the shell and print screen: nothing is run or printed.
 void FTshell(void) { note_placeholder_call("FTshell"); }
 
