@@ -25,8 +25,7 @@ int32_t FTcurdisp(void)
     return 0;
 }
 
-// Until the shell and print screen: nothing is run or printed.
-void FTshell(void) { note_placeholder_call("FTshell"); }
+// Until print screen: nothing is printed.
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
 
