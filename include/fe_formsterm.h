@@ -149,7 +149,7 @@ void FTnxtset(MENUHDR *menu);      /* the group's last item from its first */
 void FTprvset(MENUHDR *menu);      /* its first item from its last */
 /* The label of the key bound to the frs key whose activation value is
  * `value`, or null. */
-const char *FTflfrsmu(int32_t value);
+char *FTflfrsmu(int32_t value);
 void FTsetmmap(int32_t flag);      /* key labels after item names on (1) or off */
 int32_t FTinqmmap(void);
 void FTgtrefmu(void);              /* redraws the menu line from its own text */

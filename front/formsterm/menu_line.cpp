@@ -437,7 +437,7 @@ int32_t FTdispmenu(MENUHDR *menu)
     return 1;
 }
 
-const char *FTflfrsmu(int32_t value)
+char *FTflfrsmu(int32_t value)
 {
     for (int32_t n = 1; n <= FK_FRSKEYS; ++n) {
         if (frsoper[n - 1].code != value)

@@ -253,7 +253,7 @@ void ZRFTofOnlyFrskeys(TDWINDOW *window, FRS_EVCB *event)
 {
     TDrefresh(window);
     ZRFTstsSetTmoutSecs(event);
-    while (ZRQWscmSetCurMode() != 1) {
+    while (ZRQWscmSetCurMode(0, QW_LOOP_MENU, 0, 0, 0) != 1) {
         KEYSTROKE *key = FTTDgetch(window);
         if (key == nullptr || ZRFTtoTimeOut(event) != 0)
             return;

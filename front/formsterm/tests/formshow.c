@@ -5,13 +5,12 @@
  * and four columns. Then "p" shows a pop-up message, "a" asks for a name
  * and shows the answer, "e" shows an error with a long text behind "h",
  * and "q" ends. Exits 1 when the forms cannot start. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
-#include "program_hooks.h"
+#include "forms_program.h"
 
 static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
 {
@@ -99,8 +98,16 @@ static FRAME *order_form(void)
 
 int main(void)
 {
-    if (show_form("formshow", order_form, "p pop-up, a ask, e error, q quit") == NULL)
+    if (forms_program_start("formshow") != 0)
         return 1;
+    FRAME *form = order_form();
+    if (form == NULL) {
+        FTclose("formshow: the order form cannot be made");
+        return 1;
+    }
+    FTsyncdisp(form, 1);
+    FTredraw(form, 0, -1, 0);
+    FTmessage("%s", 0, 0, "p pop-up, a ask, e error, q quit");
     for (;;) {
         KEYSTROKE *key = FTgetch();
         if (key == NULL || key->code != 0)

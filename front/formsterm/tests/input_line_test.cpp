@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "forms_fixture.h"
-#include "forms/tests/placeholder_log/placeholder_log.h"
 
 namespace {
 
