@@ -13,7 +13,7 @@
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
-#include "program_hooks.h"
+#include "forms_program.h"
 
 #define MOST_ITEMS 16
 #define END_VALUE 3
@@ -42,15 +42,16 @@ int main(int argc, char **argv)
     };
     static MENUITEM items[MOST_ITEMS + 1];
     int32_t count = 4;
+    int32_t options = 0;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "long") == 0)
             for (; count < 12; ++count)
                 snprintf(texts[count], sizeof texts[count], "Option%d;The option numbered %d", (int)count,
                          (int)count);
         else if (strcmp(argv[i], "shell") == 0)
-            global.options |= FRS_GL_SHELL;
+            options |= FRS_GL_SHELL;
         else if (strcmp(argv[i], "editor") == 0)
-            global.options |= FRS_GL_EDITOR;
+            options |= FRS_GL_EDITOR;
     }
     for (int32_t i = 0; i < count; ++i) {
         items[i].mu_text = texts[i];
@@ -63,11 +64,12 @@ int main(int argc, char **argv)
     menu.mu_flags = FT_MENU_RELAYOUT;
     if (getenv("ZR_MENU") != NULL)
         FTmuset();
-    if (show_form("menudemo", entry_form, "") == NULL)
+    forms_program_global.options = options;
+    if (forms_program_show("menudemo", entry_form, "") == NULL)
         return 1;
     for (;;) {
         FTputmenu(&menu);
-        const int32_t value = FTgetmenu(&menu, &event);
+        const int32_t value = FTgetmenu(&menu, &forms_program_event);
         if (value == END_VALUE)
             break;
         if (value > 0)
