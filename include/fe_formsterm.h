@@ -37,6 +37,10 @@ ZR_EXPORT_BEGIN
 #define E_FT003C_NOT_DISPLAYED    0x3D003C   /* form: not on the display list (fatal) */
 #define E_FT003D_POPUP_WINDOW     0x3D003D   /* form: no window for the pop-up (fatal) */
 #define E_FT003E_POPUP_INSIDE     0x3D003E   /* form: no window inside its border (fatal) */
+#define E_FT0008_NO_MENU_ITEM     0x3D0008   /* the number: no such menu item */
+#define E_FT0009_NO_RESPONSE      0x3D0009   /* no menu item was chosen */
+#define E_FT003F_AMBIGUOUS        0x3D003F   /* the response: it begins more than one item */
+#define E_FT0040_NO_SUCH_ITEM     0x3D0040   /* the response: no item begins with it */
 
 /* Plain texts. */
 #define FT_TEXT_CONTINUE_KEY      0x103D0001 /* the key that continues after an error */
@@ -116,6 +120,8 @@ extern int32_t mutype;         /* the menu style; 2 the ring */
 extern int32_t mu_where;       /* 1: the menu line is at the top of the screen */
 extern int32_t mu_popup;       /* menus with a ready-made line may pop up */
 extern int32_t mu_statline;    /* kept for other programs */
+extern int32_t mubutton;       /* 1: the button style of the workstation menus */
+extern int32_t FTuselotus;     /* the lotus-style switch */
 extern TDWINDOW *MUswin;       /* the submenu window */
 extern TDWINDOW *MUsdwin;      /* the record of its box and text */
 extern char *ZRFTmpbMenuPrintBuf;   /* the caller's copy of the menu line, or null */
@@ -128,6 +134,84 @@ int32_t FTvismenu(void);           /* 1 while a menu is shown */
 int32_t ZRFTmiMenuInx(void);       /* the shown menu's first item */
 void FTvisclumu(void);             /* the menu line's cursor to its start, refreshed */
 void FTdmpmu(void);                /* the menu line into the recovery file */
+/* Shows `menu` on the menu line (null: clears the line): 1 shown, 0 when
+ * the workstation took it or its input window could not be placed. */
+int32_t FTputmenu(MENUHDR *menu);
+/* Cuts the item texts at ";" and lays the items out in groups that fit
+ * the line (FT_MUITEM_GROUP_END, _ALONE, _CUT; FT_MENU_GROUPS); 1. */
+int32_t FTmulimits(MENUHDR *menu);
+/* Draws the group from first to last: 1, or 0 when no room is left for
+ * the response. */
+int32_t FTdispmenu(MENUHDR *menu);
+/* Shows the next (">") or previous ("<") group, wrapping at the ends. */
+void FTshiftmenu(MENUHDR *menu, const char *direction);
+void FTnxtset(MENUHDR *menu);      /* the group's last item from its first */
+void FTprvset(MENUHDR *menu);      /* its first item from its last */
+/* The label of the key bound to the frs key whose activation value is
+ * `value`, or null. */
+char *FTflfrsmu(int32_t value);
+void FTsetmmap(int32_t flag);      /* key labels after item names on (1) or off */
+int32_t FTinqmmap(void);
+void FTgtrefmu(void);              /* redraws the menu line from its own text */
+
+/* Reads the user's choice from the menu line: the chosen item's value
+ * (its procedure called, the event record FRS_EV_MENU_ITEM with the
+ * value in `activation` and the item's number among the shown items in
+ * `item`), an frs key's value, FRS_EV_TIMEOUT, or 0 for an accepted empty
+ * response or the menu key of a display without menu. A response that
+ * begins no item, or more than one, is reported and read again. */
+int32_t FTgetmenu(MENUHDR *menu, FRS_EVCB *event);
+/* 1 when `response` does not begin `name`, 2 when it is a proper prefix,
+ * 3 when they are equal, letters compared without regard to case. */
+int32_t prefix(const char *response, const char *name);
+/* Reports `message` with `argument` and puts the menu line back. */
+void uerror(MENUHDR *menu, int32_t message, const char *argument);
+/* The item the menu-item key in `event->item` names, counting shown items
+ * only: 0 with its value in *value (its procedure called), or 1 with
+ * E_FT0008 when there is no such item. */
+int32_t FTmumap(MENUHDR *menu, int32_t *value, FRS_EVCB *event);
+/* A chosen or typed response into the dump and recovery files. */
+void mu_outmenu(const char *text);
+/* Registers the routine the comment line's "$_debug" calls (null: none). */
+void FTdbginit(void (*routine)(void));
+/* The wait of a display with no menu: Return, the menu key, an frs key
+ * or the time-out ends it; other keys ring the bell. */
+void ZRFTofOnlyFrskeys(TDWINDOW *window, FRS_EVCB *event);
+/* Shifts the shown menu by a scroll key: -44 left, others right. */
+void ZRFTsmShiftMenu(int32_t code);
+
+/* ---- Menu styles ---- */
+
+/* Chooses the menu style from ZR_MENU ("ring", "ring,nofunc" without key
+ * labels, "gui", "button", "classic") and the ring's place from
+ * ZR_RING_WHERE ("top", else the bottom); no routine of the system calls
+ * it, so the classic line is the default. */
+void FTmuset(void);
+/* Makes the ring's windows: 0, or 1 when one cannot be made. */
+int32_t FTinring(void);
+/* Shows `menu` as a ring with the choice closed; 1. */
+int32_t FTputring(MENUHDR *menu);
+/* Reads a choice on the ring: the chosen item's value (the event record
+ * FRS_EV_MENU_ITEM, value in `activation`, index in `item`), 0 for the
+ * menu key or after a shift, FRS_EV_TIMEOUT, or an frs key's value. */
+int32_t ZRFTgetring(MENUHDR *menu, FRS_EVCB *event);
+/* Shifts the ring's window by a scroll key (-44 back, others forward);
+ * the next ZRFTgetring then returns 0 at once. */
+void FTringShift(int32_t code);
+/* The ring's six attributes: while choosing, after the choice, a kept
+ * value, the current item, the scroll marks, the explanation line; -1
+ * keeps one. */
+void FTsetring(int32_t choosing, int32_t chosen, int32_t kept, int32_t current, int32_t marks,
+               int32_t explanation);
+int32_t FTislotus(void);           /* FTuselotus */
+int32_t *FTlotusinp(void);         /* the lotus input word */
+void ZRFTsnfSetNbrFields(int32_t count);   /* keeps the shown form's field count */
+/* A boxed submenu of the item texts, `width` columns wide, centred above
+ * the bottom line: the chosen item's text, or null for the menu key. */
+char *FTsubmenuinp(MENUHDR *menu, int32_t width);
+/* Moves a highlight over the window's rows (j, k, line feed, vertical
+ * tab): the row Return chose, or -1 for the menu key. */
+int32_t FTsmuget(TDWINDOW *window);
 /* While keystrokes are recorded: the menu line's text (at most 1000
  * characters) into ZRFTmpbMenuPrintBuf and the recovery file. */
 void mu_trace(MENUHDR *menu);

@@ -14,22 +14,7 @@ int32_t FTcurdisp(void)
     return 0;
 }
 
-// Until the menus: a click on the menu line picks nothing, and the ring
-// style has no windows.
-void ZRFTmldMenuLocDecode(KEYSTROKE *, FRS_EVCB *event)
-{
-    note_placeholder_call("ZRFTmldMenuLocDecode");
-    event->event = 0;
-}
-
-int32_t FTinring(void)
-{
-    note_placeholder_call("FTinring");
-    return 1;
-}
-
-// Until the shell and print screen: nothing is run or printed.
-void FTshell(void) { note_placeholder_call("FTshell"); }
+// Until print screen: nothing is printed.
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
 

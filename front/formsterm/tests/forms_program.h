@@ -32,15 +32,18 @@ static int32_t forms_program_goto_check(FRAME *form, FRS_EVCB *event)
  * the programs pass it to the routines that report into one. */
 static FRS_EVCB forms_program_event;
 
+/* The global options of that control block (the editor command allowed);
+ * a program may change them before it starts. */
+static FRS_GLCB forms_program_global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
+
 /* Starts the forms terminal layer as a forms program does, under a memory
  * tag of its own: 0, or 1 (with a line on standard error naming
  * `program`) when it cannot start on this terminal. */
-static int forms_program_start(const char *program)
+static inline int forms_program_start(const char *program)
 {
     static FT_PROC procs[FT_PROC_COUNT];
     static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
-    static FRS_CB control = {&activation, &forms_program_event, &global};
+    static FRS_CB control = {&activation, &forms_program_event, &forms_program_global};
     procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
     procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
     procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;

@@ -4,13 +4,13 @@
 // of a hidden one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "forms_fixture.h"
-#include "forms/tests/placeholder_log/placeholder_log.h"
 
 namespace {
 
@@ -84,9 +84,28 @@ TEST_F(InputLine, AKeyBoundToTheShellRunsItOnce)
     ZRFTglcb->options |= FRS_GL_SHELL;
     keymap[FK_ENTRY_PF1 + 2].code = FK_CMD_SHELL;   // PF3
     keymap[FK_ENTRY_PF1 + 2].mode = FK_MODE_BOTH;
-    ZRFDplaceholderCallsForTest(1);
+    // The shell is a script that counts its runs; then one that is missing.
+    char directory[] = "/tmp/input-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string shell = std::string(directory) + "/shell";
+    const std::string runs = std::string(directory) + "/runs";
+    std::ofstream(shell) << "#!/bin/sh\necho ran >> " << runs << "\n";
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    const char *saved = std::getenv("SHELL");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("SHELL", shell.c_str(), 1);
     EXPECT_EQ(read("a\x1bORb\r", 1), "ab");
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FTshell()\n");
+    std::ifstream in(runs);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "ran\n");
+    setenv("SHELL", (std::string(directory) + "/missing").c_str(), 1);
+    EXPECT_EQ(read("c\x1bORd\r", 1), "cd");
+    if (saved != nullptr)
+        setenv("SHELL", kept.c_str(), 1);
+    else
+        unsetenv("SHELL");
+    std::filesystem::remove_all(directory);
 }
 
 TEST_F(InputLine, PromptAnswersAreCutToTheirBuffers)

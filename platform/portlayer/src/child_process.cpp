@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <csignal>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,16 +25,67 @@ std::string ChildOutcome::describe() const
     return "was ended by signal " + std::to_string(status);
 }
 
-ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments)
+namespace {
+
+// While an interactive child runs, the terminal's interrupt and quit keys
+// are its own: the parent ignores them and takes its handlers back after.
+class InterruptsIgnored {
+public:
+    explicit InterruptsIgnored(bool on) : on_(on)
+    {
+        if (!on_)
+            return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &interrupt_);
+        sigaction(SIGQUIT, &ignore, &quit_);
+    }
+    InterruptsIgnored(const InterruptsIgnored &) = delete;
+    InterruptsIgnored &operator=(const InterruptsIgnored &) = delete;
+    ~InterruptsIgnored()
+    {
+        if (!on_)
+            return;
+        sigaction(SIGINT, &interrupt_, nullptr);
+        sigaction(SIGQUIT, &quit_, nullptr);
+    }
+
+private:
+    bool on_;
+    struct sigaction interrupt_ {};
+    struct sigaction quit_ {};
+};
+
+}  // namespace
+
+ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments,
+                          bool interactive)
 {
     ChildOutcome outcome;
+    const InterruptsIgnored ignored(interactive);
     std::vector<char *> vector;
     vector.reserve(arguments.size() + 1);
     for (const std::string &argument : arguments)
         vector.push_back(const_cast<char *>(argument.c_str()));
     vector.push_back(nullptr);
     pid_t child = -1;
-    const int failed = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, vector.data(), environ);
+    // An interactive child looks the program up on PATH and gets the
+    // default handling of the keys its parent ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (interactive) {
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGQUIT);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    const int failed = interactive
+                           ? ::posix_spawnp(&child, path.c_str(), nullptr, &attributes, vector.data(), environ)
+                           : ::posix_spawn(&child, path.c_str(), nullptr, &attributes, vector.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         outcome.errnum = failed;
         return outcome;

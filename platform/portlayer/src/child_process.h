@@ -24,8 +24,11 @@ struct ChildOutcome {
 };
 
 // Runs `path` with `arguments` (argument 0 included) in the caller's
-// environment and waits for it.
-ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments);
+// environment and waits for it. An interactive child (a shell or an
+// editor on the user's terminal) is looked up on PATH, and the caller
+// ignores interrupt and quit until it ends.
+ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments,
+                          bool interactive = false);
 
 // Stores an outcome in the caller's error area (when not null): the status
 // in intern, the errno, and `text` cut to the area.

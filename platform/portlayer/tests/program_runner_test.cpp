@@ -6,6 +6,9 @@
 // shell and gives its exit.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -180,6 +183,40 @@ TEST(CommandRunner, TheShellRunsTheLineAndItsExitIsTheOutcome)
     EXPECT_EQ(PCcmdline("kill -9 $$", &error), PC_CMD_FAILED);
     EXPECT_STREQ(error.moreinfo, "command line was ended by signal 9");
     EXPECT_EQ(PCcmdline("", &error), OK);
+    std::system((std::string("rm -rf ") + pattern).c_str());
+}
+
+// Without a command the user's shell runs on its own, from $SHELL, with
+// the default handling of interrupts while the caller ignores them.
+TEST(CommandRunner, NoCommandRunsTheUsersShell)
+{
+    char pattern[] = "/tmp/command_runner_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string shell = std::string(pattern) + "/myshell";
+    const std::string file = std::string(pattern) + "/out";
+    {
+        std::ofstream out(shell);
+        out << "#!/bin/sh\ntrap > " << file << "\necho \"$#\" >> " << file << "\n";
+    }
+    chmod(shell.c_str(), 0700);
+    const char *saved = std::getenv("SHELL");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("SHELL", shell.c_str(), 1);
+    CL_ERR_DESC error{};
+    EXPECT_EQ(PCcmdline(nullptr, &error), OK);
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "0");   // no interrupt trap inherited, no arguments
+    setenv("SHELL", (std::string(pattern) + "/missing").c_str(), 1);
+    EXPECT_EQ(PCcmdline(nullptr, &error), PC_CMD_NOT_STARTED);
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_IGN);   // the caller's handling is back
+    if (saved != nullptr)
+        setenv("SHELL", kept.c_str(), 1);
+    else
+        unsetenv("SHELL");
     std::system((std::string("rm -rf ") + pattern).c_str());
 }
 

@@ -29,7 +29,9 @@ int32_t PCatexit(void (*routine)(void));
 /* Runs `command` through "/bin/sh -c" and waits for it: 0 when it exited
  * with status 0, else PC_CMD_FAILED or PC_CMD_NOT_STARTED, with the status,
  * errno and a text of what happened in `error` (when not null). The caller
- * owns the command line: whatever it holds, the shell runs. */
+ * owns the command line: whatever it holds, the shell runs. A null command
+ * runs $SHELL (else /bin/sh) interactively on the terminal, interrupt and
+ * quit ignored by the caller until it ends. */
 int32_t PCcmdline(const char *command, CL_ERR_DESC *error);
 
 #ifdef __cplusplus

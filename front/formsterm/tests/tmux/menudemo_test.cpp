@@ -1,0 +1,125 @@
+// menudemo in a real terminal (tmux), tried as a new user would: the menu
+// under the form as its golden capture; "sa" chooses Save, "s" is
+// ambiguous; ">" shifts a menu too long for the line; the ring style shows
+// the current item's explanation and Right moves along it; and after End
+// the terminal's settings (stty -g) are those of before.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "tmux_session.h"
+
+namespace {
+
+const char kMeasured[] = "stty -g > \"$1\"; shift; \"$@\"; status=$?; stty -g >> \"$0\"; exit $status";
+
+std::string contents(const std::string &path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class Menudemo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zrmenudemo.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+        settings_ = directory_ + "/stty";
+    }
+    void TearDown() override
+    {
+        session_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+    void run(const std::string &argument, const std::string &style = "")
+    {
+        std::vector<std::string> environment{"ZR_INSTALLATION=" ZR_BUILD_ROOT};
+        if (!style.empty())
+            environment.push_back("ZR_MENU=" + style);
+        std::vector<std::string> command{"/bin/sh", "-c", kMeasured, settings_, settings_, MENUDEMO_PROGRAM};
+        if (!argument.empty())
+            command.push_back(argument);
+        session_ = std::make_unique<TmuxSession>(command, environment);
+        ASSERT_TRUE(session_->started());
+    }
+    // Ends menudemo with End and compares the terminal settings.
+    void end()
+    {
+        session_->text("end");
+        session_->keys({"Enter"});
+        const std::optional<TmuxSession::End> ended = session_->waitForEnd();
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(ended->status, 0);
+        std::istringstream lines(contents(settings_));
+        std::string before, after;
+        std::getline(lines, before);
+        std::getline(lines, after);
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(before, after);
+    }
+    std::string directory_;
+    std::string settings_;
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(Menudemo, TheMenuLineChoosesByPrefix)
+{
+    run("");
+    ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
+    const std::string shown = session_->screen();
+    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
+        std::ofstream(MENUDEMO_GOLDEN) << shown;
+    EXPECT_EQ(shown, contents(MENUDEMO_GOLDEN));
+    session_->text("sa");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("You chose Save (value 1)"));
+    session_->keys({"Enter"});
+    session_->text("s");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("begins more than one menu item"));
+    session_->keys({"Enter"});
+    end();
+}
+
+TEST_F(Menudemo, ALongMenuShiftsWithTheMark)
+{
+    run("long");
+    ASSERT_TRUE(session_->waitFor(">"));
+    session_->text(">");
+    ASSERT_TRUE(session_->waitFor("<  "));
+    session_->text("option11");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("You chose Option11 (value 12)"));
+    session_->keys({"Enter"});
+    end();
+}
+
+TEST_F(Menudemo, TheRingShowsTheExplanationAndMovesRight)
+{
+    run("", "ring,nofunc");
+    ASSERT_TRUE(session_->waitFor("Keeps the entry"));
+    session_->keys({"Right"});
+    ASSERT_TRUE(session_->waitFor("Sends the entry on"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("You chose Send (value 2)"));
+    session_->keys({"Enter"});
+    session_->text("e");
+    const std::optional<TmuxSession::End> ended = session_->waitForEnd();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->status, 0);
+}
+
+}  // namespace
