@@ -75,6 +75,14 @@ int32_t ZRQWkfnKeyFileName(char *name);
 int32_t ZRQWfmFlashMsg(const char *text, int32_t flag);
 int32_t ZRQWfkmFKMode(int32_t mode);
 
+/* Editing in fields: the workstation's bell, a field shown from its start
+ * after a failed check, a field's value shown again, the saved query
+ * texts dropped. 0, or 1 when the workstation failed. */
+int32_t ZRQWsbSoundBell(void);
+int32_t ZRQWrfRstFld(FRAME *form);
+int32_t ZRQWufUpdFld(FRAME *form, int32_t fieldno, int32_t list, int32_t column, int32_t row);
+int32_t ZRQWfrvFreeRngVals(void);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

@@ -54,4 +54,9 @@ int32_t ZRQWfmFlashMsg(const char *, int32_t) { return 0; }
 
 int32_t ZRQWfkmFKMode(int32_t) { return 0; }
 
+int32_t ZRQWsbSoundBell(void) { return 0; }
+int32_t ZRQWrfRstFld(FRAME *) { return 0; }
+int32_t ZRQWufUpdFld(FRAME *, int32_t, int32_t, int32_t, int32_t) { return 0; }
+int32_t ZRQWfrvFreeRngVals(void) { return 0; }
+
 }  // extern "C"
