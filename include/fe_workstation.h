@@ -83,6 +83,22 @@ int32_t ZRQWrfRstFld(FRAME *form);
 int32_t ZRQWufUpdFld(FRAME *form, int32_t fieldno, int32_t list, int32_t column, int32_t row);
 int32_t ZRQWfrvFreeRngVals(void);
 
+/* Workstation mode on or off around local output; here nothing. */
+int32_t ZRQWeqEnableQws(int32_t on);
+/* The current cell's text into the cell's display buffer: 0, or nonzero
+ * when the workstation failed. */
+int32_t ZRQWgvGetVal(FRAME *form, TABLEFLD *table);
+/* A batch of table-cell questions opened and closed (nesting counted). */
+int32_t ZRQWbqtBegQueryTbl(void);
+int32_t ZRQWeqtEndQueryTbl(void);
+/* Applies the move the user made on the workstation to *current: the
+ * row-leaving and validation routines decide whether it may be left. 0,
+ * or 1 when the move was refused; here nothing moves. */
+int32_t ZRQWdsmDoSkipMove(FRAME *form, int32_t *current, int32_t display_kind,
+                          int32_t (*leave_row)(TABLEFLD *table, int32_t row, int32_t range_check),
+                          int32_t (*validate)(FRAME *form, int32_t fieldno, int32_t table,
+                                              int32_t column, int32_t row, int32_t *changed));
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

@@ -58,5 +58,14 @@ int32_t ZRQWsbSoundBell(void) { return 0; }
 int32_t ZRQWrfRstFld(FRAME *) { return 0; }
 int32_t ZRQWufUpdFld(FRAME *, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t ZRQWfrvFreeRngVals(void) { return 0; }
+int32_t ZRQWeqEnableQws(int32_t) { return 0; }
+int32_t ZRQWgvGetVal(FRAME *, TABLEFLD *) { return 0; }
+int32_t ZRQWbqtBegQueryTbl(void) { return 0; }
+int32_t ZRQWeqtEndQueryTbl(void) { return 0; }
+int32_t ZRQWdsmDoSkipMove(FRAME *, int32_t *, int32_t, int32_t (*)(TABLEFLD *, int32_t, int32_t),
+                          int32_t (*)(FRAME *, int32_t, int32_t, int32_t, int32_t, int32_t *))
+{
+    return 0;
+}
 
 }  // extern "C"
