@@ -441,7 +441,8 @@ typedef struct FT_EDIT_ANSWER {
     int32_t code;         /* reporting: the activation code */
 } FT_EDIT_ANSWER;
 
-/* Starts editing field FTfldno of `form` in `window`: the attributes
+/* Starts editing the form's current field (frcurfld, which becomes
+ * FTfldno) in `window`: the attributes
  * gathered, a no-echo field's text taken privately, the cursor at the
  * field's logical start (a masked field: its first enterable position). */
 void FTeditfield(FT_FIELD_EDIT *state, FRAME *form, TDWINDOW *window, FRS_EVCB *event);

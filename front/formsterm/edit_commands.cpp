@@ -217,6 +217,7 @@ void FTeditfield(FT_FIELD_EDIT *state, FRAME *form, TDWINDOW *window, FRS_EVCB *
     state->event = event;
     state->bell_armed = 1;
     state->local = 1;
+    FTfldno = form->frcurfld;
     FTfldattr(form, FTfldno, window, &state->attributes);
     if ((form->frmflags & FD_FRM_RANGES) != 0)
         FTrgtag(form->frtag2);

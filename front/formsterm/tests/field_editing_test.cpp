@@ -14,9 +14,8 @@
 
 #include "fe_datatypes.h"
 #include "fe_fieldedit.h"
+#include "field_oracle.h"
 #include "forms_fixture.h"
-#include "screen_fixture.h"
-#include "screen_oracle.h"
 
 namespace {
 
@@ -54,9 +53,9 @@ protected:
     void SetUp() override
     {
         FormsShown::SetUp();
-        fed_ = sent().size();
+        const std::size_t before = sent().size();
         ASSERT_TRUE(start());
-        oracle_ = std::make_unique<ScreenOracle>(ZRLINES, ZRCOLS);
+        oracle_ = std::make_unique<FieldOracle>(before);
         form_ = formstest::new_form("edit", 16, 60);
         int32_t line = 0;
         for (const Layout &layout : kLayouts) {
@@ -82,26 +81,8 @@ protected:
         FormsShown::TearDown();
     }
 
-    // The oracle against the screen image over the field window after a
-    // refresh: every cell and the cursor.
-    void check(int32_t = 0)
-    {
-        oracle_->feed(std::string_view(sent()).substr(fed_));
-        fed_ = sent().size();
-        if (window_ == nullptr)
-            return;
-        std::string found;
-        for (int32_t row = 0; row < window_->lines; ++row)
-            for (int32_t column = 0; column < window_->columns; ++column) {
-                const int32_t at_row = window_->begin_row + row;
-                const int32_t at_column = window_->begin_column + column;
-                if (!screen_test::shows(oracle_->cell(at_row, at_column), ZRcurscr->text[at_row][at_column],
-                                        ZRcurscr->attributes[at_row][at_column]))
-                    found += std::to_string(at_row) + "," + std::to_string(at_column) + " ";
-            }
-        EXPECT_EQ(found, "") << "the terminal does not show the field window";
-        EXPECT_EQ(oracle_->cursor(), (ScreenOracle::Position{ZRly, ZRlx}));
-    }
+    // The oracle against the field window after a refresh.
+    void check(int32_t = 0) { oracle_->check(sent(), window_); }
 
     // Starts editing field `field` (a table field's cell of row, column).
     void edit(int32_t field, int32_t row = 0, int32_t column = 0)
@@ -183,8 +164,7 @@ protected:
     FRS_EVCB event_{};
 
 private:
-    std::unique_ptr<ScreenOracle> oracle_;
-    std::size_t fed_ = 0;
+    std::unique_ptr<FieldOracle> oracle_;
     std::size_t rung_ = 0;
 };
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fe_datatypes.h"
 #include "fe_errors.h"
 #include "fe_fieldedit.h"
+#include "field_oracle.h"
 #include "forms_fixture.h"
 
 namespace {
@@ -38,7 +40,9 @@ protected:
     void SetUp() override
     {
         FormsShown::SetUp();
+        const std::size_t before = sent().size();
         ASSERT_TRUE(start());
+        oracle_ = std::make_unique<FieldOracle>(before);
         form_ = formstest::new_form("state", 16, 60);
         short_ = add_field(form_, {"short", DB_CHA_TYPE, 5, "c10", 10}, 0, 2);
         wide_ = add_field(form_, {"wide", DB_CHA_TYPE, 10, "c10.5", 10}, 2, 2);
@@ -94,6 +98,7 @@ protected:
     FIELD *mirror_ = nullptr;
     FIELD *table_ = nullptr;
     UG_MSG_FUNCTION saved_hook_ = ZRugmfa_msg_function;
+    std::unique_ptr<FieldOracle> oracle_;
 };
 
 void FieldState::rebuild_display_texts()
@@ -157,6 +162,7 @@ void FieldState::validate_on_leaving()
     FTfldno = 0;
     EXPECT_EQ(FTvalidate(form_, 0, nullptr, nullptr, 1, window, &changed, &header->fldflags), 0);
     EXPECT_EQ(window->cursor_column, 0);
+    oracle_->check(sent(), window);
     doubles().valid = 1;
 }
 
@@ -172,6 +178,8 @@ void FieldState::insert_at_the_start()
     TDWINDOW *shown = window_of(short_);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(std::string(shown->text[0], 6), "<=abc ");
+    TDrefresh(shown);
+    oracle_->check(sent(), shown);
 
     show(FTgetval(mirror_), "       cba");
     FTinsrtstr(form_, 3, 1, 0, 0, 0, "<=");
