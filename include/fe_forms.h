@@ -1158,6 +1158,34 @@ void ZRFDfdeFldDataError(int32_t msgid, int32_t count, char *argument);
 /* A frame of the current layout from one of the older layout, or null. */
 FRAME *FDcvto60(FRAME *older);
 
+/* ------------------------------------------------------------------ */
+/* Structure images and frames built from the catalogs.               */
+
+#define DS_MODE_NEW_TEMPORARY 1     /* write a new temporary file */
+#define DS_FRAME_TEMPLATE     1003  /* the forms template table's frame */
+#define DS_FILE_NAME_SIZE     256
+
+/* The header of a structure image: how it is written, the temporary file
+ * it went to and its size in bytes. */
+typedef struct DSDESC {
+    int32_t ds_mode;
+    char    ds_file[DS_FILE_NAME_SIZE];
+    int32_t ds_size;
+} DSDESC;
+
+/* Writes the structure image of `data` by `template_id` of `table`: 0, or
+ * nonzero on failure. */
+int32_t DSstore(DSDESC *header, int32_t template_id, void *data, void *table);
+/* The frame of the form `name` (or form id `id`) built from its catalog
+ * rows: null when none could be built, (FRAME *)-1 when its rows are bad. */
+FRAME *FDtxtcreate(const char *name, int32_t flags, int32_t id);
+/* Installs the form-print routine. */
+void FDfrprint(int32_t on);
+/* The bytes of compiled form in one catalog row. */
+int32_t ZRFDesEncodeSize(void);
+/* The forms template table. */
+void *ZRFDgfdGetFdDstab(void);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

@@ -82,6 +82,7 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/fe_catalog.h", 8},
         {ZR_INCLUDE_DIR "/fe_objects.h", 34},
         {ZR_INCLUDE_DIR "/fe_copyutil.h", 18},
+        {ZR_INCLUDE_DIR "/fe_appcatalog.h", 40},
         {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
     };
     const std::vector<std::string> languages = shipped_languages();

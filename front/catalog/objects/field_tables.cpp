@@ -3,7 +3,8 @@
 // field's logical offset (4 bytes a word, 8 a float, a class's fields
 // starting at its super class's logical memsize); records use natural C
 // types, so each class maps logical offsets to real ones. The kernel's
-// classes take their real offsets from their C records; any other class
+// classes, and the application catalog manager's, take their real offsets
+// from their C records; any other class
 // lays its fields out after its super class's part in list order, each at
 // its natural alignment. A table is built on a class's first use and
 // again when its lists or its super class's table have changed.
@@ -14,6 +15,7 @@
 #include <span>
 
 #include "catalog/objects/objects.h"
+#include "fe_appcatalog.h"
 
 namespace {
 
@@ -61,13 +63,33 @@ constexpr std::array<uint32_t, 3> kEncodingFields = {
     offsetof(OO_ENCODING, encode_estring),
 };
 
-constexpr std::array<KernelLayout, 6> kKernel = {{
+constexpr std::array<KernelLayout, 24> kKernel = {{
     {OO_OBJECT_CLASS, kObjectFields, {}, sizeof(OO_OBJECT), 44},
     {OO_CLASS_CLASS, kClassFields, kClassReferences, sizeof(OO_CLASS), 96},
     {OO_REFERENCE_CLASS, kReferenceFields, {}, sizeof(OO_REFERENCE), 72},
     {OO_METHOD_CLASS, kMethodFields, {}, sizeof(OO_METHOD), 76},
     {OO_COLLECTION_CLASS, kCollectionFields, {}, sizeof(OO_COLLECTION), 60},
     {OO_ENCODING_CLASS, kEncodingFields, {}, sizeof(OO_ENCODING), 56},
+    // The application catalog manager's components: the zr_objects part
+    // and what the manager keeps beside it.
+    {AM_APPL_CLASS, {}, {}, sizeof(AM_APPLICATION), 116},
+    {AM_PROC3GL, {}, {}, sizeof(AM_COMPONENT), 104},
+    {AM_PROC4GL, {}, {}, sizeof(AM_COMPONENT), 100},
+    {AM_PROCDB, {}, {}, sizeof(AM_COMPONENT), 88},
+    {AM_FRAME4GL, {}, {}, sizeof(AM_COMPONENT), 112},
+    {AM_OLDFRAME, {}, {}, sizeof(AM_COMPONENT), 112},
+    {AM_REPORT_FRAME, {}, {}, sizeof(AM_COMPONENT), 96},
+    {AM_VZK_FRAME, {}, {}, sizeof(AM_COMPONENT), 92},
+    {AM_GRAPH_FRAME, {}, {}, sizeof(AM_COMPONENT), 88},
+    {AM_MZW_FRAME, {}, {}, sizeof(AM_COMPONENT), 88},
+    {AM_MENU_FRAME, {}, {}, sizeof(AM_COMPONENT), 112},
+    {AM_APPEND_FRAME, {}, {}, sizeof(AM_COMPONENT), 112},
+    {AM_UPDATE_FRAME, {}, {}, sizeof(AM_COMPONENT), 112},
+    {AM_BROWSE_FRAME, {}, {}, sizeof(AM_COMPONENT), 112},
+    {AM_GLOBAL, {}, {}, sizeof(AM_COMPONENT), 88},
+    {AM_CONSTANT, {}, {}, sizeof(AM_COMPONENT), 164},
+    {AM_RECORD, {}, {}, sizeof(AM_RECORD_TYPE), 80},
+    {AM_MEMBER_CLASS, {}, {}, sizeof(AM_MEMBER), 100},
 }};
 
 // The largest alignment of a field.

@@ -22,6 +22,7 @@
 
 #include "authorizer.h"
 #include "column_types.h"
+#include "delete_names.h"
 #include "computations.h"
 #include "errors.h"
 #include "null_order.h"
@@ -128,10 +129,12 @@ bool prepare_unbound(sqlite3 *handle, const std::string &source, Prepared &prepa
 {
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    // A column named table is quoted; dates, money, decimals, c and text
-    // are declared in their storage form; long decimal numbers keep their
-    // digits; NULL sorts after every value.
-    const std::string text = nulls_in_order(keep_exact_numbers(declare_storage(quote_table_word(source))));
+    // A DELETE's correlation name follows AS; a column named table is
+    // quoted; dates, money, decimals, c and text are declared in their
+    // storage form; long decimal numbers keep their digits; NULL sorts after
+    // every value.
+    const std::string text =
+        nulls_in_order(keep_exact_numbers(declare_storage(quote_table_word(delete_with_as(source)))));
     if (sqlite3_prepare_v2(handle, text.c_str(), static_cast<int>(text.size()) + 1, &raw, &tail) !=
         SQLITE_OK) {
         error = sqlite_error(handle);

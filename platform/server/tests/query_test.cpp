@@ -138,6 +138,18 @@ TEST_F(QueryTest, AFailedStatementEndsOnlyTheTransactionItOpened)
     EXPECT_EQ(rows("select a from t"), std::vector<std::string>{"1"});
 }
 
+TEST_F(QueryTest, ADeleteNamesItsRowsByACorrelationName)
+{
+    ok("create table t (a integer, b integer)");
+    ok("insert into t values (1, 1)");
+    ok("insert into t values (2, 1)");
+    EXPECT_EQ(ok("delete from t r where r.a = 1").row_count, 1);
+    EXPECT_EQ(ok("delete from main.t as r where r.a = 5").row_count, 0);
+    EXPECT_EQ(ok("delete from t where a = 5").row_count, 0);
+    ok("commit");
+    EXPECT_EQ(rows("select a from t"), std::vector<std::string>{"2"});
+}
+
 TEST_F(QueryTest, HostValuesAreBoundByTheirDatatype)
 {
     struct Case {
