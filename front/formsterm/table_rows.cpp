@@ -216,6 +216,7 @@ int32_t FTrowtrv(TABLEFLD *table, int32_t, int32_t range_check)
 {
     FTbotsav();
     const int32_t kept_column = table->tfcurcol;
+    const bool ranges = in_ranges();
     for (int32_t column = 0; column < table->tfcols; ++column) {
         table->tfcurcol = column;
         const FLDHEAD &own = column_of(table, column)->flhdr;
@@ -223,20 +224,17 @@ int32_t FTrowtrv(TABLEFLD *table, int32_t, int32_t range_check)
             table->tfcurcol = kept_column;
             return 0;
         }
-        if (in_ranges()) {
-            if (range_check != 0 && FTrngrval(FTfrm, FTfldno, table, table->tfcurrow) == 0) {
-                FTbotrst();
-                return 0;
-            }
-            // The range check looks at every column of the row at once.
-            break;
-        }
-        if (skip_validation(table) || has(own.fld2flags, FD_FLD2_DERIVED))
+        if (ranges || skip_validation(table) || has(own.fld2flags, FD_FLD2_DERIVED))
             continue;
         if (!validate_cell(table)) {
             FTbotrst();
             return 0;
         }
+    }
+    // The range texts of the row are checked together, once all are taken.
+    if (ranges && range_check != 0 && FTrngrval(FTfrm, FTfldno, table, table->tfcurrow) == 0) {
+        FTbotrst();
+        return 0;
     }
     table->tfcurcol = kept_column;
     return 1;

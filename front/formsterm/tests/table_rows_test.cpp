@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fe_formsterm.h"
+#include "forms/tests/placeholder_log/placeholder_log.h"
 #include "forms_fixture.h"
 
 namespace {
@@ -244,6 +245,29 @@ TEST_F(TableRows, DerivedChangesOfSeveralRowsReachTheScreenOnce)
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[3], seen[1]);
     EXPECT_EQ(text().substr(40, 1), "8");
+}
+
+TEST_F(TableRows, InQueryRangesRowsScrollThroughTheRangeBuffersWithoutValidation)
+{
+    TABLEFLD *table = table_form(kThree, 1);
+    form_->frmflags |= FD_FRM_RANGES;
+    table->tfcurrow = 3;
+    table->tfcurcol = 2;
+    ZRFDplaceholderCallsForTest(1);
+    // Right from the last cell of the last display row: the cell's range
+    // text is checked, the display rows converted and the buffers scroll
+    // one row.
+    EXPECT_EQ(FTrightcol(table, 1), 0);
+    EXPECT_EQ(table->tfcurrow, 3);
+    EXPECT_EQ(table->tfcurcol, 0);
+    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FTrngcval(rows, 1)\nFTrgscrup(rows, 1, 1)\n");
+    // Moving down checks the row's range texts together.
+    EXPECT_EQ(FTdownrow(table, 1), 0);
+    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FTrngrval(rows, 1, 3)\nFTrgscrup(rows, 1, 1)\n");
+    EXPECT_EQ(FTuprow(table, 4), 0);
+    EXPECT_EQ(table->tfcurrow, 0);
+    EXPECT_EQ(validated(), "");
+    form_->frmflags &= ~FD_FRM_RANGES;
 }
 
 }  // namespace
