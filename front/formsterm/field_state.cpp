@@ -121,7 +121,7 @@ void show_from_start(FRAME *form, int32_t fieldno, TDWINDOW *window)
     else
         TDmove(window, 0, right_to_left != 0 ? window->columns - 1 : 0);
     TDrefresh(window);
-    ZRQWrfRstFld(form);
+    ZRQWrfRstFld(form, fieldno, entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr);
 }
 
 }  // namespace

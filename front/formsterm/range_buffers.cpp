@@ -122,7 +122,7 @@ void FTrngend(FRAME *form)
         FEfree(static_cast<FE_TAG>(form->frtag2));
     form->frtag2 = 0;
     form->frranges = nullptr;
-    ZRQWfrvFreeRngVals();
+    ZRQWfrvFreeRngVals(form);
 }
 
 void FTrngon(FRAME *form) { form->frmflags |= FD_FRM_RANGES; }

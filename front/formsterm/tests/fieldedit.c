@@ -13,7 +13,7 @@
 #include "fe_formsterm.h"
 #include "fe_memory.h"
 #include "fe_screen.h"
-#include "program_hooks.h"
+#include "forms_program.h"
 
 #define FIELDS 4
 #define QUIT 0x04
@@ -96,11 +96,11 @@ static void settle(FT_FIELD_EDIT *state)
 int main(void)
 {
     static FT_FIELD_EDIT state;
-    FRAME *form = show_form("fieldedit", edit_form, "Tab next field, control-D quit");
+    FRAME *form = forms_program_show("fieldedit", edit_form, "Tab next field, control-D quit");
     if (form == NULL)
         return 1;
     int32_t fieldno = 0;
-    if (enter(&state, form, fieldno, &event) == NULL) {
+    if (enter(&state, form, fieldno, &forms_program_event) == NULL) {
         FTclose("fieldedit: no field takes the cursor");
         return 1;
     }
@@ -116,7 +116,7 @@ int main(void)
         char text[8] = "";
         const int32_t unmapped = key->code == 0 && key->character == '\t'
                                      ? 1
-                                     : FKmapkey(key, NULL, &command, &mode, &validate_byte, text, &event);
+                                     : FKmapkey(key, NULL, &command, &mode, &validate_byte, text, &forms_program_event);
         /* A character bound to a command of the read-only loop alone is data here. */
         if (unmapped == 0 && command != -1 && (mode & FK_MODE_EDITOR) == 0 && key->code == 0)
             command = -1;
@@ -130,7 +130,7 @@ int main(void)
         if (answer.action == FT_EDIT_LEAVE) {
             settle(&state);
             fieldno = (form->frcurfld + 1) % FIELDS;
-            enter(&state, form, fieldno, &event);
+            enter(&state, form, fieldno, &forms_program_event);
         }
     }
     FTclose(NULL);

@@ -5,13 +5,12 @@
  * and four columns. Then "p" shows a pop-up message, "a" asks for a name
  * and shows the answer, "e" shows an error with a long text behind "h",
  * and "q" ends. Exits 1 when the forms cannot start. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
-#include "program_hooks.h"
+#include "forms_program.h"
 
 static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
 {
@@ -99,7 +98,7 @@ static FRAME *order_form(void)
 
 int main(void)
 {
-    if (show_form("formshow", order_form, "p pop-up, a ask, e error, q quit") == NULL)
+    if (forms_program_show("formshow", order_form, "p pop-up, a ask, e error, q quit") == NULL)
         return 1;
     for (;;) {
         KEYSTROKE *key = FTgetch();
