@@ -268,6 +268,14 @@ void FTrngxinit(FRAME *form);
 /* The check of a range text when its field is left: nonzero when valid. */
 int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *table, TDWINDOW *window);
 
+/* The range texts of every column of display row `row` of a table field:
+ * nonzero when all are valid. */
+int32_t FTrngrval(FRAME *form, int32_t fieldno, TABLEFLD *table, int32_t row);
+/* A table field's query rows: the current row n further down, scrolling
+ * the rows when it leaves the display; the rows scrolled down by n. */
+void FTrgscrup(FRAME *form, int32_t fieldno, TABLEFLD *table, int32_t n);
+void FTrngdcp(FRAME *form, int32_t fieldno, TABLEFLD *table, int32_t n);
+
 /* Leaves query ranges: the flag cleared and all range memory freed. */
 void FTrngend(FRAME *form);
 

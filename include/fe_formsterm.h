@@ -310,6 +310,74 @@ void FTdispcol(TDWINDOW *window, TABLEFLD *table, FLDHEAD *header, TFCOLUMN *col
  * *attributes. */
 void ZRFTdcaDecodeCellAttr(int32_t cell_flags, int32_t *attributes);
 
+/* ---- Moving through table-field rows ----
+ * The routines work on the table field FTfldno of the running form FTfrm;
+ * a code they return is the table field's scroll code, with its scroll
+ * state set (FD_TBL_DOWN_PENDING after the bottom code, FD_TBL_UP_PENDING
+ * after the top code). */
+
+/* 1: cells are not validated when the cursor leaves a row. */
+extern int32_t FTvzk;
+
+/* The window of a cell of `column` (its line from `cell`) in the record
+ * FTutilwin; null for an invisible column or no form window. */
+TDWINDOW *FTwmvtab(TABLEFLD *table, int32_t column, FLDVALUE *cell);
+/* To the next enterable column, on to the next row past the last (with
+ * one column: n rows down), validating the cell and the row left: 0, or
+ * the bottom code past the last used row. A refused cell or row keeps the
+ * cursor. */
+int32_t FTrightcol(TABLEFLD *table, int32_t n);
+/* n rows down or up once the current row is valid: 0, or the bottom or
+ * top code past the last used row or above row 0. */
+int32_t FTdownrow(TABLEFLD *table, int32_t n);
+int32_t FTuprow(TABLEFLD *table, int32_t n);
+/* The bottom (top) code, the scroll state set when it is not 0. */
+int32_t FTdownrowcode(TABLEFLD *table);
+int32_t FTuprowcode(TABLEFLD *table);
+/* Validates the rows FD_ROWS_ALL, FD_ROWS_USED or (other values) row 0:
+ * 1 when all are valid, else 0 with the first invalid row current.
+ * FTtbltrv checks query ranges as well, FTwtrv does not. */
+int32_t FTtrv(TABLEFLD *table, int32_t which, int32_t range_check);
+int32_t FTtbltrv(TABLEFLD *table, int32_t which);
+int32_t FTwtrv(TABLEFLD *table, int32_t which);
+/* Converts and validates every cell of the current row (`row` is not
+ * used): 1, or 0 with the message shown and the message line restored. */
+int32_t FTrowtrv(TABLEFLD *table, int32_t row, int32_t range_check);
+/* Scrolls a table field's query rows down (-5) or up (-4) by n and puts
+ * the cursor on the current cell, its window into *window. */
+void FTscrrng(FRAME *form, int32_t fieldno, int32_t direction, int32_t n, TABLEFLD *table,
+              TDWINDOW **window);
+/* Refreshes of the form window: 0 defers them, 1 resumes them with a
+ * pending one done, -1 resumes them with a pending one dropped. */
+void ZRFTrwRefreshWin(int32_t mode);
+/* Shows the current row of a table field that highlights it in reverse
+ * video, the row highlighted before shown plain; FTrcrtrk ends the
+ * highlight when the cursor leaves the table field. */
+void FTscrtrk(FRAME *form, int32_t fieldno);
+void FTrcrtrk(FRAME *form, int32_t fieldno);
+
+/* ---- Traversal between fields ---- */
+
+/* Carries out a cursor command that may leave the current field or cell
+ * (next and previous field, next item, new row, clear rest, up and down
+ * line, left and right, a locator pick, the workstation's skip): 0 with
+ * the cursor in place, -39 when the new field must be browsed, -40 when
+ * it has no window, its entry activation code (event word 11 set), or a
+ * table field's scroll code. *fieldno and *window then name the current
+ * field and its window, which is the form's frcurfld. */
+int32_t FTmove(int32_t command, FRAME *form, int32_t *fieldno, TDWINDOW **window, int32_t n,
+               FRS_EVCB *event);
+/* The field nearest the cursor on the nearest line above (direction -1)
+ * or below (+1) that has one, or -1. */
+int32_t ZRFTfabFldAboveBelow(FRAME *form, FIELD *entry, int32_t column, int32_t row,
+                             int32_t direction);
+/* 1 when the cursor may go to the field, column and row of event words
+ * 13, 14 and 15, else 0. */
+int32_t ZRFTxgcGotoChk(FRAME *form, FRS_EVCB *event);
+/* 1 when the field (a table field: its current column) is browsed rather
+ * than edited. */
+int32_t FTforcebrowse(FRAME *form, int32_t fieldno);
+
 /* ---- Start, suspend and the terminal ---- */
 
 extern TDWINDOW *frmodewin;   /* the display-mode indicator on the message line */

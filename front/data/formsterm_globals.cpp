@@ -7,6 +7,8 @@ extern "C" {
 
 FT_PROC fdutprocs[FT_PROC_COUNT] = {};
 
+int32_t FTvzk = 0;
+
 FT_GETHDR_HOOK FTgethdr = nullptr;
 FT_GETTYPE_HOOK FTgettype = nullptr;
 FT_GETVAL_HOOK FTgetval = nullptr;

@@ -24,6 +24,8 @@ int32_t validate(FRAME *, int32_t fieldno, int32_t table, int32_t column, int32_
                               std::to_string(column) + " " + std::to_string(row));
     if (changed != nullptr)
         *changed = doubles().dependents_changed;
+    if (doubles().rule)
+        return doubles().rule(fieldno, column, row);
     return doubles().valid;
 }
 

@@ -9,6 +9,7 @@
 #define FRONT_FORMSTERM_TESTS_SUPPORT_FORMSTEST_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace formstest {
 struct Doubles {
     int32_t range_status = 0;        // FTrngchk's status
     int32_t valid = 1;               // FTvalfld's answer
+    // When set, FTvalfld's answer for (field number, column, row) instead.
+    std::function<int32_t(int32_t, int32_t, int32_t)> rule;
     int32_t dependents_changed = 0;  // and what it says of dependents
     int32_t may_go = 1;              // ZRFTgtcGoToChk's answer
     int32_t last_row = 0;            // ZRFTldrLastDsRow's answer

@@ -1,0 +1,23 @@
+// What traversal and the table-field row moves share: the rules of which
+// columns and fields the cursor may enter. Private to libformsrt.
+#ifndef FRONT_FORMSTERM_TRAVERSAL_H
+#define FRONT_FORMSTERM_TRAVERSAL_H
+
+#include "fe_formsterm.h"
+
+namespace formsterm {
+
+// A column that takes the cursor: not display-only (by its layout or at
+// run time), not invisible, not query-only unless the table field is in
+// query or fill mode.
+bool enterable_column(const TABLEFLD *table, int32_t column);
+
+// A simple field that takes the cursor in display mode `mode`.
+bool enterable_field(const FLDHEAD *header, int32_t mode);
+
+// The first enterable column, else the first visible one, else 0.
+int32_t first_enterable_column(const TABLEFLD *table);
+
+}  // namespace formsterm
+
+#endif
