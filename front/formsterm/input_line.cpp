@@ -16,7 +16,7 @@
 #include "fe_screen.h"
 #include "fe_terminal.h"
 #include "message_line.h"
-#include "recording.h"
+#include "formsterm/keys/recording.h"
 
 namespace {
 

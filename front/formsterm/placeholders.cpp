@@ -3,7 +3,7 @@
 // that is not on the screen.
 #include "fe_formsterm.h"
 #include "forms/placeholder_log.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 extern "C" {
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "fe_errors.h"
-#include "formsterm/recording.h"
+#include "formsterm/keys/recording.h"
 #include "key_fixture.h"
 
 namespace {

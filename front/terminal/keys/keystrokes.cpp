@@ -9,7 +9,7 @@
 
 #include "fe_keys.h"
 #include "fe_terminal.h"
-#include "formsterm/recording.h"
+#include "formsterm/keys/recording.h"
 
 namespace {
 

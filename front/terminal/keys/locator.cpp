@@ -16,7 +16,7 @@
 
 #include "fe_keys.h"
 #include "fe_terminal.h"
-#include "formsterm/key_input.h"
+#include "formsterm/keys/key_input.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "fe_terminal.h"
 #include "fe_workstation.h"
 #include "forms_codes.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

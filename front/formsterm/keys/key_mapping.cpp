@@ -7,7 +7,7 @@
 #include <array>
 
 #include "forms_control.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "fe_keys.h"
 #include "fe_screen.h"
 #include "fe_terminal.h"
-#include "formsterm/key_input.h"
+#include "formsterm/keys/key_input.h"
 
 namespace {
 

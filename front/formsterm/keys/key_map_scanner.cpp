@@ -9,7 +9,7 @@
 #include <portlayer/cv.h>
 #include <portlayer/si.h>
 
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

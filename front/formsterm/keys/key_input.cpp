@@ -6,7 +6,7 @@
 // match winning). Each raw byte taken from the terminal is recorded for
 // keystroke recovery. A terminal byte 0xFF is a character like any other;
 // only the menu key a macro inserts reads back as PF1.
-#include "formsterm/key_input.h"
+#include "formsterm/keys/key_input.h"
 
 #include <array>
 #include <cstdio>
@@ -17,7 +17,7 @@
 
 #include "fe_errors.h"
 #include "fe_terminal.h"
-#include "formsterm/recording.h"
+#include "formsterm/keys/recording.h"
 #include "terminal/keys/raw_input.h"
 
 namespace {

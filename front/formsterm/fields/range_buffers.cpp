@@ -13,7 +13,7 @@
 #include "fe_formsterm.h"
 #include "fe_memory.h"
 #include "fe_workstation.h"
-#include "formsterm/range_buffers.h"
+#include "formsterm/fields/range_buffers.h"
 
 namespace {
 

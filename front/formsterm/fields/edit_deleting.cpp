@@ -8,8 +8,8 @@
 #include <portlayer/cm.h>
 #include <portlayer/st.h>
 
-#include "formsterm/field_editor.h"
-#include "formsterm/range_buffers.h"
+#include "formsterm/fields/field_editor.h"
+#include "formsterm/fields/range_buffers.h"
 
 namespace ftedit {
 

@@ -11,7 +11,7 @@
 
 #include "fe_errors.h"
 #include "fe_keys.h"
-#include "formsterm/recording.h"
+#include "formsterm/keys/recording.h"
 
 namespace {
 

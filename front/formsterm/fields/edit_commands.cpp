@@ -10,8 +10,8 @@
 #include "fe_screen.h"
 #include "fe_session.h"
 #include "fe_workstation.h"
-#include "formsterm/field_editor.h"
-#include "formsterm/recording.h"
+#include "formsterm/fields/field_editor.h"
+#include "formsterm/keys/recording.h"
 
 namespace ftedit {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fe_fieldedit.h"
-#include "formsterm/range_buffers.h"
+#include "formsterm/fields/range_buffers.h"
 
 namespace {
 

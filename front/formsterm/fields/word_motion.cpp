@@ -4,7 +4,7 @@
 // on into the head or tail.
 #include "fe_fieldedit.h"
 #include "fe_formsterm.h"
-#include "formsterm/range_buffers.h"
+#include "formsterm/fields/range_buffers.h"
 
 namespace {
 

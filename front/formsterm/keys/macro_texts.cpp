@@ -14,7 +14,7 @@
 
 #include "fe_errors.h"
 #include "fe_terminal.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // complete and are written only when it is not a plain printable
 // character, so that what is typed into a field that does not show it
 // never reaches the file.
-#include "formsterm/recording.h"
+#include "formsterm/keys/recording.h"
 
 #include <string>
 

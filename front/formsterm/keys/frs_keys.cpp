@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fe_workstation.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

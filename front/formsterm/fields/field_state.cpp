@@ -22,7 +22,7 @@
 #include "fe_session.h"
 #include "fe_terminal.h"
 #include "fe_workstation.h"
-#include "formsterm/field_editor.h"
+#include "formsterm/fields/field_editor.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <portlayer/cm.h>
 
-#include "formsterm/field_editor.h"
+#include "formsterm/fields/field_editor.h"
 
 namespace ftedit {
 

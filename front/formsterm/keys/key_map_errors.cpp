@@ -16,7 +16,7 @@
 #include "fe_terminal.h"
 #include "fe_workstation.h"
 #include "forms_control.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // masked field's cursor kept on enterable positions) and word by word.
 #include <algorithm>
 
-#include "formsterm/field_editor.h"
+#include "formsterm/fields/field_editor.h"
 
 namespace ftedit {
 

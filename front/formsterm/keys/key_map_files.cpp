@@ -18,7 +18,7 @@
 #include "fe_errors.h"
 #include "fe_terminal.h"
 #include "fe_workstation.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 
 namespace {
 

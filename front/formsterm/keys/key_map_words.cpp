@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fe_keys.h"
-#include "formsterm/key_map.h"
+#include "formsterm/keys/key_map.h"
 #include "forms_codes.h"
 
 namespace {

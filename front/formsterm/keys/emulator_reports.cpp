@@ -11,8 +11,8 @@
 
 #include "fe_keys.h"
 #include "fe_terminal.h"
-#include "formsterm/key_input.h"
-#include "formsterm/recording.h"
+#include "formsterm/keys/key_input.h"
+#include "formsterm/keys/recording.h"
 
 namespace {
 
