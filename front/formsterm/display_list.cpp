@@ -18,7 +18,10 @@
 namespace {
 
 DISPLIST *top = nullptr;
+// Freed nodes are kept for reuse, so they live under a tag of the list's
+// own: the caller's current tag may be freed while they wait.
 DISPLIST *free_nodes = nullptr;
+FE_TAG node_tag = 0;
 TDWINDOW *composite = nullptr;
 bool redisplay_pending = false;
 int32_t composed_bottom = 0;
@@ -138,8 +141,10 @@ DISPLIST *ZRFTdlaDispListAlloc(void)
     if (node != nullptr) {
         free_nodes = node->newer;
     } else {
+        if (node_tag == 0)
+            node_tag = FEgettag();
         int32_t status = 0;
-        node = static_cast<DISPLIST *>(FEreqmem(0, sizeof(DISPLIST), 1, &status));
+        node = static_cast<DISPLIST *>(FEreqmem(node_tag, sizeof(DISPLIST), 1, &status));
         if (node == nullptr)
             ZRUGbmaBadMemoryAllocation("ZRFTdla");
     }

@@ -9,6 +9,7 @@
 
 #include "fe_datatypes.h"
 #include "forms_fixture.h"
+#include "fresh_process.h"
 #include "formsterm/display_list.h"
 
 namespace {
@@ -115,14 +116,17 @@ TEST_F(DisplayList, AFloatingPopupGoesBelowTheFieldByDefault)
 
 TEST_F(DisplayList, PlacementBPutsThePopupBesideTheField)
 {
+    // The option is read once per process: another test may have read it.
     ScopedVariable option("ZR_FLOAT_OPT", "B");
-    ASSERT_TRUE(start());
-    base();
-    ZRFTsiiSetItemInfo(10, 5, 20, 1);
-    FRAME *form = popup("float", 10, 30, 0, 0);
-    EXPECT_EQ(FTsyncdisp(form, 1), 0);
-    EXPECT_EQ(form->frposy, 0);    // line 1, 1-based
-    EXPECT_EQ(form->frposx, 29);   // column 30
+    IN_FRESH_PROCESS([this] {
+        ASSERT_TRUE(start());
+        base();
+        ZRFTsiiSetItemInfo(10, 5, 20, 1);
+        FRAME *form = popup("float", 10, 30, 0, 0);
+        EXPECT_EQ(FTsyncdisp(form, 1), 0);
+        EXPECT_EQ(form->frposy, 0);    // line 1, 1-based
+        EXPECT_EQ(form->frposx, 29);   // column 30
+    });
 }
 
 TEST_F(DisplayList, WithNoFormBelowAFloatingPopupGoesToTheFirstFormLine)

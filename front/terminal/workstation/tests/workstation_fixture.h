@@ -36,6 +36,7 @@ protected:
 
     void TearDown() override
     {
+        ZRQWcClose(nullptr);
         peer.detach();
         qw::close_logs();
         TEfakeForTest(-1, 0, 0);
