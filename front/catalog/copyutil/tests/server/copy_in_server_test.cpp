@@ -1,0 +1,142 @@
+// Reading copy files against the stand-in server: header checks and bad
+// input, one unit of work per object, and the conflict answers.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "catalog/copyutil/tests/scratch_file.h"
+#include "catalog/objects/tests/server/object_server_fixture.h"
+#include "fe_copyutil.h"
+
+namespace {
+
+std::string golden(const char *name)
+{
+    std::ifstream file(std::string(COPY_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const std::string kHeader = "COPYAPP\t6\t5\t2026_12_28 10:00:00 GMT\n";
+
+// The answers the question routine gives, in turn; the questions asked.
+std::vector<int32_t> answers;
+std::vector<std::string> asked;
+int32_t answer(int32_t, char *name)
+{
+    asked.emplace_back(name);
+    if (answers.empty())
+        return 0;
+    const int32_t next = answers.front();
+    answers.erase(answers.begin());
+    return next;
+}
+
+class CopyIn : public ObjectServer {
+protected:
+    std::string write(const std::string &text)
+    {
+        const std::string path = (scratch() / "in.copy").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    int32_t load(const std::string &text, CU_CONFLICT *state = nullptr)
+    {
+        std::string path = write(text);
+        CU_CONFLICT none{1, nullptr, 0, 0};
+        char word[] = "COPYAPP";
+        return cu_rdobj(path.data(), word, state != nullptr ? state : &none, nullptr);
+    }
+
+    int count(const std::string &query) { return std::stoi(column("db", query).at(0)); }
+    int forms(const char *name)
+    {
+        return count(std::string("select count(*) from zr_objects where object_class=1601 and object_name='") + name +
+                     "'");
+    }
+};
+
+TEST_F(CopyIn, HeadersAndUnreadableFilesAreRefusedWithTheirMessages)
+{
+    open();
+    const struct {
+        std::string text;
+        int32_t result;
+        const char *message;
+    } cases[] = {
+        {"", 1, nullptr},
+        {"OTHER\t6\t5\tdate\n", 1, "E_CU0013"},
+        {"COPYAPP\t5\t5\tdate\n", 3, "E_CU0015"},
+        {"COPYAPP\t6\t6\tdate\n", 4, "E_CU000A"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        errors_shown.clear();
+        EXPECT_EQ(load(c.text), c.result);
+        if (c.message != nullptr)
+            EXPECT_TRUE(shown(c.message));
+        else
+            EXPECT_TRUE(errors_shown.empty());
+    }
+    CU_CONFLICT none{1, nullptr, 0, 0};
+    char missing[] = "/nonexistent/in.copy";
+    char word[] = "COPYAPP";
+    EXPECT_EQ(cu_rdobj(missing, word, &none, nullptr), E_CU0002_CANNOT_OPEN);
+    EXPECT_TRUE(shown("E_CU0002"));
+    EXPECT_EQ(count("select count(*) from zr_objects"), 0);
+}
+
+TEST_F(CopyIn, AFormIsLoadedWithItsRowsAndBadObjectsAfterItLeaveItWhole)
+{
+    open();
+    const std::string form = golden("form.copy");
+    EXPECT_EQ(load(kHeader + form), 0);
+    EXPECT_EQ(forms("f1"), 1);
+    EXPECT_EQ(count("select count(*) from zr_fields"), 2);
+    EXPECT_EQ(count("select count(*) from zr_trim"), 1);
+    // An unknown record type skips its lines; nesting two levels deeper
+    // ends the load.
+    errors_shown.clear();
+    EXPECT_EQ(load(kHeader + "NOSUCH:\t0\tx\t\t\n\t1\t2\n" + "OC_APPL:\t0\ta1\t\t\n" + "OC_HLPROC:\t2\tp1\t\t\n"),
+              E_CU0008_NESTED_TOO_DEEP);
+    EXPECT_TRUE(shown("E_CU0001"));
+    EXPECT_TRUE(shown("E_CU0008"));
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='p1'"), 0);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='a1'"), 1);
+    EXPECT_EQ(count("select count(*) from zr_fields"), 2);
+    // A second load in the same process works.
+    EXPECT_EQ(load(kHeader + "OC_JOINDEF:\t0\tj1\t\t\n"), 0);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='j1'"), 1);
+}
+
+TEST_F(CopyIn, ConflictAnswersKeepReplaceOrStop)
+{
+    open();
+    const std::string file = kHeader + golden("form.copy");
+    ASSERT_EQ(load(file), 0);
+    const int first = count("select object_id from zr_objects where object_name='f1'");
+    CU_CONFLICT state{CU_ASK_WHEN_REACHED, answer, 0, 0};
+
+    answers = {0};
+    asked.clear();
+    EXPECT_EQ(load(file, &state), 0);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(count("select object_id from zr_objects where object_name='f1'"), first);
+    EXPECT_EQ(count("select count(*) from zr_fields"), 2);
+
+    answers = {CU_ANSWER_REPLACE};
+    EXPECT_EQ(load(file, &state), 0);
+    const int second = count("select object_id from zr_objects where object_name='f1'");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(forms("f1"), 1);
+    EXPECT_EQ(count("select count(*) from zr_fields"), 2);
+    EXPECT_EQ(count("select count(*) from zr_fields where object_id=" + std::to_string(first)), 0);
+
+    answers = {CU_ANSWER_STOP};
+    EXPECT_EQ(load(file, &state), 4);
+    EXPECT_EQ(count("select object_id from zr_objects where object_name='f1'"), second);
+    // The frame is gone and the file closed: a load goes on working.
+    EXPECT_EQ(load(kHeader + "OC_JOINDEF:\t0\tj1\t\t\n"), 0);
+}
+
+}  // namespace
