@@ -139,4 +139,25 @@ TEST_F(CopyIn, ConflictAnswersKeepReplaceOrStop)
     EXPECT_EQ(load(kHeader + "OC_JOINDEF:\t0\tj1\t\t\n"), 0);
 }
 
+TEST_F(CopyIn, AFormWhoseRowIsRefusedLeavesNothingAndTheOthersWhole)
+{
+    ASSERT_TRUE(seed("CREATE TRIGGER refuse BEFORE INSERT ON zr_fields WHEN new.fldname = 'bad' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    open();
+    std::string form = golden("form.copy");
+    auto named = [&form](const std::string &name, const std::string &field) {
+        std::string text = form;
+        text.replace(text.find("\tf1\t"), 4, "\t" + name + "\t");
+        text.replace(text.find("\tname\t"), 6, "\t" + field + "\t");
+        return text;
+    };
+    EXPECT_EQ(load(kHeader + named("fa", "name") + named("fb", "bad") + named("fc", "name")), 0);
+    EXPECT_EQ(forms("fa"), 1);
+    EXPECT_EQ(forms("fb"), 0);
+    EXPECT_EQ(forms("fc"), 1);
+    EXPECT_EQ(count("select count(*) from zr_fields"), 4);
+    EXPECT_EQ(count("select count(*) from zr_trim"), 2);
+    EXPECT_EQ(count("select count(*) from zr_forms"), 2);
+}
+
 }  // namespace
