@@ -160,4 +160,97 @@ TEST_F(CopyIn, AFormWhoseRowIsRefusedLeavesNothingAndTheOthersWhole)
     EXPECT_EQ(count("select count(*) from zr_forms"), 2);
 }
 
+TEST_F(CopyIn, ThePreScanAsksAboutEachExistingObjectOnceAndTheLastAnswerDecides)
+{
+    open();
+    std::string two = golden("form.copy") + golden("form.copy");
+    two.replace(two.rfind("\tf1\t"), 4, "\tf2\t");
+    ASSERT_EQ(load(kHeader + two), 0);
+    auto ids = [this] { return column("db", "select object_id from zr_objects where object_class=1601 order by 1"); };
+    const auto before = ids();
+    const struct {
+        int32_t mode;
+        std::vector<int32_t> answers;
+        std::size_t questions;
+        bool replaced;
+    } cases[] = {
+        {CU_ASK_BEFORE_LOAD, {CU_ANSWER_REPLACE, 0}, 2, false},
+        {CU_ASK_BEFORE_LOAD, {0, CU_ANSWER_REPLACE}, 2, true},
+        {CU_ASK_WHEN_REACHED, {CU_ANSWER_REPLACE | CU_ANSWER_ALWAYS}, 1, true},
+        {CU_ASK_WHEN_REACHED, {CU_ANSWER_ALWAYS}, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.questions);
+        const auto was = ids();
+        answers = c.answers;
+        asked.clear();
+        CU_CONFLICT state{c.mode, answer, 0, 0};
+        EXPECT_EQ(load(kHeader + two, &state), 0);
+        EXPECT_EQ(asked.size(), c.questions);
+        EXPECT_EQ(ids().size(), 2u);
+        EXPECT_EQ(ids() != was, c.replaced);
+        EXPECT_EQ(count("select count(*) from zr_fields"), 4);
+    }
+    EXPECT_NE(ids(), before);
+}
+
+TEST_F(CopyIn, AStopAnswerRollsTheObjectBackAndLeavesNothingOpen)
+{
+    open();
+    const std::string file = kHeader + golden("joindef.copy") + golden("form.copy");
+    ASSERT_EQ(load(kHeader + golden("form.copy")), 0);
+    const int fields = count("select count(*) from zr_fields");
+    answers = {CU_ANSWER_STOP};
+    asked.clear();
+    CU_CONFLICT state{CU_ASK_WHEN_REACHED, answer, 0, 0};
+    EXPECT_EQ(load(file, &state), 4);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_class=1002"), 1);
+    EXPECT_EQ(forms("f1"), 1);
+    EXPECT_EQ(count("select count(*) from zr_fields"), fields);
+    EXPECT_EQ(ZRUIdbdata()->ui_catalog_write, 0);
+    EXPECT_EQ(FEinMST(), 0);
+    // In the pre-scan too.
+    answers = {CU_ANSWER_STOP};
+    state = {CU_ASK_BEFORE_LOAD, answer, 0, 0};
+    EXPECT_EQ(load(file, &state), 4);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_class=1002"), 1);
+}
+
+TEST_F(CopyIn, BadEncodedObjectsAndMissingGraphTablesAreReportedAndTheObjectsBeforeKept)
+{
+    ASSERT_TRUE(seed("DROP TABLE gcommands"));
+    open();
+    const struct {
+        std::string lines;
+        const char *message;
+    } cases[] = {
+        {"CUE_GRAPH:\tg1\t123\t4796\n\tsome text\nNOT END\n", "E_CU0012"},
+        {"CUE_GRAPH:\tg1\t123\t4796\n\tno encoding at all\nEND\n", "E_CU0010"},
+        {"CUO_MZW:\tgr1\tfred\n\tgr1\tfred\t1\n", "E_CU0003"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        errors_shown.clear();
+        EXPECT_EQ(load(kHeader + "OC_JOINDEF:\t0\tj1\t\t\n" + c.lines), 0);
+        EXPECT_TRUE(shown(c.message));
+        EXPECT_EQ(count("select count(*) from zr_objects where object_name='j1'"), 1);
+        EXPECT_EQ(count("select count(*) from zr_objects where object_name='g1'"), 0);
+        ASSERT_TRUE(seed("DELETE FROM zr_objects"));
+    }
+}
+
+TEST_F(CopyIn, WithoutTheVisualGeneratorAMenuFrameLoadsAsAFrameAndItsMenuRowsAreSkipped)
+{
+    open();
+    errors_shown.clear();
+    EXPECT_EQ(load(kHeader + "OC_APPL:\t0\ta1\t\t\n" + "OC_MUFRAME:\t1\tm1\t\t\n" + "CUC_MENUARG:\n" +
+                   "\tx\t1\n\ty\t2\n"),
+              0);
+    EXPECT_EQ(count("select object_class from zr_objects where object_name='m1'"), 2210);
+    EXPECT_EQ(count("select count(*) from zr_menuargs"), 0);
+    EXPECT_EQ(std::count_if(errors_shown.begin(), errors_shown.end(),
+                            [](const std::string &text) { return text.find("E_CU0014") != std::string::npos; }),
+              1);
+}
+
 }  // namespace
