@@ -253,4 +253,36 @@ TEST_F(CopyIn, WithoutTheVisualGeneratorAMenuFrameLoadsAsAFrameAndItsMenuRowsAre
               1);
 }
 
+TEST_F(CopyIn, DetailRowsTakeTheIdsOfTheObjectsTheyNestIn)
+{
+    open();
+    const std::string depend = "CUC_AODEPEND:\n\tdep\tfred\t1601\t3\t\t0\n";
+    std::string frame_g = "OC_KWLFRAME:\t1\tg\t\t\n" + depend;
+    frame_g.replace(frame_g.rfind("dep"), 3, "deq");
+    EXPECT_EQ(load(kHeader + "OC_APPL:\t0\ta\t\t\n" + "OC_KWLFRAME:\t1\tf\t\t\n" + depend + frame_g +
+                   golden("form.copy")),
+              0);
+    auto id = [this](const char *name) {
+        return count(std::string("select object_id from zr_objects where object_name='") + name + "'");
+    };
+    auto depends = [this](const char *name) {
+        const std::string where = std::string(" from zr_kzpdependencies where kzpdef_name='") + name + "'";
+        return std::vector<int>{count("select object_id" + where), count("select kzpdef_applid" + where)};
+    };
+    EXPECT_EQ(depends("dep"), (std::vector<int>{id("f"), id("a")}));
+    EXPECT_EQ(depends("deq"), (std::vector<int>{id("g"), id("a")}));
+    EXPECT_EQ(count("select object_id from zr_forms"), id("f1"));
+}
+
+TEST_F(CopyIn, FiveThousandReportsLoadWithoutFillingTheObjectTable)
+{
+    open();
+    std::string file = kHeader;
+    for (int n = 0; n < 5000; ++n)
+        file += "OC_REPORT:\t0\tr" + std::to_string(n) + "\t\t\n";
+    EXPECT_EQ(load(file), 0);
+    EXPECT_FALSE(shown("E_OO000E"));
+    EXPECT_EQ(count("select count(*) from zr_objects where object_class=1501"), 5000);
+}
+
 }  // namespace
