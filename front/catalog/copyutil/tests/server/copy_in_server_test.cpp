@@ -285,4 +285,47 @@ TEST_F(CopyIn, FiveThousandReportsLoadWithoutFillingTheObjectTable)
     EXPECT_EQ(count("select count(*) from zr_objects where object_class=1501"), 5000);
 }
 
+TEST_F(CopyIn, ObjectsWrittenReadBackAndWrittenAgainGiveTheSameLines)
+{
+    ASSERT_TRUE(seed_object(20001, 1501, "rep1", "fred", "Sales summary"));
+    ASSERT_TRUE(seed("insert into zr_reports values ('f', 3, 1, 1, 0, 20001);"
+                     "insert into zr_rcommands values ('ac', 1, 'detail', 'name', 'print', 'Total', 20001);"
+                     "insert into zr_rcommands values ('ac', 2, 'detail', 'amount', 'print', '', 20001)"));
+    ASSERT_TRUE(seed_object(20003, 1002, "j1"));
+    ASSERT_TRUE(seed("insert into zr_joindefs values (1, 'orders', 'o', 'custno', 'y', 20003);"
+                     "insert into zr_longremarks values (20003, 0, 'joins orders to customers', 0)"));
+    ASSERT_TRUE(seed_object(20004, 2201, "q1"));
+    ASSERT_TRUE(seed("insert into zr_vzknames values ('orders', 'f1', 0, 20004)"));
+    ASSERT_TRUE(seed("insert into graphs values ('g1', 'fred', 20261228, 3, 12, 2, 6, 1, 8, 1, 2, 0);"
+                     "insert into gcommands values ('g1', 'fred', 1, 0, 'axis', 'title', 0, 1.5, 'Sales');"
+                     "insert into gcommands values ('g1', 'fred', 2, 0, 'axis', 'scale', 4, 0.25, '')"));
+    open();
+    ASSERT_EQ(load(kHeader + golden("form.copy")), 0);
+    auto write_all = [] {
+        Scratch scratch;
+        const struct {
+            CU_WRITER writer;
+            const char *name;
+        } objects[] = {{ZRCUcroCopyReportOut, "rep1"},  {ZRCUcfoCopyFormOut, "f1"}, {ZRCUcjoCopyJoindefOut, "j1"},
+                       {ZRCUcvoCopyVzknameOut, "q1"}, {ZRCUcmoCopyMzwgraphOut, "G1"}};
+        for (const auto &object : objects) {
+            std::string name = object.name;
+            EXPECT_EQ(object.writer(name.data(), nullptr, 0, scratch.file()), 0);
+        }
+        return scratch.text();
+    };
+    const std::string first = write_all();
+    const auto ids_before = column("db", "select object_id from zr_objects order by object_name");
+    answers = {CU_ANSWER_REPLACE | CU_ANSWER_ALWAYS};
+    asked.clear();
+    CU_CONFLICT state{CU_ASK_WHEN_REACHED, answer, 0, 0};
+    errors_shown.clear();
+    EXPECT_EQ(load(kHeader + first, &state), 0);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(shown("E_CU0007"));
+    EXPECT_NE(column("db", "select object_id from zr_objects order by object_name"), ids_before);
+    EXPECT_EQ(write_all(), first);
+    EXPECT_EQ(count("select count(*) from gcommands"), 2);
+}
+
 }  // namespace
