@@ -160,6 +160,20 @@ TEST_F(CopyIn, AFormWhoseRowIsRefusedLeavesNothingAndTheOthersWhole)
     EXPECT_EQ(count("select count(*) from zr_forms"), 2);
 }
 
+TEST_F(CopyIn, AComponentWhoseIntermediateCodeIsRefusedIsRolledBack)
+{
+    ASSERT_TRUE(seed("CREATE TRIGGER refuse BEFORE INSERT ON zr_objects WHEN new.object_class = 2010 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    open();
+    errors_shown.clear();
+    EXPECT_EQ(load(kHeader + "OC_APPL:\t0\ta\t\t\n" + "OC_KWLFRAME:\t1\tf\t\t\n" +
+                   "CUC_AODEPEND:\n\tdep\tfred\t1601\t3\t\t0\n"),
+              0);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='a'"), 1);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='f'"), 0);
+    EXPECT_EQ(count("select count(*) from zr_kzpdependencies"), 0);
+}
+
 TEST_F(CopyIn, ThePreScanAsksAboutEachExistingObjectOnceAndTheLastAnswerDecides)
 {
     open();
