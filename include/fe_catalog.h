@@ -81,6 +81,15 @@ ZR_EXPORT_BEGIN
 #define E_UI0043_NO_RUN_TIME      0x220043   /* the program does not load the embedded run
                                                 time */
 
+/* Sequence values (ZRUIsequence_value). */
+#define E_UI003A_SEQUENCE_ARGUMENT    0x22003A   /* the argument's name, its value (integer):
+                                                    below 1 */
+#define E_UI003B_SEQUENCE_OWNER       0x22003B   /* the table: its owner is not found */
+#define E_UI003C_SEQUENCE_FAILED      0x22003C   /* the sequence could not be read or written */
+#define E_UI003D_SEQUENCE_NOT_INTEGER 0x22003D   /* the column, the table: not a 4-byte integer */
+#define E_UI003E_SEQUENCE_QUERY       0x22003E   /* the column, the table: their largest value
+                                                    cannot be read (or they are no names) */
+
 /* ---- Case rules, levels and query languages ----------------------------- */
 
 /* Case rules of names (name case and delimited-name case). */

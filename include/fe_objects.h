@@ -67,6 +67,16 @@ ZR_EXPORT_BEGIN
 #define E_OO002D_ASK_SAVE_AS_OWN     0x87002D  /* name; the question after E_OO002C */
 #define E_OO002E_NAME_OF_OWN         0x87002E  /* class name, name; the user's own object has it */
 #define E_OO002F_ASK_REPLACE         0x87002F  /* the question after E_OO002E */
+#define E_OO0030_NO_METHOD_MEMORY    0x870030  /* allocation status; method records of a class */
+#define E_OO0031_NO_METHOD_NAME      0x870031  /* a method's name cannot be copied */
+#define E_OO0032_NO_PROCEDURE_NAME   0x870032  /* a method's procedure name cannot be copied */
+#define E_OO0033_NO_ATTRIBUTE_MEMORY 0x870033  /* allocation status; attribute descriptors */
+#define E_OO0034_NO_ATTRIBUTE_NAME   0x870034  /* an attribute's name cannot be copied */
+#define E_OO0035_NO_REFERENCE_MEMORY 0x870035  /* allocation status; reference records */
+#define E_OO0036_NO_REFERENCE_NAME   0x870036  /* a reference's name cannot be copied */
+#define E_OO0037_NO_CONNECTOR        0x870037  /* a reference's connector cannot be copied */
+#define E_OO0038_CLASS_NAME_LETTER   0x870038  /* a class name must begin with a letter */
+#define E_OO0039_CLASS_EXISTS        0x870039  /* name; a class of that name exists */
 #define E_OO003A_REFERENCE_NAMED     0x87003A  /* name, master class name; another reference of
                                                   the master has the name */
 #define E_OO003B_REFERENCE_COLUMN    0x87003B  /* name, master class name; a column of the
@@ -76,6 +86,8 @@ ZR_EXPORT_BEGIN
 #define E_OO0042_NOT_FOUND           0x870042  /* an object, or detail rows, not found */
 #define E_OO0044_REFERENCE_NOT_FETCHED 0x870044 /* reference id; its collection is not loaded */
 #define E_OO0051_NOT_ENCODED_TEXT    0x870051  /* the text to decode does not begin with "V" */
+#define E_OO0057_CATALOG_TABLE       0x870057  /* class name, table; the table is a catalog or a
+                                                  system class's, and stays */
 #define E_OO0052_NOT_BUILT           0x870052  /* routine name; not built yet */
 #define E_OO0053_STATIC_REFUSED      0x870053  /* object id; a static record's id is taken or
                                                   lies in the temporary range */
@@ -619,6 +631,20 @@ intptr_t ZRflushAll(OO_OBJECT *self, OO_WORDS);
  * (null: kept), a8 long remark: the id), "setPermit" (0), "subResp" (a1
  * selector: E_OO0021, 0), "edit" (subResp "edit"), "noMethod" (a1
  * selector: E_OO0020, the id). */
+/* The methods of class Class over the class catalogs (DRAL): "fetch"
+ * (Cfetch: the Class level with the methods, master and detail references
+ * and attributes of the class, the id or 0), "destroy" (Cdestroy: the
+ * class's rows, kinds and table; 1, or 0 when the object part stays, and
+ * E_OO0057 for a table that is a catalog or a system class's), "nameOk"
+ * (CnameOk, a1 name: 1, or 0 after E_OO0038 or E_OO0039), "rename"
+ * (Crename, a1 name) and "subClass" (CsubClass: a1 name, a2 short remark,
+ * a3 table, a4 key column, a5 keepstatus; the new class's id, written, or
+ * 0). */
+intptr_t Cfetch(OO_OBJECT *self, OO_WORDS);
+intptr_t Cdestroy(OO_OBJECT *self, OO_WORDS);
+intptr_t CnameOk(OO_OBJECT *self, OO_WORDS);
+intptr_t Crename(OO_OBJECT *self, OO_WORDS);
+intptr_t CsubClass(OO_OBJECT *self, OO_WORDS);
 intptr_t OBclass(OO_OBJECT *self, OO_WORDS);
 intptr_t OBname(OO_OBJECT *self, OO_WORDS);
 intptr_t OBisNil(OO_OBJECT *self, OO_WORDS);

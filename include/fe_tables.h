@@ -294,6 +294,64 @@ void FEatt_utype(const FE_ATT_INFO *column, AFE_TYPEDESC *type);
 void ZRUIgdt_GetDefaultType(const char *value, int16_t indicator, const char *has_default,
                             const char *nulls, char *out);
 
+/* ---- Table description and sequence values ------------------------------ */
+
+#define UI_FLAG_SIZE       2    /* a one-letter column and its terminator */
+#define UI_STORAGE_SIZE    17
+#define UI_VERSION_SIZE    9
+
+/* What the tables catalog tells of one table. Texts hold the catalog's
+ * text and a terminator. */
+typedef struct UI_REL_HELP {
+    char    table_name[FE_NAME_SIZE];
+    char    table_owner[FE_NAME_SIZE];
+    char    create_date[FE_DATE_TEXT_SIZE];
+    char    alter_date[FE_DATE_TEXT_SIZE];      /* a copy of the create date */
+    char    table_type[UI_FLAG_SIZE];
+    char    table_subtype[UI_FLAG_SIZE];
+    char    table_version[UI_VERSION_SIZE];
+    char    system_use[UI_FLAG_SIZE];
+    char    table_stats[UI_FLAG_SIZE];
+    char    table_indexes[UI_FLAG_SIZE];
+    char    is_readonly[UI_FLAG_SIZE];
+    int32_t num_rows;
+    char    storage_structure[UI_STORAGE_SIZE];
+    char    is_compressed[UI_FLAG_SIZE];
+    char    duplicate_rows[UI_FLAG_SIZE];
+    char    unique_rule[UI_FLAG_SIZE];
+    int32_t number_pages;
+    int32_t overflow_pages;
+    char    expire_date[FE_DATE_TEXT_SIZE];     /* empty when the table does not expire */
+    char    table_integrities[UI_FLAG_SIZE];
+    char    table_permits[UI_FLAG_SIZE];
+    char    all_to_all[UI_FLAG_SIZE];
+    char    ret_to_all[UI_FLAG_SIZE];
+    int32_t row_width;
+    char    is_journalled[UI_FLAG_SIZE];
+    char    multi_locations[UI_FLAG_SIZE];
+    char    view_base[UI_FLAG_SIZE];
+    char    location_name[FE_NAME_SIZE];
+    char    key_is_compressed[UI_FLAG_SIZE];
+    int32_t table_pagesize;                     /* 2048 unless the catalog gives it */
+    int32_t table_relversion;
+    int32_t table_reltotwid;
+    int16_t table_reltcpri;
+} UI_REL_HELP;
+
+/* Describes the table (catalog form; owner null or empty: the user's, the
+ * DBA's or the system's): 0 with the description in *description (null
+ * when the table is not found), valid until the next call; the run time's
+ * error number; or 1 when the name reaches more than one table or the
+ * lookup of catalog level "00604" fails. */
+int32_t ZRUIrel_help(const char *table, const char *owner, UI_REL_HELP **description);
+
+/* The next value of the sequence of the table's column (the table
+ * optionally "owner.table"), stepping by `increment` and starting above
+ * the column's largest value (or at `start` in an empty table): the value,
+ * or 0 after E_UI003A to E_UI003E. The row is written under the
+ * catalog-write privilege in the session's own unit of work. */
+int32_t ZRUIsequence_value(const char *table, const char *column, int32_t increment, int32_t start);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

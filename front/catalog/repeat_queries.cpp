@@ -3,6 +3,7 @@
 #include "catalog/repeat_queries.h"
 
 #include <string>
+#include <vector>
 
 #include "base/run_time_calls.h"
 #include "catalog/catalog_statements.h"
@@ -19,10 +20,10 @@ constexpr int kDefinitionEnd = 0;
 // than this many times.
 constexpr int kMostTries = 3;
 
-void put_values(std::initializer_list<const char *> values)
+void put_values(std::span<const HostVariable> values)
 {
-    for (const char *value : values)
-        ZRputdomio(nullptr, kByAddress, ZR_HT_CSTRING, 0, value);
+    for (const HostVariable &value : values)
+        ZRputdomio(value.indicator, kByAddress, value.type, value.length, value.address);
 }
 
 void write_text(const char *text)
@@ -32,31 +33,36 @@ void write_text(const char *text)
 }
 
 // Sends the definition: each piece, then " $n=" and the value n.
-void define(const RepeatQuery &query, std::initializer_list<const char *> values)
+void define(const RepeatQuery &query, std::span<const HostVariable> values)
 {
     ZRsqInit(nullptr);
     ZRexDefine(kQuery, query.name, query.id1, query.id2);
-    const char *const *value = values.begin();
+    const HostVariable *value = values.data();
+    const HostVariable *const end = value + values.size();
     for (std::size_t i = 0; i < query.pieces.size(); ++i) {
         write_text(query.pieces[i]);
-        if (value == values.end())
+        if (value == end)
             continue;
         write_text((" $" + std::to_string(i) + "=").c_str());
-        ZRputdomio(nullptr, kByAddress, ZR_HT_CSTRING, 0, *value++);
+        ZRputdomio(value->indicator, kByAddress, value->type, value->length, value->address);
+        ++value;
     }
     ZRexDefine(kDefinitionEnd, query.name, query.id1, query.id2);
 }
 
-}  // namespace
-
-int32_t open_repeat_query(const RepeatQuery &query, std::initializer_list<const char *> values)
+// Executes the query, defining it when the session asks for that; with
+// `rows` its loop is left open.
+int32_t run(const RepeatQuery &query, std::span<const HostVariable> values, bool rows)
 {
     ZRsexec();
     for (int tries = 0; ZRnexec() == 0 && tries < kMostTries; ++tries) {
         ZRsqInit(nullptr);
         ZRexExec(kQuery, query.name, query.id1, query.id2);
         put_values(values);
-        ZRretinit(nullptr, 0);
+        if (rows)
+            ZRretinit(nullptr, 0);
+        else
+            ZRsyncup(nullptr, 0);
         if (ZRnexec() != 0)
             break;
         define(query, values);
@@ -65,10 +71,26 @@ int32_t open_repeat_query(const RepeatQuery &query, std::initializer_list<const 
         ZRsexec();
     }
     if (const int32_t error = error_number(); error != 0) {
-        ZRflush(nullptr, 0);
+        if (rows)
+            ZRflush(nullptr, 0);
         return error;
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t open_repeat_query(const RepeatQuery &query, std::initializer_list<const char *> values)
+{
+    std::vector<HostVariable> texts;
+    for (const char *value : values)
+        texts.push_back(text_variable(value));
+    return run(query, texts, true);
+}
+
+int32_t run_repeat_statement(const RepeatQuery &query, HostVariables values)
+{
+    return run(query, {values.begin(), values.size()}, false);
 }
 
 }  // namespace fe::catalog

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "catalog/catalog_statements.h"
+
 namespace fe::catalog {
 
 // A repeat query: its name, its two ids and its text pieces; a value goes
@@ -28,6 +30,10 @@ struct RepeatQuery {
 // ZRflush or ZRbreak. 0 while the loop runs; otherwise the error number of
 // the failed definition or execution, the statement already ended.
 int32_t open_repeat_query(const RepeatQuery &query, std::initializer_list<const char *> values);
+
+// Runs `query`, a statement that returns no rows, with `values` (host
+// variables of any type): 0, or the error number.
+int32_t run_repeat_statement(const RepeatQuery &query, HostVariables values);
 
 }  // namespace fe::catalog
 

@@ -97,17 +97,7 @@ int32_t one_table(const std::array<FE_REL_ROW, kMostRows> &rows, int32_t count, 
     return 0;
 }
 
-// The record of a name resolved into buffers of its own.
-struct Resolved {
-    char owner[FE_NAME_SIZE] = "";
-    char table[FE_NAME_SIZE] = "";
-    FE_RSLV_NAME name{nullptr, owner, table, 1, 0, 0, 0, 0};
-
-    bool found(const char *given_table, const char *given_owner)
-    {
-        return FE_resolve(&name, given_table, given_owner) != 0;
-    }
-};
+using Resolved = fe::catalog::ResolvedTable;
 
 }  // namespace
 

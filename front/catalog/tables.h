@@ -32,6 +32,23 @@ int32_t find_owned_table(const char *table, FE_REL_INFO &info);
 // false at the end.
 bool next_texts(std::initializer_list<TextTarget> targets, bool blank_empty = false);
 
+// The record of a name resolved (FE_resolve, catalog form) into buffers of
+// its own.
+struct ResolvedTable {
+    char owner[FE_NAME_SIZE] = "";
+    char table[FE_NAME_SIZE] = "";
+    FE_RSLV_NAME name{nullptr, owner, table, 1, 0, 0, 0, 0};
+
+    ResolvedTable() = default;
+    ResolvedTable(const ResolvedTable &) = delete;
+    ResolvedTable &operator=(const ResolvedTable &) = delete;
+
+    bool found(const char *given_table, const char *given_owner)
+    {
+        return FE_resolve(&name, given_table, given_owner) != 0;
+    }
+};
+
 }  // namespace fe::catalog
 
 #endif

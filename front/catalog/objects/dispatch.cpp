@@ -89,7 +89,7 @@ intptr_t OOsndAt(OO_CLASS *cls, OO_OBJECT *record, const char *selector, intptr_
     const int32_t method_id = find_method(cls->header.id, selector, is_class(record));
     OO_METHOD *method = method_id != 0 ? as_method(OOp(method_id)) : nullptr;
     if (method != nullptr && method->procedure == nullptr)
-        method->procedure = Mproc(method_id);
+        method->procedure = resolve_procedure(method_id, *method);
     if (method == nullptr || method->procedure == nullptr) {
         no_method(record, selector);
         Self = saved_self;

@@ -294,7 +294,7 @@ int32_t checkAt(OO_OBJECT *record, OO_CLASS *cls, int32_t level)
             const int32_t method_id = find_method(lookup_class, _fetch, class_level);
             OO_METHOD *method = method_id != 0 ? as_method(OOp(method_id)) : nullptr;
             if (method != nullptr && method->procedure == nullptr)
-                method->procedure = Mproc(method_id);
+                method->procedure = resolve_procedure(method_id, *method);
             if (method == nullptr || method->procedure == nullptr) {
                 err(E_OO0012_NO_FETCH_METHOD, name_of(&cls->header));
                 return -1;

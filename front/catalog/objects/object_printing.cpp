@@ -8,6 +8,7 @@
 #include <portlayer/tm.h>
 
 #include "base/run_time_calls.h"
+#include "catalog/catalog_statements.h"
 #include "catalog/objects/object_statements.h"
 #include "catalog/objects/objects.h"
 
@@ -135,7 +136,9 @@ OO_METHOD_ROUTINE(OBtime)
     after.cpu -= before.cpu;
     after.dio -= before.dio;
     after.pf -= before.pf;
-    if (counted)
+    if (counted) {
+        // zrperform is a catalog.
+        const fe::catalog::CatalogWriteScope writing;
         run_dral({{"append zrperform(stamp=", string_value("now")},
                   {", id=", integer_value(self->id)},
                   {", class=", integer_value(self->class_id)},
@@ -146,6 +149,7 @@ OO_METHOD_ROUTINE(OBtime)
                   {", pf=", integer_value(after.pf)},
                   {")"}},
                  Ending::no_rows);
+    }
     std::printf("real=%d, et=%d, cpu=%d, dio=%d, pf=%d\n", real, after.et, after.cpu, after.dio, after.pf);
     std::fflush(stdout);
     return result;

@@ -116,10 +116,11 @@ OO_CLASS *OOpclass(int32_t id)
     OO_OBJECT *record = OOp(id);
     if (!fe::objects::is_class(record))
         return nullptr;
-    if (!fe::objects::level_loaded(*record, O2.level)) {
-        // The Class level is fetched through class Class: the record
+    // A class object being made has no row to load its level from.
+    if (!fe::objects::level_loaded(*record, O2.level) && (record->flags & OO_ROW) != 0) {
+        // The Class level comes with the class's catalogs: the record
         // itself has no methods to answer before its level is there.
-        if (fe::objects::send_at(&O2, record, _fetch, OO_CLASS_CLASS) == 0)
+        if (fe::objects::call(Cfetch, record, {}) == 0)
             return nullptr;
         record = OOp(id);
         if (!fe::objects::is_class(record))

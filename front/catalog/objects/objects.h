@@ -56,6 +56,13 @@ int32_t find_method(int32_t class_id, const char *selector, bool class_message);
 // it cannot be had.
 OO_OBJECT *fully_loaded(OO_OBJECT *self);
 
+// The routine of a method: from the program's procedure table by the
+// method's id, else from the system's routines by its procedure name;
+// null when neither has it.
+OO_PROC resolve_procedure(int32_t method_id, const OO_METHOD &method);
+// The system's method routine of that name; null for none.
+OO_PROC procedure_named(const char *name);
+
 // Whether `class_id` is `ancestor` or one of its subclasses.
 bool kind_of(int32_t class_id, int32_t ancestor);
 

@@ -5,52 +5,12 @@
  * and four columns. Then "p" shows a pop-up message, "a" asks for a name
  * and shows the answer, "e" shows an error with a long text behind "h",
  * and "q" ends. Exits 1 when the forms cannot start. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
-
-/* The hooks formshow does not need answer plainly. */
-static int32_t range_check(void) { return 0; }
-static int32_t validate(FRAME *form, int32_t fieldno, int32_t table, int32_t column, int32_t row,
-                        int32_t *changed)
-{
-    (void)form, (void)fieldno, (void)table, (void)column, (void)row;
-    *changed = 0;
-    return 1;
-}
-static void dump_message(const char *format, ...) { (void)format; }
-static void dump_screen(void) {}
-static void invalidate_aggregate(FLDHEAD *column, int32_t mode) { (void)column, (void)mode; }
-static void process_aggregates(FRAME *form) { (void)form; }
-static void invalidate_all(FRAME *form, TABLEFLD *table) { (void)form, (void)table; }
-static int32_t goto_check(FRAME *form, FRS_EVCB *event)
-{
-    (void)form, (void)event;
-    return 1;
-}
-
-static FT_PROC procs[FT_PROC_COUNT];
-
-static void fill_hooks(void)
-{
-    procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
-    procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
-    procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;
-    procs[FT_PROC_GETERR] = (FT_PROC)ZRFDerror;
-    procs[FT_PROC_RNGCHK] = (FT_PROC)range_check;
-    procs[FT_PROC_VALFLD] = (FT_PROC)validate;
-    procs[FT_PROC_DMPMSG] = (FT_PROC)dump_message;
-    procs[FT_PROC_DMPCUR] = (FT_PROC)dump_screen;
-    procs[FT_PROC_FIELDVAL] = (FT_PROC)FDfieldval;
-    procs[FT_PROC_SQLEXEC] = (FT_PROC)ZRFDesiExecSqlImm;
-    procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)invalidate_aggregate;
-    procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)process_aggregates;
-    procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)invalidate_all;
-    procs[FT_PROC_GOTOCHK] = (FT_PROC)goto_check;
-}
+#include "forms_program.h"
 
 static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
 {
@@ -138,16 +98,8 @@ static FRAME *order_form(void)
 
 int main(void)
 {
-    static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    static FRS_EVCB event;
-    static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
-    static FRS_CB control = {&activation, &event, &global};
-    fill_hooks();
-    FEbegintag();
-    if (FTinit(procs, &control, NULL) != 0) {
-        fprintf(stderr, "formshow: the forms cannot start on this terminal\n");
+    if (forms_program_start("formshow") != 0)
         return 1;
-    }
     FRAME *form = order_form();
     if (form == NULL) {
         FTclose("formshow: the order form cannot be made");

@@ -46,12 +46,11 @@ TEST_F(FormsShown, FormWindowsHoldTwiceTheScreenAndShowItsFormPart)
     EXPECT_EQ(frmodewin->columns, 14);
 }
 
-TEST_F(FormsShown, ATerminalAskingForTheWorkstationCannotStartTheForms)
+TEST_F(FormsShown, ATerminalAskingForTheWorkstationCannotStartTheFormsWhenNoneAnswers)
 {
     use("zr-keys-qw");
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(start());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("workstation protocol (qw)"), std::string::npos);
+    EXPECT_NE(sent().find(std::string("\x02X010?*\x01\r")), std::string::npos);   // the hand-shake began
 }
 
 TEST_F(FormsShown, KeyFindIsOnUnlessTheVariableNamesItsWord)

@@ -55,6 +55,8 @@ public:
 
     int32_t get(int32_t) override
     {
+        if (script.empty() && peer != nullptr)
+            peer(nullptr, 0, peer_context);
         if (script.empty())
             return TE_END_OF_INPUT;
         const int32_t event = script.front();
@@ -74,6 +76,8 @@ public:
         flushes.push_back(static_cast<int32_t>(output.size()));
         script.insert(script.end(), answer.begin(), answer.end());
         answer.clear();
+        if (peer != nullptr)
+            peer(bytes.data(), static_cast<int32_t>(bytes.size()), peer_context);
     }
 
     void image(int32_t row, int32_t column, char **text, unsigned char **attributes,
@@ -107,6 +111,8 @@ public:
     std::string output;
     std::vector<int32_t> flushes;
     std::vector<Image> images;
+    TE_PEER_FOR_TEST peer = nullptr;
+    void *peer_context = nullptr;
 
 private:
     int32_t lines_;
@@ -150,6 +156,14 @@ extern "C" void TEscriptForTest(const int32_t *events, int32_t count)
         return;
     for (int32_t i = 0; i < count; ++i)
         fake->script.push_back(events[i]);
+}
+
+extern "C" void TEpeerForTest(TE_PEER_FOR_TEST peer, void *context)
+{
+    if (fake == nullptr)
+        return;
+    fake->peer = peer;
+    fake->peer_context = context;
 }
 
 extern "C" void TEanswerForTest(const int32_t *events, int32_t count)

@@ -42,7 +42,8 @@ constexpr auto catalog_names = std::to_array<std::string_view>({
     "zr_dict_modules", "zr_client_dep_mod", "zr_longremarks", "zr_locks", "zr_encodings", "zr_kzpobjects",
     "zr_kzpdependencies", "zr_kzpclasses", "zr_framevars", "zr_menuargs", "zr_vqtables", "zr_vqtabcols",
     "zr_vqjoins", "zr_procedures", "zr_dbevents", "zr_forms", "zr_fields", "zr_trim", "zr_encoded_forms",
-    "zr_joindefs", "zr_vzknames", "zr_reports", "zr_rcommands", "graphs", "gcommands",
+    "zr_joindefs", "zr_vzknames", "zr_reports", "zr_rcommands", "graphs", "gcommands", "zrphysical_tables",
+    "attribute",
 });
 
 struct Capability {
@@ -210,7 +211,7 @@ constexpr auto made_tables = std::to_array<MadeTable>({
     {"CREATE TABLE dbserver_database (profile TEXT NOT NULL, dba TEXT NOT NULL, created TEXT NOT NULL)",
      nullptr},
     {"CREATE TABLE dbserver_owners (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, owner TEXT NOT NULL, "
-     "created TEXT NOT NULL)",
+     "created TEXT NOT NULL, expire_date INTEGER NOT NULL DEFAULT 0)",
      nullptr},
     {"CREATE TABLE dbserver_extra_tables (" ZRTABLES_COLUMNS ")", "dbserver_extra_tables"},
 });
@@ -224,7 +225,8 @@ constexpr auto dictionary_rows = std::to_array<const char *>({
 });
 
 // The computed catalogs, which the session keeps as tables of its temp schema.
-constexpr auto computed_catalog_names = std::to_array<std::string_view>({"zrdbconstants", "zrtables", "zrcolumns"});
+constexpr auto computed_catalog_names = std::to_array<std::string_view>(
+    {"zrdbconstants", "zrtables", "zrcolumns", "zrphysical_tables", "attribute"});
 
 // Declared type names that zrcolumns gives under the name the datatype
 // facility knows them by; the length tells the width.
@@ -250,7 +252,25 @@ bool same_name(std::string_view a, std::string_view b)
 
 const char constants_declaration[] =
     "CREATE TABLE x (user_name char(32) NOT NULL, dba_name char(32) NOT NULL, system_owner char(32) NOT NULL)";
-const char tables_declaration[] = "CREATE TABLE x (" ZRTABLES_COLUMNS ")";
+const char tables_declaration[] =
+    "CREATE TABLE x (" ZRTABLES_COLUMNS ", table_subtype char(1) NOT NULL, table_stats char(1) NOT NULL, "
+    "table_indexes char(1) NOT NULL, is_readonly char(1) NOT NULL, num_rows integer NOT NULL, "
+    "storage_structure char(16) NOT NULL, is_compressed char(1) NOT NULL, duplicate_rows char(1) NOT NULL, "
+    "number_pages integer NOT NULL, overflow_pages integer NOT NULL, table_integrities char(1) NOT NULL, "
+    "table_permits char(1) NOT NULL, all_to_all char(1) NOT NULL, ret_to_all char(1) NOT NULL, "
+    "row_width integer NOT NULL, is_journalled char(1) NOT NULL, multi_locations char(1) NOT NULL, "
+    "view_base char(1) NOT NULL, location_name char(32) NOT NULL, expire_date integer NOT NULL, "
+    "key_is_compressed char(1) NOT NULL, table_pagesize integer NOT NULL, table_relversion integer NOT NULL, "
+    "table_reltotwid integer NOT NULL, table_reltcpri integer NOT NULL)";
+const char physical_tables_declaration[] =
+    "CREATE TABLE x (table_name char(32) NOT NULL, table_owner char(32) NOT NULL, table_stats char(1) NOT NULL, "
+    "table_indexes char(1) NOT NULL, is_readonly char(1) NOT NULL, num_rows integer NOT NULL, "
+    "storage_structure char(16) NOT NULL, is_compressed char(1) NOT NULL, duplicate_rows char(1) NOT NULL, "
+    "unique_rule char(1) NOT NULL, number_pages integer NOT NULL, overflow_pages integer NOT NULL, "
+    "row_width integer NOT NULL, key_is_compressed char(1) NOT NULL)";
+const char attribute_declaration[] =
+    "CREATE TABLE x (attid integer NOT NULL, attrelid char(32) NOT NULL, attname char(32) NOT NULL, "
+    "attfrmt integer NOT NULL, attfrml integer NOT NULL, attowner char(32) NOT NULL)";
 const char columns_declaration[] =
     "CREATE TABLE x (table_name char(32) NOT NULL, table_owner char(32) NOT NULL, column_name char(32) NOT NULL, "
     "column_datatype char(32) NOT NULL, column_length integer NOT NULL, column_scale integer NOT NULL, "

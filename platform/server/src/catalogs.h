@@ -49,7 +49,7 @@ struct AssociationFacts {
 // Whether the table name (case-blind) is a catalog, owned by "$tamris".
 bool is_catalog(std::string_view name);
 // Whether the computed catalog `name` (case-blind) is one the session
-// keeps: zrdbconstants, zrtables or zrcolumns.
+// keeps: zrdbconstants, zrtables, zrcolumns, zrphysical_tables or attribute.
 bool is_computed_catalog(std::string_view name);
 // Whether two names are the same but for the case of their letters.
 bool same_name(std::string_view a, std::string_view b);
@@ -88,6 +88,12 @@ bool read_catalog_facts(sqlite3 *handle, std::optional<CatalogFacts> &facts, std
 extern const char constants_declaration[];
 extern const char tables_declaration[];
 extern const char columns_declaration[];
+// zrphysical_tables, the physical columns of zrtables, and attribute, every
+// column of every table and view in zrtables: its number from 1, table,
+// name, datatype (30 integers, 31 floats, 20 char, 37 varchar, the
+// facility's id for the others), bytes and owner.
+extern const char physical_tables_declaration[];
+extern const char attribute_declaration[];
 
 // What zrcolumns shows of a column of a declared type: the name of its
 // datatype as the datatype facility knows it ("integer" for integer1,

@@ -4,6 +4,7 @@
 // statement creates or alters; their checks go in inside a savepoint, so a
 // refused column type undoes that statement alone.
 #include "database.h"
+#include "aggregate_types.h"
 
 #include <dbserver/dbserver.h>
 
@@ -180,6 +181,8 @@ std::vector<ColumnSource> sources_of(sqlite3 *handle, sqlite3_stmt *statement)
         ColumnSource &source = sources[i];
         source.name = text(sqlite3_column_name(statement, column));
         source.declared = text(sqlite3_column_decltype(statement, column));
+        if (source.declared.empty())
+            source.declared = extreme_declared_type(handle, statement, column);
         const char *schema = sqlite3_column_database_name(statement, column);
         const char *table = sqlite3_column_table_name(statement, column);
         const char *origin = sqlite3_column_origin_name(statement, column);

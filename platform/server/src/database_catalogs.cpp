@@ -16,10 +16,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cells.h"
 #include "computed_tables.h"
 #include "errors.h"
 #include "owner_names.h"
 #include "prepared.h"
+#include "restoring.h"
 
 namespace dbserver {
 
@@ -31,22 +33,6 @@ std::string lower(std::string_view text)
     for (char &c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-Cell text_cell(std::string_view text)
-{
-    Cell cell;
-    cell.kind = Cell::Kind::text;
-    cell.bytes.assign(text);
-    return cell;
-}
-
-Cell integer_cell(int64_t value)
-{
-    Cell cell;
-    cell.kind = Cell::Kind::integer;
-    cell.integer = value;
-    return cell;
 }
 
 // A text of SQLite's as a view; empty for a NULL.
@@ -71,22 +57,6 @@ std::string padded_name(std::string_view name)
     padded.resize(32, ' ');
     return padded;
 }
-
-// Gives a slot a value for a scope and puts the one before back: marks the
-// server's own statements, which a computed catalog runs while a client's
-// statement steps.
-template <class T>
-class Restoring {
-public:
-    Restoring(T &slot, T value) : slot_(slot), before_(slot) { slot_ = value; }
-    ~Restoring() { slot_ = before_; }
-    Restoring(const Restoring &) = delete;
-    Restoring &operator=(const Restoring &) = delete;
-
-private:
-    T &slot_;
-    const T before_;
-};
 
 bool in_database(const char *schema)
 {
@@ -148,6 +118,10 @@ bool Database::start_catalogs(const Creation *creation, std::string &why)
                       [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return tables_rows(rows, text); }});
     tables.push_back({"zrcolumns", columns_declaration,
                       [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return columns_rows(rows, text); }});
+    tables.push_back({"zrphysical_tables", physical_tables_declaration,
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return physical_rows(rows, text); }});
+    tables.push_back({"attribute", attribute_declaration,
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return attribute_rows(rows, text); }});
     return create_computed_tables(handle_, std::move(tables), why);
 }
 
@@ -213,7 +187,7 @@ bool Database::catalog_tables(std::vector<CatalogTable> &tables, std::string &wh
         return false;
     }
     // The computed catalogs are no objects of the file: views of the system.
-    for (const char *computed : {"zrdbconstants", "zrtables", "zrcolumns"})
+    for (const char *computed : {"zrdbconstants", "zrtables", "zrcolumns", "zrphysical_tables", "attribute"})
         tables.push_back({{computed, std::string(system_owner), catalogs_->created, catalogs_->created, "V", "ZR6.0",
                            "S", "D"},
                           "temp"});
@@ -229,6 +203,8 @@ bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &wh
         std::vector<Cell> row;
         for (const std::string &text : table.texts)
             row.push_back(text_cell(text));
+        if (!table_details(table, row, why))
+            return false;
         rows.push_back(std::move(row));
     }
     return true;

@@ -4,6 +4,7 @@
 // own. Values reach the facility as the descriptors it takes: stored forms
 // as their bytes, any other text as a char value.
 #include "datatypes.h"
+#include "date_functions.h"
 
 #include <sqlite3.h>
 
@@ -667,7 +668,8 @@ bool Datatypes::install(sqlite3 *handle)
            sqlite3_create_collation_v2(handle, c_collation, SQLITE_UTF8, this, compare_c, nullptr) ==
                SQLITE_OK &&
            sqlite3_create_collation_v2(handle, text_collation, SQLITE_UTF8, this, compare_text,
-                                       nullptr) == SQLITE_OK;
+                                       nullptr) == SQLITE_OK &&
+           install_date_functions(handle, *this);
 }
 
 bool Datatypes::store(const ColumnType &type, std::string_view text, std::string &stored,

@@ -31,6 +31,7 @@ constexpr auto local_errors = std::to_array<LocalError>({
     {DBS_ERR_ROWS_NOT_ALLOWED, "07005"},
     {DBS_ERR_CURSOR_STATE, "24000"},
     {DBS_ERR_UNKNOWN_OBJECT, "42500"},
+    {DBS_ERR_NO_RANGE_TABLE, "42500"},
     {DBS_ERR_NOT_ALLOWED, "42501"},
     {DBS_ERR_CATALOG_WRITE, "42501"},
     {DBS_ERR_VALUE, "22000"},

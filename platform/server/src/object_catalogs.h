@@ -1,7 +1,9 @@
 // The catalogs of the front end's object system, made with every database
 // and owned by "$tamris": zr_id (the highest object id reserved, 10000 at
-// first), and the class catalogs zrclass, zrreference, zrmethod and
-// zrcollection, made empty.
+// first), the class catalogs zrclass, zrreference, zrmethod and
+// zrcollection, the kind-of catalog zrakindof, the status catalogs
+// _zrcurstat and _zrhiststat, the method timings zrperform and the column
+// sequences zr_sequence_values, made empty.
 #ifndef DBSERVER_OBJECT_CATALOGS_H
 #define DBSERVER_OBJECT_CATALOGS_H
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "copy_statement.h"
+#include "dral.h"
 #include "errors.h"
 #include "events.h"
 #include "query.h"
@@ -23,6 +24,7 @@ namespace dbserver {
 
 namespace {
 
+constexpr int32_t dral_language = 1;
 constexpr int32_t sql_language = 2;
 // How long an idle session registered for events waits before it looks
 // for raised ones.
@@ -302,6 +304,10 @@ void Session::query()
     if (!decoded_well(decoded, GCA_QUERY, why))
         return;
     connection_.note([&] { return "< GCA_QUERY " + describe_query(data); });
+    if (data.language == dral_language) {
+        dral_query(data);
+        return;
+    }
     if (!in_sql(data) || open_cursor(data) || update_current(data, data.modifier))
         return;
     Statement statement;
@@ -310,6 +316,8 @@ void Session::query()
         answer({error});
         return;
     }
+    if (Statement dates; translate_date_select(statement, dates))
+        statement = std::move(dates);
     if (is_test_hook(statement.text)) {
         test_hook(statement.text);
         return;

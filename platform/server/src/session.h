@@ -7,6 +7,8 @@
 #define DBSERVER_SESSION_H
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,9 @@ private:
     bool decoded_well(Decoded decoded, int32_t type, const std::string &why);
     // Whether a query message is in SQL; if not, it is answered with an error.
     bool in_sql(const QueryData &data);
+    // Runs a query message in DRAL (session_dral.cpp): a range declaration
+    // kept, or the statement translated into SQL and run as SQL is.
+    void dral_query(const QueryData &data);
     // Runs a statement of a GCA_QUERY or GCA_INVOKE with its query
     // modifier and answers it; its rows go as a row description and rows
     // before the response. `kept` holds a repeat query's SQLite statement.
@@ -168,6 +173,9 @@ private:
     bool joined_ = false;         // to the event registry
     bool copying_ = false;      // rows go out as GCA_CDATA, described by the copy map
     bool copy_opened_ = false;  // the COPY FROM opened the transaction it stores in
+    // DRAL: the range variables declared, and when the association began.
+    std::map<std::string, std::string> ranges_;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace dbserver

@@ -379,7 +379,7 @@ TEST_F(CatalogsTest, ColumnsShowTheirTypesNullsKeysAndDefaults)
                    "order by column_sequence"),
               (Rows{{"id", "integer", "4"}, {"name", "varchar", "20"}}));
     EXPECT_EQ(rows("select count(*) from zrcolumns where table_name = 'zrtables' and table_owner = '$tamris'"),
-              (Rows{{"8"}}));
+              (Rows{{"33"}}));
     EXPECT_EQ(rows("select count(*) from zrcolumns where table_owner = 'ann'"), (Rows{{"0"}}));
 
     // The catalog follows the table as it changes.

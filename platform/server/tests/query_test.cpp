@@ -313,9 +313,10 @@ TEST_F(QueryTest, VacuumIntoAnotherFileIsRefused)
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(QueryTest, OnlyTheSqlLanguageIsTaken)
+TEST_F(QueryTest, OnlySqlAndDralAreTaken)
 {
-    ASSERT_EQ(client_.send(raw::QUERY, raw::query_body({raw::query_text("retrieve (x = 1)")}, 1)), 0);
+    constexpr int32_t other_language = 3;
+    ASSERT_EQ(client_.send(raw::QUERY, raw::query_body({raw::query_text("retrieve (x = 1)")}, other_language)), 0);
     const raw::Answer answer = client_.read_answer();
     ASSERT_EQ(answer.errors.size(), 1u);
     EXPECT_EQ(answer.errors[0].local, DBS_ERR_NOT_SUPPORTED);

@@ -73,10 +73,11 @@ public:
     // Closes the master side: the child's terminal hangs up.
     void hangUp();
 
-private:
-    // Reads what is there within `milliseconds`: false once the terminal
-    // has closed.
+    // Reads what is there within `milliseconds` into shown(): false once
+    // the terminal has closed.
     bool readSome(int milliseconds);
+
+private:
 
     pid_t child_ = -1;   // the session leader
     pid_t body_ = -1;    // the body's process: the leader, or its job

@@ -164,6 +164,12 @@ void TEscriptForTest(const int32_t *events, int32_t count);
  * not given yet. */
 void TEanswerForTest(const int32_t *events, int32_t count);
 
+/* A program on the other end of the fake terminal's line: called with the
+ * bytes of each send, and with (null, 0) when TEget finds no input left;
+ * it answers with TEscriptForTest. Null detaches it. */
+typedef void (*TE_PEER_FOR_TEST)(const char *bytes, int32_t count, void *context);
+void TEpeerForTest(TE_PEER_FOR_TEST peer, void *context);
+
 /* The bytes the fake terminal was sent, in order, into buffer[0 .. room -
  * 1]; returns how many there are in all. */
 int32_t TEoutputForTest(char *buffer, int32_t room);

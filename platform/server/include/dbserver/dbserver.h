@@ -27,6 +27,8 @@
                                            change without a current row of an updatable
                                            cursor of that table */
 #define DBS_ERR_UNKNOWN_OBJECT   2753   /* "42500" unknown table or column */
+#define DBS_ERR_NO_RANGE_TABLE   2117   /* "42500" a DRAL range over a table that does not
+                                           exist */
 #define DBS_ERR_VALUE            4400   /* "22000" a value or type error, also a value that
                                            does not fit its column when stored or sent */
 #define DBS_ERR_UNIQUE           4500   /* "23505" unique or primary-key violation */
@@ -108,6 +110,10 @@
 #define DBS_MAX_STATEMENT_NAME   32         /* characters of a prepared statement's name:
                                                letters, digits or underscores from a letter */
 #define DBS_MAX_SAVEPOINT_NAME   32         /* characters of a savepoint's name */
+#define DBS_MAX_DRAL_TEXT        65536      /* characters of one DRAL statement; a longer one
+                                               is refused (DBS_ERR_SYNTAX) */
+#define DBS_MAX_DRAL_DEPTH       200        /* nesting of one DRAL expression; deeper is
+                                               refused (DBS_ERR_SYNTAX) */
 #define DBS_MAX_TABLE_NAME       32         /* characters of the name of a table, view or
                                                index a client creates where there are
                                                catalogs (DBS_ERR_SYNTAX) */

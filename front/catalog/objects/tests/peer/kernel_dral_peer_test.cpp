@@ -157,7 +157,11 @@ TEST_F(KernelDral, ATimedMessageLogsAndPrintsTheCountersItUsed)
     testpeer::Script script;
     retrieved(script, {"et1", "cpu1", "dio1", "pf1"}, {10, 100, 5, 1});
     retrieved(script, {"et2", "cpu2", "dio2", "pf2"}, {13, 160, 9, 4});
-    answered(script);
+    // The timing row goes to its catalog under the catalog-write privilege.
+    for (const uint32_t type : {GCA_MD_ASSOC, GCA_QUERY, GCA_MD_ASSOC}) {
+        script.push_back(Step::expect(type));
+        script.push_back(Step::send(GCA_RESPONSE, golden::response(0, 0)));
+    }
     start(script);
     testing::internal::CaptureStdout();
     EXPECT_EQ(send(1601, zrOOtime, word("class")), OO_CLASS_CLASS);

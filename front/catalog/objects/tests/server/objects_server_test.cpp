@@ -298,7 +298,7 @@ TEST_F(ObjectServer, AnObjectThatIsNotPersistentIsNeverWritten)
     EXPECT_TRUE(messages_since(before).empty());
 }
 
-TEST_F(ObjectServer, AClassKnownOnlyFromItsRowsLoadsItsClassLevelAndItsObjectsAnswerObjectsMethods)
+TEST_F(ObjectServer, AClassKnownOnlyFromItsRowsLoadsItsCatalogsAndItsObjectsAnswerObjectsMethods)
 {
     ASSERT_TRUE(seed_object(2001, OO_CLASS_CLASS, "gadget", "dba") && seed_object(20020, 2001, "widget") &&
                 seed("insert into zrclass values (2001, 'gadgets', 'id', 1, 1, 0, 0, 44)"));
@@ -306,19 +306,24 @@ TEST_F(ObjectServer, AClassKnownOnlyFromItsRowsLoadsItsClassLevelAndItsObjectsAn
     const std::size_t before = sent().size();
     OO_CLASS *gadget = OOpclass(2001);
     ASSERT_NE(gadget, nullptr) << (errors_shown.empty() ? "" : errors_shown.back());
-    EXPECT_EQ(sent_since(before),
+    const Sent loaded = sent_since(before);
+    ASSERT_GE(loaded.size(), 3u);
+    EXPECT_EQ(Sent(loaded.begin(), loaded.begin() + 3),
               (Sent{"GCA_DEFINE", "GCA_INVOKE",
-                    "SELECT \\\"table\\\", surrogate, super, level, keepstatus, hasarray, memsize FROM zrclass WHERE id = 2001"}));
+                    "SELECT \\\"table\\\", surrogate, super, level, keepstatus, hasarray, memsize FROM zrclass WHERE id = 2001"}))
+        << "the zr_objects row and the Class level, then the class's catalogs";
     EXPECT_STREQ(gadget->table, "gadgets");
     EXPECT_STREQ(gadget->surrogate, "id");
     EXPECT_EQ(gadget->super, OO_OBJECT_CLASS);
     EXPECT_EQ(gadget->level, 1);
     EXPECT_EQ(gadget->memsize, 44);
-    for (const int32_t collection : {gadget->subClasses, gadget->instances, gadget->masterRefs, gadget->detailRefs,
-                                     gadget->methods, gadget->attributes})
-        EXPECT_EQ(collection, -1);
+    EXPECT_EQ(gadget->subClasses, -1);
+    EXPECT_EQ(gadget->instances, -1);
+    for (const int32_t collection : {gadget->masterRefs, gadget->detailRefs, gadget->methods, gadget->attributes})
+        EXPECT_EQ(collection, 0) << "a class without methods, references or attributes";
+    const std::size_t fetched = sent().size();
     EXPECT_EQ(OOpclass(2001), gadget);
-    EXPECT_EQ(sent_since(before).size(), 3u);
+    EXPECT_EQ(sent().size(), fetched);
     EXPECT_STREQ(reinterpret_cast<const char *>(send(20020, _name)), "widget");
     EXPECT_STREQ(reinterpret_cast<const char *>(send(2001, _name)), "gadget");
     EXPECT_EQ(send(20020, _fetchAll), 20020);

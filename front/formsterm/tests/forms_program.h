@@ -1,0 +1,65 @@
+/* What the demonstration programs of the forms terminal layer share: the
+ * hook table a forms program hands to the layer (the form layer's routines
+ * where there are some, plain answers for the rest), the forms control
+ * block the forms statements start with, and the start of the layer with
+ * them. Public headers only. */
+#ifndef FRONT_FORMSTERM_TESTS_FORMS_PROGRAM_H
+#define FRONT_FORMSTERM_TESTS_FORMS_PROGRAM_H
+
+#include <stdio.h>
+
+#include "fe_formsterm.h"
+#include "fe_memory.h"
+
+static int32_t forms_program_range_check(void) { return 0; }
+static int32_t forms_program_validate(FRAME *form, int32_t fieldno, int32_t table, int32_t column,
+                                      int32_t row, int32_t *changed)
+{
+    (void)form, (void)fieldno, (void)table, (void)column, (void)row;
+    *changed = 0;
+    return 1;
+}
+static void forms_program_dump_message(const char *format, ...) { (void)format; }
+static void forms_program_dump_screen(void) {}
+static void forms_program_invalidate_aggregate(FLDHEAD *column, int32_t mode) { (void)column, (void)mode; }
+static void forms_program_process_aggregates(FRAME *form) { (void)form; }
+static void forms_program_invalidate_all(FRAME *form, TABLEFLD *table) { (void)form, (void)table; }
+static int32_t forms_program_goto_check(FRAME *form, FRS_EVCB *event)
+{
+    (void)form, (void)event;
+    return 1;
+}
+
+/* Starts the forms terminal layer as a forms program does, under a memory
+ * tag of its own: 0, or 1 (with a line on standard error naming
+ * `program`) when it cannot start on this terminal. */
+static int forms_program_start(const char *program)
+{
+    static FT_PROC procs[FT_PROC_COUNT];
+    static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    static FRS_EVCB event;
+    static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
+    static FRS_CB control = {&activation, &event, &global};
+    procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
+    procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
+    procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;
+    procs[FT_PROC_GETERR] = (FT_PROC)ZRFDerror;
+    procs[FT_PROC_RNGCHK] = (FT_PROC)forms_program_range_check;
+    procs[FT_PROC_VALFLD] = (FT_PROC)forms_program_validate;
+    procs[FT_PROC_DMPMSG] = (FT_PROC)forms_program_dump_message;
+    procs[FT_PROC_DMPCUR] = (FT_PROC)forms_program_dump_screen;
+    procs[FT_PROC_FIELDVAL] = (FT_PROC)FDfieldval;
+    procs[FT_PROC_SQLEXEC] = (FT_PROC)ZRFDesiExecSqlImm;
+    procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)forms_program_invalidate_aggregate;
+    procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)forms_program_process_aggregates;
+    procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)forms_program_invalidate_all;
+    procs[FT_PROC_GOTOCHK] = (FT_PROC)forms_program_goto_check;
+    FEbegintag();
+    if (FTinit(procs, &control, NULL) != 0) {
+        fprintf(stderr, "%s: the forms cannot start on this terminal\n", program);
+        return 1;
+    }
+    return 0;
+}
+
+#endif
