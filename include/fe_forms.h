@@ -1121,12 +1121,13 @@ void ZRFVdnDumpNode(DRVNODE *node);
 
 /* ------------------------------------------------------------------ */
 /* Routines of the form layer and of the terminal layer that it calls. */
-/* Until the display code exists FTfldupd, FTsetda, FTmarkfield and    */
+/* Until the display code exists FTsetda, FTmarkfield and             */
 /* FDredisp show nothing; until validation exists FDgetdata and        */
 /* FDnodata accept every value and ZRFDsdvSetDeriveVal derives         */
 /* nothing; FDcvto60 converts no older frame.                          */
 
-/* Redisplays a field or cell from its value: 0 done. */
+/* Redisplays a field or cell from its value: the workstation's result,
+ * 0 when there is none. */
 int32_t FTfldupd(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
                  int32_t row);
 /* Applies display attributes to a field or cell on the screen. */

@@ -14,6 +14,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "fe_fieldedit.h"
 #include "fe_forms.h"
 #include "fe_keys.h"
 #include "fe_window.h"
@@ -331,8 +332,6 @@ void FTtfvis(FRAME *form, int32_t fieldno, int32_t list);
  * first pass. */
 int32_t FTcurdisp(void);
 
-/* The update options of a pop-up's fields reset when it is taken off. */
-void ZRFTrfuoResetFldUpdOpt(FRAME *form);
 
 /* ---- Placing pop-up forms ---- */
 

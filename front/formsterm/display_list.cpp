@@ -159,8 +159,8 @@ void ZRFTpdlPopDispList(DISPLIST *node)
     FRAME *form = node->form;
     form->frmflags &= ~FD_FRM_REDISPLAY;
     if (is_popup(node)) {
-        ZRFTrfuoResetFldUpdOpt(form);
         TDWINDOW *window = node->window;
+        ZRFTrfuoResetFldUpdOpt(window);
         if (window->parent != nullptr) {
             // The window inside the border shares its parent's cells.
             TDWINDOW *border = window->parent;

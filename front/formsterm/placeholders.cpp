@@ -7,17 +7,6 @@
 
 extern "C" {
 
-// Until the field editing: a field's value is not drawn.
-int32_t FTfldupd(FRAME *frame, int32_t fieldno, int32_t list, int32_t table, int32_t column,
-                 int32_t row)
-{
-    note_placeholder_call("FTfldupd", frame, fieldno, list, table, column, row);
-    return 0;
-}
-
-// Until the field editing: the fields keep their update options.
-void ZRFTrfuoResetFldUpdOpt(FRAME *frame) { note_placeholder_call("ZRFTrfuoResetFldUpdOpt", frame); }
-
 // Until the display loop: no display mode is in force.
 int32_t FTcurdisp(void)
 {
@@ -43,5 +32,18 @@ int32_t FTinring(void)
 void FTshell(void) { note_placeholder_call("FTshell"); }
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
+
+// Until the system editor: the field's text stays as it is.
+void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *)
+{
+    note_placeholder_call("FTvi", form, fieldno);
+}
+
+// Until range checks: every range text passes.
+int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *, TDWINDOW *)
+{
+    note_placeholder_call("FTrngcval", form, fieldno);
+    return 1;
+}
 
 }  // extern "C"

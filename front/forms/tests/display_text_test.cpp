@@ -51,7 +51,7 @@ TEST_F(DisplayText, ValuesAreShownUnderTheirFormatsWithoutTrailingBlanks)
         EXPECT_EQ(FDputdata(frame_, 0, 1, 0, 0, 0), 1);
         EXPECT_EQ(shown(&simple(field)->flval), c.shown);
         EXPECT_EQ(codes_shown(), std::vector<std::string>{});
-        EXPECT_EQ(placeholder_calls(), "FTfldupd(shown, 0, 1, 0, 0, 0)\n");
+        EXPECT_EQ(placeholder_calls(), "");
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(DisplayText, NamedFieldsAndCellsByNameAndRow)
     EXPECT_EQ(FDdispupd(frame_, "lines", "qty", 4), 1);
     EXPECT_EQ(table(lines)->tflastrow, 4);
     EXPECT_EQ(shown(cell(lines, 4, 0)), "  42");
-    EXPECT_EQ(placeholder_calls(), "FTfldupd(named, 1, 1, 1, 0, 4)\n");
+    EXPECT_EQ(placeholder_calls(), "");
     EXPECT_EQ(FDdispupd(frame_, "lines", "qty", 2), 1);
     EXPECT_EQ(table(lines)->tflastrow, 4);
     // The hook of the terminal layer formats the same way.
@@ -131,7 +131,7 @@ TEST_F(DisplayText, ClearingEmptiesTheTextAndKeepsTheValue)
     EXPECT_EQ(shown(&field->flval), "");
     EXPECT_EQ(field->flhdr.fldflags & FD_STATE_BITS, FD_WAITING);
     EXPECT_EQ(std::string(static_cast<char *>(field->flval.fldata->db_data), 8), "robert  ");
-    EXPECT_EQ(placeholder_calls(), "FTfldupd(shown, 0, 1, 0, 0, 0)\n");
+    EXPECT_EQ(placeholder_calls(), "");
     // Setting the value empty.
     EXPECT_EQ(FDdat(&field->flhdr, &field->fltype, &field->flval), 1);
     EXPECT_EQ(std::string(static_cast<char *>(field->flval.fldata->db_data), 8), "        ");
@@ -149,7 +149,7 @@ TEST_F(DisplayText, ClearingACellUsesItsOwnFlagWord)
     EXPECT_EQ(shown(cell(lines, 1, 0)), "");
     EXPECT_EQ(cell_flags(lines, 1, 0), FD_WAITING | FD_CELL_SET2_REVERSE);
     EXPECT_EQ(table(lines)->tfhdr.fldflags & FD_STATE_BITS, 0);
-    EXPECT_EQ(placeholder_calls(), "FTfldupd(cells, 0, 1, 1, 0, 1)\n");
+    EXPECT_EQ(placeholder_calls(), "");
 }
 
 TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
@@ -177,7 +177,7 @@ TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
     FDfldclr(frame_, 1, 0);
     EXPECT_EQ(shown(&simple(price)->flval), "");
     EXPECT_EQ(placeholder_calls(),
-              "FTfldupd(derive, 0, 1, 0, 0, 0)\nZRFDsdvSetDeriveVal(derive, price, -1)\n");
+              "ZRFDsdvSetDeriveVal(derive, price, -1)\n");
 
     show(&simple(price)->flval, "9");
     frame_->frcurfld = 2;
@@ -191,9 +191,7 @@ TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
     EXPECT_EQ(shown(cell(lines, 1, 0)), "");
     EXPECT_EQ(shown(&simple(note)->flval), "");
     EXPECT_EQ(placeholder_calls(),
-              "FTfldupd(derive, 0, 1, 0, 0, 0)\nZRFDsdvSetDeriveVal(derive, price, -1)\n"
-              "FTfldupd(derive, 2, 1, 1, 0, 0)\nFTfldupd(derive, 2, 1, 1, 0, 1)\n"
-              "FTfldupd(derive, 0, 0, 0, 0, 0)\n");
+              "ZRFDsdvSetDeriveVal(derive, price, -1)\n");
 }
 
 }  // namespace

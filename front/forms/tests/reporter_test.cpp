@@ -115,7 +115,7 @@ TEST_F(FormatChanges, ASmallerFormatShrinksTheFieldAndTheFirstComesBackFromTheLi
     EXPECT_EQ(shown(&field->flval), "abcdefghij");
     // The value was taken in with the old format and shown with the new.
     EXPECT_EQ(placeholder_calls(),
-              "FDgetdata(formats, 0, 1, 0, 0, 0)\nFTfldupd(formats, 0, 1, 0, 0, 0)\n");
+              "FDgetdata(formats, 0, 1, 0, 0, 0)\n");
     ASSERT_NE(field->fltype.flfmtlist, nullptr);
     EXPECT_EQ(field->fltype.flfmtlist->fl_columns, 20);
     EXPECT_STREQ(field->fltype.flfmtlist->fl_first->fe_fmtstr, "c20");
@@ -172,8 +172,7 @@ TEST_F(FormatChanges, AColumnChangesOverEveryUsedRowAndKeepsItsSize)
     EXPECT_STREQ(tf->tfflds[0]->fltype.flfmtstr, "-i4");
     EXPECT_EQ(tf->tfflds[0]->flhdr.flmaxx, 6);
     EXPECT_EQ(placeholder_calls(),
-              "FDgetdata(formats, 1, 1, 1, 0, 0)\nFDgetdata(formats, 1, 1, 1, 0, 1)\n"
-              "FTfldupd(formats, 1, 1, 1, 0, 0)\nFTfldupd(formats, 1, 1, 1, 0, 1)\n");
+              "FDgetdata(formats, 1, 1, 1, 0, 0)\nFDgetdata(formats, 1, 1, 1, 0, 1)\n");
     EXPECT_EQ(tf->tfcurrow, 1);
 }
 

@@ -30,6 +30,10 @@ static int32_t forms_program_goto_check(FRAME *form, FRS_EVCB *event)
     return 1;
 }
 
+/* The event record of the forms control block the programs start with;
+ * the programs pass it to the routines that report into one. */
+static FRS_EVCB forms_program_event;
+
 /* Starts the forms terminal layer as a forms program does, under a memory
  * tag of its own: 0, or 1 (with a line on standard error naming
  * `program`) when it cannot start on this terminal. */
@@ -37,9 +41,8 @@ static int forms_program_start(const char *program)
 {
     static FT_PROC procs[FT_PROC_COUNT];
     static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    static FRS_EVCB event;
     static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
-    static FRS_CB control = {&activation, &event, &global};
+    static FRS_CB control = {&activation, &forms_program_event, &global};
     procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
     procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
     procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;
@@ -60,6 +63,24 @@ static int forms_program_start(const char *program)
         return 1;
     }
     return 0;
+}
+
+/* Starts the layer and shows `form` (made by `make`) with `message` on the
+ * message line: the form, or null after a message naming `program` (the
+ * layer closed again when it had started). */
+static FRAME *forms_program_show(const char *program, FRAME *(*make)(void), const char *message)
+{
+    if (forms_program_start(program) != 0)
+        return NULL;
+    FRAME *form = make();
+    if (form == NULL) {
+        FTclose("the form cannot be made");
+        return NULL;
+    }
+    FTsyncdisp(form, 1);
+    FTredraw(form, 0, -1, 0);
+    FTmessage("%s", 0, 0, message);
+    return form;
 }
 
 #endif

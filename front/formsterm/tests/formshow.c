@@ -98,16 +98,8 @@ static FRAME *order_form(void)
 
 int main(void)
 {
-    if (forms_program_start("formshow") != 0)
+    if (forms_program_show("formshow", order_form, "p pop-up, a ask, e error, q quit") == NULL)
         return 1;
-    FRAME *form = order_form();
-    if (form == NULL) {
-        FTclose("formshow: the order form cannot be made");
-        return 1;
-    }
-    FTsyncdisp(form, 1);
-    FTredraw(form, 0, -1, 0);
-    FTmessage("%s", 0, 0, "p pop-up, a ask, e error, q quit");
     for (;;) {
         KEYSTROKE *key = FTgetch();
         if (key == NULL || key->code != 0)
