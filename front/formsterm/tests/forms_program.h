@@ -68,7 +68,7 @@ static int forms_program_start(const char *program)
 /* Starts the layer and shows `form` (made by `make`) with `message` on the
  * message line: the form, or null after a message naming `program` (the
  * layer closed again when it had started). */
-static FRAME *forms_program_show(const char *program, FRAME *(*make)(void), const char *message)
+static inline FRAME *forms_program_show(const char *program, FRAME *(*make)(void), const char *message)
 {
     if (forms_program_start(program) != 0)
         return NULL;
