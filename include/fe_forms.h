@@ -17,12 +17,14 @@
 #define FE_FORMS_H
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include "adf.h"
 #include "adf_tables.h"
 #include "ade.h"
 #include "fe_formats.h"
 #include "fe_form_languages.h"
+#include "fe_images.h"
 #include "fe_memory.h"
 
 #include "zr_export.h"
@@ -1159,32 +1161,48 @@ void ZRFDfdeFldDataError(int32_t msgid, int32_t count, char *argument);
 FRAME *FDcvto60(FRAME *older);
 
 /* ------------------------------------------------------------------ */
-/* Structure images and frames built from the catalogs.               */
+/* Test dumps, record prints and the fatal-exception handler.          */
 
-#define DS_MODE_NEW_TEMPORARY 1     /* write a new temporary file */
-#define DS_FRAME_TEMPLATE     1003  /* the forms template table's frame */
-#define DS_FILE_NAME_SIZE     256
+/* Exceptions that end a forms program (FDhandler). */
+#define FD_EX_ACCESS_FAULT     0x10A67
+#define FD_EX_BUS_FAULT        0x10A03
+#define FD_EX_KILLED           0x10A04
+#define FD_EX_END_OF_INPUT     (-1)
+#define FD_EX_ARITHMETIC       0x10A66
+#define FD_EX_ARITHMETIC_OTHER 0x10A65
 
-/* The header of a structure image: how it is written, the temporary file
- * it went to and its size in bytes. */
-typedef struct DSDESC {
-    int32_t ds_mode;
-    char    ds_file[DS_FILE_NAME_SIZE];
-    int32_t ds_size;
-} DSDESC;
+#define E_FQ000E_FATAL_END     0x37000E   /* the program ends after a fatal exception */
+#define E_FQ000F_ACCESS_FAULT  0x37000F
+#define E_FQ0010_BUS_FAULT     0x370010
+#define E_FQ0011_KILLED        0x370011
+#define E_FQ0012_END_OF_INPUT  0x370012
+#define E_FQ0013_ARITHMETIC    0x370013
 
-/* Writes the structure image of `data` by `template_id` of `table`: 0, or
- * nonzero on failure. */
-int32_t DSstore(DSDESC *header, int32_t template_id, void *data, void *table);
-/* The frame of the form `name` (or form id `id`) built from its catalog
- * rows: null when none could be built, (FRAME *)-1 when its rows are bad. */
-FRAME *FDtxtcreate(const char *name, int32_t flags, int32_t id);
-/* Installs the form-print routine. */
-void FDfrprint(int32_t on);
-/* The bytes of compiled form in one catalog row. */
-int32_t ZRFDesEncodeSize(void);
-/* The forms template table. */
-void *ZRFDgfdGetFdDstab(void);
+/* The screen-dump file of the test tools and the test communication file
+ * of the forms statements' test set-up (libformsrtdata); null when none. */
+extern FILE *fddmpfile;
+extern FILE *ZRFDcommfile;
+
+/* Makes a non-null file the screen-dump file. */
+void FDdmpinit(FILE *file);
+/* The screen-dump file, also into *file. */
+FILE *FDvfrbfdmp(FILE **file);
+/* A printf message (formatted into at most 2,004 bytes) written as a
+ * newline, "%%", a blank and the text into each file that is open. */
+void FDdmpmsg(const char *format, ...) __attribute__((format(printf, 1, 2)));
+/* The screen image into each file that is open. */
+void FDdmpcur(void);
+/* A frame, a field entry (a table field: its address only) and a trim item
+ * printed member by member on the standard output. */
+void FDfrmdmp(FRAME *frame);
+void FDflddmp(FIELD *entry);
+void FDtrmdmp(TRIM *trim);
+/* An exception handler for the outermost frame of a forms program: for the
+ * fatal exceptions above the terminal is closed (or, with the forms not
+ * active, E_FQ000E printed), the exception's message printed, the database
+ * session ended and the process ended with status 1. Any other exception
+ * is passed on (EX_RESIGNAL). */
+int32_t FDhandler(struct EX_ARGS *exception);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -392,6 +392,13 @@ void ZRFTsuSaveUnder(TDWINDOW *box, TDWINDOW *save);
 
 /* The screen-dump file, set by FTdmpsp; null when none. */
 extern FILE *FTdumpfile;
+void FTdmpsp(FILE *file);
+
+/* A framed picture (TDdumpwin, the cursor marked with `mode`) of the
+ * screen image, or with a form, of that form built afresh in a window of
+ * its size (every field, invisible ones too, with `layout_only`); FTutilwin
+ * and FTcurwin are kept. Nothing when the window cannot be made. */
+void FTdumpscr(FRAME *form, FILE *file, int32_t mode, int32_t layout_only);
 
 /* Reads a line typed in `window` (null: the message line) after `prompt`:
  * mode 0 a menu response, 1 a prompt's answer; with echo 0 what is typed
@@ -434,6 +441,32 @@ extern void (*zrgtslimfunc)(int32_t limit);
 extern int32_t (*zrgteditfunc)(void *control);
 /* Calls the graphics control hook; without one, a fatal system error. */
 int32_t FTgtctl(int32_t a, int32_t b);
+
+/* ---- Widening forms for attribute bytes ---- */
+
+/* The grid laid over a form while it is widened. */
+struct STRETCH_GRID;
+
+/* Widens a form (once: FD_FRM_WIDENED) so that every field, title and
+ * text trim carrying attributes has a free column before and after it,
+ * box edges and table-field separators kept aligned; a form without
+ * fields and trim only gets the flag. An inconsistent form (overlapping
+ * features, a feature outside any area, data outside its column, a table
+ * field whose first column does not start at its edge) ends the process
+ * through FTpanic. */
+void ZRFTsffaStretchFormForAttrs(FRAME *form);
+/* Marks every feature of the form in the grid (marking nonzero), or
+ * moves the features by the shifts found. */
+void FTstrch(FRAME *form, struct STRETCH_GRID *grid, int32_t marking);
+
+/* The graph tool's query of the user's terminal (TERM_TAMRIS, else TERM):
+ * each names argument holds two-letter capability names one after
+ * another, and the matching element of its results receives the flag,
+ * the number or the decoded string (null when absent) of the entry; a null
+ * names or results argument skips that kind. 0, or 1 when no terminal
+ * type is set or it has no entry. */
+int32_t ZRFTgptGetPlotrunTcap(const char *flag_names, int32_t *flags, const char *number_names,
+                              int32_t *numbers, const char *string_names, char **strings);
 
 /* The driver's attribute byte of a field's display flags. */
 int32_t FTattrxlate(int32_t flags);

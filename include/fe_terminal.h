@@ -528,6 +528,129 @@ extern int32_t fenex_flag;   /* 1 while escape commands are sent */
  * and fenex_flag is 0. */
 void ZRTDfixvsve(char **vs, char **ve);
 
+/* ---- The forms editor's screen layer ----
+ * An outside forms editor edits a form on the form's screen image (frscr)
+ * and a third image (untwo), both windows of the form's size at the screen
+ * image's origin row. Running out of memory for a window is the fatal
+ * memory error naming the routine. */
+
+struct FRAME;
+struct TABLEFLD;
+
+extern int32_t VTgloby;        /* the editor's cursor in the edit window */
+extern int32_t VTglobx;
+extern int32_t ZRVTcbegy;      /* the screen image's view when the cursor loop last ended */
+extern int32_t ZRVTcbegx;
+extern TDWINDOW *unLast;       /* the last-state undo window */
+extern TDWINDOW *unImage;      /* the saved-image undo window */
+
+/* The form's two windows, every trim text written into the screen image:
+ * 1. ZRVTdfDelFrame deletes both and clears the pointer. */
+int32_t VTnewfrm(struct FRAME *frame);
+void ZRVTdfDelFrame(struct FRAME **frame);
+/* n more rows for the form's windows and the undo windows; n more columns
+ * (VTwide1 the screen image, VTwide2 the third image and undo windows). */
+void VTextend(struct FRAME *frame, int32_t n);
+void VTwider(struct FRAME *frame, int32_t n);
+void VTwide1(struct FRAME *frame, int32_t n);
+void VTwide2(struct FRAME *frame, int32_t n);
+/* Undo: new undo windows filled from the screen image; the screen image
+ * into the last state and back, into the saved image and back; the screen
+ * image and the last state exchanged. */
+void VTundoalloc(struct FRAME *frame);
+void VTundosave(struct FRAME *frame);
+void VTundores(struct FRAME *frame);
+void VTsvimage(struct FRAME *frame);
+void VTresimage(struct FRAME *frame);
+void VTswapimage(struct FRAME *frame);
+
+/* Drawing over the screen image. VTputstring writes a text in the
+ * attributes (TD_DISP_... flags); `special` marks it: "$" at both ends on
+ * a terminal without line drawing, else distinguished attributes.
+ * VTputvstr writes downwards; VTdelstring and VTdelvstr blank count cells
+ * rightwards and downwards; VTClearArea blanks a rectangle. */
+void VTxydraw(struct FRAME *frame, int32_t row, int32_t column);
+void VTputstring(struct FRAME *frame, int32_t row, int32_t column, const char *text,
+                 int32_t attributes, int32_t special);
+void VTputvstr(struct FRAME *frame, int32_t row, int32_t column, const char *text, int32_t attributes);
+void VTdelstring(struct FRAME *frame, int32_t row, int32_t column, int32_t count);
+void VTdelvstr(struct FRAME *frame, int32_t row, int32_t column, int32_t count);
+void VTClearArea(struct FRAME *frame, int32_t row, int32_t column, int32_t rows, int32_t columns);
+void VTerase(struct FRAME *frame);
+/* A box of '|', '-' and '+'; special: distinguished corners, or '$' where
+ * the terminal lacks reverse or blink. */
+void VTdispbox(struct FRAME *frame, int32_t row, int32_t column, int32_t rows, int32_t columns,
+               int32_t attributes, int32_t special, int32_t cut, int32_t ignored);
+/* The attributes with reverse inverted and blink set. */
+int32_t VTdistinguish(int32_t attributes);
+/* The four corners shown as "$" for a second, with the bell before and after. */
+void VThilite(struct FRAME *frame, int32_t top, int32_t left, int32_t bottom, int32_t right);
+void VTflashplus(struct FRAME *frame, int32_t row, int32_t column, int32_t on);
+/* A table field drawn into the screen image, its corners distinguished
+ * when asked. */
+void VTdisptf(struct FRAME *frame, struct TABLEFLD *table, int32_t corners);
+
+/* The preview of a form in a full-height window of the preview frame:
+ * 1, or 0 when the window cannot be made. */
+int32_t VTFormPreview(struct FRAME *preview, struct FRAME *form);
+void VTUpdPreview(struct FRAME *preview, int32_t corners);
+void VTCornerHilite(TDWINDOW *window, int32_t row, int32_t column, int32_t rows, int32_t columns,
+                    int32_t ignored);
+void VTKillPreview(struct FRAME *preview);
+
+/* The editor's layout under the forms of a display rebuild: on (with
+ * `full`, a copy of the screen image) or off. ZRVTgl gives its window. */
+void ZRVTlf(struct FRAME *frame, int32_t on, int32_t full);
+TDWINDOW *ZRVTgl(void);
+
+/* Plain texts of the editor's string entry. */
+#define VT_TEXT_INSERT      0x10430001   /* the insert mode's name */
+#define VT_TEXT_OVERSTRIKE  0x10430002   /* the overstrike mode's name */
+#define VT_TEXT_MODE_FORMAT 0x10430004   /* the mode window's text around a mode's name */
+
+/* The cursor loop's move routine: from (row, column) in a direction (0
+ * next, 1 previous, 2 and 3 the two others), the new cursor into *row_out
+ * and *column_out. */
+typedef void (*VT_MOVE_ROUTINE)(int32_t row, int32_t column, int32_t direction, int32_t *row_out,
+                                int32_t *column_out);
+
+/* The editor's cursor loop over the form's screen image, within rows 0 ..
+ * last_row and columns 0 .. last_column; the cursor comes back in *row and
+ * *column. Returns 0 or the event code that ended it (-40 the menu key or,
+ * with return_ends, a plain Return; -29 Tab with return_ends; -47, -48). */
+int32_t VTcursor(struct FRAME *frame, int32_t *row, int32_t *column, int32_t last_row,
+                 int32_t last_column, int32_t ignored1, int32_t ignored2, struct FRS_EVCB *event,
+                 VT_MOVE_ROUTINE move, int32_t row0_reserved, int32_t extend, int32_t return_ends,
+                 int32_t no_extras, int32_t menu_click);
+/* VTglobx clamped to `column`; the cursor in screen coordinates. */
+void VTgetScrCurs(int32_t column, int32_t *row, int32_t *screen_column);
+void vfcuUp(void);
+void vfcuDown(void);
+void vfcuLeft(void);
+void vfcuRight(int32_t last_column, int32_t extend);
+void ZRVTcgCursorGoto(struct FRS_EVCB *event);
+void ZRVTfldFrmLocDecode(KEYSTROKE *key, struct FRS_EVCB *event);
+void ZRVTgldGetstrLocDecode(KEYSTROKE *key, struct FRS_EVCB *event);
+
+/* A string typed in place on `row` of the form's screen image, in an area
+ * from the start column (or further left, for a long initial text) to the
+ * end column, at most `maximum` characters (0 or over 150: 150); the text
+ * without trailing blanks into `text` (room for 151 bytes); the cells
+ * after it are put back. */
+void VTgetstring(struct FRAME *frame, int32_t row, int32_t start, int32_t end, const char *initial,
+                 char *text, int32_t ignored, int32_t maximum);
+void VTshowmode(const char *text);
+void adjtWin(TDWINDOW *window, int32_t grow, int32_t limit);
+void adjtTab(TDWINDOW *window, int32_t character, int32_t grow, int32_t limit);
+/* Row 0 of the window without trailing blanks into `text`; the window is
+ * deleted. */
+void vfwinstr(TDWINDOW *window, char *text);
+
+/* Binds a character to a command with a mode byte; sets the test dump
+ * stream. */
+void VTaddcomm(int32_t character, int32_t code, int32_t mode);
+void VTdumpset(FILE *stream);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

@@ -20,7 +20,7 @@
     X(ZRlang)                                                                       \
     /* connecting, ending and handing over */                                      \
     X(ZRsqConnect) X(ZRsqParms) X(ZRsqUser) X(ZRsqMods) X(ZRsqDisconnect) X(ZRx_flag) \
-    X(ZRresync) X(ZRlq_Protect)                                                    \
+    X(ZRresync) X(ZRexit) X(ZRlq_Protect)                                                    \
     /* the statement cycle, retrieve loops and transactions */                    \
     X(ZRsqInit) X(ZRwritio) X(ZRputdomio) X(ZRsyncup) X(ZRretinit) X(ZRnextget)      \
     X(ZRgetdomio) X(ZRflush) X(ZRsqFlush) X(ZRxact) X(ZRbreak)                     \

@@ -4,6 +4,8 @@
 // catalog-write scope.
 #include "catalog/catalog_statements.h"
 
+#include "eqsqlda.h"
+
 #include <cctype>
 #include <cstring>
 #include <span>
@@ -226,6 +228,20 @@ bool catalog_exists(const char *name)
     std::string folded = name;
     ZRUGdbo_dlmBEobject(folded.data(), 0);
     return FErelexists(folded.c_str(), nullptr) == 0;
+}
+
+int32_t described_width(const char *statement, const char *text)
+{
+    ZRSQLDA_DECLARE(description, 10);
+    std::memcpy(description.sqldaid, "SQLDA   ", sizeof description.sqldaid);
+    description.sqln = 10;
+    description.sqldabc = ZRSQLDA_SIZE(10);
+    description.sqld = 0;
+    ZRsqInit(nullptr);
+    ZRsqPrepare(0, statement, &description, 0, text);
+    if (error_number() == 0 && description.sqld == 1)
+        return description.sqlvar[0].sqllen;
+    return 0;
 }
 
 int32_t autocommit_state()

@@ -90,6 +90,11 @@ int32_t execute_immediate(const char *text);
 // names) exists.
 bool catalog_exists(const char *name);
 
+// The length of the one column a SELECT describes (prepared as
+// `statement`), or 0 when it cannot be described or gives another number
+// of columns.
+int32_t described_width(const char *statement, const char *text);
+
 // The server's autocommit state: the digit dbmsinfo('AUTOCOMMIT_STATE')
 // gives, as a number; 0 when no row comes.
 int32_t autocommit_state();

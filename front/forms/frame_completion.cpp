@@ -13,6 +13,7 @@
 #include "embed_session.h"
 #include "fe_forms.h"
 #include "forms/field_parts.h"
+#include "forms/images/frame_images.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ public:
 private:
     int32_t previous_;
 };
-
-bool transaction_open()
-{
-    if (ZRLQisInqSqlio == nullptr)
-        return false;
-    int32_t open = 0;
-    ZRLQisInqSqlio(nullptr, kByAddress, kHostInteger, sizeof open, &open, ZR_ITEM_TRANSACTION);
-    return open != 0;
-}
 
 // Formats and edit masks of a field's parts; neither fails the field.
 int32_t format_and_mask(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value)
@@ -73,6 +65,27 @@ bool every_field(FRAME *frame, Complete complete)
 }
 
 }  // namespace
+
+namespace fd {
+
+bool transaction_open()
+{
+    if (ZRLQisInqSqlio == nullptr)
+        return false;
+    int32_t open = 0;
+    ZRLQisInqSqlio(nullptr, kByAddress, kHostInteger, sizeof open, &open, ZR_ITEM_TRANSACTION);
+    return open != 0;
+}
+
+void end_list_transaction(bool open_before)
+{
+    if (ZRFDggvGetGetlistVar() != nullptr && !open_before && ZRsqInit != nullptr && ZRxact != nullptr) {
+        ZRsqInit(nullptr);
+        ZRxact(kCommit);
+    }
+}
+
+}  // namespace fd
 
 extern "C" {
 
@@ -126,14 +139,10 @@ int32_t FDcrfrm(FRAME **frame_inout)
     } else if (!every_field(frame, [frame](FIELD *entry) { return FDcrfld(frame, entry) != 0; })) {
         return 0;
     }
-    const bool open_before = transaction_open();
+    const bool open_before = fd::transaction_open();
     if (FDparse(frame) != 0)
         return 0;
-    if (ZRFDggvGetGetlistVar() != nullptr && !open_before && ZRsqInit != nullptr &&
-        ZRxact != nullptr) {
-        ZRsqInit(nullptr);
-        ZRxact(kCommit);
-    }
+    fd::end_list_transaction(open_before);
     frame->frmode = 2;
     FTnewfrm(0);
     *frame_inout = frame;

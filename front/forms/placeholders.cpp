@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "fe_copyutil.h"
-#include "fe_errors.h"
 #include "fe_forms.h"
 #include "forms/placeholder_log.h"
 
@@ -70,25 +68,7 @@ FRAME *FDcvto60(FRAME *older)
     return nullptr;
 }
 
-// Until structure images and frames from the catalogs: nothing can be
-// stored or built, which the caller sees as a failure.
-int32_t DSstore(DSDESC *, int32_t, void *, void *)
-{
-    ZRUGerr(E_CU0016_NOT_BUILT, UG_ERR_ERROR, 1, "DSstore");
-    return 1;
-}
-
-FRAME *FDtxtcreate(const char *name, int32_t flags, int32_t id)
-{
-    note_placeholder_call("FDtxtcreate", name, flags, id);
-    ZRUGerr(E_CU0016_NOT_BUILT, UG_ERR_ERROR, 1, "FDtxtcreate");
-    return reinterpret_cast<FRAME *>(-1);
-}
-
+// Until the terminal layer prints forms: the setting is only noted.
 void FDfrprint(int32_t on) { note_placeholder_call("FDfrprint", on); }
-
-int32_t ZRFDesEncodeSize(void) { return 0; }
-
-void *ZRFDgfdGetFdDstab(void) { return nullptr; }
 
 }  // extern "C"

@@ -21,11 +21,11 @@
 #include "fe_terminal.h"
 #include "fe_termcap.h"
 #include "fe_workstation.h"
+#include "formsterm/terminal_entry.h"
 
 namespace {
 
 constexpr int32_t kModeColumns = 14;   // the display-mode indicator on the message line
-constexpr int32_t kMostType = 99;      // characters of a terminal type FTtermsize takes
 
 int32_t suspended = 0;
 
@@ -149,19 +149,7 @@ int32_t FTtermsize(int32_t *columns, int32_t *lines, char **initstring)
     *columns = 80;
     *lines = 24;
     *initstring = nullptr;
-    char *type = nullptr;
-    NMgtAt("TERM_TAMRIS", &type);
-    if (type == nullptr || type[0] == '\0')
-        NMgtAt("TERM", &type);
-    if (type == nullptr || type[0] == '\0')
-        return 1;
-    char name[kMostType + 1];
-    std::strncpy(name, type, kMostType);
-    name[kMostType] = '\0';
-    CVlower(name);
-    LOCATION location;
-    char path[LO_MAX_PATH];
-    if (TDtcaploc(&location, path) != 0 || TDtgetent(nullptr, name, path) != 1)
+    if (!fe::load_user_terminal_entry())
         return 1;
     return TDfindsize(columns, lines, initstring, area);
 }
@@ -191,3 +179,25 @@ int32_t FTgtctl(int32_t a, int32_t b)
 }
 
 }  // extern "C"
+
+namespace fe {
+
+bool load_user_terminal_entry()
+{
+    constexpr int32_t kMostType = 99;   // characters of a terminal type taken
+    char *type = nullptr;
+    NMgtAt("TERM_TAMRIS", &type);
+    if (type == nullptr || type[0] == '\0')
+        NMgtAt("TERM", &type);
+    if (type == nullptr || type[0] == '\0')
+        return false;
+    char name[kMostType + 1];
+    std::strncpy(name, type, kMostType);
+    name[kMostType] = '\0';
+    CVlower(name);
+    LOCATION location;
+    char path[LO_MAX_PATH];
+    return TDtcaploc(&location, path) == 0 && TDtgetent(nullptr, name, path) == 1;
+}
+
+}  // namespace fe

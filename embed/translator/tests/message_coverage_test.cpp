@@ -84,6 +84,7 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/fe_copyutil.h", 18},
         {ZR_INCLUDE_DIR "/fe_appcatalog.h", 40},
         {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
+        {ZR_INCLUDE_DIR "/fe_images.h", 10},
     };
     const std::vector<std::string> languages = shipped_languages();
     ASSERT_GE(languages.size(), 2u);

@@ -18,6 +18,19 @@ inline int32_t record_error(const char *, const char *text)
     return 0;
 }
 
+/* The message codes ("E_XX1234") of the errors shown since the last look,
+ * the whole text for one without a code; the list is emptied. */
+inline std::vector<std::string> error_codes_shown()
+{
+    std::vector<std::string> codes;
+    for (const std::string &text : errors_shown) {
+        const std::size_t at = text.find("E_");
+        codes.push_back(at == std::string::npos ? text : text.substr(at, 8));
+    }
+    errors_shown.clear();
+    return codes;
+}
+
 /* Records the errors shown while it lives, the list emptied first; the
  * hook is removed again at its end. */
 class RecordedErrors {

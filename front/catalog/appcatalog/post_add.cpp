@@ -195,7 +195,7 @@ void ZRAMcfsCompForms(const AM_FORMPAIR *forms, int32_t count)
 int32_t ZRAMcfwCompFormWrite(FRAME *frame)
 {
     DSDESC header{};
-    header.ds_mode = DS_MODE_NEW_TEMPORARY;
+    header.ds_mode = DS_MODE_FILE;
     if (DSstore(&header, DS_FRAME_TEMPLATE, frame, ZRFDgfdGetFdDstab()) != 0) {
         ZRUGerr(E_CF001A_STORE_FAILED, UG_ERR_ERROR, 0);
         return -1;

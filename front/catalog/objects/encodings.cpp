@@ -16,7 +16,6 @@
 #include "catalog/objects/object_statements.h"
 #include "catalog/objects/objects.h"
 #include "embed_host_values.h"
-#include "eqsqlda.h"
 
 namespace {
 
@@ -215,15 +214,7 @@ int32_t ZROOencodedSize(void)
     static int32_t width = 0;
     if (width != 0 || !fe::run_time_loaded())
         return width;
-    ZRSQLDA_DECLARE(description, 10);
-    std::memcpy(description.sqldaid, "SQLDA   ", sizeof description.sqldaid);
-    description.sqln = 10;
-    description.sqldabc = ZRSQLDA_SIZE(10);
-    description.sqld = 0;
-    ZRsqInit(nullptr);
-    ZRsqPrepare(0, "zroo_size", &description, 0, "select encode_estring from zr_encodings");
-    if (fe::catalog::error_number() == 0 && description.sqld == 1)
-        width = description.sqlvar[0].sqllen;
+    width = fe::catalog::described_width("zroo_size", "select encode_estring from zr_encodings");
     return width;
 }
 

@@ -39,16 +39,7 @@ protected:
     static std::string placeholder_calls() { return ZRFDplaceholderCallsForTest(1); }
 
     // The message codes of the errors shown since the last look.
-    static std::vector<std::string> codes_shown()
-    {
-        std::vector<std::string> codes;
-        for (const std::string &text : errors_shown) {
-            const std::size_t at = text.find("E_");
-            codes.push_back(at == std::string::npos ? text : text.substr(at, 8));
-        }
-        errors_shown.clear();
-        return codes;
-    }
+    static std::vector<std::string> codes_shown() { return error_codes_shown(); }
 
     RecordedErrors recorded_;
 

@@ -1,8 +1,8 @@
 /* What the demonstration programs of the forms terminal layer share: the
  * hook table a forms program hands to the layer (the form layer's routines
- * where there are some, plain answers for the rest), the forms control
- * block the forms statements start with, and the start of the layer with
- * them. Public headers only. */
+ * where there are some, dump messages and screens included, plain answers
+ * for the rest), the forms control block the forms statements start with,
+ * and the start of the layer with them. Public headers only. */
 #ifndef FRONT_FORMSTERM_TESTS_FORMS_PROGRAM_H
 #define FRONT_FORMSTERM_TESTS_FORMS_PROGRAM_H
 
@@ -19,8 +19,6 @@ static int32_t forms_program_validate(FRAME *form, int32_t fieldno, int32_t tabl
     *changed = 0;
     return 1;
 }
-static void forms_program_dump_message(const char *format, ...) { (void)format; }
-static void forms_program_dump_screen(void) {}
 static void forms_program_invalidate_aggregate(FLDHEAD *column, int32_t mode) { (void)column, (void)mode; }
 static void forms_program_process_aggregates(FRAME *form) { (void)form; }
 static void forms_program_invalidate_all(FRAME *form, TABLEFLD *table) { (void)form, (void)table; }
@@ -49,8 +47,8 @@ static int forms_program_start(const char *program)
     procs[FT_PROC_GETERR] = (FT_PROC)ZRFDerror;
     procs[FT_PROC_RNGCHK] = (FT_PROC)forms_program_range_check;
     procs[FT_PROC_VALFLD] = (FT_PROC)forms_program_validate;
-    procs[FT_PROC_DMPMSG] = (FT_PROC)forms_program_dump_message;
-    procs[FT_PROC_DMPCUR] = (FT_PROC)forms_program_dump_screen;
+    procs[FT_PROC_DMPMSG] = (FT_PROC)FDdmpmsg;
+    procs[FT_PROC_DMPCUR] = (FT_PROC)FDdmpcur;
     procs[FT_PROC_FIELDVAL] = (FT_PROC)FDfieldval;
     procs[FT_PROC_SQLEXEC] = (FT_PROC)ZRFDesiExecSqlImm;
     procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)forms_program_invalidate_aggregate;

@@ -4,6 +4,7 @@
 // the terminal test of a stream.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -140,6 +141,36 @@ extern "C" int32_t SIopen_unique(const LOCATION *beside, LOCATION *unique, FILE 
         return SI_CANT_OPEN_FILE;
     }
     LOfroms(LO_PATH_FILE, name.c_str(), unique);
+    return OK;
+}
+
+extern "C" int32_t NMt_open(const char *mode, const char *prefix, const char *suffix,
+                            LOCATION *location, FILE **stream)
+{
+    *stream = nullptr;
+    if (mode == nullptr || (std::strcmp(mode, "w") != 0 && std::strcmp(mode, "w+") != 0))
+        return SI_CANT_OPEN_FILE;
+    LOCATION directory{};
+    if (NMloc(LO_TEMP, LO_PATH, nullptr, &directory) != OK)
+        return SI_CANT_OPEN_FILE;
+    std::string name = directory.lo_string;
+    if (!name.empty() && name.back() != '/')
+        name += '/';
+    const std::string tail = std::string(".") + (suffix != nullptr ? suffix : "");
+    name += std::string(prefix != nullptr ? prefix : "") + "XXXXXX" + tail;
+    if (name.size() >= LO_MAX_PATH)
+        return SI_CANT_OPEN_FILE;
+    // mkstemps makes the file with mode 0600 and O_EXCL.
+    const int descriptor = mkstemps(name.data(), static_cast<int>(tail.size()));
+    if (descriptor < 0)
+        return SI_CANT_OPEN_FILE;
+    *stream = fdopen(descriptor, mode);
+    if (*stream == nullptr) {
+        close(descriptor);
+        unlink(name.c_str());
+        return SI_CANT_OPEN_FILE;
+    }
+    LOfroms(LO_PATH_FILE, name.c_str(), location);
     return OK;
 }
 

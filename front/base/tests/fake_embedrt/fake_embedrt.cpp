@@ -251,6 +251,12 @@ int ZRresync(void)
     return 0;
 }
 
+int ZRexit(void)
+{
+    record("ZRexit");
+    return 0;
+}
+
 void ZRlq_Protect(int on) { record("ZRlq_Protect(" + std::to_string(on) + ")"); }
 
 // ---- The statement cycle, retrieve loops and transactions -----------------

@@ -65,6 +65,13 @@ int32_t SIclose(FILE *stream);
  * SI_CANT_OPEN_FILE. */
 int32_t SIopen_unique(const LOCATION *beside, LOCATION *unique, FILE **stream);
 
+/* Creates a private temporary file in the directory of temporary files
+ * (NMloc LO_TEMP): its name is `prefix`, six random characters, "." and
+ * `suffix`; it is made with mode 0600 and opened with the fopen `mode`
+ * ("w" or "w+"). 0 with its location and stream, or SI_CANT_OPEN_FILE. */
+int32_t NMt_open(const char *mode, const char *prefix, const char *suffix, LOCATION *location,
+                 FILE **stream);
+
 /* 1 when the stream is a terminal, else 0. */
 int32_t SIterminal(FILE *stream);
 

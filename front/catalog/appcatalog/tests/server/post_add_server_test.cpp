@@ -36,11 +36,13 @@ extern "C" FRAME *FDtxtcreate(const char *name, int32_t, int32_t)
     return frame;
 }
 
-extern "C" int32_t DSstore(DSDESC *header, int32_t, void *data, void *)
+extern "C" int32_t DSstore(DSDESC *header, int32_t, void *data, const DSTEMPTAB *)
 {
+    static char file_name[512];
     const auto *frame = static_cast<const FRAME *>(data);
     const int32_t size = image_sizes[frame->frname];
-    std::snprintf(header->ds_file, sizeof header->ds_file, "%s/%s.img", image_directory.c_str(), frame->frname);
+    std::snprintf(file_name, sizeof file_name, "%s/%s.img", image_directory.c_str(), frame->frname);
+    header->ds_file = file_name;
     FILE *file = std::fopen(header->ds_file, "wb");
     for (int32_t i = 0; i < size; ++i)
         std::fputc('a' + i % 26, file);
