@@ -286,6 +286,64 @@ int32_t ZRCUccoCopyChartixOut(char *name, char *unused, int32_t quiet, FILE *fil
  * detail lines; the error number. */
 int32_t ZRCUclwCLassWrite(int32_t id, FILE *file);
 
+/* ---- Copy-in ------------------------------------------------------------------------------------ */
+
+/* Messages of reading a copy file. */
+#define E_CU0002_CANNOT_OPEN       0xb60002  /* file name */
+#define E_CU0003_NO_GRAPH_TABLES   0xb60003  /* name; the graph is skipped */
+#define E_CU0006_COPIED            0xb60006  /* class text, name */
+#define E_CU0007_NOT_COPIED        0xb60007  /* class text, name */
+#define E_CU0008_NESTED_TOO_DEEP   0xb60008  /* code, name; the load ends */
+#define E_CU000A_NEWER_READER      0xb6000a  /* file name */
+#define E_CU0010_NOT_DECODED       0xb60010  /* name, class text */
+#define E_CU0011_NOT_WRITTEN       0xb60011  /* name, class text */
+#define E_CU0012_NO_END            0xb60012  /* name, class text, line */
+#define E_CU0013_WRONG_WORD        0xb60013  /* file name */
+#define E_CU0015_FORMAT_TOO_OLD    0xb60015  /* file name */
+#define CU_CLASS_NUMBER            0x10b60014 /* a class without a name: "(%s = %ld)" */
+
+/* Answers of a conflict question. */
+#define CU_ANSWER_REPLACE  1   /* replace the existing object, else leave it */
+#define CU_ANSWER_ALWAYS   2   /* ask no more: the answer stands for the rest */
+#define CU_ANSWER_STOP     4   /* stop the load */
+
+/* The conflict modes. */
+#define CU_ASK_WHEN_REACHED 1
+#define CU_ASK_BEFORE_LOAD  2
+
+typedef int32_t (*CU_QUESTION)(int32_t code, char *name);
+typedef int32_t (*CU_PREADD)(int32_t code, char *name);
+
+/* The caller's conflict state. */
+typedef struct CU_CONFLICT {
+    int32_t     mode;      /* CU_ASK_ */
+    CU_QUESTION question;  /* asked about an existing object: answer flags */
+    int32_t     ask;       /* nonzero while questions are still to be asked */
+    int32_t     replace;   /* nonzero when an existing object is to be replaced */
+} CU_CONFLICT;
+
+/* Loads a copy file into the catalogs, one unit of work per object: 0 at
+ * the end of the file; 1 for an empty file or another header word; 3 or 4
+ * for a header too old or too new; E_CU0002 when the file cannot be
+ * opened; E_CU0008 for an object nested too deep; 4 after a stop answer. */
+int32_t cu_rdobj(char *file_name, char *word, CU_CONFLICT *state, CU_PREADD preadd);
+void ZRCUicsInitConflictState(CU_CONFLICT *state);
+/* Applies an answer; CU_ANSWER_STOP raises EXFEBUG with the argument 4. */
+void ZRCUscsSetConflictState(int32_t answer, CU_CONFLICT *state);
+/* The pre-scan of mode 2: 0, or E_CU0002. */
+int32_t cu_conflict(char *file_name, CU_CONFLICT *state);
+int32_t cu_addobj(int32_t code, int32_t level, char *short_remark, char *long_remark, CU_PREADD preadd,
+                  char *name, int32_t *id, CU_CONFLICT *state, int32_t *add);
+int32_t cu_objexist(int32_t code, char *name, int32_t *id);
+int32_t cu_encadd(int32_t class_id, int32_t width, CU_PREADD preadd, CU_CONFLICT *state, FILE *file,
+                  char *name, int32_t *id, int32_t *add);
+int32_t cu_mzwadd(int32_t code, CU_PREADD preadd, char *name, char *owner, CU_CONFLICT *state, int32_t *add);
+int32_t cu_mzwexist(int32_t code, char *name, char *owner);
+void cu_msgptr(int32_t code, char *name, int32_t ok);
+void initid(int32_t *stack);
+void pushid(int32_t *stack, int32_t id);
+void popid(int32_t *stack);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

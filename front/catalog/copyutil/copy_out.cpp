@@ -57,7 +57,7 @@ bool read_double(double &value)
 // One value of a row read into the text a detail line shows, by the
 // column's template: integers in decimal, floats with six digits after
 // the point, character values with their trailing blanks cut.
-bool read_value(const CU_COLUMN &column, std::string &text)
+bool read_value(const CU_COLUMN &column, int32_t width, std::string &text)
 {
     switch (column.value.db_datatype) {
     case DB_INT_TYPE: {
@@ -77,8 +77,8 @@ bool read_value(const CU_COLUMN &column, std::string &text)
         return true;
     }
     default: {
-        std::vector<char> buffer(static_cast<std::size_t>(column.value.db_length) + 1);
-        if (!fe::objects::get_text(buffer.data(), column.value.db_length))
+        std::vector<char> buffer(static_cast<std::size_t>(width) + 1);
+        if (!fe::objects::get_text(buffer.data(), width))
             return false;
         text = buffer.data();
         return true;
@@ -110,7 +110,7 @@ bool write_row(ObjectLines &lines, const CURECORD &record, int32_t first, const 
         if (column.source == CU_SRC_ID)
             continue;
         std::string value;
-        if (!read_value(column, value))
+        if (!read_value(column, fe::copyutil::column_width(record, i), value))
             return false;
         if (column.value.db_datatype == DB_CHR_TYPE && !lines.writable(value.c_str(), column.name))
             return false;
@@ -343,7 +343,7 @@ int32_t ZRCUcmoCopyMzwgraphOut(char *name, char *, int32_t quiet, FILE *file)
         found = true;
         for (int32_t i = 1; i < ZRCUmzrMZwRecord.count && found; ++i) {
             values.emplace_back();
-            found = read_value(ZRCUmzrMZwRecord.columns[i], values.back());
+            found = read_value(ZRCUmzrMZwRecord.columns[i], fe::copyutil::column_width(ZRCUmzrMZwRecord, i), values.back());
         }
         ZRbreak();
     } else {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "fe_copyutil.h"
+
 namespace fe::copyutil {
 
 // Reads the text lines of an encoded object from `file`, positioned after
@@ -48,6 +50,10 @@ private:
     FILE *stream_ = nullptr;
     bool refused_ = false;
 };
+
+// The width column `index` of the descriptor was declared with: its
+// template's length before detail lines set it value by value.
+int32_t column_width(const CURECORD &record, int32_t index);
 
 // Whether a character value can stand in a line: no TAB, no newline.
 bool fits_line(const char *value);

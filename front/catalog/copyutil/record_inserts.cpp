@@ -14,6 +14,7 @@
 
 #include "base/run_time_calls.h"
 #include "catalog/catalog_statements.h"
+#include "catalog/copyutil/copyutil.h"
 #include "embed_host_values.h"
 #include "fe_catalog.h"
 #include "fe_copyutil.h"
@@ -142,6 +143,14 @@ std::string values_text(const CURECORD &record)
 }
 
 }  // namespace
+
+int32_t fe::copyutil::column_width(const CURECORD &record, int32_t index)
+{
+    const auto found = kept_of_all().find(&record);
+    if (found != kept_of_all().end() && static_cast<std::size_t>(index) < found->second.widths.size())
+        return found->second.widths[static_cast<std::size_t>(index)];
+    return record.columns[index].value.db_length;
+}
 
 extern "C" {
 

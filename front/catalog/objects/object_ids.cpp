@@ -57,6 +57,12 @@ int32_t reserve(int32_t delta, int32_t &value, int32_t &rows)
 
 }  // namespace
 
+void fe::objects::discard_id_block()
+{
+    block.next = 0;
+    block.last = -1;
+}
+
 extern "C" {
 
 int32_t ZROOtmpId(void) { return TempId--; }

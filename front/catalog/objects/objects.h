@@ -218,6 +218,10 @@ void err(int32_t message, const void *a1 = nullptr, const void *a2 = nullptr, co
 // The name of a record, for messages ("" for none).
 const char *name_of(const OO_OBJECT *record);
 
+// Forgets the rest of the block of permanent ids, whose reservation in
+// zr_id a rollback undid; the next id reserves a new block.
+void discard_id_block();
+
 }  // namespace fe::objects
 
 #endif
