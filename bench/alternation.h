@@ -48,4 +48,15 @@ class Alternation {
   std::vector<double> peer_;
 };
 
+// A benchmark program's main: runs the benchmarks its arguments select and
+// answers 1 when an argument is not understood or when `failed` was set
+// during the run, else 0.
+inline int run_benchmarks(int argc, char** argv, const bool& failed) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return failed ? 1 : 0;
+}
+
 }  // namespace bench

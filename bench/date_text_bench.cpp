@@ -266,10 +266,5 @@ BENCHMARK(BM_DateTextOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return run_failed ? 1 : 0;
+    return bench::run_benchmarks(argc, argv, run_failed);
 }

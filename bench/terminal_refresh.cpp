@@ -152,9 +152,5 @@ BENCHMARK(BM_TerminalRefresh)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   bench::default_installation();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return run_failed ? 1 : 0;
+  return bench::run_benchmarks(argc, argv, run_failed);
 }

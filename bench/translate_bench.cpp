@@ -72,9 +72,5 @@ BENCHMARK(BM_Translate)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark:
 
 int main(int argc, char** argv) {
   bench::default_installation();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return run_failed ? 1 : 0;
+  return bench::run_benchmarks(argc, argv, run_failed);
 }
