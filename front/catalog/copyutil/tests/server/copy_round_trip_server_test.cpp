@@ -277,6 +277,18 @@ TEST_F(CopyRoundTrip, ObjectsCopiedToAnotherDatabaseHoldTheSameRowsAndWriteTheSa
     const std::string again = read(path("b.copy"));
     EXPECT_NE(again, written);
     EXPECT_EQ(comparable(again), comparable(written));
+
+    // Read once more, asked about each top-level object that exists; the
+    // answers (0, as none are given) leave every object as it is.
+    const std::string asked = copy("in b " + path("a.copy") + " 1");
+    EXPECT_NE(asked.find("result 0\n"), std::string::npos) << asked;
+    EXPECT_EQ(occurrences(asked, "replace "), 8) << asked;
+    EXPECT_EQ(occurrences(asked, "copied."), 0) << asked;
+    for (const auto &t : kTables) {
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(rows("b", t.table, t.condition), rows("a", t.table, t.condition));
+    }
+    EXPECT_EQ(count("b", "select count(*) from zr_kzpdependencies where kzpdef_deptype=3502"), 2);
 }
 
 TEST_F(CopyRoundTrip, WithoutTheVisualGeneratorTheMenuFrameIsAFrameAndItsRowsAreSkippedOnce)
