@@ -5,9 +5,11 @@
  *                                      loads FILE into DB and prints the result
  *
  * Flags ("-uNAME") go to the tool session. Out writes the header, then
- * forms, join definitions, reports, query-by-forms names, graph objects
- * and graph-by-forms graphs through their writers, and each application
- * with its components, their rows and the members of its record types;
+ * the user's forms, join definitions, reports, query-by-forms names, graph
+ * objects and graph-by-forms graphs through the writers their record
+ * descriptors name, and each application with its components, their rows
+ * and the members of its record types, and prints the first failure (0
+ * for none);
  * rows come in the column order of the record descriptors and in a fixed
  * order, so that the same objects always give the same file. The
  * dependencies on intermediate code are left out: the reader makes the
@@ -34,6 +36,18 @@
 #define POINT_CLASS 124
 #define POINTS_REFERENCE 1230
 #define GRAPH_TEXTS 16
+
+/* Record types of an application's rows, and the class of intermediate
+ * code. */
+#define ADEPEND  (-774)
+#define AODEPEND (-769)
+#define ESCAPE   (-780)
+#define MENUARG  (-778)
+#define FRMVAR   (-779)
+#define VQTAB    (-776)
+#define VQTCOL   (-777)
+#define VQJOIN   (-775)
+#define NOT_IL_CODE " and object_class<>2010"
 
 /* ---- The graph objects' classes ------------------------------------------------ */
 
@@ -88,13 +102,20 @@ static void enter_graph_classes(void)
 
 /* ---- Statements ------------------------------------------------------------------ */
 
-/* Starts a SELECT of `text`; its rows follow through ZRnextget. */
-static void select_rows(const char *text)
+/* Starts a SELECT of `text`, then `value` as a host value and `rest` when
+ * given; its rows follow through ZRnextget. */
+static void select_with(const char *text, const char *value, const char *rest)
 {
     ZRsqInit(NULL);
     ZRwritio(0, NULL, 1, ZR_HT_CSTRING, 0, text);
+    if (value != NULL) {
+        ZRputdomio(NULL, 1, ZR_HT_CSTRING, 0, value);
+        ZRwritio(0, NULL, 1, ZR_HT_CSTRING, 0, rest);
+    }
     ZRretinit(NULL, 0);
 }
+
+static void select_rows(const char *text) { select_with(text, NULL, NULL); }
 
 static int read_integer(void)
 {
@@ -125,11 +146,12 @@ typedef struct Object {
     char name[64];
 } Object;
 
-/* The objects a query of (id, class, name) gives; their count. */
-static int objects_of(const char *text, Object *objects)
+/* The objects a query of (id, class, name) gives, the user's name its
+ * host value when `rest` is given; their count. */
+static int objects_of(const char *text, const char *rest, Object *objects)
 {
     int count = 0;
-    select_rows(text);
+    select_with(text, rest != NULL ? ZRUIdbdata()->ui_user : NULL, rest);
     while (ZRnextget() != 0) {
         char name[VALUE_SIZE];
         int32_t id = read_integer();
@@ -149,12 +171,10 @@ static int objects_of(const char *text, Object *objects)
 
 /* ---- Rows in descriptor order ----------------------------------------------------- */
 
-/* Writes the rows of the descriptor's table whose `key` is `id` (and that
- * `condition` keeps) as detail lines, after the component line of
- * `component` when there are rows and a component is named; the number of
- * rows. */
-static int write_rows(FILE *file, int32_t component, int32_t code, const char *key, int32_t id,
-                      const char *condition)
+/* Writes the rows of the code's descriptor's table whose object_id is `id`
+ * (and that `condition` keeps) as detail lines, after the code's component
+ * line when `component` is set and there are rows; the number of rows. */
+static int write_rows(FILE *file, int32_t code, int component, int32_t id, const char *condition)
 {
     CURECORD *record = cu_recfor(code);
     char text[4096];
@@ -170,8 +190,8 @@ static int write_rows(FILE *file, int32_t component, int32_t code, const char *k
             strcat(text, tokens++ == 0 ? "" : ", ");
             strcat(text, record->columns[i].name);
         }
-    snprintf(text + strlen(text), sizeof text - strlen(text), " from %s where %s=%d%s order by", record->table,
-             key, (int)id, condition != NULL ? condition : "");
+    snprintf(text + strlen(text), sizeof text - strlen(text), " from %s where object_id=%d%s order by",
+             record->table, (int)id, condition != NULL ? condition : "");
     for (i = 1; i <= tokens; ++i)
         snprintf(text + strlen(text), sizeof text - strlen(text), "%s %d", i == 1 ? "" : ",", i);
     gathered = open_memstream(&lines, &size);
@@ -211,10 +231,9 @@ static int write_rows(FILE *file, int32_t component, int32_t code, const char *k
     }
     ZRflush(NULL, 0);
     fclose(gathered);
-    /* The first tab of a detail line stands for the empty first field. */
     if (rows > 0) {
         if (component != 0)
-            cu_wrcomp(component, file);
+            cu_wrcomp(code, file);
         fwrite(lines, 1, size, file);
     }
     free(lines);
@@ -237,84 +256,74 @@ static void write_object_line(FILE *file, const Object *object, int32_t level)
 }
 
 /* The component tables of an application component, in one order. */
-static const int32_t component_tables[] = {-769, -780, -778, -779, -776, -777, -775};
+static const int32_t component_tables[] = {AODEPEND, ESCAPE, MENUARG, FRMVAR, VQTAB, VQTCOL, VQJOIN};
 
-static void write_application(FILE *file, const Object *application)
+/* Writes an application, its rows, its components with theirs and the
+ * members of its record types; what finding the application gave. */
+static int32_t write_application(FILE *file, const Object *application)
 {
     Object components[MAX_OBJECTS];
     char text[512];
     int32_t id = 0;
     int count, i, t;
     char *name = (char *)application->name;
-    if (cu_writeobj(2001, 0, name, file, &id) != 0)
-        return;
-    write_rows(file, 0, 2001, "object_id", id, NULL);
-    write_rows(file, -774, -774, "object_id", id, " and object_class<>2010");
+    const int32_t found = cu_writeobj(2001, 0, name, file, &id);
+    if (found != 0)
+        return found;
+    write_rows(file, 2001, 0, id, NULL);
+    write_rows(file, ADEPEND, 1, id, NOT_IL_CODE);
     snprintf(text, sizeof text,
              "select o.object_id, o.object_class, o.object_name from zr_objects o, zr_kzpobjects k "
              "where k.applid=%d and k.object_id=o.object_id and o.object_id<>%d "
              "order by o.object_class, o.object_name",
              (int)id, (int)id);
-    count = objects_of(text, components);
+    count = objects_of(text, NULL, components);
     for (i = 0; i < count; ++i) {
         const Object *component = &components[i];
         write_object_line(file, component, 1);
-        write_rows(file, 0, component->class_id, "object_id", component->id, NULL);
+        write_rows(file, component->class_id, 0, component->id, NULL);
         for (t = 0; t < (int)(sizeof component_tables / sizeof component_tables[0]); ++t)
-            write_rows(file, component_tables[t], component_tables[t], "object_id", component->id,
-                       component_tables[t] == -769 ? " and object_class<>2010" : NULL);
+            write_rows(file, component_tables[t], 1, component->id,
+                       component_tables[t] == AODEPEND ? NOT_IL_CODE : NULL);
         if (component->class_id == 2130)
             ZRCUclwCLassWrite(component->id, file);
     }
+    return 0;
 }
 
 static int copy_out(const char *file_name)
 {
     Object objects[MAX_OBJECTS];
-    char text[512];
     FILE *file = fopen(file_name, "w");
+    int32_t status = 0;
     int count, i;
     if (file == NULL) {
         printf("cannot write %s\n", file_name);
         return 1;
     }
     cu_wrhdr(WORD, file);
-    snprintf(text, sizeof text,
-             "select object_id, object_class, object_name from zr_objects where object_owner='%s' and "
-             "(object_class in (1601, 1002, 2201, 123, 2001) or object_class between 1501 and 1511) "
-             "order by object_class, object_name",
-             ZRUIdbdata()->ui_user);
-    count = objects_of(text, objects);
+    count = objects_of("select object_id, object_class, object_name from zr_objects where object_owner=",
+                       "and(object_class in(1601, 1002, 2201, 123, 2001) or object_class between 1501 and 1511)"
+                       "order by object_class, object_name",
+                       objects);
     for (i = 0; i < count; ++i) {
-        char *name = objects[i].name;
-        switch (objects[i].class_id) {
-        case 1601:
-            ZRCUcfoCopyFormOut(name, NULL, 0, file);
-            break;
-        case 1002:
-            ZRCUcjoCopyJoindefOut(name, NULL, 0, file);
-            break;
-        case 2201:
-            ZRCUcvoCopyVzknameOut(name, NULL, 0, file);
-            break;
-        case GRAPH_CLASS:
-            ZRCUccoCopyChartixOut(name, NULL, 0, file);
-            break;
-        case 2001:
-            write_application(file, &objects[i]);
-            break;
-        default:
-            ZRCUcroCopyReportOut(name, NULL, 0, file);
-            break;
-        }
+        CURECORD *record = cu_recfor(objects[i].class_id);
+        int32_t result = 0;
+        if (objects[i].class_id == 2001)
+            result = write_application(file, &objects[i]);
+        else if (record != NULL && record->writer != NULL)
+            result = record->writer(objects[i].name, NULL, 0, file);
+        if (status == 0)
+            status = result;
     }
-    snprintf(text, sizeof text,
-             "select 0, 0, graphid from graphs where gowner='%s' order by graphid", ZRUIdbdata()->ui_user);
-    count = objects_of(text, objects);
-    for (i = 0; i < count; ++i)
-        ZRCUcmoCopyMzwgraphOut(objects[i].name, NULL, 0, file);
+    count = objects_of("select 0, 0, graphid from graphs where gowner=", "order by graphid", objects);
+    for (i = 0; i < count; ++i) {
+        const int32_t result = cu_recfor(CU_MZW)->writer(objects[i].name, NULL, 0, file);
+        if (status == 0)
+            status = result;
+    }
     fclose(file);
-    printf("written %d\n", (int)FEinqerr());
+    printf("written %d\n", (int)status);
     return 0;
 }
 
