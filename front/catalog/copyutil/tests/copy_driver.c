@@ -9,9 +9,8 @@
  * objects and graph-by-forms graphs through the writers their record
  * descriptors name, and each application with its components, their rows
  * and the members of its record types, and prints the first failure (0
- * for none);
- * rows come in the column order of the record descriptors and in a fixed
- * order, so that the same objects always give the same file. The
+ * for none). Rows come in the column order of the record descriptors and
+ * in a fixed order, so that the same objects always give the same file. The
  * dependencies on intermediate code are left out: the reader makes the
  * intermediate code again. In, with a conflict mode (1 or 2), asks about
  * existing objects on standard output and reads each answer as a number
