@@ -7,11 +7,12 @@
 
 extern "C" {
 
-// Until the display loop: no display mode is in force.
-int32_t FTcurdisp(void)
+// Until the field editor: the field is left at once, as a field without
+// a window is.
+int32_t FTinsert(FRAME *frame, int32_t mode, FRS_CB *)
 {
-    note_placeholder_call("FTcurdisp");
-    return 0;
+    note_placeholder_call("FTinsert", frame, mode);
+    return FRS_EV_MENU_KEY;
 }
 
 // Until print screen: nothing is printed.
