@@ -378,6 +378,21 @@ int32_t ZRFTxgcGotoChk(FRAME *form, FRS_EVCB *event);
  * than edited. */
 int32_t FTforcebrowse(FRAME *form, int32_t fieldno);
 
+/* ---- The field editor's loop ---- */
+
+/* The display loop of an editable field: reads keys in the form's current
+ * field (frcurfld) in display mode `mode`, applies the editing commands,
+ * and leaves the field when a traversal command asks, validating it and
+ * delivering activations as the control block's activation options say.
+ * Returns only with something to report: an activation code (a field's,
+ * a function key's, an activation character's), a terminal-layer code
+ * (-40 the menu key or no window for the field, -48 a function key,
+ * -52 a time-out, -39 the cursor moved to a field that must be browsed,
+ * -56 up out of an untouched last row, a table field's scroll code), or
+ * 0 when the workstation ended the loop. frcurfld and FTfldno then name
+ * the current field. */
+int32_t FTinsert(FRAME *form, int32_t mode, FRS_CB *control);
+
 /* ---- Start, suspend and the terminal ---- */
 
 extern TDWINDOW *frmodewin;   /* the display-mode indicator on the message line */
@@ -514,11 +529,6 @@ int32_t FTcurdisp(void);
  * current field is the form's frnumber afterwards. `unused` is not
  * read. */
 int32_t FTrun(FRAME *frame, int32_t mode, int32_t unused, FRS_CB *control);
-
-/* The field editor's loop in the current field: 0 when the workstation
- * ended it, else the code to report (FT_RUN_MUST_BROWSE when the cursor
- * moved to a field that is browsed). */
-int32_t FTinsert(FRAME *frame, int32_t mode, FRS_CB *control);
 
 /* The browse loop: the cursor travels between fields, rows and columns
  * without changing any text. 0 when the cursor reached another field or

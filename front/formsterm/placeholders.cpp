@@ -7,14 +7,6 @@
 
 extern "C" {
 
-// Until the field editor: the field is left at once, as a field without
-// a window is.
-int32_t FTinsert(FRAME *frame, int32_t mode, FRS_CB *)
-{
-    note_placeholder_call("FTinsert", frame, mode);
-    return FRS_EV_MENU_KEY;
-}
-
 // Until print screen: nothing is printed.
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }

@@ -19,6 +19,7 @@
 #include "fe_terminal.h"
 #include "fe_workstation.h"
 #include "formsterm/loop/display_loop.h"
+#include "formsterm/loop/display_mode.h"
 
 namespace {
 
@@ -422,7 +423,7 @@ int32_t FTbrowse(FRAME *frame, int32_t mode, FRS_CB *control)
 {
     if (frame == nullptr || control == nullptr || control->event == nullptr)
         return FRS_EV_MENU_KEY;
-    ftloop::record_display_mode(mode);
+    formsterm::record_display_mode(mode);
     Browser browser(frame, mode, control);
     return browser.run();
 }

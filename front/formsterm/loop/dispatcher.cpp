@@ -8,12 +8,9 @@
 #include "fe_errors.h"
 #include "fe_screen.h"
 #include "formsterm/loop/display_loop.h"
+#include "formsterm/loop/display_mode.h"
 
 namespace {
-
-// The display mode of the running pass: 1 update, 2 fill, 3 query; 0
-// before the first.
-int32_t display_mode = 0;
 
 // FTgtflg's bits.
 constexpr int16_t kGraphicsDrawn = 0x1;
@@ -65,14 +62,14 @@ int32_t run_loops(FRAME *frame, FRS_CB *control)
         switch (runner(frame)) {
         case kUpdateRunner:
         case kEditRunner: {
-            const int32_t code = FTinsert(frame, display_mode, control);
+            const int32_t code = FTinsert(frame, FTcurdisp(), control);
             if (code == FT_RUN_MUST_BROWSE)
                 continue;
             frame->frnumber = frame->frcurfld;
             return code == FT_RUN_NOTHING ? 0 : code;
         }
         case kBrowseRunner: {
-            const int32_t code = FTbrowse(frame, display_mode, control);
+            const int32_t code = FTbrowse(frame, FTcurdisp(), control);
             if (code == 0 || code == FT_RUN_MUST_BROWSE)
                 continue;
             frame->frnumber = frame->frcurfld;
@@ -94,15 +91,7 @@ int32_t run_loops(FRAME *frame, FRS_CB *control)
 
 }  // namespace
 
-namespace ftloop {
-
-void record_display_mode(int32_t mode) { display_mode = mode; }
-
-}  // namespace ftloop
-
 extern "C" {
-
-int32_t FTcurdisp(void) { return display_mode; }
 
 int32_t FTrun(FRAME *frame, int32_t mode, int32_t, FRS_CB *control)
 {
@@ -125,10 +114,10 @@ int32_t FTrun(FRAME *frame, int32_t mode, int32_t, FRS_CB *control)
         ZRFTsccSetCurCoord();
         return FT_RUN_ERROR;
     }
-    display_mode = mode == 4 ? 1 : mode;
+    formsterm::record_display_mode(mode == 4 ? 1 : mode);
     FTfrm = frame;
     FTfldno = frame->frcurfld;
-    ZRTDgvmode(display_mode);
+    ZRTDgvmode(FTcurdisp());
     if (frame->frnumber != FTfldno)
         FTrcrtrk(frame, frame->frnumber);
     FTscrtrk(frame, FTfldno);

@@ -1,6 +1,6 @@
-// What the display loops share: the display mode of the running pass,
-// the keystroke intercept an application may put in front of every key,
-// and the printable form of a key for the dump lines. Private to
+// What the display loops share: the keystroke intercept an application
+// may put in front of every key, the workstation's say over the key just
+// read, and the printable form of a key for the dump lines. Private to
 // libformsrt.
 #ifndef FRONT_FORMSTERM_LOOP_DISPLAY_LOOP_H
 #define FRONT_FORMSTERM_LOOP_DISPLAY_LOOP_H
@@ -10,9 +10,6 @@
 #include "fe_formsterm.h"
 
 namespace ftloop {
-
-// Sets the mode FTcurdisp answers.
-void record_display_mode(int32_t mode);
 
 // The intercept of the global options, in force while function key 0
 // has a code; null when none.
