@@ -7,13 +7,6 @@
 
 extern "C" {
 
-// Until the display loop: no display mode is in force.
-int32_t FTcurdisp(void)
-{
-    note_placeholder_call("FTcurdisp");
-    return 0;
-}
-
 // Until print screen: nothing is printed.
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
