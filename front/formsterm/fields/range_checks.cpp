@@ -121,15 +121,15 @@ bool passes(FRAME *form, FIELD *entry, int32_t column, QueryText &text, int32_t 
     int32_t status = 0;
     if (FTrngchk != nullptr) {
         TABLEFLD *table = table_of(entry);
-        char *field = table != nullptr ? table->tfhdr.fldname : FTgethdr(entry)->fldname;
-        char *column_name = table != nullptr ? column_header(table, column)->fldname : nullptr;
+        const char *field = table != nullptr ? table->tfhdr.fldname : FTgethdr(entry)->fldname;
+        const char *column_name = table != nullptr ? column_header(table, column)->fldname : nullptr;
         DB_DATA_VALUE value = text.value();
         status = reinterpret_cast<FT_RNGCHK_HOOK>(FTrngchk)(form, field, column_name, &value, 0, nullptr, nullptr,
                                                              0, dialect, nullptr, nullptr, nullptr);
     }
     if (mirrored)
         FTswapparens(text.text());
-    return status == 0 || status == FT_RNG_NOTHING;
+    return status == 0 || status == FQ_NOTHING_TO_QUALIFY;
 }
 
 // Checks a record's text without saving it: true when valid or empty.

@@ -194,7 +194,7 @@ TEST_F(RangeChecks, ATableFieldIsCheckedAboveItsDisplayThenOnItThenBelow)
     // "Nothing to qualify" passes; any other status fails where it is met,
     // the top slot left at the failing slot.
     doubles().range_rule = [](const std::string &text) {
-        return text == "s1" ? 1 : text == "abc" ? FT_RNG_NOTHING : 0;
+        return text == "s1" ? 1 : text == "abc" ? FQ_NOTHING_TO_QUALIFY : 0;
     };
     form_->frcurfld = 0;
     EXPECT_EQ(FTrvalid(form_, nullptr, nullptr, 0), 0);

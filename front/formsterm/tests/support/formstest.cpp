@@ -16,8 +16,8 @@ namespace formstest {
 
 namespace {
 
-int32_t range_check(FRAME *, char *field, char *column, DB_DATA_VALUE *text, int32_t, char *, char *, int32_t,
-                    int32_t, void *, FT_QUAL_SINK, void *)
+int32_t range_check(FRAME *, const char *field, const char *column, DB_DATA_VALUE *text, int32_t, const char *,
+                    const char *, int32_t, int32_t, const char *, FD_QUALIFY_SINK, void *)
 {
     uint16_t count = 0;
     std::memcpy(&count, text->db_data, sizeof count);
