@@ -192,6 +192,8 @@ struct EX_ARGS;
 #define E_FD1F54_COLUMN_DATATYPE    0xB51F54   /* table field, column, datatype */
 #define E_FD1FB8_TABLE_WITHOUT_FORM 0xB51FB8   /* table field */
 #define E_FD1FBF_NOT_FORMATTED      0xB51FBF   /* field */
+#define E_FD1FC0_NOT_CURRENT_FORM   0xB51FC0   /* form */
+#define E_FD1FC1_BAD_DISPLAY_KIND   0xB51FC1   /* form */
 #define E_FD1FEA_FORMAT_DATATYPE    0xB51FEA   /* format, field, datatype class */
 #define E_FD1FEB_FORMAT_TOO_LARGE   0xB51FEB   /* format, field, lines, columns */
 #define E_FD1FED_RIGHT_TO_LEFT      0xB51FED   /* field */
@@ -209,6 +211,7 @@ struct EX_ARGS;
 #define E_FD21CD_NOT_CONVERTED      0xB521CD
 #define E_FD21CE_OVERFLOW           0xB521CE
 #define E_FD21CF_UNDERFLOW          0xB521CF
+#define E_FD21D0_DEFAULT_TOO_LONG   0xB521D0   /* field */
 #define E_FD21FC_NO_SINK            0xB521FC
 #define E_FD21FD_NOT_QUERY_TEXT     0xB521FD
 #define E_FD2267_DERIVED            0xB52267   /* field */
@@ -1152,8 +1155,8 @@ void ZRFVdnDumpNode(DRVNODE *node);
 
 /* ------------------------------------------------------------------ */
 /* Routines of the form layer and of the terminal layer that it calls. */
-/* Until the display code exists FTsetda, FTmarkfield and             */
-/* FDredisp show nothing; FDcvto60 converts no older frame.            */
+/* Until the display code exists FTsetda and FTmarkfield show          */
+/* nothing; FDcvto60 converts no older frame.                          */
 
 /* Redisplays a field or cell from its value: the workstation's result,
  * 0 when there is none. */
@@ -1171,7 +1174,39 @@ int32_t FTnewfrm(int32_t flag);
  * start (the last byte for a right-to-left field). */
 void ZRFTcsfClrScrollFld(SCROLLFLD *scroll, int32_t right_to_left);
 
-/* Redraws the current frame: 1 done. */
+/* ------------------------------------------------------------------ */
+/* The display entry of the forms statements.                          */
+
+/* Display kinds of FDinitsp. */
+#define FD_DISPLAY_UPDATE 1   /* current values */
+#define FD_DISPLAY_FILL   2   /* defaults */
+#define FD_DISPLAY_QUERY  3   /* cleared for a query */
+
+/* Starts a display of `frame` (it becomes frcurfrm, its current field 0):
+ * the screen cleared when `clear` is set, the fields prepared for the
+ * kind. 1, or 0 after E_FD1FC1 for an unknown kind. */
+int32_t FDinitsp(FRAME *frame, int32_t clear, int32_t kind);
+/* Fills a field or cell with its default text and redisplays it; the
+ * part of a default that does not fit is reported (E_FD21D0) and left
+ * out. A field without a default and with FD_FLD_KEEP_WITHOUT_DEFAULT is
+ * left alone. FDaddinit gives 1. */
+int32_t FDaddinit(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row);
+void FDaddns(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row);
+/* The kind of the display prepared last (0 before the first). */
+int32_t FDcurdisp(void);
+/* The current frame and display kind, saved around a nested display and
+ * made current again; both give the kind. */
+int32_t FDgetprev(FRAME **frame, int32_t *kind);
+int32_t FDrstfrm(FRAME *frame, int32_t kind);
+/* One pass of input on frcurfrm with the statements' activation options
+ * and event record: the code that ended it, the field's entry activation
+ * code (event word 11 set) before the pass when the cursor first lands on
+ * the field, FRS_EV_MENU_KEY without a field to enter, or -1 after
+ * E_FD1FC0 for another frame. */
+struct FRS_CB;
+int32_t FDputfrm(FRAME *frame, struct FRS_CB *control);
+/* Redraws frcurfrm whole on its first enterable field: 1, or 0 after
+ * E_FD1FC0 for another frame. */
 int32_t FDredisp(FRAME *frame);
 /* A frame of the current layout from one of the older layout, or null. */
 FRAME *FDcvto60(FRAME *older);

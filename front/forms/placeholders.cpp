@@ -9,13 +9,6 @@
 
 extern "C" {
 
-// Until the display entry: nothing is on the screen to redraw.
-int32_t FDredisp(FRAME *frame)
-{
-    note_placeholder_call("FDredisp", frame);
-    return 1;
-}
-
 // Until the older layout is read: no older frame is converted.
 FRAME *FDcvto60(FRAME *older)
 {
