@@ -15,6 +15,8 @@
 #include "fe_formsterm.h"
 #include "forms_fixture.h"
 
+#include <portlayer/te.h>
+
 namespace {
 
 using formstest::add_field;
@@ -29,6 +31,8 @@ enum Field { name, code, required, lines, city };
 constexpr int32_t kCodeActivation = 7;
 constexpr int32_t kItemActivation = 9;
 constexpr int32_t kFrsKeyValue = 12;
+constexpr int32_t kBottomCode = 301;   // the table field's codes past its last used row and row 0
+constexpr int32_t kTopCode = 302;
 constexpr int32_t kEnded = 1000;   // the loop was still reading keys when the input ended
 
 // Keys of the default key map.
@@ -99,11 +103,11 @@ const Case kCases[] = {
      "", ""},
     {"up from a changed last row without a record moves up", lines, 0, "7" UP, 0, 0, -1, true, kEnded, -4, lines,
      "0.0", "7", "qty 0.1 qty 0.1 item 1.1 note 2.1", "CHANGED FIELD qty|"},
-    {"down past the last used row gives the bottom code", lines, 0, DOWN, 0, 0, -1, false, -32, -5, lines, "2.0",
+    {"down past the last used row gives the bottom code", lines, 0, DOWN, 0, 0, -1, false, kBottomCode, -5, lines, "2.0",
      "", "qty 0.1 qty 0.1 item 1.1 note 2.1 qty 0.0 item 1.0 note 2.0 qty 0.1 item 1.1 note 2.1", ""},
     {"scrolling always reports the column's activation", lines, 1, SCROLL_UP, 0, 0, -1, false, kItemActivation,
      -32, lines, "1.1", "", "item 1.1", ""},
-    {"scrolling up moves down a page", lines, 0, SCROLL_UP, 0, 0, -1, false, -32, -32, lines, "3.0", "",
+    {"scrolling up moves down a page", lines, 0, SCROLL_UP, 0, 0, -1, false, kBottomCode, -32, lines, "3.0", "",
      "qty 0.1 qty 0.1 item 1.1 note 2.1 qty 0.0 item 1.0 note 2.0 qty 0.1 item 1.1 note 2.1", ""},
     {"the menu key writes the change line", name, 0, "ab" MENU, 0, 0, -1, false, -40, -40, name, "", "ab", "",
      "MENU KEY selected|CHANGED FIELD Name|"},
@@ -143,8 +147,8 @@ protected:
         TDrefresh(FTwin);
         FTfrm = form_;
         table_->tflastrow = 1;
-        table_->tfdowncode = -32;
-        table_->tfupcode = -33;
+        table_->tfdowncode = kBottomCode;
+        table_->tfupcode = kTopCode;
         table_->tfstate = FD_TBL_IDLE;
         control_ = {ZRFTavcb, ZRFTevcb, ZRFTglcb};
 
@@ -294,5 +298,116 @@ INSTANTIATE_TEST_SUITE_P(FieldLoop, FieldLoopCase, testing::ValuesIn(kCases),
                                      name += *at;
                              return name;
                          });
+
+// The intercept sees each key as (code, type, characters); answering 2
+// ends every pass with function key 0, answering 1 drops the key.
+std::vector<std::string> offered;
+int32_t intercept_answer = 0;
+int32_t intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
+{
+    offered.push_back(std::to_string(code) + " " + std::to_string(type) + " '" + characters + "' " +
+                      std::to_string(in_menu));
+    return intercept_answer;
+}
+
+TEST_F(FieldLoop, TheInterceptDropsKeysOrEndsThePassWithFunctionKeyZero)
+{
+    ZRFTglcb->intercept = intercept;
+    ZRFTglcb->function_key_0 = 44;
+    offered.clear();
+    intercept_answer = FRS_KS_DROP;
+    start_in(name);
+    EXPECT_EQ(run("ab" TAB "\x01" MENU), kEnded);
+    EXPECT_EQ(shown(name, 0), "");
+    EXPECT_EQ(form_->frcurfld, name);
+    EXPECT_EQ(offered, (std::vector<std::string>{"0 2 'a' 0", "0 2 'b' 0", "-29 1 '\t' 0", "-38 1 '\x01' 0",
+                                                 "-40 0 '' 0"}));
+
+    intercept_answer = FRS_KS_FUNCTION_KEY_0;
+    for (const char *key : {"x", TAB, MENU}) {
+        SCOPED_TRACE(key);
+        ZRFTevcb->validate = ZRFTevcb->activate = 1;
+        EXPECT_EQ(run(key), 44);
+        EXPECT_EQ(ZRFTevcb->event, FRS_EV_FRS_KEY);
+        EXPECT_EQ(ZRFTevcb->activation, 44);
+        EXPECT_EQ(ZRFTevcb->validate, 0);
+        EXPECT_EQ(ZRFTevcb->activate, 0);
+        EXPECT_EQ(form_->frcurfld, name);
+    }
+    EXPECT_EQ(shown(name, 0), "");
+
+    // Without function key 0 the intercept is not used.
+    ZRFTglcb->function_key_0 = 0;
+    offered.clear();
+    EXPECT_EQ(run("q" TAB), kEnded);
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(form_->frcurfld, code);
+}
+
+TEST_F(FieldLoop, ReturnAtTheStartOfAMandatoryFieldChecksItEmptyAndKeepsItsTextWhenRefused)
+{
+    FLDVALUE *value = FTgetval(form_->frfld[required]);
+    formstest::show(value, "Smith");
+    FTfldupd(form_, required, 1, 0, 0, 0);
+    TDrefresh(FTwin);
+    std::vector<std::string> seen;
+    doubles().rule = [&](int32_t fieldno, int32_t, int32_t) {
+        uint16_t count = 0;
+        std::memcpy(&count, value->fldisp->db_data, sizeof count);
+        seen.push_back(std::to_string(fieldno) + " " + std::to_string(count) + " " +
+                       ((form_->frmflags & FD_FRM_MANDATORY_CHECK) != 0 ? "checking" : "-"));
+        return count == 0 ? 0 : 1;
+    };
+    start_in(required);
+    EXPECT_EQ(run(RETURN), kEnded);
+    EXPECT_EQ(seen, std::vector<std::string>{"2 0 checking"});
+    EXPECT_EQ((form_->frmflags & FD_FRM_MANDATORY_CHECK), 0);
+    EXPECT_EQ(form_->frcurfld, required);
+    // On the screen the old text is back, the cursor at its start.
+    std::istringstream screen(text());
+    std::string line;
+    for (int32_t row = 0; row <= 2; ++row)
+        std::getline(screen, line);
+    EXPECT_EQ(line, "  Required Smith");
+    EXPECT_EQ(ZRly, 2);
+    EXPECT_EQ(ZRlx, 11);
+    EXPECT_EQ(shown(required, 0), "Smith");
+
+    // Return after the first character clears the rest; the check sees
+    // what is left and lets it go.
+    seen.clear();
+    EXPECT_EQ(run("\x0c" RETURN), kEnded);   // control-L: right
+    EXPECT_EQ(seen, std::vector<std::string>{"2 1 -"});
+    EXPECT_EQ(form_->frcurfld, lines);
+    EXPECT_EQ(shown(required, 0), "S");
+}
+
+TEST_F(FieldLoop, TheLoopStartsInTheCurrentFieldAndRecordsTheDisplayMode)
+{
+    // A time-out leaves the field's text in order.
+    ZRFTntsNumTmoutSecs = 5;
+    start_in(name);
+    type("ab");
+    type_event(TE_TIMEOUT);
+    int32_t result = kEnded;
+    key_test::ends_input([&] { result = FTinsert(form_, 2, &control_); });
+    EXPECT_EQ(result, FRS_EV_TIMEOUT);
+    EXPECT_EQ(FTcurdisp(), 2);
+    FLDVALUE *value = FTgetval(form_->frfld[name]);
+    uint16_t count = 0;
+    std::memcpy(&count, value->fldisp->db_data, sizeof count);
+    EXPECT_EQ(std::string(value->flbufr, count), "ab");
+    EXPECT_EQ(doubles().dump_lines, std::vector<std::string>{"INSERT loop:\n"});
+
+    // A current field out of range starts at the first field.
+    form_->frcurfld = 9;
+    EXPECT_EQ(run(MENU), FRS_EV_MENU_KEY);
+    EXPECT_EQ(form_->frcurfld, name);
+
+    // A form without fields has no window to edit in.
+    FRAME *empty = formstest::new_form("empty", 5, 20);
+    ASSERT_TRUE(formstest::complete(empty));
+    EXPECT_EQ(FTinsert(empty, 1, &control_), FRS_EV_MENU_KEY);
+}
 
 }  // namespace
