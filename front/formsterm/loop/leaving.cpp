@@ -77,6 +77,7 @@ void restore_mandatory(Loop &loop)
     if (table != nullptr)
         FTtblhdr(nullptr);
     TDmove(window, row, column);
+    TDtouchwin(window);
     TDrefresh(window);
     *attributes.flags |= FD_VALID;
 }
