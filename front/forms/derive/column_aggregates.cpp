@@ -69,6 +69,8 @@ DB_DATA_VALUE *next_value()
 // highest base.
 bool run(AGGWORK *work, int32_t segment, int32_t bases)
 {
+    if (work->excb == nullptr)
+        return false;
     work->excb->excb_seg = segment;
     work->excb->excb_nbases = bases;
     return ade_execute_cx(FEadfcb(), work->excb) == E_DB_OK;
@@ -90,7 +92,8 @@ bool compiled_pass(FRAME *frame, DRVNODE *node, AGGINFO *info)
             AGGWORK *work = info->*kind.slot;
             if (work == nullptr)
                 continue;
-            work->excb->excb_bases[kValueBase] = static_cast<char *>(value->db_data);
+            if (work->excb != nullptr)
+                work->excb->excb_bases[kValueBase] = static_cast<char *>(value->db_data);
             if (!run(work, ADE_SMAIN, kMainBases)) {
                 report(E_FD20D5_AGG_MAIN, kind.type, column);
                 return false;
