@@ -200,8 +200,14 @@ int32_t ZRFVeaEvalAgg(FRAME *frame, DRVNODE *node)
         AGGWORK **slot = info != nullptr ? fv::aggregate_slot(info, node->type) : nullptr;
         if (slot == nullptr || *slot == nullptr)
             return 1;
-        if ((info->aggflags & AGG_CURRENT) == 0 && !compiled_pass(frame, node, info))
-            return 1;
+        if ((info->aggflags & AGG_CURRENT) == 0) {
+            // Under SQL an empty column gives null, as the walk's does.
+            const int32_t language = ZRAFdsDmlSet(DB_SQL);
+            const bool done = compiled_pass(frame, node, info);
+            ZRAFdsDmlSet(language);
+            if (!done)
+                return 1;
+        }
         const int32_t length = std::min(node->result->db_length, (*slot)->result.db_length);
         std::memcpy(node->result->db_data, (*slot)->result.db_data, static_cast<std::size_t>(length));
     }
