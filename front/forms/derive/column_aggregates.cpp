@@ -69,6 +69,8 @@ DB_DATA_VALUE *next_value()
 // highest base.
 bool run(AGGWORK *work, int32_t segment, int32_t bases)
 {
+    if (work->excb == nullptr)
+        return false;
     work->excb->excb_seg = segment;
     work->excb->excb_nbases = bases;
     return ade_execute_cx(FEadfcb(), work->excb) == E_DB_OK;
@@ -90,7 +92,8 @@ bool compiled_pass(FRAME *frame, DRVNODE *node, AGGINFO *info)
             AGGWORK *work = info->*kind.slot;
             if (work == nullptr)
                 continue;
-            work->excb->excb_bases[kValueBase] = static_cast<char *>(value->db_data);
+            if (work->excb != nullptr)
+                work->excb->excb_bases[kValueBase] = static_cast<char *>(value->db_data);
             if (!run(work, ADE_SMAIN, kMainBases)) {
                 report(E_FD20D5_AGG_MAIN, kind.type, column);
                 return false;
@@ -197,8 +200,14 @@ int32_t ZRFVeaEvalAgg(FRAME *frame, DRVNODE *node)
         AGGWORK **slot = info != nullptr ? fv::aggregate_slot(info, node->type) : nullptr;
         if (slot == nullptr || *slot == nullptr)
             return 1;
-        if ((info->aggflags & AGG_CURRENT) == 0 && !compiled_pass(frame, node, info))
-            return 1;
+        if ((info->aggflags & AGG_CURRENT) == 0) {
+            // Under SQL an empty column gives null, as the walk's does.
+            const int32_t language = ZRAFdsDmlSet(DB_SQL);
+            const bool done = compiled_pass(frame, node, info);
+            ZRAFdsDmlSet(language);
+            if (!done)
+                return 1;
+        }
         const int32_t length = std::min(node->result->db_length, (*slot)->result.db_length);
         std::memcpy(node->result->db_data, (*slot)->result.db_data, static_cast<std::size_t>(length));
     }

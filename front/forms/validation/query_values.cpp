@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <portlayer/ex.h>
@@ -75,7 +76,10 @@ bool convert_operand(FRAME *frame, const fd::Parts &parts)
 {
     DB_DATA_VALUE *data = parts.value->fldata;
     ADF_CB *cb = fd::session();
-    if (fd::display_count(parts.value) == 0)
+    // Nothing but blanks is no operand (a right-to-left field keeps
+    // blanks where its operator stood).
+    const std::string_view operand(parts.value->flbufr, static_cast<std::size_t>(fd::display_count(parts.value)));
+    if (operand.find_first_not_of(' ') == std::string_view::npos)
         return adc_getempty(cb, data) == E_DB_OK;
     fdv::note_field(parts.header);
     FMT *format = parts.type->flfmt;

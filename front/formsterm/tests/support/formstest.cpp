@@ -128,6 +128,18 @@ FT_PROC *initfd()
     return table;
 }
 
+FT_PROC *initfd_form_layer()
+{
+    FT_PROC *table = initfd();
+    table[FT_PROC_RNGCHK] = slot(FDrngchk);
+    table[FT_PROC_VALFLD] = slot(FDvalidate);
+    table[FT_PROC_INVALIDATEAGG] = slot(ZRFViaInvalidateAgg);
+    table[FT_PROC_PROCESSAGGDEPS] = slot(ZRFDpadProcessAggDeps);
+    table[FT_PROC_INVALIDALLAGGS] = slot(ZRFDiaaInvalidAllAggs);
+    table[FT_PROC_GOTOCHK] = slot(ZRFDgcGotoChk);
+    return table;
+}
+
 FRS_CB *control_block()
 {
     static FRS_AVCB activation;

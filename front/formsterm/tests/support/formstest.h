@@ -40,6 +40,10 @@ Doubles &doubles();
 // The hook table: slots 1-4, 9 and 10 the form layer's, the others the
 // doubles; the doubles are reset.
 FT_PROC *initfd();
+// The same table with the form layer's own routines in slots 5, 6 and
+// 11-14: the range check, validation, the aggregate hooks and the goto
+// check.
+FT_PROC *initfd_form_layer();
 
 // A forms control block with the forms statements' initial values, reset
 // on each call.
