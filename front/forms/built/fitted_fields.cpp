@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int32_t kWidestDefault = 10000;
-constexpr int32_t kMixedCaseNames = 3000;   // ZRUIcase: regular names keep their case
 constexpr int32_t kCharacterClass = 1;
 constexpr int32_t kLongCharacterType = 60;
 
@@ -236,7 +235,7 @@ char *ZRFDftFormatTitle(char *text)
         if (std::islower(static_cast<unsigned char>(c)))
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     };
-    if (ZRUIcase() != kMixedCaseNames) {
+    if (ZRUIcase() != UI_MIXED_CASE) {
         for (char *p = text; *p != '\0'; ++p)
             *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
         upper(text[0]);
