@@ -142,8 +142,9 @@ typedef struct FR_ATTR_DESC {
 /* A record form (rows 0: one labelled field per value) or a list form
  * (rows above 0: one table field named like the form, a column per value)
  * under an optional heading of lines; a pop-up when it fits the terminal.
- * 0 with *frame set; nonzero after the failing builder reported (the
- * form's tag, in frtag2 of a closed frame, is the caller's to free). */
+ * 0 with *frame set; nonzero after the failing builder reported, with
+ * *frame set to the closed, incomplete frame (null when none could be
+ * opened). Either way the form's tag, in frtag2, is the caller's to free. */
 int32_t ZRFRmdfMakeDefaultForm(const char *heading, const char *name, int32_t with_titles,
                                int32_t count, FR_ATTR_DESC *attributes, int32_t rows,
                                FRAME **frame);

@@ -132,6 +132,9 @@ int32_t ZRFRmdfMakeDefaultForm(const char *heading_text, const char *name, int32
     FRAME *frame = ZRFDofOpenFrame(name);
     if (frame == nullptr)
         return 1;
+    // A failed form is closed and handed back all the same: its tag is the
+    // caller's to free.
+    *frame_out = frame;
     auto fail = [frame]() {
         ZRFDcfCloseFrame(frame);
         return 1;
@@ -182,7 +185,6 @@ int32_t ZRFRmdfMakeDefaultForm(const char *heading_text, const char *name, int32
     const int32_t border = list ? 0 : kRecordBorder;
     if (frame->frmaxy + border <= terminal.lines && frame->frmaxx + border <= terminal.columns)
         frame->frmflags |= list ? FD_FRM_POPUP : kRecordPopup;
-    *frame_out = frame;
     return 0;
 }
 
