@@ -150,6 +150,102 @@ int32_t ZRFRmdfMakeDefaultForm(const char *heading, const char *name, int32_t wi
                                FRAME **frame);
 
 /* ------------------------------------------------------------------ */
+/* The list pick. Choices are text: one row a line, cells separated by  */
+/* ';'. The pop-up runs its display loop through the forms run-time     */
+/* statements, as an application's would.                               */
+
+/* Actions of a menu item. */
+#define LP_ACT_SELECT      0
+#define LP_ACT_CANCEL      1
+#define LP_ACT_HELP        2
+#define LP_ACT_FIRST_ROW   3
+#define LP_ACT_LAST_ROW    4
+#define LP_ACT_FIND        5
+#define LP_ACT_SELECT_ITEM 6   /* select, and the item Return and the locator choose */
+
+#define LP_MENU_MAX 15         /* items of a menu that are used */
+#define LP_OPT_BORDER 0x2      /* the pop-up gets a border */
+
+/* The texts of the menu items (ERget). */
+#define LP_TEXT_SELECT        0x10A10061
+#define LP_TEXT_CANCEL        0x10A10025
+#define LP_TEXT_HELP          0x10A1002B
+#define LP_TEXT_END           0x10A1001E
+#define LP_TEXT_HELP_EXPL     0x10A10101
+#define LP_TEXT_END_EXPL      0x10A10102
+#define LP_TEXT_FIND_EXPL     0x10A10104
+#define LP_TEXT_FIRST_EXPL    0x10A10105
+#define LP_TEXT_LAST_EXPL     0x10A10106
+#define LP_TEXT_SELECT_EXPL   0x10A10108
+#define LP_TEXT_CANCEL_EXPL   0x10A10109
+
+/* One menu item: label and explanation message numbers (label 0: reached
+ * by its function key only), an LP_ACT_ action and a function key (0 or
+ * less: none). */
+typedef struct LPMENUITEM {
+    int32_t label;
+    int32_t explanation;
+    int32_t action;
+    int32_t key;
+} LPMENUITEM;
+
+/* Called on select with the chosen row (0-based) and on cancel with -1,
+ * with the index of the item; setting *keep_running keeps the pop-up open.
+ * Its answer becomes the result. */
+typedef int32_t (*LP_CALLBACK)(void *data, int32_t proposed, int32_t *keep_running, int32_t item);
+
+/* The help of a forced pick: the title's message number and the file. */
+typedef struct LPHELP {
+    int32_t title;
+    char   *file;
+} LPHELP;
+
+/* A list pick on a table field of an added form. Positions: 0 means 1,
+ * -4 centres, -3 puts the form at the far edge, anything else is used as
+ * it is. */
+typedef struct LPCALL {
+    char        *form;
+    char        *table;
+    int32_t      row_position;
+    int32_t      column_position;
+    int32_t      initial_row;     /* 0: none */
+    char        *help_title;
+    char        *help_file;
+    int32_t      item_count;      /* at most LP_MENU_MAX are used */
+    LPMENUITEM  *items;
+    LP_CALLBACK  callback;        /* or null */
+    void        *callback_data;
+    int32_t      options;         /* LP_OPT_ bits */
+} LPCALL;
+
+/* A pop-up of the choices, at most max_rows shown at a time (0: all); the
+ * chosen row (0-based) or -1 (nothing chosen, E_FE0028 for a text without
+ * rows, E_FE0027 when memory ran out). Without a help file there is no
+ * help item. ZRFDlpeListPickEnd ends with an End item instead of Cancel;
+ * ZRFDfpForcedPick has no way out but a choice. */
+int32_t ZRFDlpListPick(const char *heading, const char *choices, int32_t max_rows,
+                       int32_t row_position, int32_t column_position, const char *help_title,
+                       const char *help_file, LP_CALLBACK callback, void *data);
+int32_t ZRFDlpeListPickEnd(const char *heading, const char *choices, int32_t max_rows,
+                           int32_t row_position, int32_t column_position, const char *help_title,
+                           const char *help_file, LP_CALLBACK callback, void *data);
+int32_t ZRFDfpForcedPick(const char *heading, const char *choices, int32_t max_rows,
+                         int32_t row_position, int32_t column_position, LPHELP *help,
+                         LP_CALLBACK callback, void *data);
+
+/* The list-pick and forced-pick menus on a table field of an added form. */
+int32_t ZRFRrlpRunListPick(const char *form, const char *table, int32_t row_position,
+                           int32_t column_position, const char *help_title, const char *help_file,
+                           LP_CALLBACK callback, void *data);
+int32_t ZRFRrfpRunForcedPick(const char *form, const char *table, int32_t row_position,
+                             int32_t column_position, LPHELP *help, LP_CALLBACK callback,
+                             void *data);
+
+/* The display loop of a list pick: the chosen row or -1, the index of the
+ * item that ended it into *item when given (-1 when none did). */
+int32_t ZRFRclpCallListPick(LPCALL *call, int32_t *item);
+
+/* ------------------------------------------------------------------ */
 /* The older frame layout and the printable encoding of binary data.   */
 
 /* `bytes` bytes decoded from the printable text (four characters a
