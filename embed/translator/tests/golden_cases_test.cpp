@@ -57,6 +57,21 @@ TEST_P(GoldenCompileGate, RecordedOutputsCompileAndLink)
     EXPECT_TRUE(built.ok) << built.log;
 }
 
+// Forms programs link with the shipped libraries as well.
+TEST_P(GoldenCompileGate, FormsOutputsLinkWithTheShippedLibraries)
+{
+    const std::string name = GetParam();
+    if (name.rfind("forms/", 0) != 0 && name.rfind("forms_blocks/", 0) != 0 && name.rfind("table_fields/", 0) != 0)
+        GTEST_SKIP() << "not a forms case";
+    if (golden::update_requested())
+        GTEST_SKIP() << "the recording is being rewritten";
+    const fs::path directory = case_directory(name);
+    if (golden::recorded_status(directory) != 0)
+        GTEST_SKIP() << "recorded exit status " << golden::recorded_status(directory);
+    const golden::Built built = golden::compile_gate(directory, true);
+    EXPECT_TRUE(built.ok) << built.log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, ::testing::ValuesIn(kCases), name_of);
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCompileGate, ::testing::ValuesIn(kCases), name_of);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCase);
