@@ -126,6 +126,8 @@ TEST_F(FormsRunning, StatementsRefuseWhileTheFormsSystemIsOff)
 
 TEST(FormsStartDeath, AFailedStartOfTheUtilitiesEndsTheProcess)
 {
+    // The utilities start once per process: the child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             // The installation's character-set setting names a set that
