@@ -158,6 +158,9 @@ TEST_F(DisplayEntry, DefaultsFillTheFieldsAndWhatDoesNotFitIsReported)
     EXPECT_EQ(display(value_of(emptied)), "");
     EXPECT_EQ(display(value_of(shown)), "n/a");
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD21D0"});
+    // The values follow the defaults when the fields are next validated.
+    EXPECT_NE(name->fld_var.flregfld->flhdr.fldflags & FD_WAITING, 0);
+    EXPECT_EQ(kept->fld_var.flregfld->flhdr.fldflags & FD_WAITING, 0);
     TDrefresh(FTwin);
     const std::string screen = text();
     EXPECT_NE(screen.find("Name Smith"), std::string::npos) << screen;
