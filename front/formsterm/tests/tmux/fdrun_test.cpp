@@ -136,8 +136,10 @@ TEST_F(Fdrun, AFileOfAnotherVersionIsRefusedAndTheTerminalIsLeftAlone)
     const auto end = session_->waitForEnd();
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->status, 1);
-    ASSERT_TRUE(session_->waitFor("E_FI0015"));
-    EXPECT_NE(session_->screen().find("'7.0'"), std::string::npos) << session_->screen();
+    // The loader's error (E_FI0015, which tmux may show from its second
+    // line on), then fdrun's own line.
+    ASSERT_TRUE(session_->waitFor("cannot be had from"));
+    EXPECT_NE(session_->screen().find("'7.0'; version '6.1' is expected."), std::string::npos) << session_->screen();
     std::istringstream lines(contents(file("stty")));
     std::string before, after;
     std::getline(lines, before);
