@@ -7,13 +7,6 @@
 
 extern "C" {
 
-// Until the display loop: no display mode is in force.
-int32_t FTcurdisp(void)
-{
-    note_placeholder_call("FTcurdisp");
-    return 0;
-}
-
 // Until print screen: nothing is printed.
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
@@ -22,31 +15,6 @@ void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *)
 {
     note_placeholder_call("FTvi", form, fieldno);
-}
-
-// Until range checks: every range text passes.
-int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *, TDWINDOW *)
-{
-    note_placeholder_call("FTrngcval", form, fieldno);
-    return 1;
-}
-
-// Until range checks of table rows and the scrolling of query rows: every
-// row passes and the rows stay where they are.
-int32_t FTrngrval(FRAME *form, int32_t fieldno, TABLEFLD *, int32_t row)
-{
-    note_placeholder_call("FTrngrval", form, fieldno, row);
-    return 1;
-}
-
-void FTrgscrup(FRAME *form, int32_t fieldno, TABLEFLD *, int32_t n)
-{
-    note_placeholder_call("FTrgscrup", form, fieldno, n);
-}
-
-void FTrngdcp(FRAME *form, int32_t fieldno, TABLEFLD *, int32_t n)
-{
-    note_placeholder_call("FTrngdcp", form, fieldno, n);
 }
 
 }  // extern "C"

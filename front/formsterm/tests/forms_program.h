@@ -36,20 +36,28 @@ static FRS_EVCB forms_program_event;
  * a program may change them before it starts. */
 static FRS_GLCB forms_program_global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
 
+/* The activation options the forms statements start with, and the forms
+ * control block of the three; a program passes it to the display loop. */
+static FRS_AVCB forms_program_activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+static FRS_CB forms_program_control = {&forms_program_activation, &forms_program_event, &forms_program_global};
+
+/* The validation routine of the hook table (null: every field is valid);
+ * a program may set its own before it starts. */
+static FT_VALFLD_HOOK forms_program_validation = NULL;
+
 /* Starts the forms terminal layer as a forms program does, under a memory
  * tag of its own: 0, or 1 (with a line on standard error naming
  * `program`) when it cannot start on this terminal. */
 static inline int forms_program_start(const char *program)
 {
     static FT_PROC procs[FT_PROC_COUNT];
-    static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    static FRS_CB control = {&activation, &forms_program_event, &forms_program_global};
     procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
     procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
     procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;
     procs[FT_PROC_GETERR] = (FT_PROC)ZRFDerror;
     procs[FT_PROC_RNGCHK] = (FT_PROC)forms_program_range_check;
-    procs[FT_PROC_VALFLD] = (FT_PROC)forms_program_validate;
+    procs[FT_PROC_VALFLD] =
+        (FT_PROC)(forms_program_validation != NULL ? forms_program_validation : forms_program_validate);
     procs[FT_PROC_DMPMSG] = (FT_PROC)FDdmpmsg;
     procs[FT_PROC_DMPCUR] = (FT_PROC)FDdmpcur;
     procs[FT_PROC_FIELDVAL] = (FT_PROC)FDfieldval;
@@ -59,7 +67,7 @@ static inline int forms_program_start(const char *program)
     procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)forms_program_invalidate_all;
     procs[FT_PROC_GOTOCHK] = (FT_PROC)forms_program_goto_check;
     FEbegintag();
-    if (FTinit(procs, &control, NULL) != 0) {
+    if (FTinit(procs, &forms_program_control, NULL) != 0) {
         fprintf(stderr, "%s: the forms cannot start on this terminal\n", program);
         return 1;
     }

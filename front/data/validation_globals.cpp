@@ -1,0 +1,17 @@
+// The form layer's exported data of validation: the title and name of the
+// field being validated, for its messages; the conversion buffer, made on
+// first use; the global options of the forms statements, whose check bits
+// say what is being checked; and the switch that lets the cursor move
+// right in a table field without validating.
+#include "fe_forms.h"
+#include "forms_control.h"
+
+extern "C" {
+
+char ZRFDftFldTitle[FD_TITLE_SIZE] = "";
+char ZRFDfinFldInternalName[FD_NAME_SIZE] = "";
+char *ZRFDcdCvtData = nullptr;
+FRS_GLCB *ZRFDglcb = nullptr;
+int32_t FDvalvzk = 0;
+
+}
