@@ -19,7 +19,4 @@ FRAME *FDcvto60(FRAME *older)
     return nullptr;
 }
 
-// Until the terminal layer prints forms: the setting is only noted.
-void FDfrprint(int32_t on) { note_placeholder_call("FDfrprint", on); }
-
 }  // extern "C"
