@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <portlayer/cm.h>
 #include <portlayer/cv.h>
 #include <portlayer/er.h>
 #include <portlayer/st.h>
@@ -104,7 +105,7 @@ private:
     TABLEFLD *table_ = nullptr;
     int32_t character_column_ = 0;
     bool error_armed_ = true;
-    bool local_ = true;
+    int32_t local_ = 1;
 };
 
 int32_t Browser::run()
@@ -130,7 +131,7 @@ int32_t Browser::run()
 
     for (;;) {
         ZRFTsciSetCursorInfo(event_);
-        if (workstation() && local_) {
+        if (workstation() && local_ != 0) {
             const int32_t character_column = table_ != nullptr && character_column_ != 0 ? 1 : 0;
             if (ZRQWscfSetCurFld(form_, FTfldno) == 1 ||
                 ZRQWscmSetCurMode(mode_, QW_LOOP_READONLY, intercept_ != nullptr ? 1 : 0, key_find_ ? 1 : 0,
@@ -171,9 +172,9 @@ int32_t Browser::run()
             FTbell();
             continue;
         }
-        if (ftloop::workstation_ends_loop(0))
+        if (ftloop::workstation_ends_loop(0, &local_))
             return 0;
-        if (local_ && (mode & FK_MODE_BROWSE) == 0)
+        if (local_ != 0 && (mode & FK_MODE_BROWSE) == 0)
             command = -1;
         const Step step = dispatch(command, key);
         if (step.ends)
@@ -374,7 +375,7 @@ Browser::Step Browser::traverse(int32_t command, int32_t count, bool every_code)
 Browser::Step Browser::report(int32_t command, const KEYSTROKE *key)
 {
     if (command != FRS_EV_MENU_KEY && FTdmpmsg != nullptr)
-        FTdmpmsg("Activated control key %s\n", ftloop::key_text(key).c_str());
+        FTdmpmsg("Activated control key %s\n", CMunctrl(key->character));
     show_from_start();
     FTvisclumu();
     return end(command);
