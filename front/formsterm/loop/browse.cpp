@@ -21,6 +21,7 @@
 #include "fe_workstation.h"
 #include "formsterm/loop/display_loop.h"
 #include "formsterm/loop/display_mode.h"
+#include "formsterm/traversal.h"
 
 namespace {
 
@@ -31,18 +32,8 @@ SCROLLFLD *browse_scroll = nullptr;
 constexpr int32_t kCharacterClass = 1;   // ZRAFddcDetermineDatatypeClass's class of text types
 constexpr int32_t kAnswerSize = 260;     // FTprmthdlr's answer
 
-FIELD *current_entry(FRAME *form, int32_t fieldno)
-{
-    if (form == nullptr || fieldno < 0 || fieldno >= form->frfldno)
-        return nullptr;
-    return form->frfld[fieldno];
-}
-
-TABLEFLD *table_of(FRAME *form, int32_t fieldno)
-{
-    FIELD *entry = current_entry(form, fieldno);
-    return entry != nullptr && entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr;
-}
+using formsterm::entry_of;
+using formsterm::table_of;
 
 bool workstation() { return ZRQWiqIsQws() != 0; }
 
@@ -110,14 +101,14 @@ private:
 
 int32_t Browser::run()
 {
-    if (current_entry(form_, form_->frcurfld) == nullptr)
+    if (entry_of(form_, form_->frcurfld) == nullptr)
         form_->frcurfld = 0;
     FTfldno = form_->frcurfld;
     checked_field_ = FTfldno;
     entry_column_ = FTbrwcurcol(form_, FTfldno);
     // The field being browsed keeps the cursor: FTgetwin would pass over
     // a field that may not be entered.
-    FIELD *entry = current_entry(form_, FTfldno);
+    FIELD *entry = entry_of(form_, FTfldno);
     window_ = entry != nullptr && FTwin != nullptr ? FTfindwin(entry, FTwin, ZRFTdatwin) : nullptr;
     if (window_ == nullptr)
         return FRS_EV_MENU_KEY;
@@ -391,7 +382,7 @@ void FTbrwfldinfo(FRAME *form, int32_t *right_to_left, TABLEFLD **table, int32_t
     *table = nullptr;
     *character_column = 0;
     browse_scroll = nullptr;
-    FIELD *entry = current_entry(form, FTfldno);
+    FIELD *entry = entry_of(form, FTfldno);
     const FLDHEAD *header = entry != nullptr ? FTgethdr(entry) : nullptr;
     if (header == nullptr)
         return;

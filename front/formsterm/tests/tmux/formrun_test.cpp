@@ -10,33 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
 
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The screen against the golden capture `name`, written first when
-// ZR_UPDATE_GOLDEN is set.
+// The screen against the golden capture `name`.
 void expect_golden(TmuxSession &session, const std::string &name)
 {
-    const std::string path = std::string(FORMRUN_GOLDEN_DIR) + "/formrun_" + name + ".txt";
-    const std::string screen = session.screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(path) << screen;
-    EXPECT_EQ(screen, contents(path)) << name;
+    ::expect_golden(session.screen(), std::string(FORMRUN_GOLDEN_DIR) + "/formrun_" + name + ".txt");
 }
 
 // The bottom line of the screen.
