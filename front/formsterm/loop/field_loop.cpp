@@ -195,12 +195,16 @@ int32_t run(Loop &loop, FRS_GLCB *global)
             continue;
         }
         if (workstation) {
+            // The workstation may take the key on itself: then nothing
+            // is applied here.
             int32_t local = 1;
             if (workstation_ends(ZRQWdlkDoLastKey(0, &local)))
                 return 0;
             edit.local = local;
+            if (local == 0)
+                continue;
         }
-        if (edit.local != 0 && !has(key_mode, FK_MODE_EDITOR))
+        if (!has(key_mode, FK_MODE_EDITOR))
             command = -1;
         const Step step = dispatch(loop, command, key);
         if (!step.stay)
