@@ -302,6 +302,13 @@ Step activate(Loop &loop, int32_t command, int32_t code)
 
 extern "C" int32_t FTinsert(FRAME *form, int32_t mode, FRS_CB *control)
 {
+    // Without a control block of its own the loop uses the one the layer
+    // started with.
+    FRS_CB started{ZRFTavcb, ZRFTevcb, ZRFTglcb};
+    if (control == nullptr || control->event == nullptr)
+        control = &started;
+    if (form == nullptr || control->event == nullptr)
+        return FRS_EV_MENU_KEY;
     formsterm::record_display_mode(mode);
     FTfldno = form->frcurfld;
     TDWINDOW *window = FTgetwin(form, &FTfldno);

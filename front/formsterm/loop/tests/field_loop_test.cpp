@@ -438,6 +438,21 @@ TEST_F(FieldLoop, TheLoopStartsInTheCurrentFieldAndRecordsTheDisplayMode)
     EXPECT_EQ(run(MENU), FRS_EV_MENU_KEY);
     EXPECT_EQ(form_->frcurfld, name);
 
+    // A table field of one row scrolls by a row.
+    FRAME *narrow = formstest::new_form("narrow", 6, 40);
+    TABLEFLD *one = add_table(narrow, "one", 0, 2, 1, {{"qty", DB_CHA_TYPE, 4, "c4", 4}})->fld_var.fltblfld;
+    ASSERT_TRUE(formstest::complete(narrow));
+    ASSERT_EQ(FTsyncdisp(narrow, 1), 0);
+    FTfrm = narrow;
+    one->tflastrow = 0;
+    one->tfdowncode = kBottomCode;
+    one->tfupcode = kTopCode;
+    one->tfstate = FD_TBL_IDLE;
+    type(SCROLL_UP);
+    result = kEnded;
+    key_test::ends_input([&] { result = FTinsert(narrow, 1, &control_); });
+    EXPECT_EQ(result, kBottomCode);
+
     // A form without fields has no window to edit in.
     FRAME *empty = formstest::new_form("empty", 5, 20);
     ASSERT_TRUE(formstest::complete(empty));
