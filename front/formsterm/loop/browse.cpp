@@ -163,9 +163,13 @@ int32_t Browser::run()
             FTbell();
             continue;
         }
+        // The workstation may take the key on itself: then nothing is
+        // applied here.
         if (ftloop::workstation_ends_loop(0, &local_))
             return 0;
-        if (local_ != 0 && (mode & FK_MODE_BROWSE) == 0)
+        if (local_ == 0)
+            continue;
+        if ((mode & FK_MODE_BROWSE) == 0)
             command = -1;
         const Step step = dispatch(command, key);
         if (step.ends)

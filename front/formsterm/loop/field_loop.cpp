@@ -178,9 +178,13 @@ int32_t run(Loop &loop, FRS_GLCB *global)
             FTbell();
             continue;
         }
+        // The workstation may take the key on itself: then nothing is
+        // applied here.
         if (workstation_ends_loop(0, &edit.local))
             return 0;
-        if (edit.local != 0 && !has(key_mode, FK_MODE_EDITOR))
+        if (edit.local == 0)
+            continue;
+        if (!has(key_mode, FK_MODE_EDITOR))
             command = -1;
         const Step step = dispatch(loop, command, key);
         if (!step.stay)
@@ -278,6 +282,13 @@ Step activate(Loop &loop, int32_t command, int32_t code)
 
 extern "C" int32_t FTinsert(FRAME *form, int32_t mode, FRS_CB *control)
 {
+    // Without a control block of its own the loop uses the one the layer
+    // started with.
+    FRS_CB started{ZRFTavcb, ZRFTevcb, ZRFTglcb};
+    if (control == nullptr || control->event == nullptr)
+        control = &started;
+    if (form == nullptr || control->event == nullptr)
+        return FRS_EV_MENU_KEY;
     formsterm::record_display_mode(mode);
     FTfldno = form->frcurfld;
     TDWINDOW *window = FTgetwin(form, &FTfldno);
