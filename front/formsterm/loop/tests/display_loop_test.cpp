@@ -184,6 +184,7 @@ TEST_F(DisplayLoop, SkipFieldAsksHowFarAndRefusesANonNumber)
     froperation['s'] = kept_operation;
     fropflg['s'] = kept_flags;
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FT0002"});
+    EXPECT_NE(sent().find("How many fields do you want to skip?"), std::string::npos);
     EXPECT_EQ(form_->frcurfld, 2);   // two fields on from the name
 }
 
