@@ -112,7 +112,7 @@ int32_t Browser::run()
     window_ = entry != nullptr && FTwin != nullptr ? FTfindwin(entry, FTwin, ZRFTdatwin) : nullptr;
     if (window_ == nullptr)
         return FRS_EV_MENU_KEY;
-    ZRFTsiiSetItemInfo(window_->begin_column + 1, window_->begin_row + 1, window_->columns, window_->lines);
+    ZRFTsiiSetItemInfo(window_->begin_column, window_->begin_row, window_->columns, window_->lines);
     gather();
     TDmove(window_, 0, right_to_left_ != 0 ? window_->columns - 1 : 0);
     TDrefresh(window_);

@@ -295,7 +295,7 @@ extern "C" int32_t FTinsert(FRAME *form, int32_t mode, FRS_CB *control)
     if (window == nullptr)
         return FRS_EV_MENU_KEY;
     form->frcurfld = FTfldno;
-    ZRFTsiiSetItemInfo(window->begin_column + 1, window->begin_row + 1, window->columns, window->lines);
+    ZRFTsiiSetItemInfo(window->begin_column, window->begin_row, window->columns, window->lines);
 
     // The working state holds a no-echo field's text: one per call, off
     // the stack.
