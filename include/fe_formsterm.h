@@ -378,6 +378,21 @@ int32_t ZRFTxgcGotoChk(FRAME *form, FRS_EVCB *event);
  * than edited. */
 int32_t FTforcebrowse(FRAME *form, int32_t fieldno);
 
+/* ---- The field editor's loop ---- */
+
+/* The display loop of an editable field: reads keys in the form's current
+ * field (frcurfld) in display mode `mode`, applies the editing commands,
+ * and leaves the field when a traversal command asks, validating it and
+ * delivering activations as the control block's activation options say.
+ * Returns only with something to report: an activation code (a field's,
+ * a function key's, an activation character's), a terminal-layer code
+ * (-40 the menu key or no window for the field, -48 a function key,
+ * -52 a time-out, -39 the cursor moved to a field that must be browsed,
+ * -56 up out of an untouched last row, a table field's scroll code), or
+ * 0 when the workstation ended the loop. frcurfld and FTfldno then name
+ * the current field. */
+int32_t FTinsert(FRAME *form, int32_t mode, FRS_CB *control);
+
 /* ---- Start, suspend and the terminal ---- */
 
 extern TDWINDOW *frmodewin;   /* the display-mode indicator on the message line */
@@ -461,6 +476,8 @@ void ZRFTgdiGetDispInfo(int32_t *fullscreen, int32_t *row, int32_t *column);
 TDWINDOW *ZRFTwffWindowForForm(FRAME *form, int32_t everywhere);
 void ZRFTsiiSetItemInfo(int32_t column, int32_t row, int32_t width, int32_t height);
 void ZRFTsccSetCurCoord(void);                 /* saves the view in the top node */
+/* The screen's view offsets and its cursor into event words 4 to 7. */
+void ZRFTsciSetCursorInfo(FRS_EVCB *event);
 /* Composes the forms of the list from the bottom up: 0, or 1 when the
  * composite window cannot be made. */
 int32_t ZRFTrdRebuildDisplay(void);

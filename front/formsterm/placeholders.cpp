@@ -7,12 +7,8 @@
 
 extern "C" {
 
-// Until the display loop: no display mode is in force.
-int32_t FTcurdisp(void)
-{
-    note_placeholder_call("FTcurdisp");
-    return 0;
-}
+// Until the dispatcher: the event record's cursor words stay as they are.
+void ZRFTsciSetCursorInfo(FRS_EVCB *) { note_placeholder_call("ZRFTsciSetCursorInfo"); }
 
 // Until print screen: nothing is printed.
 
