@@ -14,10 +14,6 @@ int32_t FTcurdisp(void)
     return 0;
 }
 
-// Until print screen: nothing is printed.
-
-void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
-
 // Until the system editor: the field's text stays as it is.
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *)
 {
