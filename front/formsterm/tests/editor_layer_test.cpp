@@ -158,6 +158,8 @@ TEST_F(EditorLayer, AStringIsTypedInPlaceAndTheCellsAfterItComeBack)
     VTgetstring(form_, 6, 10, 29, "abcdefghijklmnopqrst", text, 0, 0);
     EXPECT_STREQ(text, "X");
     EXPECT_EQ(row_text(screen_, 6, 10, 20), "X...................");
+    const std::string screen = formstest::screen_text(sent());
+    EXPECT_EQ(screen.substr(screen.rfind('\n', screen.size() - 2) + 1), std::string(65, ' ') + "[Overstrike]\n");
 
     // Overstrike past the last column grows the entry up to its 20 cells.
     type(std::string(25, 'y') + "\r");

@@ -262,16 +262,16 @@ int32_t VTcursor(FRAME *frame, int32_t *row, int32_t *column, int32_t last_y, in
 
 void VTshowmode(const char *text)
 {
-    TDWINDOW *mode = TDsubwin(ZRstdmsg, 1, kModeWidth, ZRstdmsg->begin_row,
-                              ZRstdmsg->begin_column + ZRstdmsg->columns - kModeWidth, nullptr);
+    TDWINDOW *mode = frmodewin;
     if (mode == nullptr)
         return;
     TDerase(mode);
     char shown[kModeWidth + 1];
     ZRUGfmt(shown, sizeof shown, ERget(VT_TEXT_MODE_FORMAT), 1, static_cast<const void *>(text));
+    TDmove(mode, 0, 0);
     TDaddstr(mode, shown);
+    TDtouchwin(mode);
     TDrefresh(mode);
-    TDdelwin(mode);
 }
 
 void adjtWin(TDWINDOW *window, int32_t grow, int32_t limit)
@@ -331,8 +331,9 @@ void VTgetstring(FRAME *frame, int32_t row, int32_t start, int32_t end, const ch
     TDmove(entry, 0, 0);
     TDrefresh(entry);
     VTshowmode(ERget(insert_mode != 0 ? VT_TEXT_INSERT : VT_TEXT_OVERSTRIKE));
-    mode_rectangle = {ZRLINES - 1, ZRCOLS - kModeWidth, ZRLINES - 1, ZRCOLS - 1};
-    done_rectangle = {ZRLINES - 1, 0, ZRLINES - 1, ZRCOLS - kModeWidth - 1};
+    const int32_t mode_column = frmodewin != nullptr ? frmodewin->begin_column : ZRCOLS - kModeWidth - 1;
+    mode_rectangle = {ZRLINES - 1, mode_column, ZRLINES - 1, mode_column + kModeWidth - 1};
+    done_rectangle = {ZRLINES - 1, 0, ZRLINES - 1, mode_column - 1};
     ZRTDpciPrtCoordInfo("VTgetstring", "mode", &mode_rectangle);
     ZRTDpciPrtCoordInfo("VTgetstring", "done", &done_rectangle);
     FRS_EVCB event{};
