@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,22 @@ protected:
         FormsShown::SetUp();
         ASSERT_TRUE(start());
         control_ = formstest::control_block();
+        dump_.emplace();
+    }
+
+    void TearDown() override
+    {
+        dump_.reset();
+        FormsShown::TearDown();
+    }
+
+    // The messages written to the dump file so far, each its first line.
+    std::vector<std::string> dump_lines() const
+    {
+        std::vector<std::string> lines = dump_->messages();
+        for (std::string &line : lines)
+            line = line.substr(0, line.find('\n') + 1);
+        return lines;
     }
 
     // name (0), a table field of three rows (1) and city (2); read-only
@@ -68,7 +85,7 @@ protected:
 
     int32_t count_lines(const std::string &line) const
     {
-        const auto &lines = doubles().dump_lines;
+        const std::vector<std::string> lines = dump_lines();
         return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
     }
 
@@ -77,6 +94,7 @@ protected:
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
     FRS_CB *control_ = nullptr;
+    std::optional<formstest::DumpFile> dump_;
 };
 
 TEST_F(DisplayLoop, AReadOnlyFormIsBrowsedAcrossFieldsWhateverTheModePassed)
@@ -102,7 +120,7 @@ TEST_F(DisplayLoop, BrowsingAnEditableFormHandsAnEditableFieldToTheFieldEditor)
     EXPECT_EQ(form_->frcurfld, 1);
     const std::vector<std::string> expected{"BROWSE loop:\n", "INSERT loop:\n", "MENU KEY selected\n"};
     std::vector<std::string> loops;
-    for (const std::string &line : doubles().dump_lines)
+    for (const std::string &line : dump_lines())
         if (line.find("loop:") != std::string::npos || line.find("MENU") != std::string::npos)
             loops.push_back(line);
     EXPECT_EQ(loops, expected);
