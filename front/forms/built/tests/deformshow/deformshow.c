@@ -14,35 +14,7 @@
 #include "fe_formsterm.h"
 #include "fe_memory.h"
 #include "forms_codes.h"
-
-static FRS_EVCB event;
-static FRS_GLCB global = {FRS_GL_EDITOR, NULL, 0, 0, 0};
-static FRS_AVCB activation = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-static FRS_CB control = {&activation, &event, &global};
-
-static int start_forms(void)
-{
-    static FT_PROC procs[FT_PROC_COUNT];
-    procs[FT_PROC_GETHDR] = (FT_PROC)FDgethdr;
-    procs[FT_PROC_GETTYPE] = (FT_PROC)FDgettype;
-    procs[FT_PROC_GETVAL] = (FT_PROC)FDgetval;
-    procs[FT_PROC_GETERR] = (FT_PROC)ZRFDerror;
-    procs[FT_PROC_RNGCHK] = (FT_PROC)FDrngchk;
-    procs[FT_PROC_VALFLD] = (FT_PROC)FDvalidate;
-    procs[FT_PROC_DMPMSG] = (FT_PROC)FDdmpmsg;
-    procs[FT_PROC_DMPCUR] = (FT_PROC)FDdmpcur;
-    procs[FT_PROC_FIELDVAL] = (FT_PROC)FDfieldval;
-    procs[FT_PROC_SQLEXEC] = (FT_PROC)ZRFDesiExecSqlImm;
-    procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)ZRFViaInvalidateAgg;
-    procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)ZRFDpadProcessAggDeps;
-    procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)ZRFDiaaInvalidAllAggs;
-    procs[FT_PROC_GOTOCHK] = (FT_PROC)ZRFDgcGotoChk;
-    if (FTinit(procs, &control, NULL) != 0) {
-        fprintf(stderr, "deformshow: the forms cannot start on this terminal\n");
-        return 1;
-    }
-    return 0;
-}
+#include "forms_program.h"
 
 /* A default form for the customer's values, completed and given its
  * run-time extension; null after a report. */
@@ -75,7 +47,7 @@ static void show(FRAME *form)
 {
     FTsyncdisp(form, 1);
     FDinitsp(form, 1, FD_DISPLAY_FILL);
-    while (FDputfrm(form, &control) != FRS_EV_MENU_KEY)
+    while (FDputfrm(form, &forms_program_control) != FRS_EV_MENU_KEY)
         ;
 }
 
@@ -83,7 +55,8 @@ int main(void)
 {
     FRAME *record = make_form("A customer on file", "customer", 0);
     FRAME *list = make_form("Customers on file\nby town", "customers", 4);
-    if (record == NULL || list == NULL || start_forms() != 0)
+    forms_program_validation = FDvalidate;
+    if (record == NULL || list == NULL || forms_program_start("deformshow") != 0)
         return 1;
     show(record);
     show(list);
