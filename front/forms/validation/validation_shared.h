@@ -21,6 +21,10 @@ bool in_query_mode(const TABLEFLD *table);
 // The title and name of the field, for the messages of its validation.
 void note_field(const FLDHEAD *header);
 
+// The message of a display text that does not convert into the datatype:
+// not an integer, not a number, or not readable under the format.
+int32_t refusal_of(int32_t datatype);
+
 // A column the cursor may enter: not display-only, not invisible, and not
 // query-only unless the table field is in query or fill mode.
 bool column_enterable(const TABLEFLD *table, const TFCOLUMN *column);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ protected:
         FormsShown::SetUp();
         ASSERT_TRUE(start());
         control_ = formstest::control_block();
+        dump_.emplace();
+    }
+
+    void TearDown() override
+    {
+        dump_.reset();
+        FormsShown::TearDown();
     }
 
     void show()
@@ -62,16 +70,18 @@ protected:
 
     FLDVALUE *value_of(FIELD *entry) { return &entry->fld_var.flregfld->flval; }
 
-    static int32_t loops_run()
+    // The passes of the field editor's loop, as the dump file tells them.
+    int32_t loops_run() const
     {
         int32_t runs = 0;
-        for (const std::string &line : doubles().dump_lines)
-            runs += line == "INSERT loop:\n" ? 1 : 0;
+        for (const std::string &message : dump_->messages())
+            runs += message.rfind("INSERT loop:\n", 0) == 0 ? 1 : 0;
         return runs;
     }
 
     FRAME *form_ = nullptr;
     FRS_CB *control_ = nullptr;
+    std::optional<formstest::DumpFile> dump_;
 };
 
 TEST_F(DisplayEntry, AFormWithoutUpdatableFieldsEndsAtOnceWithTheMenuKey)
@@ -158,6 +168,9 @@ TEST_F(DisplayEntry, DefaultsFillTheFieldsAndWhatDoesNotFitIsReported)
     EXPECT_EQ(display(value_of(emptied)), "");
     EXPECT_EQ(display(value_of(shown)), "n/a");
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD21D0"});
+    // The values follow the defaults when the fields are next validated.
+    EXPECT_NE(name->fld_var.flregfld->flhdr.fldflags & FD_WAITING, 0);
+    EXPECT_EQ(kept->fld_var.flregfld->flhdr.fldflags & FD_WAITING, 0);
     TDrefresh(FTwin);
     const std::string screen = text();
     EXPECT_NE(screen.find("Name Smith"), std::string::npos) << screen;

@@ -27,38 +27,9 @@ struct column_layout {
     int32_t width;
 };
 
-static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
-{
-    char format[16];
-    snprintf(format, sizeof format, "c%d", (int)width);
-    type->fldatatype = DB_CHA_TYPE;
-    type->fllength = width;
-    type->flwidth = width;
-    type->fldataln = width;
-    type->flfmtstr = FEsalloc(format);
-    header->flmaxx = width;
-    header->flmaxy = 1;
-}
-
-static void show_text(FLDVALUE *value, const char *text)
-{
-    uint16_t count = (uint16_t)strlen(text);
-    memcpy(value->fldisp->db_data, &count, sizeof count);
-    memcpy(value->flbufr, text, count);
-}
-
 static FRAME *new_form(const char *name, int32_t lines, int32_t fields, const char *heading)
 {
-    FRAME *form = FDnewfrm(name);
-    form->frmaxy = lines;
-    form->frmaxx = 60;
-    form->frtrimno = 1;
-    form->frfldno = fields;
-    FRRES2 *extension = FEreqmem(0, sizeof(FRRES2), 1, NULL);
-    extension->last_field = -1;
-    extension->height = form->frmaxy;
-    form->frres2 = extension;
-    FDfralloc(form);
+    FRAME *form = forms_program_form(name, lines, fields, 1);
     form->frtrim[0] = FDnewtrim(heading, 0, 2);
     return form;
 }
@@ -69,7 +40,7 @@ static FIELD *add_field(FRAME *form, int32_t at, const char *name, const char *t
 {
     FIELD *entry = FDnewfld(name, at, FD_REGULAR);
     SIMPLEFLD *field = entry->fld_var.flregfld;
-    describe(&field->flhdr, &field->fltype, width);
+    forms_program_describe(&field->flhdr, &field->fltype, width);
     field->flhdr.fltitle = FEsalloc(title);
     field->flhdr.flposy = line;
     field->flhdr.flposx = 2;
@@ -96,7 +67,7 @@ static TABLEFLD *add_table(FRAME *form, int32_t at, const char *name, int32_t li
     int32_t position = 1;
     for (int32_t c = 0; c < count; ++c) {
         TFCOLUMN *column = FDnewcol(columns[c].name, c);
-        describe(&column->flhdr, &column->fltype, columns[c].width);
+        forms_program_describe(&column->flhdr, &column->fltype, columns[c].width);
         column->flhdr.flposx = position;
         column->flhdr.fltitle = FEsalloc(columns[c].name);
         column->flhdr.fltity = 1;
@@ -147,10 +118,10 @@ static FRAME *customers_form(void)
     TABLEFLD *table = add_table(form, 1, "people", 4, 3, columns, 2);
     if (!complete(form))
         return NULL;
-    show_text(&region->fld_var.flregfld->flval, "North");
+    forms_program_show_text(&region->fld_var.flregfld->flval, "North");
     for (int32_t row = 0; row < 3; ++row)
         for (int32_t c = 0; c < 2; ++c)
-            show_text(&table->tfvalues[row * 2 + c], people[row][c]);
+            forms_program_show_text(&table->tfvalues[row * 2 + c], people[row][c]);
     table->tflastrow = 2;
     form->frmode = 4;
     return form;

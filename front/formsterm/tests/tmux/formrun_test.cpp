@@ -10,33 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
 
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The screen against the golden capture `name`, written first when
-// ZR_UPDATE_GOLDEN is set.
+// The screen against the golden capture `name`.
 void expect_golden(TmuxSession &session, const std::string &name)
 {
-    const std::string path = std::string(FORMRUN_GOLDEN_DIR) + "/formrun_" + name + ".txt";
-    const std::string screen = session.screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(path) << screen;
-    EXPECT_EQ(screen, contents(path)) << name;
+    ::expect_golden(session.screen(), std::string(FORMRUN_GOLDEN_DIR) + "/formrun_" + name + ".txt");
 }
 
 // The bottom line of the screen.
@@ -67,6 +53,17 @@ bool cursor_at(TmuxSession &session, int column, int line)
 }
 
 const std::vector<std::string> kEnvironment{"ZR_INSTALLATION=" ZR_BUILD_ROOT};
+
+// From the order form through the menu's Switch to the customers form.
+void switch_to_customers(TmuxSession &session)
+{
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.keys({"F1"});
+    ASSERT_TRUE(session.waitFor("Switch  Quit"));
+    session.text("s");
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Form customers"));
+}
 
 TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
 {
@@ -102,6 +99,7 @@ TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
 
     session.keys({"F1"});
     ASSERT_TRUE(session.waitFor("Switch  Quit"));
+    expect_golden(session, "menu");
     session.text("q");
     session.keys({"Enter"});
     const auto end = session.waitForEnd();
@@ -128,13 +126,7 @@ TEST(Formrun, TheReadOnlyFormIsBrowsed)
     environment.push_back("ZR_FRS_KEYFIND=off");
     TmuxSession session({FORMRUN_PROGRAM}, environment);
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
-    session.keys({"F1"});
-    ASSERT_TRUE(session.waitFor("Switch  Quit"));
-    expect_golden(session, "menu");
-    session.text("s");
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Form customers"));
+    switch_to_customers(session);
     ASSERT_TRUE(cursor_at(session, 13, 2));
     expect_golden(session, "customers");
 
@@ -172,12 +164,7 @@ TEST(Formrun, KeyFindHandsBackALetter)
 {
     TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
-    session.keys({"F1"});
-    ASSERT_TRUE(session.waitFor("Switch  Quit"));
-    session.text("s");
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Form customers"));
+    switch_to_customers(session);
     session.keys({"Tab"});
     ASSERT_TRUE(cursor_at(session, 3, 7));
     session.text("E");
