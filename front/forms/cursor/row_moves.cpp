@@ -102,7 +102,7 @@ int32_t FDtblput(TABLEFLD *table, int32_t modes, int32_t down, int32_t up, int32
     table->tfthirdcode = third;
     table->tffillcode = fill;
     table->tfstate = FD_TBL_JUST_RESET;
-    table->tfreserved1 = 0;
+    table->tflastcmd = 0;
     table->tflastrow = 0;
     table->tfcurcol = 0;
     table->tfcurrow = 0;
@@ -262,7 +262,7 @@ int32_t FDclrcol(TABLEFLD *table, int32_t row, const char *column)
 {
     if (FDtblOK(table, &row) == 0)
         return 0;
-    TFCOLUMN *col = column != nullptr ? FDfndcol(table, column) : fd::column_at(table, table->tfcurcol);
+    TFCOLUMN *col = fdv::column_named(table, column);
     if (col == nullptr)
         return 0;
     FRAME *frame = nullptr;
