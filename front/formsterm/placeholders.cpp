@@ -7,9 +7,6 @@
 
 extern "C" {
 
-// Until the dispatcher: the event record's cursor words stay as they are.
-void ZRFTsciSetCursorInfo(FRS_EVCB *) { note_placeholder_call("ZRFTsciSetCursorInfo"); }
-
 // Until print screen: nothing is printed.
 
 void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }

@@ -29,12 +29,18 @@ struct Doubles {
     std::vector<std::string> dump_lines;   // FTdmpmsg's lines, formatted
     int32_t screen_dumps = 0;              // FTdmpcur's calls
     std::vector<std::string> calls;        // validations and aggregate calls
+    int32_t intercept_answer = 0;          // recording_intercept's answer
+    std::vector<std::string> offered;      // what it was offered: "code type 'characters' in_menu"
 };
 Doubles &doubles();
 
 // The hook table: slots 1-4, 9 and 10 the form layer's, the others the
 // doubles; the doubles are reset.
 FT_PROC *initfd();
+
+// A keystroke intercept that notes each key offered in the doubles and
+// answers their intercept_answer.
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu);
 
 // A forms control block with the forms statements' initial values, reset
 // on each call.
