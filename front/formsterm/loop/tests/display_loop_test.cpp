@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ protected:
         FormsShown::SetUp();
         ASSERT_TRUE(start());
         control_ = formstest::control_block();
+        dump_.emplace();
+    }
+
+    void TearDown() override
+    {
+        dump_.reset();
+        FormsShown::TearDown();
     }
 
     // name (0), a table field of three rows (1) and city (2); read-only
@@ -66,14 +74,25 @@ protected:
         return code;
     }
 
+    // The messages of the dump file, each its first line without the
+    // screen dumped after it.
+    std::vector<std::string> dump_lines() const
+    {
+        std::vector<std::string> lines = dump_->messages();
+        for (std::string &line : lines)
+            line = line.substr(0, line.find('\n') + 1);
+        return lines;
+    }
+
     int32_t count_lines(const std::string &line) const
     {
-        const auto &lines = doubles().dump_lines;
+        const std::vector<std::string> lines = dump_lines();
         return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
     }
 
     FRS_EVCB &event() { return *control_->event; }
 
+    std::optional<formstest::DumpFile> dump_;
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
     FRS_CB *control_ = nullptr;
@@ -102,7 +121,7 @@ TEST_F(DisplayLoop, BrowsingAnEditableFormHandsAnEditableFieldToTheFieldEditor)
     EXPECT_EQ(form_->frcurfld, 1);
     const std::vector<std::string> expected{"BROWSE loop:\n", "INSERT loop:\n", "MENU KEY selected\n"};
     std::vector<std::string> loops;
-    for (const std::string &line : doubles().dump_lines)
+    for (const std::string &line : dump_lines())
         if (line.find("loop:") != std::string::npos || line.find("MENU") != std::string::npos)
             loops.push_back(line);
     EXPECT_EQ(loops, expected);
