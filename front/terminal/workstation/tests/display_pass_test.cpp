@@ -1,6 +1,7 @@
 // A display pass of the forms on a workstation: the field editor makes
 // the field current there and sends its loop, takes the text the user
-// typed there with the key that came with it, and marks the row changed.
+// typed there with the key that came with it, and marks the row changed;
+// the browse loop of a read-only form says so in its loop.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,6 +64,21 @@ TEST_F(WorkstationPass, ACellTypedOnTheWorkstationComesWithItsKey)
     ASSERT_FALSE(current.empty());
     EXPECT_EQ(current.front().substr(0, 16), "X1271,1001;1,2;3");
     EXPECT_EQ(peer.with("X021"), (std::vector<std::string>{"X0212,2;0"}));
+    EXPECT_TRUE(peer.faults().empty());
+}
+
+TEST_F(WorkstationPass, AReadOnlyFormIsBrowsedThere)
+{
+    FRAME *form = formstest::new_form("people", 12, 40);
+    formstest::add_field(form, {"name", DB_CHA_TYPE, 10, "c10", 10}, 1, 2, "Name");
+    ASSERT_TRUE(formstest::complete(form));
+    form->frmode = 4;
+    ASSERT_EQ(FTsyncdisp(form, 1), 0);
+    peer.clear();
+    peer.event("X451" + std::to_string(kMenuKey) + ";0,0,0;0;");
+    EXPECT_EQ(FTrun(form, 4, 0, formstest::control_block()), FRS_EV_MENU_KEY);
+    EXPECT_EQ(peer.with("X123").size(), 1u);
+    EXPECT_EQ(peer.with("X021"), (std::vector<std::string>{"X0211,4;0"}));
     EXPECT_TRUE(peer.faults().empty());
 }
 
