@@ -301,8 +301,10 @@ int32_t ZRFTpupPopUpPrompt(const char *text, int32_t line, int32_t column, int32
 
 void ZRFTpmsg(const char *text, const int32_t *geometry, FT_EVENT_HOLDER *holder)
 {
-    if (ZRUIfedata()->fd_test_mode == 0)
+    if (ZRUIfedata()->fd_test_mode == 0) {
         TEinflush();
+        ZRQWfiFlushInput();
+    }
     TDerase(ZRstdmsg);
     TDrefresh(ZRstdmsg);
     ZRFTpumPopUpMessage(text, 0, geometry[0], geometry[1], geometry[2], geometry[3], holder, 0);
