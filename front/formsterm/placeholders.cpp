@@ -7,9 +7,6 @@
 
 extern "C" {
 
-// Until the dispatcher: the event record's cursor words stay as they are.
-void ZRFTsciSetCursorInfo(FRS_EVCB *) { note_placeholder_call("ZRFTsciSetCursorInfo"); }
-
 // Until the system editor: the field's text stays as it is.
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *)
 {
