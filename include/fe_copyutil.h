@@ -266,8 +266,8 @@ int32_t ZRCUpkaPostKzpobjectAdd(int32_t code, int32_t level, char *name, int32_t
 
 /* Finds the object of the class and name (the user's, else the DBA's; an
  * application of any owner; a report of classes 1501 to 1511) and writes
- * its object line: 0 with its id stored, 1 when there is none, else the
- * error number. */
+ * its object line under the record type of the class found: 0 with its id
+ * stored, 1 when there is none, else the error number. */
 int32_t cu_writeobj(int32_t class_id, int32_t level, const char *name, FILE *file, int32_t *id);
 /* The object's long remark (up to 600 characters, trailing blanks cut;
  * empty for none) into `buffer`; the error number. */

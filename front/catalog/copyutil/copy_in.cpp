@@ -526,10 +526,12 @@ int32_t cu_addobj(int32_t code, int32_t level, char *short_remark, char *long_re
         }
     }
     begin_object();
+    // An empty long remark field is no remark: the object gets no remark row.
+    const char *remark = long_remark != nullptr && long_remark[0] != '\0' ? long_remark : nullptr;
     int32_t made = OO_NEW_TEMPORARY;
     if (ZROOidWrite(code, &made, reinterpret_cast<intptr_t>(name), 0, reinterpret_cast<intptr_t>(user_name()), 1,
                     reinterpret_cast<intptr_t>(short_remark), reinterpret_cast<intptr_t>(date.c_str()),
-                    reinterpret_cast<intptr_t>(date.c_str()), reinterpret_cast<intptr_t>(long_remark), 0) != 0)
+                    reinterpret_cast<intptr_t>(date.c_str()), reinterpret_cast<intptr_t>(remark), 0) != 0)
         return 1;
     if (OO_OBJECT *record = OOp(made); record != nullptr)
         ZROOforget(record);

@@ -214,7 +214,8 @@ int32_t cu_writeobj(int32_t class_id, int32_t level, const char *name, FILE *fil
     const bool user_first = std::strcmp(pattern, session.ui_dba_folded) < 0;
     fe::objects::run_repeat(
         user_first ? kFindObjectUserFirst : kFindObjectDbaFirst,
-        {{"select object_id, object_owner, short_remark from zr_objects where object_name=", string_value(name)},
+        {{"select object_id, object_owner, short_remark, object_class from zr_objects where object_name=",
+          string_value(name)},
          {"and object_class>=", integer_value(class_id)},
          {"and object_class<=", integer_value(upper)},
          {"and(object_owner like", string_value(pattern)},
@@ -222,6 +223,7 @@ int32_t cu_writeobj(int32_t class_id, int32_t level, const char *name, FILE *fil
          {user_first ? ")order by object_owner ASC" : ")order by object_owner DESC"}},
         Ending::rows);
     int32_t found = 0;
+    int32_t found_class = class_id;
     char owner[OO_NAME_SIZE + 1] = "";
     char short_remark[OO_SHORT_REMARK_SIZE + 1] = "";
     bool stopped = false;
@@ -230,9 +232,12 @@ int32_t cu_writeobj(int32_t class_id, int32_t level, const char *name, FILE *fil
         bool read = fe::objects::get_integer(row_id);
         read = fe::objects::get_text(owner, OO_NAME_SIZE) && read;
         read = fe::objects::get_text(short_remark, OO_SHORT_REMARK_SIZE) && read;
+        int32_t row_class = class_id;
+        read = fe::objects::get_integer(row_class) && read;
         if (!read)
             continue;
         found = row_id;
+        found_class = row_class;
         stopped = class_id == kApplicationClass || std::strcmp(owner, pattern) == 0;
     }
     if (stopped)
@@ -251,7 +256,9 @@ int32_t cu_writeobj(int32_t class_id, int32_t level, const char *name, FILE *fil
             ZRUGerr(E_CU0018_UNWRITABLE_VALUE, UG_ERR_ERROR, 3, class_text(class_id), name, column);
             return E_CU0018_UNWRITABLE_VALUE;
         }
-    if (const int32_t status = cu_wrobj(class_id, level, name, short_remark, long_remark, file); status != 0)
+    // A report of the range keeps its own class (a Listwright report stays
+    // one when it is read back).
+    if (const int32_t status = cu_wrobj(found_class, level, name, short_remark, long_remark, file); status != 0)
         return status;
     *id = found;
     return 0;

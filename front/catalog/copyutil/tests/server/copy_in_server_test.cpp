@@ -253,6 +253,29 @@ TEST_F(CopyIn, BadEncodedObjectsAndMissingGraphTablesAreReportedAndTheObjectsBef
     }
 }
 
+TEST_F(CopyIn, AnEncodedObjectIsWrittenUnderANewIdOrRolledBackWhenARowIsRefused)
+{
+    open();
+    const std::string part = "CUE_GRAPH:\tp1\t9001\t4796\n\tV60\n\t*20500{O9001'p1'I0''I1''\"\"\";I7'x'F2.5N;}\nEND\n";
+    errors_shown.clear();
+    EXPECT_EQ(load(kHeader + part), 0);
+    EXPECT_TRUE(errors_shown.empty());
+    const int id = count("select object_id from zr_objects where object_name='p1' and object_class=9001");
+    EXPECT_NE(id, 20500);
+    EXPECT_EQ(count("select a from t9001 where id=" + std::to_string(id)), 7);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_owner='fred' and object_name='p1'"), 1);
+
+    ASSERT_TRUE(seed("DELETE FROM zr_objects; DELETE FROM t9001;"
+                     "CREATE TRIGGER refuse BEFORE INSERT ON zr_objects WHEN new.object_class = 9001 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_EQ(load(kHeader + "OC_JOINDEF:\t0\tj1\t\t\n" + part), 0);
+    EXPECT_TRUE(shown("E_CU0011"));
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='j1'"), 1);
+    EXPECT_EQ(count("select count(*) from zr_objects where object_name='p1'"), 0);
+    // Its own level was written before the refusal and is rolled back.
+    EXPECT_EQ(count("select count(*) from t9001"), 0);
+}
+
 TEST_F(CopyIn, WithoutTheVisualGeneratorAMenuFrameLoadsAsAFrameAndItsMenuRowsAreSkipped)
 {
     open();

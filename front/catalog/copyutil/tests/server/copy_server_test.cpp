@@ -159,8 +159,8 @@ TEST_F(CopyServer, TheUsersObjectIsFoundBeforeTheDbasAndReportsAndApplicationsBy
         {1601, "dbaonly", 0, 20023, "OC_FORM:\t0\tdbaonly\tonly the dba one\t\n"},
         {1601, "elsewhere", 1, 0, ""},
         {2001, "app1", 0, 20025, "OC_APPL:\t0\tapp1\tan application\t\n"},
-        {1501, "lw1", 0, 20026, "OC_REPORT:\t0\tlw1\t\t\n"},
-        {1501, "tz1", 0, 20027, "OC_REPORT:\t0\ttz1\t\t\n"},
+        {1501, "lw1", 0, 20026, "OC_LWREP:\t0\tlw1\t\t\n"},
+        {1501, "tz1", 0, 20027, "OC_TZLREP:\t0\ttz1\t\t\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
