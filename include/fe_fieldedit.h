@@ -429,12 +429,13 @@ typedef struct FT_FIELD_EDIT {
 #define FT_EDIT_STAY   0   /* read the next key */
 #define FT_EDIT_LEAVE  1   /* leave the field with `command`, the event code `event_code` */
 #define FT_EDIT_REPORT 2   /* return `code` to the display loop's caller */
+#define FT_EDIT_MOVE   3   /* move on with `command` at once: the field was checked already */
 
 #define FT_EVENT_AUTO_TAB (-51)   /* the field was left because its last cell filled */
 
 typedef struct FT_EDIT_ANSWER {
     int32_t action;       /* FT_EDIT_... */
-    int32_t command;      /* leaving: the traversal command */
+    int32_t command;      /* leaving or moving: the traversal command */
     int32_t event_code;   /* leaving: the event record's code */
     int32_t mandatory;    /* leaving a mandatory field cleared from its start: its old text
                              stays in the display text for the check */

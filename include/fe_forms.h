@@ -364,7 +364,7 @@ typedef struct TABLEFLD {
     int32_t    tfthirdcode;
     int32_t    tffillcode;    /* returned row by row while filling */
     int32_t    tfstate;       /* scroll state, FD_TBL_IDLE .. FD_TBL_JUST_RESET */
-    int32_t    tfreserved1;
+    int32_t    tflastcmd;     /* the command that left a cell with its activation code */
     int32_t    tfrows;        /* display rows */
     int32_t    tfcurrow;
     int32_t    tfcols;        /* columns */

@@ -137,7 +137,7 @@ inline constexpr auto kTableWords = std::to_array<StoredMember>({
     MEMBER(TABLEFLD, tfthirdcode, 120, 4, K::i32),
     MEMBER(TABLEFLD, tffillcode, 124, 4, K::i32),
     MEMBER(TABLEFLD, tfstate, 128, 4, K::i32),
-    MEMBER(TABLEFLD, tfreserved1, 132, 4, K::reserved),
+    MEMBER(TABLEFLD, tflastcmd, 132, 4, K::reserved),
     MEMBER(TABLEFLD, tfrows, 136, 4, K::i32),
     MEMBER(TABLEFLD, tfcurrow, 140, 4, K::i32),
     MEMBER(TABLEFLD, tfcols, 144, 4, K::i32),

@@ -262,7 +262,7 @@ char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo
             break;
         case kPrintScreen: {
             const formsterm::SavedMessageLine saved = formsterm::save_message_line();
-            FTprnscr(0);
+            FTprnscr(nullptr);
             formsterm::restore_message_line(saved);
             TDrefresh(window);
             break;

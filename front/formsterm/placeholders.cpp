@@ -7,16 +7,8 @@
 
 extern "C" {
 
-// Until the display loop: no display mode is in force.
-int32_t FTcurdisp(void)
-{
-    note_placeholder_call("FTcurdisp");
-    return 0;
-}
-
-// Until print screen: nothing is printed.
-
-void FTprnscr(int32_t flag) { note_placeholder_call("FTprnscr", flag); }
+// Until the dispatcher: the event record's cursor words stay as they are.
+void ZRFTsciSetCursorInfo(FRS_EVCB *) { note_placeholder_call("ZRFTsciSetCursorInfo"); }
 
 // Until range checks: every range text passes.
 int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *, TDWINDOW *)

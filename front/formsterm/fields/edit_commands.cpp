@@ -77,6 +77,30 @@ void show_from_start(FT_FIELD_EDIT &state)
         TDmove(state.window, 0, rtl(state) != 0 ? last_column(state) : 0);
 }
 
+void take_private_text(FT_FIELD_EDIT &state)
+{
+    const FT_FLDATTR &attributes = state.attributes;
+    if (attributes.no_echo == 0 || attributes.value == nullptr)
+        return;
+    uint16_t count = 0;
+    std::memcpy(&count, attributes.value->fldisp->db_data, sizeof count);
+    const int32_t room = std::min(state.window->lines * state.window->columns, FT_NOECHO_SIZE - 1);
+    const int32_t length = std::min<int32_t>(count, room);
+    std::memcpy(state.private_text, attributes.value->flbufr, static_cast<std::size_t>(length));
+    state.private_text[length] = '\0';
+    state.private_at = length;
+    state.private_line = length == 0 ? 0 : (length - 1) / state.window->columns;
+    state.private_count = length - state.private_line * state.window->columns;
+}
+
+void to_first_enterable(FT_FIELD_EDIT &state)
+{
+    std::string work = window_text(state);
+    std::string output = template_room(state);
+    place_in_template(state, first_enterable(state.form->frfld[FTfldno], state.window, state.attributes.format,
+                                             state.attributes.format_kind, work.data(), output.data()));
+}
+
 char decimal_point()
 {
     static const char point = [] {
@@ -144,7 +168,7 @@ Outcome duplicate(FT_FIELD_EDIT &state, FT_EDIT_ANSWER &answer)
         answer.code = attributes.header->flintrp;
         return {};
     }
-    answer.action = FT_EDIT_LEAVE;
+    answer.action = FT_EDIT_MOVE;
     answer.command = -37;
     answer.event_code = -37;
     state.remask = 1;
@@ -197,7 +221,7 @@ Outcome print_screen(FT_FIELD_EDIT &state)
 {
     char bottom[TD_SAVE_ROW_SIZE] = {};
     TDsaveLast(bottom);
-    FTprnscr(0);
+    FTprnscr(nullptr);
     TDwinmsg(bottom);
     TDrefresh(state.window);
     return {};
@@ -221,27 +245,11 @@ void FTeditfield(FT_FIELD_EDIT *state, FRAME *form, TDWINDOW *window, FRS_EVCB *
     FTfldattr(form, FTfldno, window, &state->attributes);
     if ((form->frmflags & FD_FRM_RANGES) != 0)
         FTrgtag(form->frtag2);
-    const FT_FLDATTR &attributes = state->attributes;
-    if (attributes.no_echo != 0 && attributes.value != nullptr) {
-        uint16_t count = 0;
-        std::memcpy(&count, attributes.value->fldisp->db_data, sizeof count);
-        const int32_t room = std::min(window->lines * window->columns, FT_NOECHO_SIZE - 1);
-        const int32_t length = std::min<int32_t>(count, room);
-        std::memcpy(state->private_text, attributes.value->flbufr, static_cast<std::size_t>(length));
-        state->private_text[length] = '\0';
-        state->private_at = length;
-        state->private_line = length == 0 ? 0 : (length - 1) / window->columns;
-        state->private_count = length - state->private_line * window->columns;
-    }
-    if (attributes.masked != 0) {
-        std::string work = ftedit::window_text(*state);
-        std::string output = ftedit::template_room(*state);
-        ftedit::place_in_template(*state, ftedit::first_enterable(form->frfld[FTfldno], window, attributes.format,
-                                                                  attributes.format_kind, work.data(),
-                                                                  output.data()));
-    } else {
+    ftedit::take_private_text(*state);
+    if (state->attributes.masked != 0)
+        ftedit::to_first_enterable(*state);
+    else
         ftedit::show_from_start(*state);
-    }
 }
 
 void FTeditcmd(FT_FIELD_EDIT *state, int32_t command, KEYSTROKE *key, FT_EDIT_ANSWER *answer)

@@ -58,6 +58,13 @@ void mark_changed(FT_FIELD_EDIT &state, bool aggregates = true);
 // buffer too).
 void show_from_start(FT_FIELD_EDIT &state);
 
+// A no-echo field's display text taken as its private text, the
+// insertion point at its end; nothing for other fields.
+void take_private_text(FT_FIELD_EDIT &state);
+
+// A masked field's cursor on its first enterable position.
+void to_first_enterable(FT_FIELD_EDIT &state);
+
 // The decimal point of the datatype control block, read once.
 char decimal_point();
 

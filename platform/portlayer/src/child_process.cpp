@@ -60,8 +60,9 @@ private:
 }  // namespace
 
 ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments,
-                          bool interactive)
+                          Start start)
 {
+    const bool interactive = start == Start::interactive;
     ChildOutcome outcome;
     const InterruptsIgnored ignored(interactive);
     std::vector<char *> vector;
@@ -70,8 +71,8 @@ ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string
         vector.push_back(const_cast<char *>(argument.c_str()));
     vector.push_back(nullptr);
     pid_t child = -1;
-    // An interactive child looks the program up on PATH and gets the
-    // default handling of the keys its parent ignores.
+    // An interactive child gets the default handling of the keys its
+    // parent ignores.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     if (interactive) {
@@ -82,7 +83,7 @@ ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     }
-    const int failed = interactive
+    const int failed = start != Start::exact
                            ? ::posix_spawnp(&child, path.c_str(), nullptr, &attributes, vector.data(), environ)
                            : ::posix_spawn(&child, path.c_str(), nullptr, &attributes, vector.data(), environ);
     posix_spawnattr_destroy(&attributes);
@@ -103,6 +104,22 @@ ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string
     outcome.exited = WIFEXITED(status);
     outcome.status = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return outcome;
+}
+
+std::vector<std::string> words_of(std::string_view command)
+{
+    std::vector<std::string> words;
+    for (;;) {
+        const size_t first = command.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return words;
+        command.remove_prefix(first);
+        const size_t end = command.find_first_of(" \t");
+        words.emplace_back(command.substr(0, end));
+        if (end == std::string_view::npos)
+            return words;
+        command.remove_prefix(end);
+    }
 }
 
 void describe_error(CL_ERR_DESC *error, int32_t status, int errnum, const std::string &text)

@@ -3,7 +3,6 @@
 // the setting or of the file's name reaches a shell.
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <portlayer/utexe.h>
@@ -12,25 +11,12 @@
 
 namespace {
 
-// The words of a setting, separated by blanks and tabs.
-std::vector<std::string> words_of(std::string_view setting)
-{
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = setting.find_first_not_of(" \t", at)) != std::string_view::npos) {
-        const std::size_t end = setting.find_first_of(" \t", at);
-        words.emplace_back(setting.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
 // The editor's command words: the first setting that has any.
 std::vector<std::string> editor_command()
 {
     for (const char *name : {"VISUAL", "EDITOR"}) {
         const char *setting = std::getenv(name);
-        std::vector<std::string> words = words_of(setting != nullptr ? setting : "");
+        std::vector<std::string> words = portlayer::words_of(setting != nullptr ? setting : "");
         if (!words.empty())
             return words;
     }
@@ -46,7 +32,8 @@ extern "C" int32_t UTedit(const LOCATION *file)
     std::vector<std::string> arguments = editor_command();
     const std::string path = file->lo_string;
     arguments.push_back(path[0] == '/' ? path : "./" + path);
-    const portlayer::ChildOutcome outcome = portlayer::run_and_wait(arguments[0], arguments, true);
+    const portlayer::ChildOutcome outcome =
+        portlayer::run_and_wait(arguments[0], arguments, portlayer::Start::interactive);
     if (!outcome.started)
         return UT_NOT_STARTED;
     return outcome.succeeded() ? UT_RAN : UT_FAILED;

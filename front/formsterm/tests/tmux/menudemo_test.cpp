@@ -1,10 +1,11 @@
 // menudemo in a real terminal (tmux), tried as a new user would: the menu
 // under the form as its golden capture; "sa" chooses Save, "s" is
 // ambiguous; ">" shifts a menu too long for the line; the ring style shows
-// the current item's explanation and Right moves along it; the shell key
-// at the menu's prompt runs the user's shell and the screen comes back as
-// it was; and after End the terminal's settings (stty -g) are those of
-// before.
+// the current item's explanation and Right moves along it; the
+// print-screen key writes the screen as shown into the file named at its
+// prompt; the shell key at the menu's prompt runs the user's shell and the
+// screen comes back as it was; and after End the terminal's settings
+// (stty -g) are those of before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,15 +48,15 @@ protected:
         std::filesystem::remove_all(directory_, ignored);
     }
     void run(const std::string &argument, const std::string &style = "",
-             const std::vector<std::string> &settings = {})
+             const std::vector<std::string> &more = {})
     {
         std::vector<std::string> environment{"ZR_INSTALLATION=" ZR_BUILD_ROOT};
         if (!style.empty())
             environment.push_back("ZR_MENU=" + style);
-        // The settings reach the program through env, past what tmux sets
+        // More settings reach the program through env, past what tmux sets
         // in a pane (SHELL among them).
         std::vector<std::string> command{"/usr/bin/env"};
-        command.insert(command.end(), settings.begin(), settings.end());
+        command.insert(command.end(), more.begin(), more.end());
         command.insert(command.end(), {"/bin/sh", "-c", kMeasured, settings_, settings_, MENUDEMO_PROGRAM});
         if (!argument.empty())
             command.push_back(argument);
@@ -98,6 +99,41 @@ TEST_F(Menudemo, TheMenuLineChoosesByPrefix)
     session_->keys({"Enter"});
     ASSERT_TRUE(session_->waitFor("begins more than one menu item"));
     session_->keys({"Enter"});
+    end();
+}
+
+TEST_F(Menudemo, ThePrintScreenKeyWritesTheScreenAsShownIntoTheFileNamedAtItsPrompt)
+{
+    const std::string keys = directory_ + "/keys.map";
+    std::ofstream(keys) << "printscreen = controlt\n";
+    run("", "", {"TAMRIS_KEYS=" + keys});
+    ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
+    const std::string shown = session_->screen();
+    session_->keys({"C-t"});
+    ASSERT_TRUE(session_->waitFor("File for the picture of the screen:"));
+    const std::string file = directory_ + "/shot.txt";
+    session_->text(file);
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("The screen is written to the new file"));
+    ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));   // the menu line back
+
+    // The header with the time, the form's 23 lines as shown, a rule.
+    std::istringstream picture(contents(file));
+    std::istringstream screen(shown);
+    std::string header;
+    std::getline(picture, header);
+    EXPECT_EQ(header.rfind("___ ", 0), 0u) << header;
+    EXPECT_EQ(header.size(), 80u);
+    for (int row = 0; row < 23; ++row) {
+        std::string printed, seen;
+        std::getline(picture, printed);
+        std::getline(screen, seen);
+        printed.erase(printed.find_last_not_of(' ') + 1);
+        EXPECT_EQ(printed, seen) << "line " << row;
+    }
+    std::string rule;
+    std::getline(picture, rule);
+    EXPECT_EQ(rule, std::string(80, '_'));
     end();
 }
 
