@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,7 +168,7 @@ protected:
         ASSERT_EQ(FTaddfrs(5, kFrsKeyValue, explanation, 0, 0), 0);
         FTaddcomm('#', 55);
         FTaddcomm('~', -46);
-        doubles().dump_lines.clear();
+        dump_.emplace();
         doubles().calls.clear();
     }
 
@@ -180,6 +181,7 @@ protected:
             fropflg[c] = 0;
         }
         ZRFTrfuoResetFldUpdOpt(ZRFTrfuoResetFldUpdOpt(nullptr));
+        dump_.reset();
         FormsShown::TearDown();
     }
 
@@ -242,10 +244,20 @@ protected:
     }
 
     // The dump lines after the loop's first, each ending in '|'.
-    static std::string dumped()
+    // The messages written to the dump file so far, each its first line
+    // without the screen dumped after it.
+    std::vector<std::string> dump_lines() const
+    {
+        std::vector<std::string> lines = dump_->messages();
+        for (std::string &line : lines)
+            line = line.substr(0, line.find('\n') + 1);
+        return lines;
+    }
+
+    std::string dumped() const
     {
         std::string lines;
-        const std::vector<std::string> &all = doubles().dump_lines;
+        const std::vector<std::string> all = dump_lines();
         for (std::size_t at = 1; at < all.size(); ++at) {
             std::string line = all[at];
             if (!line.empty() && line.back() == '\n')
@@ -255,6 +267,7 @@ protected:
         return lines;
     }
 
+    std::optional<formstest::DumpFile> dump_;
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
     FRS_CB control_{};
@@ -289,8 +302,8 @@ TEST_P(FieldLoopCase, KeysEndInTheirCode)
     }
     EXPECT_EQ(shown(c.field, c.column), c.text);
     EXPECT_EQ(validated(), c.validated);
-    ASSERT_FALSE(doubles().dump_lines.empty());
-    EXPECT_EQ(doubles().dump_lines[0], "INSERT loop:\n");
+    ASSERT_FALSE(dump_lines().empty());
+    EXPECT_EQ(dump_lines()[0], "INSERT loop:\n");
     EXPECT_EQ(dumped(), c.dumped);
     if (c.result == kItemActivation) {
         EXPECT_EQ(table_->tflastcmd, c.event);
@@ -431,7 +444,7 @@ TEST_F(FieldLoop, TheLoopStartsInTheCurrentFieldAndRecordsTheDisplayMode)
     EXPECT_EQ(result, FRS_EV_TIMEOUT);
     EXPECT_EQ(FTcurdisp(), 2);
     EXPECT_EQ(display_text(form_->frfld[name]), "ab");
-    EXPECT_EQ(doubles().dump_lines, std::vector<std::string>{"INSERT loop:\n"});
+    EXPECT_EQ(dump_lines(), std::vector<std::string>{"INSERT loop:\n"});
 
     // A current field out of range starts at the first field.
     form_->frcurfld = 9;
