@@ -7,9 +7,6 @@
 
 extern "C" {
 
-// Until the dispatcher: the event record's cursor words stay as they are.
-void ZRFTsciSetCursorInfo(FRS_EVCB *) { note_placeholder_call("ZRFTsciSetCursorInfo"); }
-
 // Until range checks: every range text passes.
 int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *, TDWINDOW *)
 {

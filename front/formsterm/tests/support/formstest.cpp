@@ -103,6 +103,13 @@ FT_PROC *initfd()
     return table;
 }
 
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
+{
+    doubles().offered.push_back(std::to_string(code) + " " + std::to_string(type) + " '" + characters + "' " +
+                                std::to_string(in_menu));
+    return doubles().intercept_answer;
+}
+
 DumpFile::DumpFile() : file_(std::tmpfile()) { FDdmpinit(file_); }
 
 DumpFile::~DumpFile()

@@ -28,12 +28,18 @@ struct Doubles {
     int32_t may_go = 1;              // ZRFTgtcGoToChk's answer
     int32_t last_row = 0;            // ZRFTldrLastDsRow's answer
     std::vector<std::string> calls;        // validations and aggregate calls
+    int32_t intercept_answer = 0;          // recording_intercept's answer
+    std::vector<std::string> offered;      // what it was offered: "code type 'characters' in_menu"
 };
 Doubles &doubles();
 
 // The hook table: slots 1-4 and 7-10 the form layer's, the others the
 // doubles; the doubles are reset.
 FT_PROC *initfd();
+
+// A keystroke intercept that notes each key offered in the doubles and
+// answers their intercept_answer.
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu);
 
 // A scratch screen-dump file of the form layer while it lives: the
 // messages written into it, each as formatted.

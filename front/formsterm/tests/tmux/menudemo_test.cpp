@@ -18,19 +18,12 @@
 
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
 
 const char kMeasured[] = "stty -g > \"$1\"; shift; \"$@\"; status=$?; stty -g >> \"$0\"; exit $status";
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Menudemo : public testing::Test {
 protected:
@@ -88,9 +81,7 @@ TEST_F(Menudemo, TheMenuLineChoosesByPrefix)
     run("");
     ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
     const std::string shown = session_->screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(MENUDEMO_GOLDEN) << shown;
-    EXPECT_EQ(shown, contents(MENUDEMO_GOLDEN));
+    expect_golden(shown, MENUDEMO_GOLDEN);
     session_->text("sa");
     session_->keys({"Enter"});
     ASSERT_TRUE(session_->waitFor("You chose Save (value 1)"));
