@@ -21,6 +21,11 @@ namespace formstest {
 // What the doubles answer and what they were told.
 struct Doubles {
     int32_t range_status = 0;        // FTrngchk's status
+    // When set, FTrngchk's status for a text instead.
+    std::function<int32_t(const std::string &)> range_rule;
+    // FTrngchk's calls: "field text" or "table.column text", the text as
+    // its count says.
+    std::vector<std::string> range_calls;
     int32_t valid = 1;               // FTvalfld's answer
     // When set, FTvalfld's answer for (field number, column, row) instead.
     std::function<int32_t(int32_t, int32_t, int32_t)> rule;
@@ -36,6 +41,10 @@ Doubles &doubles();
 // The hook table: slots 1-4 and 7-10 the form layer's, the others the
 // doubles; the doubles are reset.
 FT_PROC *initfd();
+// The same table with the form layer's own routines in slots 5, 6 and
+// 11-14: the range check, validation, the aggregate hooks and the goto
+// check.
+FT_PROC *initfd_form_layer();
 
 // A keystroke intercept that notes each key offered in the doubles and
 // answers their intercept_answer.
