@@ -12,7 +12,7 @@ namespace {
 // The menu flag set while its choice is read on the menu line.
 constexpr int32_t kMenuBeingRead = 0x100;
 
-bool has_menu(const RUNFRM *form) { return form->rf_menu_items > 0 && form->rf_menu->mu_count != 0; }
+bool has_menu(const RUNFRM *form) { return form->rf_menu_items > 0 && form->rf_menu->mu_active != 0; }
 
 bool has_frskeys(const RUNFRM *form)
 {
@@ -192,7 +192,7 @@ int ZRrunform(void)
                     return finish(form, 1);
                 }
             }
-            if (event->event != FRS_EV_FRS_KEY && ZRmumatch(form->rf_menu, event, &code) == 0)
+            if (event->event != FRS_EV_FRS_KEY && ZRmumatch(form->rf_menu, event, &code) != 0)
                 continue;
             if (!activation_check(form, code))
                 continue;
