@@ -1155,7 +1155,8 @@ void ZRFVdnDumpNode(DRVNODE *node);
 
 /* ------------------------------------------------------------------ */
 /* Routines of the form layer and of the terminal layer that it calls. */
-/* Until the display code exists FTsetda and FTmarkfield show nothing. */
+/* Until the display code exists FTsetda and FTmarkfield show          */
+/* nothing.                                                             */
 
 /* Redisplays a field or cell from its value: the workstation's result,
  * 0 when there is none. */
@@ -1207,8 +1208,6 @@ int32_t FDputfrm(FRAME *frame, struct FRS_CB *control);
 /* Redraws frcurfrm whole on its first enterable field: 1, or 0 after
  * E_FD1FC0 for another frame. */
 int32_t FDredisp(FRAME *frame);
-/* A frame of the current layout from one of the older layout, or null. */
-FRAME *FDcvto60(FRAME *older);
 
 /* ------------------------------------------------------------------ */
 /* Column aggregates and keeping derived fields current.               */
@@ -1444,6 +1443,7 @@ int32_t FDrngchk(FRAME *frame, const char *field, const char *column, DB_DATA_VA
                  int32_t dialect, const char *first_piece, FD_QUALIFY_SINK fn, void *user_argument);
 /* Sends text to the sink as one text piece: the sink's status. */
 int32_t ZRFDrcsRangeCheckSuffix(const char *text, FD_QUALIFY_SINK fn, void *user_argument);
+
 /* ------------------------------------------------------------------ */
 /* The older frame layout: compiled frames of an older form compiler,   */
 /* static data of the application. An older frame begins with its name  */

@@ -48,6 +48,14 @@ ZR_EXPORT_BEGIN
 #define FT_TEXT_NO_MORE_KEY       0x103D0003 /* shown when no key opens it */
 #define FT_TEXT_VALUE_TOO_LONG    0x103D000F /* the value does not fit its field */
 #define FT_TEXT_KEY_FIND_OFF      0x103D0011 /* the word of ZR_FRS_KEYFIND that switches key find off */
+#define FT_PROMPT_PRINT_FILE      0x3D000B   /* the prompt for the file of a screen picture */
+#define E_FT000C_PRINT_OPEN       0x3D000C   /* the file: it cannot be opened for the picture */
+#define FT_TEXT_PRINT_NEW         0x3D000D   /* the file: the picture goes into a new file */
+#define FT_TEXT_PRINT_APPEND      0x3D000E   /* the file: the picture is added at its end */
+#define E_FT000F_NOTHING_TO_PRINT 0x3D000F   /* there is no screen to print */
+#define E_FT0010_PRINT_CLOSE      0x3D0010   /* the file: closing it failed */
+#define E_FT0011_PRINT_FAILED     0x3D0011   /* the print command failed */
+#define FT_TEXT_PRINTER           0x103D000E /* the file name that means the printer */
 #define FT_TEXT_HINT_KEY          0x10A1001E /* the word before the continue key */
 #define FT_TEXT_PRESS_RETURN      0x10A10080 /* the key prompt of boxes */
 
@@ -663,9 +671,32 @@ typedef struct FT_COUNTED {
 int32_t FTprompt(const char *prompt, FT_COUNTED *result, FT_EVENT_HOLDER *holder);
 int32_t FTneprompt(const char *prompt, FT_COUNTED *result, FT_EVENT_HOLDER *holder);
 
-/* Runs the shell for the user; prints the screen. */
+/* Runs the shell for the user. */
 void FTshell(void);
-void FTprnscr(int32_t flag);
+
+/* ---- Print screen ---- */
+
+/* Prints the screen, or with a form shown the whole form and the pop-ups
+ * over it, under a time-stamped header into the file `name`: appended to
+ * an existing file, else a new one. A null or empty name: the value of
+ * ZR_PRINTSCREEN_FILE, else the name the user gives at a prompt on the
+ * message line (an empty answer prints nothing). The printer's word
+ * (FT_TEXT_PRINTER, in any case) prints a private temporary file with the
+ * TMZ_PRINT command (UTprint) and removes it. Every failure is shown on
+ * the message line and waited for. A window set with FTprvfwin is
+ * forgotten by every call. */
+void FTprnscr(const char *name);
+/* The next print shows `window` instead of a picture built from the
+ * forms. */
+void FTprvfwin(TDWINDOW *window);
+/* The window a print shows: the screen image with no form shown, the form
+ * window of a full-screen form on top, else the forms composed from the
+ * bottom with the top pop-up as it stands; with a full-screen form under
+ * the pop-ups, FTfullwin holding the whole form with them over its visible
+ * part, its line count raised when they reach below it. */
+TDWINDOW *ZRFTpbPrscrBld(void);
+/* Puts FTfullwin's line count back after a print of a built picture. */
+void ZRFTpcPrscrCleanup(void);
 
 /* ---- Graphics hooks of an outside graphics package (none by default) ---- */
 

@@ -606,6 +606,7 @@ TDWINDOW *ZRVTgl(void);
 /* Plain texts of the editor's string entry. */
 #define VT_TEXT_INSERT      0x10430001   /* the insert mode's name */
 #define VT_TEXT_OVERSTRIKE  0x10430002   /* the overstrike mode's name */
+#define VT_TEXT_DONE        0x10430003   /* the name of the message line's area that ends the entry */
 #define VT_TEXT_MODE_FORMAT 0x10430004   /* the mode window's text around a mode's name */
 
 /* The cursor loop's move routine: from (row, column) in a direction (0

@@ -276,6 +276,9 @@ void FDaddns(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t c
         show_right_to_left(parts, text);
     else
         show_text(parts, text);
+    // The value follows the text at the next validation.
+    if (parts.flags != nullptr)
+        *parts.flags = (*parts.flags & ~FD_VALID) | FD_WAITING;
     FTfldupd(frame, index, mode, table, column, row);
 }
 

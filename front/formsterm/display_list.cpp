@@ -129,6 +129,8 @@ namespace formsterm {
 
 int32_t composed_popup_bottom() { return composed_bottom; }
 int32_t removed_popup_bottom() { return removed_bottom; }
+DISPLIST *top_node() { return top; }
+TDWINDOW *composite_window() { return composite; }
 DISPLIST *node_below_top() { return top != nullptr ? top->older : nullptr; }
 
 }  // namespace formsterm

@@ -375,7 +375,7 @@ int32_t ZRFTgetring(MENUHDR *menu, FRS_EVCB *event)
             }
             break;
         case -45:
-            FTprnscr(0);
+            FTprnscr(nullptr);
             break;
         case FK_CMD_MENU:
             result = 0;

@@ -63,6 +63,7 @@ int32_t FTinit(FT_PROC *procs, FRS_CB *frscb, char *menuprintbuf)
     frmodewin = TDsubwin(ZRstdmsg, 1, kModeColumns, ZRLINES - 1, ZRCOLS - kModeColumns - 1, nullptr);
     if (frmodewin == nullptr)
         return 1;
+    frmodewin->viewport_relative = 0;   // on the message line, whatever the view
     FTwmaxy = 2 * ZRLINES;
     FTwmaxx = 2 * ZRTDAllocSize;
     if (TDonewin(&FTfullwin, &FTcurwin, &FTutilwin, FTwmaxy, FTwmaxx) != 0)

@@ -306,7 +306,6 @@ int ZRendfrm(void)
     if (!frs::is_real(top))
         return 1;
     frs::restore_event(*top->rf_event);
-    frs::event()->pending = 0;
     ZRfromfnames = 0;
     FRAME *frame = top->rf_frame;
     FDFTsetiofrm(frame);

@@ -58,14 +58,23 @@ TEST_P(GoldenCompileGate, RecordedOutputsCompileAndLink)
 }
 
 // Forms programs link with the shipped libraries as well.
-TEST_P(GoldenCompileGate, FormsOutputsLinkWithTheShippedLibraries)
+class ShippedLibrariesGate : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> forms_cases()
 {
-    const std::string name = GetParam();
-    if (name.rfind("forms/", 0) != 0 && name.rfind("forms_blocks/", 0) != 0 && name.rfind("table_fields/", 0) != 0)
-        GTEST_SKIP() << "not a forms case";
+    std::vector<std::string> forms;
+    for (const std::string &name : kCases)
+        for (const char *folder : {"forms/", "forms_blocks/", "table_fields/"})
+            if (name.rfind(folder, 0) == 0)
+                forms.push_back(name);
+    return forms;
+}
+
+TEST_P(ShippedLibrariesGate, FormsOutputsLinkWithTheShippedLibraries)
+{
     if (golden::update_requested())
         GTEST_SKIP() << "the recording is being rewritten";
-    const fs::path directory = case_directory(name);
+    const fs::path directory = case_directory(GetParam());
     if (golden::recorded_status(directory) != 0)
         GTEST_SKIP() << "recorded exit status " << golden::recorded_status(directory);
     const golden::Built built = golden::compile_gate(directory, true);
@@ -75,6 +84,8 @@ TEST_P(GoldenCompileGate, FormsOutputsLinkWithTheShippedLibraries)
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, ::testing::ValuesIn(kCases), name_of);
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCompileGate, ::testing::ValuesIn(kCases), name_of);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCase);
+INSTANTIATE_TEST_SUITE_P(Golden, ShippedLibrariesGate, ::testing::ValuesIn(forms_cases()), name_of);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCompileGate);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLibrariesGate);
 
 }  // namespace

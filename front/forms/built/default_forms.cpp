@@ -173,7 +173,7 @@ int32_t ZRFRmdfMakeDefaultForm(const char *heading_text, const char *name, int32
     if (box != nullptr) {
         char size[48];
         if (list)
-            std::snprintf(size, sizeof size, "%d:%d:-1", heading.next_line + 2, frame->frmaxx);
+            std::snprintf(size, sizeof size, "%d:%d:-1", heading.next_line + 1, frame->frmaxx);
         else
             std::snprintf(size, sizeof size, "1:%d:-1", frame->frmaxx);
         box->trmstr = FEtsalloc(static_cast<FE_TAG>(frame->frtag2), size);

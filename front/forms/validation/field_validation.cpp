@@ -41,15 +41,6 @@ char *conversion_buffer(int32_t length)
     return ZRFDcdCvtData;
 }
 
-int32_t refusal_of(int32_t datatype)
-{
-    switch (datatype < 0 ? -datatype : datatype) {
-    case DB_INT_TYPE: return E_FD21CB_NOT_INTEGER;
-    case DB_FLT_TYPE: return E_FD21CC_NOT_FLOAT;
-    default: return E_FD21CD_NOT_CONVERTED;
-    }
-}
-
 // Converts the display text into the value: false after a report, the
 // value and the state bits untouched.
 bool convert(FRAME *frame, const fd::Parts &parts)
@@ -76,7 +67,7 @@ bool convert(FRAME *frame, const fd::Parts &parts)
     if (raised != 0)
         return false;
     if (status != E_DB_OK) {
-        ZRFDfdeFldDataError(refusal_of(data->db_datatype), 0, nullptr);
+        ZRFDfdeFldDataError(fdv::refusal_of(data->db_datatype), 0, nullptr);
         return false;
     }
     std::memcpy(data->db_data, copy.db_data, static_cast<std::size_t>(data->db_length));
@@ -145,6 +136,20 @@ void note_field(const FLDHEAD *header)
     std::strncpy(ZRFDftFldTitle, title, FD_TITLE_SIZE - 1);
     ZRFDftFldTitle[FD_TITLE_SIZE - 1] = '\0';
     fd::copy_name(ZRFDfinFldInternalName, header->fldname);
+}
+
+int32_t refusal_of(int32_t datatype)
+{
+    switch (datatype < 0 ? -datatype : datatype) {
+    case DB_INT_TYPE: return E_FD21CB_NOT_INTEGER;
+    case DB_FLT_TYPE: return E_FD21CC_NOT_FLOAT;
+    default: return E_FD21CD_NOT_CONVERTED;
+    }
+}
+
+TFCOLUMN *column_named(TABLEFLD *table, const char *name)
+{
+    return name != nullptr ? FDfndcol(table, name) : fd::column_at(table, table->tfcurcol);
 }
 
 bool column_enterable(const TABLEFLD *table, const TFCOLUMN *column)

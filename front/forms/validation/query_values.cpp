@@ -62,15 +62,6 @@ int32_t operator_of(const char op[2], bool both, int32_t *taken)
     return FD_OP_EQ;
 }
 
-int32_t refusal_of(int32_t datatype)
-{
-    switch (datatype < 0 ? -datatype : datatype) {
-    case DB_INT_TYPE: return E_FD21CB_NOT_INTEGER;
-    case DB_FLT_TYPE: return E_FD21CC_NOT_FLOAT;
-    default: return E_FD21CD_NOT_CONVERTED;
-    }
-}
-
 // Converts the operand into the value; a refused text leaves the value.
 bool convert_operand(FRAME *frame, const fd::Parts &parts)
 {
@@ -97,7 +88,7 @@ bool convert_operand(FRAME *frame, const fd::Parts &parts)
     if (raised != 0)
         return false;
     if (status != E_DB_OK) {
-        ZRFDfdeFldDataError(refusal_of(data->db_datatype), 0, nullptr);
+        ZRFDfdeFldDataError(fdv::refusal_of(data->db_datatype), 0, nullptr);
         return false;
     }
     std::memcpy(data->db_data, converted.data(), static_cast<std::size_t>(data->db_length));
@@ -308,7 +299,7 @@ int32_t FDcolop(TABLEFLD *table, int32_t row, const char *column, int32_t *oper)
 {
     if (table == nullptr || oper == nullptr || !fdv::in_query_mode(table) || FDtblOK(table, &row) == 0)
         return 0;
-    TFCOLUMN *col = column != nullptr ? FDfndcol(table, column) : fd::column_at(table, table->tfcurcol);
+    TFCOLUMN *col = fdv::column_named(table, column);
     if (col == nullptr)
         return 0;
     FRAME *frame = nullptr;

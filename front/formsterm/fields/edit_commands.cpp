@@ -221,7 +221,7 @@ Outcome print_screen(FT_FIELD_EDIT &state)
 {
     char bottom[TD_SAVE_ROW_SIZE] = {};
     TDsaveLast(bottom);
-    FTprnscr(0);
+    FTprnscr(nullptr);
     TDwinmsg(bottom);
     TDrefresh(state.window);
     return {};

@@ -7,7 +7,9 @@
 // off; a line starting with "#" holds a function key's macro.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <portlayer/cm.h>
 #include <portlayer/er.h>
@@ -65,6 +67,24 @@ void end_of_reading()
         erfile = nullptr;
     }
     parsing = 0;
+}
+
+// Puts back the key map the program had before its first start. Every
+// start reads its files over the built-in map, not over what an earlier
+// start of the forms made of it: else a second start would refuse the
+// files' statements as below the levels the first one left, and take the
+// menu command off PF1, the only key still holding it once ESC gave it up.
+void start_from_built_in_map()
+{
+    static const std::vector<KEYMAPENT> built_in(std::begin(keymap), std::end(keymap));
+    for (int32_t entry = 0; entry < FK_KEYMAP_SIZE; ++entry) {
+        FKunmap(entry);
+        ft::set_label(entry, nullptr, false);
+        const KEYMAPENT &original = built_in[static_cast<std::size_t>(entry)];
+        keymap[entry].code = original.code;
+        keymap[entry].mode = original.mode;
+        keymap[entry].level = original.level;
+    }
 }
 
 // The terminal's key-map file, at level 3: its name in the files
@@ -313,6 +333,7 @@ void FK40parse(FILE *file, int32_t level)
 
 void FKinit_keys(void)
 {
+    start_from_built_in_map();
     if (ZRKY != 0)
         FKumapcmd(FK_CMD_MENU, FK_LEVEL_DEFAULT);
     for (int32_t i = 0; i < FKEYS && i < TD_KEY_COUNT_PF; ++i)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <portlayer/cm.h>
 #include <portlayer/cv.h>
 #include <portlayer/er.h>
 #include <portlayer/st.h>
@@ -20,6 +21,7 @@
 #include "fe_workstation.h"
 #include "formsterm/loop/display_loop.h"
 #include "formsterm/loop/display_mode.h"
+#include "formsterm/traversal.h"
 
 namespace {
 
@@ -30,18 +32,8 @@ SCROLLFLD *browse_scroll = nullptr;
 constexpr int32_t kCharacterClass = 1;   // ZRAFddcDetermineDatatypeClass's class of text types
 constexpr int32_t kAnswerSize = 260;     // FTprmthdlr's answer
 
-FIELD *current_entry(FRAME *form, int32_t fieldno)
-{
-    if (form == nullptr || fieldno < 0 || fieldno >= form->frfldno)
-        return nullptr;
-    return form->frfld[fieldno];
-}
-
-TABLEFLD *table_of(FRAME *form, int32_t fieldno)
-{
-    FIELD *entry = current_entry(form, fieldno);
-    return entry != nullptr && entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr;
-}
+using formsterm::entry_of;
+using formsterm::table_of;
 
 bool workstation() { return ZRQWiqIsQws() != 0; }
 
@@ -104,23 +96,23 @@ private:
     TABLEFLD *table_ = nullptr;
     int32_t character_column_ = 0;
     bool error_armed_ = true;
-    bool local_ = true;
+    int32_t local_ = 1;
 };
 
 int32_t Browser::run()
 {
-    if (current_entry(form_, form_->frcurfld) == nullptr)
+    if (entry_of(form_, form_->frcurfld) == nullptr)
         form_->frcurfld = 0;
     FTfldno = form_->frcurfld;
     checked_field_ = FTfldno;
     entry_column_ = FTbrwcurcol(form_, FTfldno);
     // The field being browsed keeps the cursor: FTgetwin would pass over
     // a field that may not be entered.
-    FIELD *entry = current_entry(form_, FTfldno);
+    FIELD *entry = entry_of(form_, FTfldno);
     window_ = entry != nullptr && FTwin != nullptr ? FTfindwin(entry, FTwin, ZRFTdatwin) : nullptr;
     if (window_ == nullptr)
         return FRS_EV_MENU_KEY;
-    ZRFTsiiSetItemInfo(window_->begin_column + 1, window_->begin_row + 1, window_->columns, window_->lines);
+    ZRFTsiiSetItemInfo(window_->begin_column, window_->begin_row, window_->columns, window_->lines);
     gather();
     TDmove(window_, 0, right_to_left_ != 0 ? window_->columns - 1 : 0);
     TDrefresh(window_);
@@ -130,7 +122,7 @@ int32_t Browser::run()
 
     for (;;) {
         ZRFTsciSetCursorInfo(event_);
-        if (workstation() && local_) {
+        if (workstation() && local_ != 0) {
             const int32_t character_column = table_ != nullptr && character_column_ != 0 ? 1 : 0;
             if (ZRQWscfSetCurFld(form_, FTfldno) == 1 ||
                 ZRQWscmSetCurMode(mode_, QW_LOOP_READONLY, intercept_ != nullptr ? 1 : 0, key_find_ ? 1 : 0,
@@ -171,9 +163,13 @@ int32_t Browser::run()
             FTbell();
             continue;
         }
-        if (ftloop::workstation_ends_loop(0))
+        // The workstation may take the key on itself: then nothing is
+        // applied here.
+        if (ftloop::workstation_ends_loop(0, &local_))
             return 0;
-        if (local_ && (mode & FK_MODE_BROWSE) == 0)
+        if (local_ == 0)
+            continue;
+        if ((mode & FK_MODE_BROWSE) == 0)
             command = -1;
         const Step step = dispatch(command, key);
         if (step.ends)
@@ -374,7 +370,7 @@ Browser::Step Browser::traverse(int32_t command, int32_t count, bool every_code)
 Browser::Step Browser::report(int32_t command, const KEYSTROKE *key)
 {
     if (command != FRS_EV_MENU_KEY && FTdmpmsg != nullptr)
-        FTdmpmsg("Activated control key %s\n", ftloop::key_text(key).c_str());
+        FTdmpmsg("Activated control key %s\n", CMunctrl(key->character));
     show_from_start();
     FTvisclumu();
     return end(command);
@@ -390,7 +386,7 @@ void FTbrwfldinfo(FRAME *form, int32_t *right_to_left, TABLEFLD **table, int32_t
     *table = nullptr;
     *character_column = 0;
     browse_scroll = nullptr;
-    FIELD *entry = current_entry(form, FTfldno);
+    FIELD *entry = entry_of(form, FTfldno);
     const FLDHEAD *header = entry != nullptr ? FTgethdr(entry) : nullptr;
     if (header == nullptr)
         return;

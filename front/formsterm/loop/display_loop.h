@@ -1,11 +1,8 @@
 // What the display loops share: the keystroke intercept an application
-// may put in front of every key, the workstation's say over the key just
-// read, and the printable form of a key for the dump lines. Private to
-// libformsrt.
+// may put in front of every key, and the workstation's say over the key
+// just read. Private to libformsrt.
 #ifndef FRONT_FORMSTERM_LOOP_DISPLAY_LOOP_H
 #define FRONT_FORMSTERM_LOOP_DISPLAY_LOOP_H
-
-#include <string>
 
 #include "fe_formsterm.h"
 
@@ -32,13 +29,10 @@ int32_t offer_key(FRS_KEYSTROKE_INTERCEPT intercept, const KEYSTROKE *key, int32
 int32_t report_function_key_0(FRS_EVCB *event, const FRS_GLCB *global);
 
 // In workstation mode, tells the workstation whether to process the key
-// just read (forced with `force`): true when the workstation ended the
-// loop. False outside workstation mode.
-bool workstation_ends_loop(int32_t force);
-
-// A key as the dump lines name it: a plain character by its printable
-// form, a function or arrow key by its name.
-std::string key_text(const KEYSTROKE *key);
+// just read (forced with `force`), *local (when given) receiving whether
+// commands are then applied here: true when the workstation ended the
+// loop. False outside workstation mode, *local untouched.
+bool workstation_ends_loop(int32_t force, int32_t *local = nullptr);
 
 }  // namespace ftloop
 

@@ -1,7 +1,8 @@
 // The keystroke intercept of the display loops: an application's routine
 // that sees every key before the loop acts on it and may drop it or turn
 // it into function key 0. It is in force only while function key 0 has an
-// activation code.
+// activation code. In workstation mode the workstation may take over a
+// key the loop has read.
 #include <portlayer/cm.h>
 
 #include "fe_workstation.h"
@@ -44,23 +45,15 @@ int32_t report_function_key_0(FRS_EVCB *event, const FRS_GLCB *global)
     return event->activation;
 }
 
-bool workstation_ends_loop(int32_t force)
+bool workstation_ends_loop(int32_t force, int32_t *local)
 {
-    int32_t done = 0;
-    return ZRQWiqIsQws() != 0 && ZRQWdlkDoLastKey(force, &done) == 1;
-}
-
-std::string key_text(const KEYSTROKE *key)
-{
-    if (key == nullptr)
-        return "";
-    if (key->code == 0)
-        return CMunctrl(key->character);
-    if (key->code >= TD_KEY_UP && key->code <= TD_KEY_PF40) {
-        char name[FK_KEY_NAME_SIZE] = {};
-        return FTnlabel(FK_ENTRY_OF_KEY(key->code), name, 1);
-    }
-    return "";
+    if (ZRQWiqIsQws() == 0)
+        return false;
+    int32_t applied = 1;
+    const bool ended = ZRQWdlkDoLastKey(force, &applied) == 1;
+    if (local != nullptr)
+        *local = applied;
+    return ended;
 }
 
 }  // namespace ftloop

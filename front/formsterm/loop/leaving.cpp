@@ -5,6 +5,7 @@
 // as the activation options say (a refusal keeps the cursor in the field),
 // reports the field's activation code when it is to be delivered, and
 // otherwise moves on through traversal.
+#include <algorithm>
 #include <cstdlib>
 
 #include "fe_screen.h"
@@ -242,7 +243,8 @@ Step scroll(Loop &loop, int32_t command)
         FTfldchng(loop.form, &edit.changed);
     }
     // A page of rows: down to the row that shows at the bottom once the
-    // rows below the display are brought up, or up likewise.
+    // rows below the display are brought up, or up likewise; a table
+    // field of one row moves a row at a time.
     const int32_t rows = table->tfrows;
     const int32_t row = table->tfcurrow;
     int32_t n = 0;
@@ -256,6 +258,7 @@ Step scroll(Loop &loop, int32_t command)
         direction = kUpLine;
         TDmove(window, 0, window->cursor_column);
     }
+    n = std::max(n, 1);
     if (rewind(loop))
         redraw_window = true;
     if (attributes.header->flintrp != 0) {

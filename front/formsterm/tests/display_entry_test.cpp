@@ -27,14 +27,8 @@ const std::vector<FieldSpec> kColumns{{"item", DB_CHA_TYPE, 6, "c6", 6}, {"qty",
 const char kMenuKey[] = "\x1bOP";   // PF1
 const char kDown[] = "\x0a";        // down a line in the default key map
 
-class DisplayEntry : public formstest::FormsShown {
+class DisplayEntry : public formstest::FormsRunning {
 protected:
-    void SetUp() override
-    {
-        FormsShown::SetUp();
-        ASSERT_TRUE(start());
-        control_ = formstest::control_block();
-    }
 
     void show()
     {
@@ -62,16 +56,16 @@ protected:
 
     FLDVALUE *value_of(FIELD *entry) { return &entry->fld_var.flregfld->flval; }
 
-    static int32_t loops_run()
+    // The passes of the field editor's loop, as the dump file tells them.
+    int32_t loops_run() const
     {
         int32_t runs = 0;
-        for (const std::string &line : doubles().dump_lines)
+        for (const std::string &line : dump_lines())
             runs += line == "INSERT loop:\n" ? 1 : 0;
         return runs;
     }
 
     FRAME *form_ = nullptr;
-    FRS_CB *control_ = nullptr;
 };
 
 TEST_F(DisplayEntry, AFormWithoutUpdatableFieldsEndsAtOnceWithTheMenuKey)
@@ -158,6 +152,9 @@ TEST_F(DisplayEntry, DefaultsFillTheFieldsAndWhatDoesNotFitIsReported)
     EXPECT_EQ(display(value_of(emptied)), "");
     EXPECT_EQ(display(value_of(shown)), "n/a");
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD21D0"});
+    // The values follow the defaults when the fields are next validated.
+    EXPECT_NE(name->fld_var.flregfld->flhdr.fldflags & FD_WAITING, 0);
+    EXPECT_EQ(kept->fld_var.flregfld->flhdr.fldflags & FD_WAITING, 0);
     TDrefresh(FTwin);
     const std::string screen = text();
     EXPECT_NE(screen.find("Name Smith"), std::string::npos) << screen;

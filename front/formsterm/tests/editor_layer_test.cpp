@@ -1,11 +1,12 @@
 // The forms editor's screen layer over a form's windows: trim written into
 // a new form window, texts across and down, blanks, the undo images, the
 // preview of a bordered form and the layout registered for the display
-// rebuild.
+// rebuild; the cursor loop's ending keys and its print of the edit area.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "fe_keys.h"
 #include "fe_terminal.h"
 #include "forms_fixture.h"
 
@@ -157,6 +158,8 @@ TEST_F(EditorLayer, AStringIsTypedInPlaceAndTheCellsAfterItComeBack)
     VTgetstring(form_, 6, 10, 29, "abcdefghijklmnopqrst", text, 0, 0);
     EXPECT_STREQ(text, "X");
     EXPECT_EQ(row_text(screen_, 6, 10, 20), "X...................");
+    const std::string screen = formstest::screen_text(sent());
+    EXPECT_EQ(screen.substr(screen.rfind('\n', screen.size() - 2) + 1), std::string(65, ' ') + "[Overstrike]\n");
 
     // Overstrike past the last column grows the entry up to its 20 cells.
     type(std::string(25, 'y') + "\r");
@@ -173,6 +176,32 @@ TEST_F(EditorLayer, TheCursorLoopEndsOnTabWithoutMoving)
     EXPECT_EQ(row, 2);
     EXPECT_EQ(column, 3);
     EXPECT_EQ(event.event, -29);
+}
+
+TEST_F(EditorLayer, ThePrintScreenKeyPrintsTheEditAreaAndKeepsTheMessageLine)
+{
+    key_test::ScratchDirectory scratch;
+    const terminal_test::ScopedVariable file("ZR_PRINTSCREEN_FILE", "area.txt");
+    const KEYMAPENT kept = keymap[19];
+    keymap[19] = {nullptr, -45, FK_MODE_BOTH, FK_LEVEL_DEFAULT};   // control-T: printscreen
+    TDwinmsg("the line before");
+    int32_t row = 1, column = 1;
+    FRS_EVCB event{};
+    type("\x14\t");
+    EXPECT_EQ(VTcursor(form_, &row, &column, 3, 11, 0, 0, &event, nullptr, 0, 0, 1, 0, 0), -29);
+    keymap[19] = kept;
+    // The header, rows 0 .. 3 of columns 0 .. 11, the closing rule.
+    const std::string picture = key_test::contents("area.txt");
+    const std::size_t header_end = picture.find('\n') + 1;
+    EXPECT_EQ(picture.substr(header_end), "  Title     \n"
+                                          "            \n"
+                                          "            \n"
+                                          " Name:      \n" +
+                                              std::string(12, '_') + "\n");
+    EXPECT_EQ(screen_->lines, 10);
+    EXPECT_EQ(screen_->columns, 30);
+    const std::string screen = formstest::screen_text(sent());
+    EXPECT_EQ(screen.substr(screen.rfind('\n', screen.size() - 2) + 1), "the line before\n");
 }
 
 }  // namespace

@@ -39,15 +39,7 @@ static const struct layout layouts[FIELDS] = {
 /* The form: each field on its own line, its title before it. */
 static FRAME *edit_form(void)
 {
-    FRAME *form = FDnewfrm("fields");
-    form->frmaxy = 12;
-    form->frmaxx = 60;
-    form->frfldno = FIELDS;
-    FRRES2 *extension = FEreqmem(0, sizeof(FRRES2), 1, NULL);
-    extension->last_field = -1;
-    extension->height = form->frmaxy;
-    form->frres2 = extension;
-    FDfralloc(form);
+    FRAME *form = forms_program_form("fields", 12, FIELDS, 0);
     for (int32_t at = 0; at < FIELDS; ++at) {
         const struct layout *layout = &layouts[at];
         FIELD *entry = FDnewfld(layout->name, at, FD_REGULAR);

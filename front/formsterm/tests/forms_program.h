@@ -2,11 +2,13 @@
  * hook table a forms program hands to the layer (the form layer's routines
  * where there are some, dump messages and screens included, plain answers
  * for the rest), the forms control block the forms statements start with,
- * and the start of the layer with them. Public headers only. */
+ * the start of the layer with them, and forms and character fields made in
+ * code. Public headers only. */
 #ifndef FRONT_FORMSTERM_TESTS_FORMS_PROGRAM_H
 #define FRONT_FORMSTERM_TESTS_FORMS_PROGRAM_H
 
 #include <stdio.h>
+#include <string.h>
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
@@ -45,6 +47,10 @@ static FRS_CB forms_program_control = {&forms_program_activation, &forms_program
  * a program may set its own before it starts. */
 static FT_VALFLD_HOOK forms_program_validation = NULL;
 
+/* When set before the start, the hook table takes the form layer's own
+ * range check, validation, aggregate hooks and goto check. */
+static int forms_program_form_layer = 0;
+
 /* Starts the forms terminal layer as a forms program does, under a memory
  * tag of its own: 0, or 1 (with a line on standard error naming
  * `program`) when it cannot start on this terminal. */
@@ -66,12 +72,60 @@ static inline int forms_program_start(const char *program)
     procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)forms_program_process_aggregates;
     procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)forms_program_invalidate_all;
     procs[FT_PROC_GOTOCHK] = (FT_PROC)forms_program_goto_check;
+    if (forms_program_form_layer) {
+        procs[FT_PROC_RNGCHK] = (FT_PROC)FDrngchk;
+        procs[FT_PROC_VALFLD] = (FT_PROC)FDvalidate;
+        procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)ZRFViaInvalidateAgg;
+        procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)ZRFDpadProcessAggDeps;
+        procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)ZRFDiaaInvalidAllAggs;
+        procs[FT_PROC_GOTOCHK] = (FT_PROC)ZRFDgcGotoChk;
+    }
     FEbegintag();
     if (FTinit(procs, &forms_program_control, NULL) != 0) {
         fprintf(stderr, "%s: the forms cannot start on this terminal\n", program);
         return 1;
     }
     return 0;
+}
+
+/* A form of `lines` lines and 60 columns with room for `fields` fields
+ * and `trims` trims, and the run-time extension the display loop keeps its
+ * entries in. */
+static inline FRAME *forms_program_form(const char *name, int32_t lines, int32_t fields, int32_t trims)
+{
+    FRAME *form = FDnewfrm(name);
+    form->frmaxy = lines;
+    form->frmaxx = 60;
+    form->frfldno = fields;
+    form->frtrimno = trims;
+    FRRES2 *extension = (FRRES2 *)FEreqmem(0, sizeof(FRRES2), 1, NULL);
+    extension->last_field = -1;
+    extension->height = form->frmaxy;
+    form->frres2 = extension;
+    FDfralloc(form);
+    return form;
+}
+
+/* A character field or column of `width` columns on one line. */
+static inline void forms_program_describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
+{
+    char format[16];
+    snprintf(format, sizeof format, "c%d", (int)width);
+    type->fldatatype = DB_CHA_TYPE;
+    type->fllength = width;
+    type->flwidth = width;
+    type->fldataln = width;
+    type->flfmtstr = FEsalloc(format);
+    header->flmaxx = width;
+    header->flmaxy = 1;
+}
+
+/* A value's display text. */
+static inline void forms_program_show_text(FLDVALUE *value, const char *text)
+{
+    uint16_t count = (uint16_t)strlen(text);
+    memcpy(value->fldisp->db_data, &count, sizeof count);
+    memcpy(value->flbufr, text, count);
 }
 
 /* Starts the layer and shows `form` (made by `make`) with `message` on the

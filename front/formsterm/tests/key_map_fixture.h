@@ -1,7 +1,7 @@
 // What the tests of the key maps share: the key input's fixture in a
 // scratch directory, with the key map, the menu items' labels, the frs
-// keys, the character operations and the state of reading files put back
-// after each test; key-map files written and read; the error file's lines;
+// keys and the character operations as built in at the start and end of
+// each test, and the state of reading files put back after it; key-map files written and read; the error file's lines;
 // an installation of the scratch directory's own whose frs.map a test
 // writes (the build's message files and termcap file beside it).
 #ifndef FRONT_FORMSTERM_TESTS_KEY_MAP_FIXTURE_H
@@ -21,16 +21,45 @@
 
 namespace key_map_test {
 
+// The key map, the menu items' labels, the frs keys and the character
+// operations as the program has them before any test changes them.
+struct Tables {
+    std::array<KEYMAPENT, FK_KEYMAP_SIZE> keys{};
+    std::array<char *, FK_MENU_ITEMS> menu_items{};
+    std::array<KEYMAPENT, FK_FRSKEYS> frs_keys{};
+    std::array<int16_t, FK_CHARACTERS> operations{};
+    std::array<unsigned char, FK_CHARACTERS> operation_flags{};
+
+    static Tables taken()
+    {
+        Tables tables;
+        std::copy(std::begin(keymap), std::end(keymap), tables.keys.begin());
+        std::copy(std::begin(menumap), std::end(menumap), tables.menu_items.begin());
+        std::copy(std::begin(frsoper), std::end(frsoper), tables.frs_keys.begin());
+        std::copy(std::begin(froperation), std::end(froperation), tables.operations.begin());
+        std::copy(std::begin(fropflg), std::end(fropflg), tables.operation_flags.begin());
+        return tables;
+    }
+
+    void put_back() const
+    {
+        std::copy(keys.begin(), keys.end(), keymap);
+        std::copy(menu_items.begin(), menu_items.end(), menumap);
+        std::copy(frs_keys.begin(), frs_keys.end(), frsoper);
+        std::copy(operations.begin(), operations.end(), froperation);
+        std::copy(operation_flags.begin(), operation_flags.end(), fropflg);
+    }
+};
+inline const Tables built_in_tables = Tables::taken();
+
 class KeyMapTest : public key_test::KeyFileTest {
 protected:
     void SetUp() override
     {
         KeyFileTest::SetUp();
-        std::copy(std::begin(keymap), std::end(keymap), keymap_.begin());
-        std::copy(std::begin(menumap), std::end(menumap), menumap_.begin());
-        std::copy(std::begin(frsoper), std::end(frsoper), frsoper_.begin());
-        std::copy(std::begin(froperation), std::end(froperation), froperation_.begin());
-        std::copy(std::begin(fropflg), std::end(fropflg), fropflg_.begin());
+        // Whatever a test of another kind left, each test starts from the
+        // built-in tables.
+        built_in_tables.put_back();
         if (ZRFTltLabelTag == 0)
             ZRFTltLabelTag = FEgettag();
     }
@@ -38,11 +67,7 @@ protected:
     void TearDown() override
     {
         close_error_file();
-        std::copy(keymap_.begin(), keymap_.end(), keymap);
-        std::copy(menumap_.begin(), menumap_.end(), menumap);
-        std::copy(frsoper_.begin(), frsoper_.end(), frsoper);
-        std::copy(froperation_.begin(), froperation_.end(), froperation);
-        std::copy(fropflg_.begin(), fropflg_.end(), fropflg);
+        built_in_tables.put_back();
         std::snprintf(FKerfnm, sizeof FKerfnm, "tmzkey.err");
         keyerrcnt = 0;
         no_errfile = 0;
@@ -119,11 +144,6 @@ protected:
     }
 
 private:
-    std::array<KEYMAPENT, FK_KEYMAP_SIZE> keymap_{};
-    std::array<char *, FK_MENU_ITEMS> menumap_{};
-    std::array<KEYMAPENT, FK_FRSKEYS> frsoper_{};
-    std::array<int16_t, FK_CHARACTERS> froperation_{};
-    std::array<unsigned char, FK_CHARACTERS> fropflg_{};
     std::optional<terminal_test::ScopedVariable> installation_;
 };
 

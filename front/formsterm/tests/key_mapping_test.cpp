@@ -214,9 +214,14 @@ TEST_F(KeyMapping, OnATerminalWithFunctionKeysPF1IsTheMenuKey)
     installation("! nothing\n");
     terminal_test::ScopedVariable no_user_file("TAMRIS_KEYS", nullptr);
     open("zr-keys");
-    FKinit_keys();
-    EXPECT_EQ(map(character(0x1b)), (Mapped{1, -1, 0, 99}));
-    EXPECT_EQ(map(coded(TD_KEY_PF1)), (Mapped{0, -40, 6, -40}));
+    // A second start, as when a program ends the forms and starts them
+    // again, begins from the built-in map too.
+    for (const char *start : {"first", "second"}) {
+        SCOPED_TRACE(start);
+        FKinit_keys();
+        EXPECT_EQ(map(character(0x1b)), (Mapped{1, -1, 0, 99}));
+        EXPECT_EQ(map(coded(TD_KEY_PF1)), (Mapped{0, -40, 6, -40}));
+    }
 }
 
 TEST_F(KeyMapping, ACommandMovesToAnotherKeyAtRunTime)

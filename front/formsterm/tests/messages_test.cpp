@@ -64,11 +64,11 @@ TEST_F(Messages, AShortErrorIsCutBeforeItsHint)
         {"Short and whole", "Short and whole"},
     };
     for (const auto &c : cases) {
-        formstest::doubles().dump_lines.clear();
+        const formstest::DumpFile dump;
         const std::size_t mark = sent().size();
         type("\r");
         EXPECT_EQ(FTboxerr(c.text, nullptr, nullptr), 0);
-        const std::vector<std::string> &dumped = formstest::doubles().dump_lines;
+        const std::vector<std::string> dumped = dump.messages();
         ASSERT_GE(dumped.size(), 4u);
         EXPECT_EQ(dumped[2], c.shown);
         // Shown in reverse with the hint; Return puts the line back.

@@ -2,6 +2,7 @@
 // the in-place entry of a string on one of its rows, with the locator
 // decoders of both.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "fe_screen.h"
 #include "fe_terminal.h"
 #include "fe_window.h"
+#include "formsterm/message_line.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr int32_t kEndTab = -29;         // Tab, with the return-ends flag
 constexpr int32_t kPicked = -53;
 constexpr int32_t kRedraw = -31;
 constexpr int32_t kMenuKey = -40;
+constexpr int32_t kPrintScreen = -45;
 constexpr int32_t kReadOnlyLoop = 4;     // mode bit of commands the cursor loop takes
 constexpr int32_t kFieldEditor = 2;      // mode bit of commands string entry takes
 constexpr int32_t kMostEntry = 150;
@@ -50,6 +53,38 @@ void to_row1_if_reserved()
         TDrefresh(edit_window);
         VTgloby = 1;
     }
+}
+
+// A position of the locator trace.
+void trace_position(const char *what, int32_t row, int32_t column)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "VTwin's %s coords (%d,%d)", what, static_cast<int>(row),
+                  static_cast<int>(column));
+    ZRTDptiPrtTraceInfo(line);
+}
+
+// Prints the edit area of the window: the rows and columns up to the
+// loop's limits, the bottom line kept.
+void print_edit_area()
+{
+    const formsterm::SavedMessageLine bottom = formsterm::save_message_line();
+    const int32_t lines = edit_window->lines;
+    const int32_t columns = edit_window->columns;
+    edit_window->lines = std::min(lines, last_row + 1);
+    edit_window->columns = std::min(columns, last_column + 1);
+    FTprvfwin(edit_window);
+    FTprnscr(nullptr);
+    edit_window->lines = lines;
+    edit_window->columns = columns;
+    formsterm::restore_message_line(bottom);
+}
+
+// The editor cursor where a view scroll left the window's cursor.
+void take_window_cursor()
+{
+    VTgloby = edit_window->cursor_row;
+    VTglobx = edit_window->cursor_column;
 }
 
 }  // namespace
@@ -95,6 +130,7 @@ void ZRVTcgCursorGoto(FRS_EVCB *event)
     VTgloby = event->row - ZRcurscr->origin_row - ZRcurscr->begin_row;
     VTglobx = event->column - ZRcurscr->origin_column - ZRcurscr->begin_column;
     to_row1_if_reserved();
+    trace_position("window", VTgloby, VTglobx);
 }
 
 void ZRVTfldFrmLocDecode(KEYSTROKE *key, FRS_EVCB *event)
@@ -116,6 +152,7 @@ void ZRVTfldFrmLocDecode(KEYSTROKE *key, FRS_EVCB *event)
         event->event = kPicked;
         event->row = row - ZRTDflu_firstlineused;
         event->column = column;
+        trace_position("screen", event->row, event->column);
     } else {
         event->event = 0;
     }
@@ -143,6 +180,8 @@ int32_t VTcursor(FRAME *frame, int32_t *row, int32_t *column, int32_t last_y, in
     last_column = last_x;
     row0_reserved = reserved;
     menu_click = click;
+    const TD_LOCATOR_RECT area{0, 0, last_row, last_column};
+    ZRTDpciPrtCoordInfo("VTcursor", "VTwin", &area);
     TDmove(edit_window, VTgloby, VTglobx);
     TDtouchwin(edit_window);
     TDrefresh(edit_window);
@@ -166,6 +205,7 @@ int32_t VTcursor(FRAME *frame, int32_t *row, int32_t *column, int32_t last_y, in
             break;
         }
         if (code == kMenuKey) {
+            ZRFTsmShiftMenu(event->event);
             ending = kMenuKey;
             break;
         }
@@ -186,6 +226,20 @@ int32_t VTcursor(FRAME *frame, int32_t *row, int32_t *column, int32_t last_y, in
                 break;
             if (code == -50) {
                 FTshell();
+            } else if (code == kPrintScreen) {
+                print_edit_area();
+            } else if (code == -44 || code == -43) {
+                if (code == -44)
+                    TDrtvfsl(edit_window);
+                else if (TDltvfsl(edit_window, last_column, extend) == 0)
+                    edit_window->cursor_column = last_column;
+                take_window_cursor();
+            } else if (code == -33 || code == -32) {
+                if (code == -33)
+                    TDdnvfsl(edit_window);
+                else
+                    TDupvfsl(edit_window, last_row);
+                take_window_cursor();
             } else if ((code == -29 || code == -30) && frame->frfldno + frame->frnsno + frame->frtrimno > 0 &&
                        move != nullptr) {
                 move(VTgloby, VTglobx, code == -29 ? 0 : 1, &VTgloby, &VTglobx);
@@ -208,16 +262,16 @@ int32_t VTcursor(FRAME *frame, int32_t *row, int32_t *column, int32_t last_y, in
 
 void VTshowmode(const char *text)
 {
-    TDWINDOW *mode = TDsubwin(ZRstdmsg, 1, kModeWidth, ZRstdmsg->begin_row,
-                              ZRstdmsg->begin_column + ZRstdmsg->columns - kModeWidth, nullptr);
+    TDWINDOW *mode = frmodewin;
     if (mode == nullptr)
         return;
     TDerase(mode);
     char shown[kModeWidth + 1];
     ZRUGfmt(shown, sizeof shown, ERget(VT_TEXT_MODE_FORMAT), 1, static_cast<const void *>(text));
+    TDmove(mode, 0, 0);
     TDaddstr(mode, shown);
+    TDtouchwin(mode);
     TDrefresh(mode);
-    TDdelwin(mode);
 }
 
 void adjtWin(TDWINDOW *window, int32_t grow, int32_t limit)
@@ -277,8 +331,11 @@ void VTgetstring(FRAME *frame, int32_t row, int32_t start, int32_t end, const ch
     TDmove(entry, 0, 0);
     TDrefresh(entry);
     VTshowmode(ERget(insert_mode != 0 ? VT_TEXT_INSERT : VT_TEXT_OVERSTRIKE));
-    mode_rectangle = {ZRLINES - 1, ZRCOLS - kModeWidth, ZRLINES - 1, ZRCOLS - 1};
-    done_rectangle = {ZRLINES - 1, 0, ZRLINES - 1, ZRCOLS - kModeWidth - 1};
+    const int32_t mode_column = frmodewin != nullptr ? frmodewin->begin_column : ZRCOLS - kModeWidth - 1;
+    mode_rectangle = {ZRLINES - 1, mode_column, ZRLINES - 1, mode_column + kModeWidth - 1};
+    done_rectangle = {ZRLINES - 1, 0, ZRLINES - 1, mode_column - 1};
+    ZRTDpciPrtCoordInfo("VTgetstring", "mode", &mode_rectangle);
+    ZRTDpciPrtCoordInfo("VTgetstring", "done", &done_rectangle);
     FRS_EVCB event{};
     bool done = false;
     while (!done) {

@@ -60,8 +60,9 @@ private:
 }  // namespace
 
 ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments,
-                          bool interactive)
+                          Start start)
 {
+    const bool interactive = start == Start::interactive;
     ChildOutcome outcome;
     const InterruptsIgnored ignored(interactive);
     std::vector<char *> vector;
@@ -70,8 +71,8 @@ ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string
         vector.push_back(const_cast<char *>(argument.c_str()));
     vector.push_back(nullptr);
     pid_t child = -1;
-    // An interactive child looks the program up on PATH and gets the
-    // default handling of the keys its parent ignores.
+    // An interactive child gets the default handling of the keys its
+    // parent ignores.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     if (interactive) {
@@ -82,7 +83,7 @@ ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     }
-    const int failed = interactive
+    const int failed = start != Start::exact
                            ? ::posix_spawnp(&child, path.c_str(), nullptr, &attributes, vector.data(), environ)
                            : ::posix_spawn(&child, path.c_str(), nullptr, &attributes, vector.data(), environ);
     posix_spawnattr_destroy(&attributes);

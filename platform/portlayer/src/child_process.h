@@ -23,12 +23,16 @@ struct ChildOutcome {
     std::string describe() const;
 };
 
+// How a child is started: `path` as it stands; a command of the user's,
+// looked up on PATH; or an interactive one on the user's terminal (a shell
+// or an editor), looked up on PATH, while the caller ignores interrupt and
+// quit until it ends.
+enum class Start { exact, searched, interactive };
+
 // Runs `path` with `arguments` (argument 0 included) in the caller's
-// environment and waits for it. An interactive child (a shell or an
-// editor on the user's terminal) is looked up on PATH, and the caller
-// ignores interrupt and quit until it ends.
+// environment and waits for it.
 ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments,
-                          bool interactive = false);
+                          Start start = Start::exact);
 
 // Stores an outcome in the caller's error area (when not null): the status
 // in intern, the errno, and `text` cut to the area.

@@ -19,7 +19,7 @@ extern "C" int32_t PCcmdline(const char *command, CL_ERR_DESC *error)
     const char *shell = std::getenv("SHELL");
     const std::string user_shell = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
     const portlayer::ChildOutcome outcome =
-        command == nullptr ? portlayer::run_and_wait(user_shell, {user_shell}, true)
+        command == nullptr ? portlayer::run_and_wait(user_shell, {user_shell}, portlayer::Start::interactive)
                            : portlayer::run_and_wait("/bin/sh", {"sh", "-c", command});
     if (outcome.succeeded())
         return OK;

@@ -3,7 +3,8 @@
 // reads, names and templates that could reach another file or directive are
 // refused without running anything, and the outcomes of a run that could
 // not start, failed and succeeded; the command runner goes through the
-// shell and gives its exit.
+// shell and gives its exit; the print runner splits the user's command at
+// blanks, hands the file over as one argument and removes it when asked.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,6 +20,7 @@
 
 #include <portlayer/pc.h>
 #include <portlayer/utexe.h>
+#include <portlayer/utprint.h>
 
 namespace {
 
@@ -164,6 +166,49 @@ TEST_F(ProgramRunner, AFailingProgramIsToldApartFromOneThatCouldNotStart)
     EXPECT_EQ(UTexe(UT_WAIT, nullptr, "broken", &error, "", 0), UT_NOT_STARTED);
     EXPECT_EQ(std::string(error.moreinfo).rfind("broken: could not be started", 0), 0u)
         << error.moreinfo;
+}
+
+TEST_F(ProgramRunner, APrintCommandIsSplitAtBlanksAndTheFileIsItsLastArgument)
+{
+    const std::string file = root_ + "/screen; rm -rf x.lis";
+    const std::string record = root_ + "/bin/record";
+    LOCATION location;
+    ASSERT_EQ(LOfroms(LO_PATH_FILE, file.c_str(), &location), 0);
+    const auto write_file = [&] { std::ofstream(file) << "picture\n"; };
+    const struct {
+        std::string command;
+        int32_t exit_status;
+        int32_t outcome;
+        std::string recorded;
+    } cases[] = {
+        {record + "  a;b\t$HOME", 0, 0, "a;b\n$HOME\n" + file + "\n"},
+        {"", 0, 0, file + "\n"},   // lpr, found first on PATH
+        {record, 1, UT_FAILED, file + "\n"},
+        {root_ + "/bin/missing -P", 0, UT_NOT_STARTED, ""},
+    };
+    program("lpr", "#!/bin/sh\nexec " + record + " \"$@\"\n");
+    const char *path = std::getenv("PATH");
+    const std::string kept = path != nullptr ? path : "";
+    ::setenv("PATH", (root_ + "/bin:" + kept).c_str(), 1);
+    for (const auto &c : cases) {
+        write_file();
+        ::unlink(record_file().c_str());
+        ::setenv("RUNNER_EXIT", std::to_string(c.exit_status).c_str(), 1);
+        CL_ERR_DESC error{};
+        EXPECT_EQ(UTprint(c.command.c_str(), &location, 1, 1, "printer", &error), c.outcome) << c.command;
+        EXPECT_EQ(recorded(), c.recorded) << c.command;
+        EXPECT_NE(::access(file.c_str(), F_OK), 0) << c.command;   // removed on every path
+        if (c.outcome == UT_FAILED) {
+            EXPECT_STREQ(error.moreinfo, (record + " printing printer exited with status 1").c_str());
+        }
+    }
+    ::setenv("PATH", kept.c_str(), 1);
+    // Kept without the flag; no copy at all is refused.
+    write_file();
+    ::setenv("RUNNER_EXIT", "0", 1);
+    EXPECT_EQ(UTprint(record.c_str(), &location, 0, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(::access(file.c_str(), F_OK), 0);
+    EXPECT_EQ(UTprint(record.c_str(), &location, 0, 0, nullptr, nullptr), UT_NOT_STARTED);
 }
 
 TEST(CommandRunner, TheShellRunsTheLineAndItsExitIsTheOutcome)

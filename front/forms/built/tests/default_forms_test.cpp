@@ -123,9 +123,9 @@ TEST_F(DefaultForms, AListFormSpreadsAWideHeadingOverItsColumns)
     EXPECT_EQ(right->flhdr.flposx, 15 + 16);
     EXPECT_EQ(right->fltype.fldatax, 15 + 16);
     EXPECT_EQ(right->flhdr.flmaxx, 14 + 16);
-    // The box frames the two heading lines.
+    // The box frames the two heading lines; its bottom is the table's top.
     ASSERT_EQ(frame->frtrimno, 3);
-    EXPECT_EQ(std::string(frame->frtrim[2]->trmstr), "5:62:-1");
+    EXPECT_EQ(std::string(frame->frtrim[2]->trmstr), "4:62:-1");
     EXPECT_EQ(frame->frtrim[0]->trmx, 1);
     EXPECT_EQ(frame->frtrim[0]->trmy, 1);
     // Without titles or row lines: 5 rows and two borders.

@@ -82,6 +82,28 @@ TEST_F(Cursor, MovingDownPastTheUsedRowsValidatesThemAndAsksToScroll)
     EXPECT_EQ(codes_shown(), Codes{"E_FD21CB"});
 }
 
+TEST_F(Cursor, TheScrollStateIsSettledAfterMovingUpAndWhileFilling)
+{
+    FRAME *frame = form();
+    fill_rows(1);
+    tf_->tfcurrow = 0;
+    EXPECT_EQ(FDuprow(tf_, 1), -33);
+    EXPECT_EQ(tf_->tfstate, FD_TBL_UP_PENDING);
+    EXPECT_EQ(FDfixstate(frame, 0), 0);
+    EXPECT_EQ(tf_->tfcurrow, 0);
+    EXPECT_EQ(tf_->tfstate, FD_TBL_IDLE);
+    // A fill code is returned once per display row.
+    FDtblput(tf_, FD_TBL_FILL, -32, -33, 0, -7);
+    std::vector<int32_t> codes;
+    for (int32_t code = FDfixstate(frame, 0); code != 0; code = FDfixstate(frame, 0))
+        codes.push_back(code);
+    EXPECT_EQ(codes, std::vector<int32_t>(5, -7));
+    EXPECT_EQ(tf_->tfcurrow, 0);
+    EXPECT_EQ(tf_->tfstate, FD_TBL_IDLE);
+    EXPECT_EQ(FDlastrow(tf_), 1);
+    EXPECT_EQ(tf_->tflastrow, 0);
+}
+
 TEST_F(Cursor, MovingRightFromTheLastEnterableColumnGoesToTheNextRow)
 {
     form();

@@ -155,4 +155,32 @@ TEST_F(DerivedUpkeep, TheAggregateBatchWaitsWhileTheFormIsInQueryMode)
     fake_rows::remove();
 }
 
+TEST_F(DerivedUpkeep, TheBatchHidesTheFormLayersMessagesButShowsTheFormulas)
+{
+    // t reads y, whose text is refused (a hidden message); w divides by a
+    // count of no rows (the formula's own message, shown).
+    y_ = simple_field({"y", DB_INT_TYPE, 4, "-i6", 6}, 0);
+    FIELD *t = simple_field({"t", -DB_INT_TYPE, 5, "-i6", 6}, 1);
+    FIELD *w = simple_field({"w", -DB_INT_TYPE, 5, "-i6", 6}, 2);
+    items_ = table_field("items", 3, 2, {{"amount", DB_INT_TYPE, 4, "i6", 6}});
+    formula(t, "sum(items[*].amount) + y");
+    formula(w, "10 / count(items[*].amount)");
+    FRAME *frame = frame_of("batch", {y_, t, w, items_});
+    ASSERT_EQ(complete(frame), 1) << testing::PrintToString(codes_shown());
+    fake_rows::DataSet set;
+    set.table = items_;
+    fake_rows::install(set);
+    events_.deriving(true);
+    type_into_y("abc");
+    frame->frmflags |= FD_FRM_AGGREGATES;
+    ZRFDpadProcessAggDeps(frame);
+    EXPECT_EQ(codes_shown(), std::vector<std::string>{"E_FD20CA"});
+    EXPECT_FALSE(valid(t) || valid(w));
+    EXPECT_EQ(frame->frmflags & FD_FRM_AGGREGATES, 0);
+    // The program's own error function is back: messages show again.
+    ZRFDerror(E_FD21CA_MANDATORY, 1, "y");
+    EXPECT_EQ(codes_shown(), std::vector<std::string>{"E_FD21CA"});
+    fake_rows::remove();
+}
+
 }  // namespace

@@ -183,4 +183,42 @@ TEST_F(FieldValidation, NamedFieldsMustBeSimpleFieldsOfTheForm)
     EXPECT_EQ(value_text(*value), "8");
 }
 
+TEST_F(FieldValidation, RowsAndCellsOfATableFieldAreCheckedAndReadBack)
+{
+    FIELD *items = table_field("items", 0, 3, {{"n", DB_INT_TYPE, 4, "-i4", 4}, {"m", DB_INT_TYPE, 4, "-i4", 4}});
+    FRAME *frame = frame_of("cells", {items});
+    ASSERT_EQ(complete(frame), 1);
+    frcurfrm = frame;
+    TABLEFLD *tf = table(items);
+    const auto type_cell = [&](int32_t row, int32_t c, const char *text) {
+        show(cell(items, row, c), text);
+        cell_flags(items, row, c) = FD_WAITING;
+    };
+    type_cell(1, 0, "4");
+    type_cell(1, 1, "x");
+    EXPECT_EQ(FDckrow(tf, 1), 0);
+    EXPECT_EQ(codes_shown(), Codes{"E_FD21CB"});
+    EXPECT_EQ(tf->tfcurrow, 1);
+    EXPECT_EQ(tf->tfcurcol, 1);
+    type_cell(1, 1, "5");
+    tf->tfcurrow = 2;
+    EXPECT_EQ(FDckrow(tf, 1), 1);
+    EXPECT_EQ(tf->tfcurrow, 2);
+    EXPECT_EQ(FDckcol(tf, 1, "nothing"), 0);
+    EXPECT_EQ(codes_shown(), Codes{"E_FD2041"});
+    DB_DATA_VALUE *value = nullptr;
+    EXPECT_EQ(FDgetcol(1, tf, 1, "m", &value), 1);
+    EXPECT_EQ(value_text(*value), "5");
+    // In query mode a cell left is a query text: its operator is taken.
+    tf->tfhdr.fldflags |= FD_TBL_QUERY;
+    type_cell(2, 0, ">3");
+    int32_t changed = 9;
+    EXPECT_EQ(FDvalidate(frame, 0, 1, 0, 2, &changed), 1);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(column(items, 0)->fltype.floper, FD_OP_GT);
+    int32_t oper = 0;
+    EXPECT_EQ(FDcolop(tf, 2, "n", &oper), 1);
+    EXPECT_EQ(oper, FD_OP_GT);
+}
+
 }  // namespace

@@ -27,14 +27,8 @@ const std::vector<FieldSpec> kColumns{{"item", DB_CHA_TYPE, 6, "c6", 6}, {"qty",
 const char kEscape[] = "\x1bOP";   // PF1, the menu key
 const char kTab[] = "\t";        // next field
 
-class DisplayLoop : public formstest::FormsShown {
+class DisplayLoop : public formstest::FormsRunning {
 protected:
-    void SetUp() override
-    {
-        FormsShown::SetUp();
-        ASSERT_TRUE(start());
-        control_ = formstest::control_block();
-    }
 
     // name (0), a table field of three rows (1) and city (2); read-only
     // with `read_only`.
@@ -68,7 +62,7 @@ protected:
 
     int32_t count_lines(const std::string &line) const
     {
-        const auto &lines = doubles().dump_lines;
+        const std::vector<std::string> lines = dump_lines();
         return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
     }
 
@@ -76,7 +70,6 @@ protected:
 
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
-    FRS_CB *control_ = nullptr;
 };
 
 TEST_F(DisplayLoop, AReadOnlyFormIsBrowsedAcrossFieldsWhateverTheModePassed)
@@ -102,7 +95,7 @@ TEST_F(DisplayLoop, BrowsingAnEditableFormHandsAnEditableFieldToTheFieldEditor)
     EXPECT_EQ(form_->frcurfld, 1);
     const std::vector<std::string> expected{"BROWSE loop:\n", "INSERT loop:\n", "MENU KEY selected\n"};
     std::vector<std::string> loops;
-    for (const std::string &line : doubles().dump_lines)
+    for (const std::string &line : dump_lines())
         if (line.find("loop:") != std::string::npos || line.find("MENU") != std::string::npos)
             loops.push_back(line);
     EXPECT_EQ(loops, expected);
@@ -184,6 +177,7 @@ TEST_F(DisplayLoop, SkipFieldAsksHowFarAndRefusesANonNumber)
     froperation['s'] = kept_operation;
     fropflg['s'] = kept_flags;
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FT0002"});
+    EXPECT_NE(sent().find("How many fields do you want to skip?"), std::string::npos);
     EXPECT_EQ(form_->frcurfld, 2);   // two fields on from the name
 }
 
@@ -221,17 +215,6 @@ TEST_F(DisplayLoop, AFormModeWithoutALoopIsAnError)
     }
 }
 
-// The intercept of the menu-only loop: what it was offered, and its
-// answer to each key.
-std::vector<std::string> offered;
-int32_t intercept_answer = 0;
-int32_t menu_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
-{
-    offered.push_back(std::to_string(code) + " " + std::to_string(type) + " " + characters + " " +
-                      std::to_string(in_menu));
-    return intercept_answer;
-}
-
 TEST_F(DisplayLoop, TheMenuOnlyLoopNeedsAnIntercept)
 {
     MENUITEM items[] = {{const_cast<char *>("Save"), nullptr, 11, 0, -1, -1, nullptr},
@@ -244,9 +227,7 @@ TEST_F(DisplayLoop, TheMenuOnlyLoopNeedsAnIntercept)
     EXPECT_EQ(FTrunNoFld(&menu, &event()), FRS_EV_MENU_KEY);
     EXPECT_EQ(event().event, FRS_EV_MENU_KEY);
 
-    offered.clear();
-    intercept_answer = 0;
-    control_->global_options->intercept = menu_intercept;
+    control_->global_options->intercept = formstest::recording_intercept;
     control_->global_options->function_key_0 = 99;
     const int32_t kept_style = mutype;
     mutype = 2;
@@ -254,9 +235,9 @@ TEST_F(DisplayLoop, TheMenuOnlyLoopNeedsAnIntercept)
     int32_t code = 0;
     EXPECT_FALSE(ends_input([&] { code = FTrunNoFld(&menu, &event()); }));
     EXPECT_EQ(code, FRS_EV_MENU_KEY);
-    EXPECT_EQ(offered, (std::vector<std::string>{"0 2 x 1", "-40 0  1"}));
+    EXPECT_EQ(doubles().offered, (std::vector<std::string>{"0 2 'x' 1", "-40 0 '' 1"}));
     // An intercept that asks for function key 0 ends the loop with its code.
-    intercept_answer = FRS_KS_FUNCTION_KEY_0;
+    doubles().intercept_answer = FRS_KS_FUNCTION_KEY_0;
     type("x");
     EXPECT_FALSE(ends_input([&] { code = FTrunNoFld(&menu, &event()); }));
     mutype = kept_style;

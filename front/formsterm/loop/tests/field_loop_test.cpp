@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +27,11 @@ using formstest::doubles;
 using formstest::FieldSpec;
 
 // Field numbers of the test form.
-enum Field { name, code, required, lines, city };
+enum Field { name, code, required, lines, city, secret, notes };
 
 constexpr int32_t kCodeActivation = 7;
 constexpr int32_t kItemActivation = 9;
+constexpr int32_t kEntryActivation = 5;   // of the required field
 constexpr int32_t kFrsKeyValue = 12;
 constexpr int32_t kBottomCode = 301;   // the table field's codes past its last used row and row 0
 constexpr int32_t kTopCode = 302;
@@ -81,8 +83,9 @@ const Case kCases[] = {
      false, kEnded, -29, code, "", "abc", "", "CHANGED FIELD Name|"},
     {"an exit activation on next field", code, 0, "12" TAB, 0, 0, -1, false, kCodeActivation, -29, code, "",
      "12", "code", "CHANGED FIELD Code|"},
-    {"no exit activation with switch 5 off", code, 0, "12" TAB, 0, bit(FRS_AV_ACTIVATE_NEXT), -1, false, kEnded,
-     -29, required, "", "12", "code", "CHANGED FIELD Code|"},
+    {"no exit activation with switch 5 off: the next field's entry activation", code, 0, "12" TAB, 0,
+     bit(FRS_AV_ACTIVATE_NEXT), -1, false, kEntryActivation, -29, required, "", "12", "code",
+     "CHANGED FIELD Code|"},
     {"previous field with switch 1 off does not validate", code, 0, "12" PREVIOUS, 0, 0, code, false, kEnded, -30,
      name, "", "12", "", "CHANGED FIELD Code|"},
     {"previous field with switch 1 on validates", code, 0, "12" PREVIOUS, bit(FRS_AV_VALIDATE_PREVIOUS), 0, code,
@@ -137,10 +140,15 @@ protected:
                             {"note", DB_CHA_TYPE, 5, "c5", 5}})
                      ->fld_var.fltblfld;
         add_field(form_, {"city", DB_CHA_TYPE, 8, "c8", 8}, 16, 2, "City");
-        for (int32_t field : {name, code, required, city})
+        add_field(form_, {"secret", DB_CHA_TYPE, 8, "c8", 8}, 17, 2, "Secret");
+        add_field(form_, {"notes", DB_CHA_TYPE, 20, "c8", 8}, 18, 2, "Notes");
+        for (int32_t field : {name, code, required, city, secret, notes})
             FTgethdr(form_->frfld[field])->fldflags |= FD_FLD_NO_AUTOTAB;
         FTgethdr(form_->frfld[code])->flintrp = kCodeActivation;
         FTgethdr(form_->frfld[required])->fldflags |= FD_FLD_MANDATORY;
+        FTgethdr(form_->frfld[required])->flentact = kEntryActivation;
+        FTgethdr(form_->frfld[secret])->fldflags |= FD_FLD_NO_ECHO;
+        FTgethdr(form_->frfld[notes])->fld2flags |= FD_FLD2_SCROLLING;
         table_->tfflds[1]->flhdr.flintrp = kItemActivation;
         ASSERT_TRUE(formstest::complete(form_));
         ASSERT_EQ(FTsyncdisp(form_, 1), 0);
@@ -160,7 +168,7 @@ protected:
         ASSERT_EQ(FTaddfrs(5, kFrsKeyValue, explanation, 0, 0), 0);
         FTaddcomm('#', 55);
         FTaddcomm('~', -46);
-        doubles().dump_lines.clear();
+        dump_.emplace();
         doubles().calls.clear();
     }
 
@@ -173,6 +181,7 @@ protected:
             fropflg[c] = 0;
         }
         ZRFTrfuoResetFldUpdOpt(ZRFTrfuoResetFldUpdOpt(nullptr));
+        dump_.reset();
         FormsShown::TearDown();
     }
 
@@ -215,7 +224,7 @@ protected:
     // column and row).
     static std::string validated()
     {
-        static const char *const names[] = {"name", "code", "required", "lines", "city"};
+        static const char *const names[] = {"name", "code", "required", "lines", "city", "secret", "notes"};
         static const char *const columns[] = {"qty", "item", "note"};
         std::ostringstream out;
         for (const std::string &call : doubles().calls) {
@@ -235,10 +244,20 @@ protected:
     }
 
     // The dump lines after the loop's first, each ending in '|'.
-    static std::string dumped()
+    // The messages written to the dump file so far, each its first line
+    // without the screen dumped after it.
+    std::vector<std::string> dump_lines() const
+    {
+        std::vector<std::string> lines = dump_->messages();
+        for (std::string &line : lines)
+            line = line.substr(0, line.find('\n') + 1);
+        return lines;
+    }
+
+    std::string dumped() const
     {
         std::string lines;
-        const std::vector<std::string> &all = doubles().dump_lines;
+        const std::vector<std::string> all = dump_lines();
         for (std::size_t at = 1; at < all.size(); ++at) {
             std::string line = all[at];
             if (!line.empty() && line.back() == '\n')
@@ -248,6 +267,7 @@ protected:
         return lines;
     }
 
+    std::optional<formstest::DumpFile> dump_;
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
     FRS_CB control_{};
@@ -282,12 +302,13 @@ TEST_P(FieldLoopCase, KeysEndInTheirCode)
     }
     EXPECT_EQ(shown(c.field, c.column), c.text);
     EXPECT_EQ(validated(), c.validated);
-    ASSERT_FALSE(doubles().dump_lines.empty());
-    EXPECT_EQ(doubles().dump_lines[0], "INSERT loop:\n");
+    ASSERT_FALSE(dump_lines().empty());
+    EXPECT_EQ(dump_lines()[0], "INSERT loop:\n");
     EXPECT_EQ(dumped(), c.dumped);
     if (c.result == kItemActivation) {
         EXPECT_EQ(table_->tflastcmd, c.event);
     }
+    EXPECT_EQ(ZRFTevcb->entry_activation, c.result == kEntryActivation ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldLoop, FieldLoopCase, testing::ValuesIn(kCases),
@@ -301,29 +322,20 @@ INSTANTIATE_TEST_SUITE_P(FieldLoop, FieldLoopCase, testing::ValuesIn(kCases),
 
 // The intercept sees each key as (code, type, characters); answering 2
 // ends every pass with function key 0, answering 1 drops the key.
-std::vector<std::string> offered;
-int32_t intercept_answer = 0;
-int32_t intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
-{
-    offered.push_back(std::to_string(code) + " " + std::to_string(type) + " '" + characters + "' " +
-                      std::to_string(in_menu));
-    return intercept_answer;
-}
-
 TEST_F(FieldLoop, TheInterceptDropsKeysOrEndsThePassWithFunctionKeyZero)
 {
-    ZRFTglcb->intercept = intercept;
+    ZRFTglcb->intercept = formstest::recording_intercept;
     ZRFTglcb->function_key_0 = 44;
-    offered.clear();
-    intercept_answer = FRS_KS_DROP;
+    doubles().offered.clear();
+    doubles().intercept_answer = FRS_KS_DROP;
     start_in(name);
     EXPECT_EQ(run("ab" TAB "\x01" MENU), kEnded);
     EXPECT_EQ(shown(name, 0), "");
     EXPECT_EQ(form_->frcurfld, name);
-    EXPECT_EQ(offered, (std::vector<std::string>{"0 2 'a' 0", "0 2 'b' 0", "-29 1 '\t' 0", "-38 1 '\x01' 0",
+    EXPECT_EQ(doubles().offered, (std::vector<std::string>{"0 2 'a' 0", "0 2 'b' 0", "-29 1 '\t' 0", "-38 1 '\x01' 0",
                                                  "-40 0 '' 0"}));
 
-    intercept_answer = FRS_KS_FUNCTION_KEY_0;
+    doubles().intercept_answer = FRS_KS_FUNCTION_KEY_0;
     for (const char *key : {"x", TAB, MENU}) {
         SCOPED_TRACE(key);
         ZRFTevcb->validate = ZRFTevcb->activate = 1;
@@ -338,9 +350,9 @@ TEST_F(FieldLoop, TheInterceptDropsKeysOrEndsThePassWithFunctionKeyZero)
 
     // Without function key 0 the intercept is not used.
     ZRFTglcb->function_key_0 = 0;
-    offered.clear();
+    doubles().offered.clear();
     EXPECT_EQ(run("q" TAB), kEnded);
-    EXPECT_TRUE(offered.empty());
+    EXPECT_TRUE(doubles().offered.empty());
     EXPECT_EQ(form_->frcurfld, code);
 }
 
@@ -382,6 +394,35 @@ TEST_F(FieldLoop, ReturnAtTheStartOfAMandatoryFieldChecksItEmptyAndKeepsItsTextW
     EXPECT_EQ(shown(required, 0), "S");
 }
 
+// The display text of a simple field.
+std::string display_text(FIELD *entry)
+{
+    const FLDVALUE *value = FTgetval(entry);
+    uint16_t count = 0;
+    std::memcpy(&count, value->fldisp->db_data, sizeof count);
+    return std::string(value->flbufr, count);
+}
+
+TEST_F(FieldLoop, NoEchoAndScrollingFieldsAreSettledBeforeTheyAreLeft)
+{
+    start_in(secret);
+    EXPECT_EQ(run("pw" TAB), kEnded);
+    EXPECT_EQ(form_->frcurfld, notes);
+    EXPECT_EQ(display_text(form_->frfld[secret]), "pw");
+    EXPECT_EQ(shown(secret, 0), "");
+    EXPECT_EQ(validated(), "secret");
+
+    EXPECT_EQ(run("abcdefghijkl" MENU), FRS_EV_MENU_KEY);
+    EXPECT_EQ(display_text(form_->frfld[notes]), "abcdefghijkl");
+    EXPECT_EQ(shown(notes, 0), "abcdefgh");
+    const SCROLLFLD *scroll = FTgetval(form_->frfld[notes])->flscroll;
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->scr_start, scroll->left);
+    EXPECT_EQ(scroll->cur_pos, scroll->left);
+    EXPECT_EQ(ZRly, 23);   // the menu line's cursor
+    EXPECT_EQ(ZRlx, 0);
+}
+
 TEST_F(FieldLoop, TheLoopStartsInTheCurrentFieldAndRecordsTheDisplayMode)
 {
     // A time-out leaves the field's text in order.
@@ -393,16 +434,28 @@ TEST_F(FieldLoop, TheLoopStartsInTheCurrentFieldAndRecordsTheDisplayMode)
     key_test::ends_input([&] { result = FTinsert(form_, 2, &control_); });
     EXPECT_EQ(result, FRS_EV_TIMEOUT);
     EXPECT_EQ(FTcurdisp(), 2);
-    FLDVALUE *value = FTgetval(form_->frfld[name]);
-    uint16_t count = 0;
-    std::memcpy(&count, value->fldisp->db_data, sizeof count);
-    EXPECT_EQ(std::string(value->flbufr, count), "ab");
-    EXPECT_EQ(doubles().dump_lines, std::vector<std::string>{"INSERT loop:\n"});
+    EXPECT_EQ(display_text(form_->frfld[name]), "ab");
+    EXPECT_EQ(dump_lines(), std::vector<std::string>{"INSERT loop:\n"});
 
     // A current field out of range starts at the first field.
     form_->frcurfld = 9;
     EXPECT_EQ(run(MENU), FRS_EV_MENU_KEY);
     EXPECT_EQ(form_->frcurfld, name);
+
+    // A table field of one row scrolls by a row.
+    FRAME *narrow = formstest::new_form("narrow", 6, 40);
+    TABLEFLD *one = add_table(narrow, "one", 0, 2, 1, {{"qty", DB_CHA_TYPE, 4, "c4", 4}})->fld_var.fltblfld;
+    ASSERT_TRUE(formstest::complete(narrow));
+    ASSERT_EQ(FTsyncdisp(narrow, 1), 0);
+    FTfrm = narrow;
+    one->tflastrow = 0;
+    one->tfdowncode = kBottomCode;
+    one->tfupcode = kTopCode;
+    one->tfstate = FD_TBL_IDLE;
+    type(SCROLL_UP);
+    result = kEnded;
+    key_test::ends_input([&] { result = FTinsert(narrow, 1, &control_); });
+    EXPECT_EQ(result, kBottomCode);
 
     // A form without fields has no window to edit in.
     FRAME *empty = formstest::new_form("empty", 5, 20);

@@ -2,13 +2,13 @@
 // the forms control block, forms built in code and the golden screens.
 #include "formstest.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "fe_forms.h"
 #include "fe_memory.h"
 #include "screen_oracle.h"
 
@@ -41,18 +41,6 @@ int32_t validate(FRAME *, int32_t fieldno, int32_t table, int32_t column, int32_
         return doubles().rule(fieldno, column, row);
     return doubles().valid;
 }
-
-void dump_message(const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    char line[4096];
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    doubles().dump_lines.emplace_back(line);
-}
-
-void dump_screen() { ++doubles().screen_dumps; }
 
 void invalidate_aggregate(FLDHEAD *column, int32_t mode)
 {
@@ -115,8 +103,8 @@ FT_PROC *initfd()
     table[FT_PROC_GETERR] = slot(ZRFDerror);
     table[FT_PROC_RNGCHK] = slot(range_check);
     table[FT_PROC_VALFLD] = slot(validate);
-    table[FT_PROC_DMPMSG] = slot(dump_message);
-    table[FT_PROC_DMPCUR] = slot(dump_screen);
+    table[FT_PROC_DMPMSG] = slot(FDdmpmsg);
+    table[FT_PROC_DMPCUR] = slot(FDdmpcur);
     table[FT_PROC_FIELDVAL] = slot(FDfieldval);
     table[FT_PROC_SQLEXEC] = slot(ZRFDesiExecSqlImm);
     table[FT_PROC_INVALIDATEAGG] = slot(invalidate_aggregate);
@@ -138,6 +126,40 @@ FT_PROC *initfd_form_layer()
     table[FT_PROC_INVALIDALLAGGS] = slot(ZRFDiaaInvalidAllAggs);
     table[FT_PROC_GOTOCHK] = slot(ZRFDgcGotoChk);
     return table;
+}
+
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
+{
+    doubles().offered.push_back(std::to_string(code) + " " + std::to_string(type) + " '" + characters + "' " +
+                                std::to_string(in_menu));
+    return doubles().intercept_answer;
+}
+
+DumpFile::DumpFile() : file_(std::tmpfile()) { FDdmpinit(file_); }
+
+DumpFile::~DumpFile()
+{
+    fddmpfile = nullptr;
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+std::vector<std::string> DumpFile::messages() const
+{
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    for (int c; (c = std::fgetc(file_)) != EOF;)
+        text += static_cast<char>(c);
+    std::fseek(file_, 0, SEEK_END);
+    static const std::string kStart = "\n%% ";
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(kStart); at != std::string::npos;) {
+        const std::size_t next = text.find(kStart, at + kStart.size());
+        found.push_back(text.substr(at + kStart.size(), next == std::string::npos ? next : next - at - kStart.size()));
+        at = next;
+    }
+    return found;
 }
 
 FRS_CB *control_block()

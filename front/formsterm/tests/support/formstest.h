@@ -9,6 +9,7 @@
 #define FRONT_FORMSTERM_TESTS_SUPPORT_FORMSTEST_H
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,19 +32,37 @@ struct Doubles {
     int32_t dependents_changed = 0;  // and what it says of dependents
     int32_t may_go = 1;              // ZRFTgtcGoToChk's answer
     int32_t last_row = 0;            // ZRFTldrLastDsRow's answer
-    std::vector<std::string> dump_lines;   // FTdmpmsg's lines, formatted
-    int32_t screen_dumps = 0;              // FTdmpcur's calls
     std::vector<std::string> calls;        // validations and aggregate calls
+    int32_t intercept_answer = 0;          // recording_intercept's answer
+    std::vector<std::string> offered;      // what it was offered: "code type 'characters' in_menu"
 };
 Doubles &doubles();
 
-// The hook table: slots 1-4, 9 and 10 the form layer's, the others the
+// The hook table: slots 1-4 and 7-10 the form layer's, the others the
 // doubles; the doubles are reset.
 FT_PROC *initfd();
 // The same table with the form layer's own routines in slots 5, 6 and
 // 11-14: the range check, validation, the aggregate hooks and the goto
 // check.
 FT_PROC *initfd_form_layer();
+
+// A keystroke intercept that notes each key offered in the doubles and
+// answers their intercept_answer.
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu);
+
+// A scratch screen-dump file of the form layer while it lives: the
+// messages written into it, each as formatted.
+class DumpFile {
+public:
+    DumpFile();
+    ~DumpFile();
+    DumpFile(const DumpFile &) = delete;
+    DumpFile &operator=(const DumpFile &) = delete;
+    std::vector<std::string> messages() const;
+
+private:
+    FILE *file_;
+};
 
 // A forms control block with the forms statements' initial values, reset
 // on each call.

@@ -12,17 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The screen line that starts with `title` after two blanks.
 std::string line_of(const std::string &screen, const std::string &title)
@@ -61,9 +54,7 @@ TEST(Fieldedit, TypingIntoEachKindOfField)
     const std::string screen = session.screen();
     EXPECT_EQ(line_of(screen, "No echo:"), "  No echo:");
     EXPECT_EQ(line_of(screen, "Amount:"), "  Amount:       1,234");
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(FIELDEDIT_GOLDEN) << screen;
-    EXPECT_EQ(screen, contents(FIELDEDIT_GOLDEN));
+    expect_golden(screen, FIELDEDIT_GOLDEN);
 
     session.hex("04");
     const auto end = session.waitForEnd();

@@ -1,6 +1,8 @@
 // formrun in a real terminal (tmux), tried as a new user would: TERM as
 // tmux sets it and the installation's termcap file. On the order form,
-// typing and Tab go from field to field into the table field; Down past
+// typing and Tab go from field to field into the table field, a quantity
+// that is no integer is refused with its message and the total is derived
+// from quantity and price; Down past
 // its last row, F2, and leaving the remark show the codes the display
 // loop returns; an empty name refuses Tab. The menu key opens the menu,
 // whose Switch shows the read-only customers form, browsed with h, j, k
@@ -10,33 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
 
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The screen against the golden capture `name`, written first when
-// ZR_UPDATE_GOLDEN is set.
+// The screen against the golden capture `name`.
 void expect_golden(TmuxSession &session, const std::string &name)
 {
-    const std::string path = std::string(FORMRUN_GOLDEN_DIR) + "/formrun_" + name + ".txt";
-    const std::string screen = session.screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(path) << screen;
-    EXPECT_EQ(screen, contents(path)) << name;
+    ::expect_golden(session.screen(), std::string(FORMRUN_GOLDEN_DIR) + "/formrun_" + name + ".txt");
 }
 
 // The bottom line of the screen.
@@ -68,6 +56,17 @@ bool cursor_at(TmuxSession &session, int column, int line)
 
 const std::vector<std::string> kEnvironment{"ZR_INSTALLATION=" ZR_BUILD_ROOT};
 
+// From the order form through the menu's Switch to the customers form.
+void switch_to_customers(TmuxSession &session)
+{
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.keys({"F1"});
+    ASSERT_TRUE(session.waitFor("Switch  Quit"));
+    session.text("s");
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Form customers"));
+}
+
 TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
 {
     TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
@@ -77,6 +76,8 @@ TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
     session.text("abc");
     session.keys({"Tab"});
     session.text("12");
+    session.keys({"Tab"});
+    session.text("2.5");
     session.keys({"Tab"});
     ASSERT_TRUE(cursor_at(session, 3, 9));   // the table field's first cell
     expect_golden(session, "in_table");
@@ -102,6 +103,7 @@ TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
 
     session.keys({"F1"});
     ASSERT_TRUE(session.waitFor("Switch  Quit"));
+    expect_golden(session, "menu");
     session.text("q");
     session.keys({"Enter"});
     const auto end = session.waitForEnd();
@@ -115,11 +117,43 @@ TEST(Formrun, AnEmptyNameIsRefused)
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
     session.keys({"Tab"});
-    ASSERT_TRUE(session.waitFor("The field name must have a value."));
+    ASSERT_TRUE(session.waitFor("Field 'Name:' (name): a value must be given."));
     expect_golden(session, "refused");
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
     EXPECT_TRUE(cursor_at(session, 13, 2));
+}
+
+TEST(Formrun, ATextThatIsNoIntegerIsRefusedAndTheCursorStays)
+{
+    TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    session.keys({"Tab"});
+    session.text("abc");
+    session.keys({"Tab"});
+    ASSERT_TRUE(session.waitFor("the value is not an integer"));
+    expect_golden(session, "not_integer");
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    EXPECT_TRUE(cursor_at(session, 13, 4));
+}
+
+TEST(Formrun, TheTotalIsDerivedWhenThePriceIsLeft)
+{
+    TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    session.keys({"Tab"});
+    session.text("3");
+    session.keys({"Tab"});
+    session.text("2.5");
+    session.keys({"Tab"});
+    ASSERT_TRUE(session.waitFor("7.50"));
+    ASSERT_TRUE(cursor_at(session, 3, 9));
+    expect_golden(session, "total");
 }
 
 TEST(Formrun, TheReadOnlyFormIsBrowsed)
@@ -128,13 +162,7 @@ TEST(Formrun, TheReadOnlyFormIsBrowsed)
     environment.push_back("ZR_FRS_KEYFIND=off");
     TmuxSession session({FORMRUN_PROGRAM}, environment);
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
-    session.keys({"F1"});
-    ASSERT_TRUE(session.waitFor("Switch  Quit"));
-    expect_golden(session, "menu");
-    session.text("s");
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Form customers"));
+    switch_to_customers(session);
     ASSERT_TRUE(cursor_at(session, 13, 2));
     expect_golden(session, "customers");
 
@@ -172,12 +200,7 @@ TEST(Formrun, KeyFindHandsBackALetter)
 {
     TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
-    session.keys({"F1"});
-    ASSERT_TRUE(session.waitFor("Switch  Quit"));
-    session.text("s");
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Form customers"));
+    switch_to_customers(session);
     session.keys({"Tab"});
     ASSERT_TRUE(cursor_at(session, 3, 7));
     session.text("E");

@@ -1,8 +1,10 @@
 // menudemo in a real terminal (tmux), tried as a new user would: the menu
 // under the form as its golden capture; "sa" chooses Save, "s" is
 // ambiguous; ">" shifts a menu too long for the line; the ring style shows
-// the current item's explanation and Right moves along it; and after End
-// the terminal's settings (stty -g) are those of before.
+// the current item's explanation and Right moves along it; the
+// print-screen key writes the screen as shown into the file named at its
+// prompt; and after End the terminal's settings (stty -g) are those of
+// before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,19 +17,12 @@
 
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
 
 const char kMeasured[] = "stty -g > \"$1\"; shift; \"$@\"; status=$?; stty -g >> \"$0\"; exit $status";
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Menudemo : public testing::Test {
 protected:
@@ -44,9 +39,11 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(directory_, ignored);
     }
-    void run(const std::string &argument, const std::string &style = "")
+    void run(const std::string &argument, const std::string &style = "",
+             const std::vector<std::string> &more = {})
     {
         std::vector<std::string> environment{"ZR_INSTALLATION=" ZR_BUILD_ROOT};
+        environment.insert(environment.end(), more.begin(), more.end());
         if (!style.empty())
             environment.push_back("ZR_MENU=" + style);
         std::vector<std::string> command{"/bin/sh", "-c", kMeasured, settings_, settings_, MENUDEMO_PROGRAM};
@@ -80,9 +77,7 @@ TEST_F(Menudemo, TheMenuLineChoosesByPrefix)
     run("");
     ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
     const std::string shown = session_->screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(MENUDEMO_GOLDEN) << shown;
-    EXPECT_EQ(shown, contents(MENUDEMO_GOLDEN));
+    expect_golden(shown, MENUDEMO_GOLDEN);
     session_->text("sa");
     session_->keys({"Enter"});
     ASSERT_TRUE(session_->waitFor("You chose Save (value 1)"));
@@ -91,6 +86,41 @@ TEST_F(Menudemo, TheMenuLineChoosesByPrefix)
     session_->keys({"Enter"});
     ASSERT_TRUE(session_->waitFor("begins more than one menu item"));
     session_->keys({"Enter"});
+    end();
+}
+
+TEST_F(Menudemo, ThePrintScreenKeyWritesTheScreenAsShownIntoTheFileNamedAtItsPrompt)
+{
+    const std::string keys = directory_ + "/keys.map";
+    std::ofstream(keys) << "printscreen = controlt\n";
+    run("", "", {"TAMRIS_KEYS=" + keys});
+    ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
+    const std::string shown = session_->screen();
+    session_->keys({"C-t"});
+    ASSERT_TRUE(session_->waitFor("File for the picture of the screen:"));
+    const std::string file = directory_ + "/shot.txt";
+    session_->text(file);
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("The screen is written to the new file"));
+    ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));   // the menu line back
+
+    // The header with the time, the form's 23 lines as shown, a rule.
+    std::istringstream picture(contents(file));
+    std::istringstream screen(shown);
+    std::string header;
+    std::getline(picture, header);
+    EXPECT_EQ(header.rfind("___ ", 0), 0u) << header;
+    EXPECT_EQ(header.size(), 80u);
+    for (int row = 0; row < 23; ++row) {
+        std::string printed, seen;
+        std::getline(picture, printed);
+        std::getline(screen, seen);
+        printed.erase(printed.find_last_not_of(' ') + 1);
+        EXPECT_EQ(printed, seen) << "line " << row;
+    }
+    std::string rule;
+    std::getline(picture, rule);
+    EXPECT_EQ(rule, std::string(80, '_'));
     end();
 }
 

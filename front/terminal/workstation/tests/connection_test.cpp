@@ -2,6 +2,7 @@
 // end and suspension; key-map file names; the key maps sent and kept in
 // step; the menu line; messages, prompts and questions; the event loop.
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,12 +55,17 @@ TEST_F(WorkstationConnection, AHandShakeRefusedEndsTheConnectionAndClosesTheLogs
     EXPECT_TRUE(peer.messages().empty());
 }
 
+// Forbidden is for the rest of the process: the test has one of its own.
 TEST_F(WorkstationConnection, WorkstationModeForbiddenBeforeTheStartStaysOff)
 {
-    EXPECT_EQ(ZRQWoqwOverrideQW(), 0);
-    EXPECT_EQ(ZRQWiInit(1), 0);
-    EXPECT_EQ(ZRQWqws, 0);
-    EXPECT_TRUE(peer.messages().empty());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool off = ZRQWoqwOverrideQW() == 0 && ZRQWiInit(1) == 0 && ZRQWqws == 0 &&
+                             peer.messages().empty();
+            std::_Exit(off ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WorkstationConnection, SuspendAndResumeTellTheWorkstationAndSwitchTheMode)

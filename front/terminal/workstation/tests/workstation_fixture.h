@@ -38,7 +38,12 @@ protected:
     {
         ZRQWcClose(nullptr);
         peer.detach();
+        // The line's letters are the process's: the next test's line
+        // starts at "A" as a new connection's would.
+        ZRQWpxcPutXCmd("X035", nullptr, QW_SEND_NOW | QW_SEND_RESYNC);
         qw::close_logs();
+        qw::logs().error_mask = QW_ERR_MASK_START;   // the workstation may have changed them
+        qw::logs().message_mask = QW_LOG_MASK_START;
         TEfakeForTest(-1, 0, 0);
         std::remove(error_path().c_str());
         std::remove(log_path().c_str());
