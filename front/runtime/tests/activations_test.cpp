@@ -209,6 +209,22 @@ TEST_F(Activations, AnExitActivationGoesFirstAndResumeNextDeliversTheItem)
     EXPECT_EQ(pass(""), 41);   // no key read
 }
 
+TEST_F(Activations, AMenuItemOnAFieldThatFailsItsCheckTakesInputAgain)
+{
+    ASSERT_EQ(ZRdispfrm("a", "update"), 1);
+    ZRinitmu();
+    ASSERT_EQ(ZRnmuact("Save", nullptr, 2, 2, 41), 1);
+    ASSERT_EQ(ZRendmu(), 1);
+    header("a", 0).fldflags |= FD_FLD_MANDATORY;
+    ZRfrscb->activation_options->av_switch[FRS_AV_VALIDATE_MENUITEM] = 1;
+    EXPECT_EQ(pass("\033OPsa\r"), kInputEnded);
+    EXPECT_FALSE(errors_shown.empty());
+    errors_shown.clear();
+    ZRfrscb->activation_options->av_switch[FRS_AV_VALIDATE_MENUITEM] = 0;
+    EXPECT_EQ(pass("\033OPsa\r"), 41);
+    header("a", 0).fldflags &= ~FD_FLD_MANDATORY;
+}
+
 TEST_F(Activations, ResumeStatementsMoveTheCursor)
 {
     ASSERT_EQ(ZRdispfrm("t", "update"), 1);
