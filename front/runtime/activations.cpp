@@ -90,7 +90,7 @@ int ZRnfrskact(int key, const char *explanation, int validate, int activate, int
         return 1;
     const bool menu_only = form_mu == 0;
     RUNFRM *form = frs::top_form();
-    if (form == nullptr && !menu_only)
+    if ((form == nullptr && !menu_only) || !frs::forms_on())
         return 0;
     validate = validate_or_activate(validate);
     activate = validate_or_activate(activate);

@@ -216,6 +216,11 @@ int ZRmuonly(void)
 
 int ZRrunmu(int on_form)
 {
+    if (!frs::forms_on()) {
+        frs::report(E_FR_NOT_STARTED);
+        ZRresult = 0;
+        return 1;
+    }
     RUNFRM *form = frs::top_form();
     FRAME *frame = form != nullptr ? form->rf_frame : nullptr;
     if (help_display == 0 && frame != nullptr && ZRprev != frame) {
