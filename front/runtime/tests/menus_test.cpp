@@ -191,8 +191,10 @@ TEST_F(Menus, AMenuOnlyDisplayReturnsItsChoiceOrAnFrsKey)
     ZRinitmu();
     ASSERT_EQ(ZRendmu(), 1);
     ZRresult = 9;
+    ZRexted_submu = 0;
     EXPECT_EQ(ZRrunmu(0), 1);
     EXPECT_EQ(ZRresult, 0);
+    EXPECT_EQ(ZRexted_submu, 1);   // nothing chosen, and the form's keys still come back
 
     ASSERT_EQ(ZRmuonly(), 1);
     declare({"One", "Two"});
