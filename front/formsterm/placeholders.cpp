@@ -7,12 +7,6 @@
 
 extern "C" {
 
-// Until the system editor: the field's text stays as it is.
-void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *)
-{
-    note_placeholder_call("FTvi", form, fieldno);
-}
-
 // Until range checks: every range text passes.
 int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *, TDWINDOW *)
 {

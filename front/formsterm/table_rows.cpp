@@ -170,6 +170,12 @@ TABLEFLD *highlighted_table(FRAME *form, int32_t fieldno)
 
 extern "C" {
 
+int32_t FTvzkval(int32_t on)
+{
+    FTvzk = on;
+    return on;
+}
+
 TDWINDOW *FTwmvtab(TABLEFLD *table, int32_t column, FLDVALUE *cell)
 {
     if (FTwin == nullptr || column < 0 || column >= table->tfcols)

@@ -8,8 +8,10 @@
  * is read-only: its fields and rows are browsed. Each pass of the display
  * loop ends with a code, shown on the message line with the event that
  * ended the pass; after the menu key the menu offers Switch (to the other
- * form) and Quit. The public headers only; of the system's libraries it
- * links libformsrt alone. Exits 1 when the forms cannot start. */
+ * form) and Quit. Control-V edits a field's text in the user's editor;
+ * with the argument "shell" the shell command is allowed too. The public
+ * headers only; of the system's libraries it links libformsrt alone.
+ * Exits 1 when the forms cannot start. */
 #include <stdio.h>
 #include <string.h>
 
@@ -180,8 +182,10 @@ static void show(FRAME *form)
     FTredraw(form, 0, -1, 0);
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "shell") == 0)
+        forms_program_global.options |= FRS_GL_SHELL;
     static char texts[][48] = {"Switch;The other form", "Quit;Leaves the program"};
     static MENUITEM items[3];
     items[0].mu_text = texts[0];
