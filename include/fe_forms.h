@@ -192,6 +192,8 @@ struct EX_ARGS;
 #define E_FD1F54_COLUMN_DATATYPE    0xB51F54   /* table field, column, datatype */
 #define E_FD1FB8_TABLE_WITHOUT_FORM 0xB51FB8   /* table field */
 #define E_FD1FBF_NOT_FORMATTED      0xB51FBF   /* field */
+#define E_FD1FC0_NOT_CURRENT_FORM   0xB51FC0   /* form */
+#define E_FD1FC1_BAD_DISPLAY_KIND   0xB51FC1   /* form */
 #define E_FD1FEA_FORMAT_DATATYPE    0xB51FEA   /* format, field, datatype class */
 #define E_FD1FEB_FORMAT_TOO_LARGE   0xB51FEB   /* format, field, lines, columns */
 #define E_FD1FED_RIGHT_TO_LEFT      0xB51FED   /* field */
@@ -209,6 +211,7 @@ struct EX_ARGS;
 #define E_FD21CD_NOT_CONVERTED      0xB521CD
 #define E_FD21CE_OVERFLOW           0xB521CE
 #define E_FD21CF_UNDERFLOW          0xB521CF
+#define E_FD21D0_DEFAULT_TOO_LONG   0xB521D0   /* field */
 #define E_FD21FC_NO_SINK            0xB521FC
 #define E_FD21FD_NOT_QUERY_TEXT     0xB521FD
 #define E_FD2267_DERIVED            0xB52267   /* field */
@@ -1152,8 +1155,8 @@ void ZRFVdnDumpNode(DRVNODE *node);
 
 /* ------------------------------------------------------------------ */
 /* Routines of the form layer and of the terminal layer that it calls. */
-/* Until the display code exists FTsetda, FTmarkfield and             */
-/* FDredisp show nothing; FDcvto60 converts no older frame.            */
+/* Until the display code exists FTsetda and FTmarkfield show          */
+/* nothing.                                                             */
 
 /* Redisplays a field or cell from its value: the workstation's result,
  * 0 when there is none. */
@@ -1171,10 +1174,40 @@ int32_t FTnewfrm(int32_t flag);
  * start (the last byte for a right-to-left field). */
 void ZRFTcsfClrScrollFld(SCROLLFLD *scroll, int32_t right_to_left);
 
-/* Redraws the current frame: 1 done. */
+/* ------------------------------------------------------------------ */
+/* The display entry of the forms statements.                          */
+
+/* Display kinds of FDinitsp. */
+#define FD_DISPLAY_UPDATE 1   /* current values */
+#define FD_DISPLAY_FILL   2   /* defaults */
+#define FD_DISPLAY_QUERY  3   /* cleared for a query */
+
+/* Starts a display of `frame` (it becomes frcurfrm, its current field 0):
+ * the screen cleared when `clear` is set, the fields prepared for the
+ * kind. 1, or 0 after E_FD1FC1 for an unknown kind. */
+int32_t FDinitsp(FRAME *frame, int32_t clear, int32_t kind);
+/* Fills a field or cell with its default text and redisplays it; the
+ * part of a default that does not fit is reported (E_FD21D0) and left
+ * out. A field without a default and with FD_FLD_KEEP_WITHOUT_DEFAULT is
+ * left alone. FDaddinit gives 1. */
+int32_t FDaddinit(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row);
+void FDaddns(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row);
+/* The kind of the display prepared last (0 before the first). */
+int32_t FDcurdisp(void);
+/* The current frame and display kind, saved around a nested display and
+ * made current again; both give the kind. */
+int32_t FDgetprev(FRAME **frame, int32_t *kind);
+int32_t FDrstfrm(FRAME *frame, int32_t kind);
+/* One pass of input on frcurfrm with the statements' activation options
+ * and event record: the code that ended it, the field's entry activation
+ * code (event word 11 set) before the pass when the cursor first lands on
+ * the field, FRS_EV_MENU_KEY without a field to enter, or -1 after
+ * E_FD1FC0 for another frame. */
+struct FRS_CB;
+int32_t FDputfrm(FRAME *frame, struct FRS_CB *control);
+/* Redraws frcurfrm whole on its first enterable field: 1, or 0 after
+ * E_FD1FC0 for another frame. */
 int32_t FDredisp(FRAME *frame);
-/* A frame of the current layout from one of the older layout, or null. */
-FRAME *FDcvto60(FRAME *older);
 
 /* ------------------------------------------------------------------ */
 /* Column aggregates and keeping derived fields current.               */
@@ -1410,6 +1443,126 @@ int32_t FDrngchk(FRAME *frame, const char *field, const char *column, DB_DATA_VA
                  int32_t dialect, const char *first_piece, FD_QUALIFY_SINK fn, void *user_argument);
 /* Sends text to the sink as one text piece: the sink's status. */
 int32_t ZRFDrcsRangeCheckSuffix(const char *text, FD_QUALIFY_SINK fn, void *user_argument);
+
+/* ------------------------------------------------------------------ */
+/* The older frame layout: compiled frames of an older form compiler,   */
+/* static data of the application. An older frame begins with its name  */
+/* (a nonzero first byte). Words the conversion does not read are kept  */
+/* as reserved members so that the records keep their order.            */
+
+#define FD_OLD_NAME_SIZE 16
+
+/* Datatype codes of an older type part. */
+#define FD_OLD_INTEGER   1
+#define FD_OLD_FLOAT     2
+#define FD_OLD_CHARACTER 3
+
+/* The header of an older field, table field or column. */
+typedef struct OLDFLDHEAD {
+    char    ofname[FD_OLD_NAME_SIZE];
+    int32_t ofseq;
+    int32_t ofreserved1;
+    char   *oftitle;
+    int32_t oftitx;
+    int32_t oftity;
+    int32_t ofposx;
+    int32_t ofposy;
+    int32_t ofmaxx;
+    int32_t ofmaxy;
+    int32_t ofreserved2;
+    int32_t offlags;
+} OLDFLDHEAD;
+
+/* The type part of an older simple field or column. */
+typedef struct OLDTYPEINFO {
+    char   *ofdefault;
+    int32_t oflength;
+    int32_t ofwidth;          /* display width */
+    int32_t ofdatax;
+    int32_t ofdataln;         /* data width */
+    int32_t ofdatatype;       /* FD_OLD_ code */
+    int32_t ofreserved1;
+    char   *ofvalstr;
+    char   *ofvalmsg;
+    int32_t ofreserved2;
+    char   *offmtstr;
+} OLDTYPEINFO;
+
+typedef struct OLDFLDVALUE {
+    int32_t ofreserved[4];
+    int32_t ofdatay;          /* data line */
+} OLDFLDVALUE;
+
+typedef struct OLDREGFLD {
+    OLDFLDHEAD  ofhdr;
+    OLDTYPEINFO oftype;
+    OLDFLDVALUE ofval;
+} OLDREGFLD;
+
+typedef struct OLDTFCOLUMN {
+    OLDFLDHEAD  ofhdr;
+    OLDTYPEINFO oftype;
+} OLDTFCOLUMN;
+
+typedef struct OLDTBLFLD {
+    OLDFLDHEAD    ofhdr;
+    int32_t       ofreserved1[6];
+    int32_t       ofrows;     /* display rows */
+    int32_t       ofreserved2;
+    int32_t       ofcols;
+    int32_t       ofreserved3;
+    int32_t       ofstart;    /* first screen line of the rows */
+    int32_t       ofrowlines; /* lines per row */
+    int32_t       ofreserved4;
+    OLDTFCOLUMN **offlds;
+} OLDTBLFLD;
+
+/* An entry of an older frame's field arrays. */
+typedef struct OLDFIELD {
+    int32_t oftag;            /* FD_REGULAR or FD_TABLE */
+    union {
+        OLDREGFLD *ofregfld;
+        OLDTBLFLD *oftblfld;
+    } of_var;
+} OLDFIELD;
+
+typedef struct OLDTRIM {
+    int32_t otrmx;            /* column */
+    int32_t otrmy;            /* line */
+    char   *otrmstr;
+} OLDTRIM;
+
+typedef struct OLDFRAME {
+    char       ofrname[FD_OLD_NAME_SIZE];
+    OLDFIELD **ofrfld;        /* the updatable fields */
+    int32_t    ofrfldno;
+    OLDFIELD **ofrnsfld;      /* the display-only fields */
+    int32_t    ofrnsno;
+    OLDTRIM  **ofrtrim;
+    int32_t    ofrtrimno;
+    int32_t    ofrreserved1[8];
+    int32_t    ofrmaxx;       /* width */
+    int32_t    ofrmaxy;       /* height */
+    int32_t    ofrposx;
+    int32_t    ofrposy;
+    int32_t    ofrreserved2[5];
+    int32_t    ofrmflags;
+} OLDFRAME;
+
+/* A frame of the current layout built from an older one (passed as the
+ * FRAME whose first byte is not 0), under the current tag; null when a
+ * record cannot be built, when memory ran out, or for a field without a
+ * name or body (a partly converted frame stays in the tag). */
+FRAME *FDcvto60(FRAME *older);
+/* One field entry of the new frame from an older one, or null. */
+FIELD *FD60fldbld(FRAME *frame, OLDFIELD *older);
+/* One trim item. */
+TRIM *FD60trmbld(OLDTRIM *older);
+/* Header, type part (1, or 0 when a format copy cannot be made) and
+ * value part copied into the new records. */
+void FD60hdrcp(OLDFLDHEAD *older, FLDHEAD *header);
+int32_t FD60tycp(OLDTYPEINFO *older, FLDTYPEINFO *type);
+void FD60valcp(OLDFLDVALUE *older, FLDVALUE *value);
 
 /* ------------------------------------------------------------------ */
 /* Test dumps, record prints and the fatal-exception handler.          */

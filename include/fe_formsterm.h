@@ -87,6 +87,17 @@ typedef int32_t (*FT_GOTOCHK_HOOK)(FRAME *form, FRS_EVCB *event);
 typedef int32_t (*FT_LASTDSROW_HOOK)(void *table_run);
 typedef int32_t (*FT_DSRECORDS_HOOK)(void *table_run);
 
+/* The range check (slot 5), FDrngchk's type: form, field name, column
+ * name (null for a simple field), the query text (counted text), 1 to
+ * produce the qualification through the sink, comparison prefix and
+ * attribute, the single-value form, dialect (0 for the terminal layer's
+ * checks), first piece, sink and its argument. 0 valid,
+ * FQ_NOTHING_TO_QUALIFY nothing to qualify, anything else invalid (the
+ * hook has reported why). */
+typedef int32_t (*FT_RNGCHK_HOOK)(FRAME *form, const char *field, const char *column, DB_DATA_VALUE *text,
+                                  int32_t with_sink, const char *prefix, const char *attribute, int32_t single,
+                                  int32_t dialect, const char *first_piece, FD_QUALIFY_SINK fn, void *user_arg);
+
 /* The terminal layer's copies of the hook table (FTgeterr, slot 4, and
  * FTdmpmsg, slot 7, are declared in "fe_keys.h"); null until FTprocinit. The range check (slot
  * 5) is kept as handed over; its caller gives it its type. */

@@ -5,7 +5,8 @@
 // its messages, the conversion buffer, made on first use, the global
 // options of the forms statements, whose check bits say what is being
 // checked, and the switch that lets the cursor move right in a table field
-// without validating.
+// without validating; and the form-print setting last handed to the
+// terminal layer.
 #include "fe_forms.h"
 #include "forms_control.h"
 
@@ -13,6 +14,7 @@ extern "C" {
 
 FRAME *frcurfrm = nullptr;
 int32_t vl_syntax = 0;
+int32_t fdprform = 0;
 
 char ZRFDftFldTitle[FD_TITLE_SIZE] = "";
 char ZRFDfinFldInternalName[FD_NAME_SIZE] = "";

@@ -1,6 +1,7 @@
-// What traversal, the table-field row moves and the display loops share:
-// the fields of a form by number and the rules of which columns and fields
-// the cursor may enter. Private to libformsrt.
+// What traversal, the table-field row moves, the query rows and the
+// display loops share: the fields of a form by number, the rules of which
+// columns and fields the cursor may enter and the redraw of a table
+// field's area. Private to libformsrt.
 #ifndef FRONT_FORMSTERM_TRAVERSAL_H
 #define FRONT_FORMSTERM_TRAVERSAL_H
 
@@ -23,6 +24,10 @@ bool enterable_field(const FLDHEAD *header, int32_t mode);
 
 // The first enterable column, else the first visible one, else 0.
 int32_t first_enterable_column(const TABLEFLD *table);
+
+// Redraws the table field's area of the form window once, the terminal's
+// cursor left where the output ended.
+void redraw_table_area(TABLEFLD *table);
 
 }  // namespace formsterm
 

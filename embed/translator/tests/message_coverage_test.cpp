@@ -87,6 +87,7 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/fe_images.h", 10},
         {ZR_INCLUDE_DIR "/fe_formsterm.h", 20},
         {ZR_INCLUDE_DIR "/fe_terminal.h", 10},
+        {ZR_INCLUDE_DIR "/fe_built_forms.h", 7},
     };
     const std::vector<std::string> languages = shipped_languages();
     ASSERT_GE(languages.size(), 2u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "forms_fixture.h"
@@ -47,11 +48,25 @@ TEST_F(Reporter, AFormWaitingForRedisplayIsRedrawnFirst)
 {
     frcurfrm = FDnewfrm("waiting");
     frcurfrm->frmflags = FD_FRM_REDISPLAY | FD_FRM_POPUP;
+    // The redisplay shows in the screen-dump file.
+    fddmpfile = std::tmpfile();
+    ASSERT_NE(fddmpfile, nullptr);
+    const auto dumped = [] {
+        std::fflush(fddmpfile);
+        std::rewind(fddmpfile);
+        std::string text;
+        for (int c = std::fgetc(fddmpfile); c != EOF; c = std::fgetc(fddmpfile))
+            text.push_back(static_cast<char>(c));
+        return text;
+    };
     ZRFDerror(E_FD2012_NO_FIELD, 1, "x");
-    EXPECT_EQ(placeholder_calls(), "FDredisp(waiting)\n");
+    const std::string once = dumped();
+    EXPECT_NE(once.find("%% FORM REDISPLAYED"), std::string::npos) << once;
     EXPECT_EQ(frcurfrm->frmflags, FD_FRM_POPUP);
     ZRFDerror(E_FD2012_NO_FIELD, 1, "x");
-    EXPECT_EQ(placeholder_calls(), "");
+    EXPECT_EQ(dumped(), once);
+    std::fclose(fddmpfile);
+    fddmpfile = nullptr;
 }
 
 TEST_F(Reporter, ALongMessageIsCutNotOverrun)

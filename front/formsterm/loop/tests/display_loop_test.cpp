@@ -44,6 +44,15 @@ protected:
         FormsShown::TearDown();
     }
 
+    // The messages written to the dump file so far, each its first line.
+    std::vector<std::string> dump_lines() const
+    {
+        std::vector<std::string> lines = dump_->messages();
+        for (std::string &line : lines)
+            line = line.substr(0, line.find('\n') + 1);
+        return lines;
+    }
+
     // name (0), a table field of three rows (1) and city (2); read-only
     // with `read_only`.
     void order_form(bool read_only)
@@ -74,16 +83,6 @@ protected:
         return code;
     }
 
-    // The messages of the dump file, each its first line without the
-    // screen dumped after it.
-    std::vector<std::string> dump_lines() const
-    {
-        std::vector<std::string> lines = dump_->messages();
-        for (std::string &line : lines)
-            line = line.substr(0, line.find('\n') + 1);
-        return lines;
-    }
-
     int32_t count_lines(const std::string &line) const
     {
         const std::vector<std::string> lines = dump_lines();
@@ -92,10 +91,10 @@ protected:
 
     FRS_EVCB &event() { return *control_->event; }
 
-    std::optional<formstest::DumpFile> dump_;
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
     FRS_CB *control_ = nullptr;
+    std::optional<formstest::DumpFile> dump_;
 };
 
 TEST_F(DisplayLoop, AReadOnlyFormIsBrowsedAcrossFieldsWhateverTheModePassed)

@@ -21,6 +21,11 @@ namespace formstest {
 // What the doubles answer and what they were told.
 struct Doubles {
     int32_t range_status = 0;        // FTrngchk's status
+    // When set, FTrngchk's status for a text instead.
+    std::function<int32_t(const std::string &)> range_rule;
+    // FTrngchk's calls: "field text" or "table.column text", the text as
+    // its count says.
+    std::vector<std::string> range_calls;
     int32_t valid = 1;               // FTvalfld's answer
     // When set, FTvalfld's answer for (field number, column, row) instead.
     std::function<int32_t(int32_t, int32_t, int32_t)> rule;
