@@ -467,6 +467,19 @@ int32_t ZRFRgtoGetTOact(void);
 void ZRerrdisp(char *text);
 int32_t ZRboxerr(const char *title, const char *text);
 
+/* Field input and output beside the calls of generated code: the get and
+ * put without an indicator, the error filter of field input while
+ * messages are off (0 for a filtered number, else the number), and a
+ * field's data area on the screen (lines 0 when the width is 0). */
+int ZRretfield(int by_address, int host_type, int length, void *address, const char *field);
+int ZRsetfield(const char *field, int by_address, int host_type, int length, const void *value);
+int32_t ZRFRgmoGetmsgsOff(int32_t *number);
+void ZRFRfsz(FIELD *field, int32_t *row, int32_t *column, int32_t *lines, int32_t *width);
+
+/* Query mode: a field's operator into an integer variable, without an
+ * indicator. */
+int ZRgetqry(int by_address, int host_type, int length, void *address, const char *field);
+
 /* With-clause parameters. */
 void ZRFRgpinit(void);
 void ZRFRgpfree(void);
@@ -486,6 +499,8 @@ int32_t *ZRTBgfGetFlags(FRAME *frame, FIELD *entry, int32_t column);
 DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *frame, FIELD *entry, int32_t column);
 int32_t ZRTBasAggSetup(FRAME *frame, FIELD *entry, int32_t column);
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot);
+int32_t ZRTBtclr(TBSTRUCT *table, FRAME *frame);
+int32_t ZRTBcieColIsEmpty(const char *column);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -146,35 +146,10 @@ int ZRrunnest(void)
 }
 
 // Until field input and output, query mode, parameter lists, messages and prompts.
-int ZRclrflds(void)
-{
-    note_placeholder_call("ZRclrflds");
-    return 0;
-}
 
-int ZRfldclear(const char *field)
-{
-    note_placeholder_call("ZRfldclear", field);
-    return 0;
-}
 
-int ZRgetfldio(short *, int by_address, int host_type, int length, void *, const char *field)
-{
-    note_placeholder_call("ZRgetfldio", by_address, host_type, length, field);
-    return 0;
-}
 
-int ZRgetoper(int flag)
-{
-    note_placeholder_call("ZRgetoper", flag);
-    return 0;
-}
 
-int ZRgtqryio(short *, int by_address, int host_type, int length, void *, const char *field)
-{
-    note_placeholder_call("ZRgtqryio", by_address, host_type, length, field);
-    return 0;
-}
 
 int ZRprmptio(int no_echo, const char *prompt, short *, int by_address, int host_type, int length, void *)
 {
@@ -188,17 +163,7 @@ int ZRprnscr(const char *file)
     return 0;
 }
 
-int ZRputfldio(const char *field, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRputfldio", field, by_address, host_type, length);
-    return 0;
-}
 
-int ZRputoper(int flag)
-{
-    note_placeholder_call("ZRputoper", flag);
-    return 0;
-}
 
 int ZRrf_param(const char *format, void *)
 {
@@ -218,13 +183,20 @@ int ZRsleep(int seconds)
     return 0;
 }
 
-int ZRvalfld(const char *field)
+
+// Until table fields: data sets, row statements, loading, unloading and columns.
+int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
 {
-    note_placeholder_call("ZRvalfld", field);
+    note_placeholder_call("ZRTBtclr");
+    return 1;
+}
+
+int32_t ZRTBcieColIsEmpty(const char *column)
+{
+    note_placeholder_call("ZRTBcieColIsEmpty", column);
     return 0;
 }
 
-// Until table fields: data sets, row statements, loading, unloading and columns.
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
@@ -411,12 +383,6 @@ int ZRresfld(const char *field)
     return 0;
 }
 
-// Until field input and output.
-int ZRfsetio(const char *form)
-{
-    note_placeholder_call("ZRfsetio", form);
-    return 0;
-}
 
 // Until table fields: data sets, row statements, loading and columns.
 int ZRtbinit(const char *form, const char *table, const char *mode)

@@ -1,0 +1,60 @@
+// What the field statements, the parameter lists and the prompts share:
+// the host-value record of a call, conversions between it and a form's
+// values through the embedded run time, the error function put in place
+// for the length of a statement, and their message numbers.
+#ifndef FRONT_RUNTIME_FIELD_VALUES_H
+#define FRONT_RUNTIME_FIELD_VALUES_H
+
+#include <cstdint>
+
+#include "adf.h"
+#include "embed_host_values.h"
+#include "embed_session.h"
+#include "base/run_time_calls.h"
+
+#define E_FR_BAD_FIELD_NAME    0xB51FAA   // form name
+#define E_FR_NO_FIELD_TO_CLEAR 0xB51FB1   // form name, field name
+#define E_FR_GET_FAILED        0xB51FC2   // form name, field name
+#define E_FR_OPERATOR_TOO_BIG  0xB51FC4   // form name, field name
+#define E_FR_PUT_FAILED        0xB51FC3   // form name, field name
+#define E_FR_NO_FIELD          0xB52012   // field name
+#define E_FR_GET_OVERFLOW      0xB5201E   // form name, field name
+#define E_FR_PUT_OVERFLOW      0xB5201F   // form name, field name
+#define E_FR_PUT_DERIVED       0xB52267   // field name
+
+namespace frs {
+
+// Installs an error function of the embedded run time while it lives
+// (when `install` is set and the run time is loaded), and puts the one
+// before back at its end.
+class ErrorFunctionScope {
+public:
+    ErrorFunctionScope(ZR_ERROR_FUNCTION function, bool install);
+    ~ErrorFunctionScope();
+    ErrorFunctionScope(const ErrorFunctionScope &) = delete;
+    ErrorFunctionScope &operator=(const ErrorFunctionScope &) = delete;
+
+private:
+    ZR_ERROR_FUNCTION saved_ = nullptr;
+    bool installed_ = false;
+};
+
+// The host-value record of a call's arguments; false for a length that
+// the record cannot hold.
+bool host_value(short *indicator, int32_t type, int32_t length, void *address, ZR_HOST_VALUE &host);
+
+// A value (trailing blanks of a string trimmed) into a program variable,
+// and a program value into a form's value; false when the conversion
+// fails (or the run time is not loaded), the target left as it was.
+bool value_into_host(const DB_DATA_VALUE &source, ZR_HOST_VALUE &host);
+bool host_into_value(const ZR_HOST_VALUE &host, DB_DATA_VALUE &target);
+
+// Whether the last failed conversion was a value too large for its target.
+bool overflowed();
+
+// Whether the program turned the messages of field input off.
+bool messages_off();
+
+}  // namespace frs
+
+#endif
