@@ -109,7 +109,7 @@ int ZRgetfldio(short *indicator, int, int host_type, int length, void *address, 
         return 0;
     if (!frs::host_value(indicator, host_type, length, address, host) ||
         !frs::value_into_host(*source, host)) {
-        frs::report(frs::overflowed() ? E_FR_GET_OVERFLOW : E_FR_GET_FAILED, ZRfrmio->rf_name, name);
+        frs::report(frs::null_refused() ? E_FR_GET_NULL : E_FR_GET_FAILED, ZRfrmio->rf_name, name);
         return 0;
     }
     return 1;
@@ -160,7 +160,7 @@ int ZRputfldio(const char *field, short *indicator, int by_address, int host_typ
     }
     if (!frs::host_value(indicator, host_type, length, address, host) ||
         !frs::host_into_value(host, *target)) {
-        frs::report(frs::overflowed() ? E_FR_PUT_OVERFLOW : E_FR_PUT_FAILED, ZRfrmio->rf_name, name);
+        frs::report(frs::null_refused() ? E_FR_PUT_NULL : E_FR_PUT_FAILED, ZRfrmio->rf_name, name);
         return 0;
     }
     if (operator_given)

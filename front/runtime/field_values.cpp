@@ -12,8 +12,8 @@
 
 namespace {
 
-// The datatype facility's code of a value that does not fit its target.
-constexpr int32_t kValueOverflow = 0x21012;
+// The datatype facility's code of a null where none can go.
+constexpr int32_t kNullRefused = 0x21012;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ bool host_into_value(const ZR_HOST_VALUE &host, DB_DATA_VALUE &target)
     return true;
 }
 
-bool overflowed() { return FEadfcb()->adf_errcb.ad_errcode == kValueOverflow; }
+bool null_refused() { return FEadfcb()->adf_errcb.ad_errcode == kNullRefused; }
 
 bool messages_off()
 {

@@ -18,8 +18,8 @@
 #define E_FR_OPERATOR_TOO_BIG  0xB51FC4   // form name, field name
 #define E_FR_PUT_FAILED        0xB51FC3   // form name, field name
 #define E_FR_NO_FIELD          0xB52012   // field name
-#define E_FR_GET_OVERFLOW      0xB5201E   // form name, field name
-#define E_FR_PUT_OVERFLOW      0xB5201F   // form name, field name
+#define E_FR_GET_NULL      0xB5201E   // form name, field name
+#define E_FR_PUT_NULL      0xB5201F   // form name, field name
 #define E_FR_PUT_DERIVED       0xB52267   // field name
 
 namespace frs {
@@ -49,8 +49,9 @@ bool host_value(short *indicator, int32_t type, int32_t length, void *address, Z
 bool value_into_host(const DB_DATA_VALUE &source, ZR_HOST_VALUE &host);
 bool host_into_value(const ZR_HOST_VALUE &host, DB_DATA_VALUE &target);
 
-// Whether the last failed conversion was a value too large for its target.
-bool overflowed();
+// Whether the last failed conversion was of a null into a variable
+// without an indicator or a value that cannot be null.
+bool null_refused();
 
 // Whether the program turned the messages of field input off.
 bool messages_off();
