@@ -2,6 +2,7 @@
 // variables and simple fields through host values, nulls, the operator
 // flags, derived fields kept current, conversion failures that change
 // neither side, the messages-off filter, and clearing and validating.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -55,8 +56,10 @@ protected:
     {
         int32_t display_only = 0;
         FIELD *entry = FDfndfld(added("a")->rf_frame, name, &display_only);
-        const SIMPLEFLD *field = entry->fld_var.flregfld;
-        std::string text(field->flval.flbufr, static_cast<size_t>(field->fltype.flwidth));
+        uint16_t count = 0;
+        const DB_DATA_VALUE *display = entry->fld_var.flregfld->flval.fldisp;
+        std::memcpy(&count, display->db_data, sizeof count);
+        const std::string text(static_cast<const char *>(display->db_data) + 2, count);
         const size_t first = text.find_first_not_of(' ');
         return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
     }
@@ -137,6 +140,91 @@ TEST_F(FieldIo, FailedStatementsReportAndChangeNothing)
     error_codes_shown();
     EXPECT_EQ(get_int("age", age), 0);
     EXPECT_EQ(age, 5);
+}
+
+TEST_F(FieldIo, AnOperatorFlagAppliesToOneGetOrPut)
+{
+    show("update");
+    ASSERT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(42)), 1);
+    int32_t value = 9;
+    // Outside QUERY mode the operator is 0, and a put of one does nothing.
+    EXPECT_EQ(ZRgetoper(1), 0);
+    EXPECT_EQ(get_int("age", value), 1);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(get_int("age", value), 1);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(ZRputoper(1), 0);
+    EXPECT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(FD_OP_GT)), 0);
+    EXPECT_EQ(ZRputoper(0), 0);
+    value = 9;
+    EXPECT_EQ(ZRgtqryio(nullptr, 1, ZR_HT_INTEGER, 4, &value, "age"), 1);
+    EXPECT_EQ(value, 0);
+    ASSERT_EQ(ZRendfrm(), 1);
+
+    show("query");
+    EXPECT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(30)), 1);
+    EXPECT_EQ(ZRgetoper(1), 0);
+    EXPECT_EQ(get_int("age", value), 1);
+    EXPECT_EQ(value, FD_OP_EQ);
+    EXPECT_EQ(get_int("age", value), 1);
+    EXPECT_EQ(value, 30);
+    ASSERT_EQ(ZRputoper(1), 0);
+    EXPECT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(FD_OP_GT)), 1);
+    EXPECT_EQ(shown("age").front(), '>');
+    EXPECT_EQ(ZRgtqryio(nullptr, 1, ZR_HT_INTEGER, 4, &value, "age"), 1);
+    EXPECT_EQ(value, FD_OP_GT);
+}
+
+TEST_F(FieldIo, WithMessagesOffTheFilteredNumbersAreSilent)
+{
+    show("update");
+    ZRfrscb->global_options->options |= FRS_GL_NO_MESSAGES;
+    int32_t age = 5;
+    EXPECT_EQ(get_int("name", age), 0);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
+    // A number outside the filter is still reported.
+    EXPECT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_CSTRING, 0, "abc"), 0);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD1FC3"});
+    // The filter is in force only during the statement.
+    const std::vector<std::string> calls = fake_embedrt::calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ZRseterr(routine)"), 2);
+    EXPECT_EQ(calls.back(), "ZRseterr(null)");
+    int32_t number = 8130;
+    EXPECT_EQ(ZRFRgmoGetmsgsOff(&number), 0);
+    number = 8131;
+    EXPECT_EQ(ZRFRgmoGetmsgsOff(&number), 8131);
+}
+
+TEST_F(FieldIo, TheFormForFieldIoMustBeAddedAndShown)
+{
+    int32_t age = 0;
+    EXPECT_EQ(ZRfsetio(nullptr), 0);
+    ASSERT_FALSE(errors_shown.empty());
+    EXPECT_NE(errors_shown.back().find("'NULL'"), std::string::npos) << errors_shown.back();
+    // Adding a form selects it; without a selection nothing moves.
+    ZRfrmio = nullptr;
+    EXPECT_EQ(get_int("age", age), 0);
+    EXPECT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(1)), 0);
+    EXPECT_EQ(ZRfsetio("nowhere"), 0);
+    EXPECT_EQ(error_codes_shown(), (std::vector<std::string>{"E_FD1FA7", "E_FD1FA6", "E_FD1FA6", "E_FD1FA7"}));
+}
+
+TEST_F(FieldIo, ClearAndValidateAddressTheTopForm)
+{
+    show("update");
+    ASSERT_EQ(ZRputfldio("name", nullptr, 0, ZR_HT_CSTRING, 0, "Ann"), 1);
+    ASSERT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(5000)), 1);
+    error_codes_shown();
+    EXPECT_EQ(ZRvalfld("age"), 0);
+    EXPECT_EQ(ZRvalfld("name"), 1);
+    EXPECT_EQ(ZRfldclear("name"), 1);
+    EXPECT_EQ(shown("name"), "");
+    EXPECT_EQ(ZRfldclear("nothing"), 0);
+    EXPECT_EQ(ZRclrflds(), 1);
+    EXPECT_EQ(shown("age"), "");
+    error_codes_shown();
+    EXPECT_EQ(ZRfldclear("nothing"), 0);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD1FB1"});
 }
 
 }  // namespace
