@@ -518,8 +518,36 @@ int32_t FTinsmode(void);
 
 /* ---- Services of the editing commands ---- */
 
-/* Edits the field's text in the system editor. */
+/* Edits the text of field `fieldno` (shown in `window`) in the user's
+ * text editor: the text goes to a private temporary file, one window line
+ * a line (a scrolling field's buffer as one line; in query ranges the head
+ * and tail in pieces of the window's width around them), the editor runs
+ * with the terminal suspended and the lines read back fill the window
+ * from its start; in query ranges what goes past the window becomes the
+ * tail. Each line comes back without trailing blanks, at most 511
+ * characters, control characters as blanks, in the field's case. Errors
+ * show on the message line, which is put back after each: E_FT0017 for a
+ * window over 500 columns or a scroll buffer over 500 characters,
+ * E_FT0018, E_FT001A and E_FT001B (the field unchanged), E_FT001C and
+ * E_FT001D (what fitted is kept). The file is removed in every case. */
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *window);
+
+/* Copies `length` characters of a window line into `output` (room for
+ * them and a NUL), in reading order: reversed for a right-to-left field. */
+void FTvicopyline(const char *text, int32_t length, int32_t right_to_left, char *output);
+
+/* Puts `length` characters (at most `columns`) and their cell flags (null:
+ * 0) into a window line of `columns` cells from its first cell, or for a
+ * right-to-left field from its last cell backwards. */
+void FTviputline(const char *text, const unsigned char *flags, int32_t length, int32_t columns,
+                 int32_t right_to_left, char *line_text, unsigned char *line_flags);
+
+/* Appends a line read back from the editor at *position of a scroll
+ * buffer with *room bytes left (right to left: *position moves down),
+ * then leaves one byte blank when room is left. A line longer than the
+ * room is cut to it after E_FT001D on the message line: 1, else 0. */
+int32_t ZRFTpslPutScrollLine(const char *text, int32_t length, int32_t right_to_left, char **position,
+                             int32_t *room);
 
 /* ---- Word motion ---- */
 

@@ -41,6 +41,13 @@ ZR_EXPORT_BEGIN
 #define E_FT0009_NO_RESPONSE      0x3D0009   /* no menu item was chosen */
 #define E_FT003F_AMBIGUOUS        0x3D003F   /* the response: it begins more than one item */
 #define E_FT0040_NO_SUCH_ITEM     0x3D0040   /* the response: no item begins with it */
+#define E_FT0017_TOO_WIDE_TO_EDIT 0x3D0017   /* the width: the field is too wide for the system editor */
+#define E_FT0018_NO_EDIT_FILE     0x3D0018   /* the editor's temporary file cannot be made */
+#define E_FT0019_STARTING_EDITOR  0x3D0019   /* written while the editor starts */
+#define E_FT001A_EDITOR_FAILED    0x3D001A   /* the editor could not run or failed */
+#define E_FT001B_EDIT_UNREADABLE  0x3D001B   /* the edited file cannot be read back */
+#define E_FT001C_TOO_MANY_LINES   0x3D001C   /* the edited text has more lines than the field */
+#define E_FT001D_EDIT_TOO_LONG    0x3D001D   /* the edited text is longer than the field holds */
 
 /* Plain texts. */
 #define FT_TEXT_CONTINUE_KEY      0x103D0001 /* the key that continues after an error */
@@ -337,6 +344,9 @@ void ZRFTdcaDecodeCellAttr(int32_t cell_flags, int32_t *attributes);
 
 /* 1: cells are not validated when the cursor leaves a row. */
 extern int32_t FTvzk;
+
+/* Sets FTvzk to `on` (query-by-forms sets 1 while it runs); returns it. */
+int32_t FTvzkval(int32_t on);
 
 /* The window of a cell of `column` (its line from `cell`) in the record
  * FTutilwin; null for an invisible column or no form window. */

@@ -169,6 +169,12 @@ void formsterm::redraw_table_area(TABLEFLD *table)
 
 extern "C" {
 
+int32_t FTvzkval(int32_t on)
+{
+    FTvzk = on;
+    return on;
+}
+
 TDWINDOW *FTwmvtab(TABLEFLD *table, int32_t column, FLDVALUE *cell)
 {
     if (FTwin == nullptr || column < 0 || column >= table->tfcols)

@@ -144,7 +144,8 @@ int32_t run(Loop &loop, FRS_GLCB *global)
             if (key == nullptr)
                 return 0;
             FT_FLDATTR &attributes = edit.attributes;
-            if (ZRQWfcFldChanged(attributes.flags) != 0 && has(*attributes.flags, FD_WAITING)) {
+            ZRQWfcFldChanged(attributes.flags);
+            if (has(*attributes.flags, FD_WAITING)) {
                 if (attributes.row_flags != nullptr)
                     *attributes.row_flags |= FD_CELL_ROW_CHANGED;
                 invalidate_aggregates(loop);

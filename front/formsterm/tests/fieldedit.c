@@ -3,9 +3,10 @@
  * characters, a no-echo one and a numeric template. Its own small key
  * loop reads each key for the current field, maps it to a forms command
  * and hands that to the field editor; Tab, or a command that leaves the
- * field, goes on to the next field, and control-D ends. The public headers
- * only; of the system's libraries it links libformsrt alone. Exits 1 when
- * the forms cannot start. */
+ * field, goes on to the next field, control-V edits the field's text in
+ * the user's editor ($VISUAL or $EDITOR), and control-D ends. The public
+ * headers only; of the system's libraries it links libformsrt alone.
+ * Exits 1 when the forms cannot start. */
 #include <stdio.h>
 #include <string.h>
 

@@ -138,12 +138,17 @@ TEST_F(TableRows, WithOneColumnClearRestMovesDownARow)
 TEST_F(TableRows, QueryByFormsAndReadModeValidateNoRow)
 {
     TABLEFLD *table = table_form(kThree, 2);
-    FTvzk = 1;
+    EXPECT_EQ(FTvzkval(1), 1);
     table->tfcurrow = 1;
     table->tfcurcol = 2;
     EXPECT_EQ(FTrightcol(table, 1), -32);
-    FTvzk = 0;
     EXPECT_EQ(validated(), "");
+    EXPECT_EQ(FTvzkval(0), 0);
+    table->tfcurrow = 1;
+    table->tfcurcol = 2;
+    FTrightcol(table, 1);
+    EXPECT_NE(validated(), "");
+    doubles().calls.clear();
     table->tfhdr.fldflags |= FD_TBL_READ;
     table->tfcurrow = 1;
     table->tfcurcol = 2;

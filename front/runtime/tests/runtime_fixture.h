@@ -39,6 +39,12 @@ protected:
         }
         ZRstkfrm = nullptr;
         ZRendforms();
+        // The forms of this test go with its memory: the next test starts
+        // with none added and nothing shown before.
+        ZRrootfrm = ZRfrmio = nullptr;
+        ZRprev = nullptr;
+        ZRFRpfnPrevFormName[0] = '\0';
+        ZRFRpfwp = 0;
         FormsShown::TearDown();
     }
 

@@ -1,15 +1,21 @@
 // formrun in a real terminal (tmux), tried as a new user would: TERM as
 // tmux sets it and the installation's termcap file. On the order form,
-// typing and Tab go from field to field into the table field; Down past
+// typing and Tab go from field to field into the table field, a quantity
+// that is no integer is refused with its message and the total is derived
+// from quantity and price; Down past
 // its last row, F2, and leaving the remark show the codes the display
 // loop returns; an empty name refuses Tab. The menu key opens the menu,
 // whose Switch shows the read-only customers form, browsed with h, j, k
 // and l, typing showing the read-only error once; with key find on, a
 // letter in the customer column is handed back. Each step's screen is a
-// golden capture.
+// golden capture. The shell key does nothing unless the shell is allowed;
+// allowed, it runs the user's shell and the form comes back as it was,
+// and the editor key shows in the field what the user's editor wrote.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,6 +81,8 @@ TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
     session.keys({"Tab"});
     session.text("12");
     session.keys({"Tab"});
+    session.text("2.5");
+    session.keys({"Tab"});
     ASSERT_TRUE(cursor_at(session, 3, 9));   // the table field's first cell
     expect_golden(session, "in_table");
 
@@ -113,11 +121,43 @@ TEST(Formrun, AnEmptyNameIsRefused)
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
     session.keys({"Tab"});
-    ASSERT_TRUE(session.waitFor("The field name must have a value."));
+    ASSERT_TRUE(session.waitFor("Field 'Name:' (name): a value must be given."));
     expect_golden(session, "refused");
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
     EXPECT_TRUE(cursor_at(session, 13, 2));
+}
+
+TEST(Formrun, ATextThatIsNoIntegerIsRefusedAndTheCursorStays)
+{
+    TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    session.keys({"Tab"});
+    session.text("abc");
+    session.keys({"Tab"});
+    ASSERT_TRUE(session.waitFor("the value is not an integer"));
+    expect_golden(session, "not_integer");
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    EXPECT_TRUE(cursor_at(session, 13, 4));
+}
+
+TEST(Formrun, TheTotalIsDerivedWhenThePriceIsLeft)
+{
+    TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    session.keys({"Tab"});
+    session.text("3");
+    session.keys({"Tab"});
+    session.text("2.5");
+    session.keys({"Tab"});
+    ASSERT_TRUE(session.waitFor("7.50"));
+    ASSERT_TRUE(cursor_at(session, 3, 9));
+    expect_golden(session, "total");
 }
 
 TEST(Formrun, TheReadOnlyFormIsBrowsed)
@@ -169,6 +209,74 @@ TEST(Formrun, KeyFindHandsBackALetter)
     ASSERT_TRUE(cursor_at(session, 3, 7));
     session.text("E");
     ASSERT_TRUE(session.waitFor("Code -12, event 0"));
+}
+
+// The screen with the first `old` replaced by `now`.
+std::string replaced(std::string screen, const std::string &old, const std::string &now)
+{
+    const std::size_t at = screen.find(old);
+    return at == std::string::npos ? screen : screen.replace(at, old.size(), now);
+}
+
+// The shell bound to control-Y in the user's key-map file and the editor a
+// script that adds " edited" to the line it finds; SHELL, PS1, EDITOR and
+// TMPDIR reach the program through env, past what tmux sets in a pane.
+TEST(Formrun, TheShellAndEditorKeysStepAsideAndComeBack)
+{
+    char pattern[] = "/tmp/zrformrun.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path directory = pattern;
+    const std::filesystem::path temporary = directory / "tmp";
+    std::filesystem::create_directory(temporary);
+    const std::string keys = (directory / "keys.map").string();
+    std::ofstream(keys) << "shell = controly\n";
+    const std::string editor = (directory / "edit").string();
+    std::ofstream(editor) << "#!/bin/sh\nfor f; do :; done\nprintf '%s edited\\n' \"$(cat \"$f\")\" > \"$f\"\n";
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    auto command = [&](const char *argument) {
+        return std::vector<std::string>{"/usr/bin/env",        "SHELL=/bin/sh",   "PS1=shell> ",
+                                        "TAMRIS_KEYS=" + keys, "EDITOR=" + editor, "TMPDIR=" + temporary.string(),
+                                        FORMRUN_PROGRAM,       argument};
+    };
+    {
+        // Not allowed: the key is refused and typing goes on in the field.
+        TmuxSession session(command(""), kEnvironment);
+        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+        session.keys({"C-y"});
+        session.text("abc");
+        ASSERT_TRUE(session.waitFor("Name:      abc"));
+        EXPECT_EQ(session.screen().find("shell>"), std::string::npos);
+    }
+    TmuxSession session(command("shell"), kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    ASSERT_TRUE(session.waitFor("Name:      abc"));
+    const std::string before = session.screen();
+
+    session.keys({"C-y"});
+    ASSERT_TRUE(session.waitFor("shell>"));
+    session.text("echo hi; exit");
+    session.keys({"Enter"});
+    // The field editor reads on once the screen is drawn again.
+    session.text("d");
+    ASSERT_TRUE(session.waitFor("Name:      abcd"));
+    EXPECT_EQ(session.screen(), replaced(before, "Name:      abc", "Name:      abcd"));
+
+    session.keys({"C-v"});
+    ASSERT_TRUE(session.waitFor("Name:      abcd edited"));
+    EXPECT_EQ(session.screen(), replaced(before, "Name:      abc", "Name:      abcd edited"));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+
+    session.keys({"F1"});
+    ASSERT_TRUE(session.waitFor("Switch  Quit"));
+    session.text("q");
+    session.keys({"Enter"});
+    const auto end = session.waitForEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 0);
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

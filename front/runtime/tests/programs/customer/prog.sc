@@ -7,6 +7,7 @@ struct LOCATION *ZRUFlcfLocateForm(void);
 int ZRUFgtfGetForm(struct LOCATION *location, const char *name);
 EXEC SQL BEGIN DECLARE SECTION;
 char popup[8];
+char catalog_form[8];
 EXEC SQL END DECLARE SECTION;
 int main(void)
 {
@@ -14,7 +15,9 @@ int main(void)
     FILE *log = fopen("prog.log", "w");
     EXEC SQL CONNECT db;
     EXEC FRS FORMS;
-    EXEC FRS FORMINIT cust;
+    /* Names are trimmed and lower-cased: this adds "cust". */
+    snprintf(catalog_form, sizeof catalog_form, "CUST  ");
+    EXEC FRS FORMINIT :catalog_form;
     /* The pop-up comes from the form image file ZR_FORMFILE names. */
     ZRUFgtfGetForm(ZRUFlcfLocateForm(), "order");
     snprintf(popup, sizeof popup, "order");
