@@ -480,6 +480,40 @@ void ZRFRfsz(FIELD *field, int32_t *row, int32_t *column, int32_t *lines, int32_
  * indicator. */
 int ZRgetqry(int by_address, int host_type, int length, void *address, const char *field);
 
+/* Parameter lists: a get or put routine in the argument order of
+ * ZRgetfldio or ZRputfldio, and the optional transforms (null: none). A
+ * put transform gives the value to pass for a variable; a get transform
+ * stores a value read into a buffer into the variable. 1 when every item
+ * was handled, 0 otherwise; a null format or array gives 1. */
+typedef int (*FRS_GET_ROUTINE)(short *indicator, int by_address, int host_type, int length, void *address,
+                               const char *name);
+typedef int (*FRS_PUT_ROUTINE)(const char *name, short *indicator, int by_address, int host_type, int length,
+                               const void *value);
+typedef void *(*FRS_PUT_TRANSFORM)(int host_type, int length, void *variable);
+typedef void (*FRS_GET_TRANSFORM)(int host_type, int length, void *buffer, void *variable);
+int ZRretparam(FRS_GET_ROUTINE get, const char *format, void *arguments, FRS_GET_TRANSFORM transform);
+int ZRsetparam(FRS_PUT_ROUTINE put, const char *format, void *arguments, FRS_PUT_TRANSFORM transform);
+
+/* Messages and prompts beside the calls of generated code. ZRSmessage
+ * formats its message as printf does; ZRprmthdlr asks and stores the
+ * reply into the host value (0 stored, else 1); ZRneprompt and ZRdoprompt
+ * ask into a C string without and with echo; ZRFRbserror checks a pop-up
+ * geometry {start row, start column, rows, columns} (0 good, 1 reported);
+ * ZRFRceCatchError keeps quiet the one number its caller set. The older
+ * entry points show a message line or a field editor's error; each
+ * returns 1. */
+struct ZR_HOST_VALUE;
+int ZRSmessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int32_t ZRprmthdlr(const char *prompt, struct ZR_HOST_VALUE *host, int32_t echo);
+int ZRneprompt(const char *prompt, char *buffer);
+int ZRdoprompt(const char *prompt, char *buffer);
+int32_t ZRFRbserror(const int32_t *geometry, int32_t rows, int32_t columns, const char *word);
+int32_t ZRFRceCatchError(int32_t *number);
+int scrmsg(const char *text, ...);
+int winerr(const char *text, ...);
+int wwinerr(const char *text, ...);
+int swinerr(const char *text, int add_suffix, ...);
+
 /* With-clause parameters. */
 void ZRFRgpinit(void);
 void ZRFRgpfree(void);

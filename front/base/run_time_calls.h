@@ -34,8 +34,8 @@
     X(ZRsqExImmed) X(ZRsqPrepare) X(ZRsqDescribe) X(ZRsqExStmt) X(ZRsqDaIn)         \
     X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsGetio) X(ZRcsERetrieve) \
     X(ZRcsERplace) X(ZRcsClose)                                                     \
-    /* host-value conversions */                                                   \
-    X(adh_evcvtdb) X(adh_dbcvtev)
+    /* host-value conversions and PARAM items */                                  \
+    X(adh_evcvtdb) X(adh_dbcvtev) X(ZRParProc)
 
 // "#pragma weak NAME" for each.
 #define FE_WEAK_PRAGMA(text) _Pragma(#text)

@@ -13,6 +13,10 @@
 #include "base/run_time_calls.h"
 
 #define E_FR_BAD_FIELD_NAME    0xB51FAA   // form name
+#define E_FR_NO_EQUALS         0xB51FAB   // form name: a parameter item lacks "="
+#define E_FR_NO_PERCENT        0xB51FAC   // form name: a parameter item lacks "%"
+#define E_FR_BAD_TYPE          0xB51FAF   // form name: a parameter item's type does not parse
+#define E_FR_NULL_VARIABLE     0xB51FB0   // form name, item name
 #define E_FR_NO_FIELD_TO_CLEAR 0xB51FB1   // form name, field name
 #define E_FR_GET_FAILED        0xB51FC2   // form name, field name
 #define E_FR_OPERATOR_TOO_BIG  0xB51FC4   // form name, field name
@@ -21,6 +25,9 @@
 #define E_FR_GET_NULL      0xB5201E   // form name, field name
 #define E_FR_PUT_NULL      0xB5201F   // form name, field name
 #define E_FR_PUT_DERIVED       0xB52267   // field name
+#define E_FR_REPLY_TOO_BIG     0xB51FC5   // a prompt's reply does not fit the variable
+#define E_FR_POPUP_SIZE        0xB52260   // object word, least rows, least columns
+#define E_FR_POPUP_PLACE       0xB52261   // object word
 
 namespace frs {
 
@@ -55,6 +62,9 @@ bool null_refused();
 
 // Whether the program turned the messages of field input off.
 bool messages_off();
+
+// The one forms error number (low 16 bits) ZRFRceCatchError keeps quiet.
+void set_catch_word(int32_t number);
 
 }  // namespace frs
 

@@ -49,17 +49,6 @@ int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
 
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
 
-// Until messages and prompts: the text goes to standard output.
-int ZRmessage(const char *text)
-{
-    note_placeholder_call("ZRmessage", text);
-    if (text == nullptr)
-        return 0;
-    SIprintf("%s\n", text);
-    SIflush(stdout);
-    return 0;
-}
-
 // Until activations, menus and the resume statements.
 int ZRFRaeAlerterEvent(int code)
 {
@@ -151,37 +140,12 @@ int ZRrunnest(void)
 
 
 
-int ZRprmptio(int no_echo, const char *prompt, short *, int by_address, int host_type, int length, void *)
-{
-    note_placeholder_call("ZRprmptio", no_echo, prompt, by_address, host_type, length);
-    return 0;
-}
-
-int ZRprnscr(const char *file)
-{
-    note_placeholder_call("ZRprnscr", file);
-    return 0;
-}
 
 
 
-int ZRrf_param(const char *format, void *)
-{
-    note_placeholder_call("ZRrf_param", format);
-    return 0;
-}
 
-int ZRsf_param(const char *format, void *)
-{
-    note_placeholder_call("ZRsf_param", format);
-    return 0;
-}
 
-int ZRsleep(int seconds)
-{
-    note_placeholder_call("ZRsleep", seconds);
-    return 0;
-}
+
 
 
 // Until table fields: data sets, row statements, loading, unloading and columns.
