@@ -480,6 +480,40 @@ void ZRFRfsz(FIELD *field, int32_t *row, int32_t *column, int32_t *lines, int32_
  * indicator. */
 int ZRgetqry(int by_address, int host_type, int length, void *address, const char *field);
 
+/* Qualifications and the query-by-forms tool's ranges. The builder
+ * arguments go to FDrngchk unchanged. The statements return 0 when done
+ * (or the builder's result) and 1 when a form, field, column or format
+ * is missing; ZRrvalid gives FTrvalid's result (0 for a form not added),
+ * ZRrnxtrow FTrnxtrow's, ZRvzkval FTvzkval's, ZRvzkclr its value. The
+ * row-by-row statements read the ranges of ZRvzkfrm (set by
+ * ZRrgetinit); ZRclrvzk keeps ZRvzkclr's value. */
+extern FRAME *ZRvzkfrm;
+extern int32_t ZRclrvzk;
+int ZRgetquery(const char *form, const char *field, const char *column, const char *prefix,
+               const char *attribute, int32_t single, int32_t dialect, const char *first_piece,
+               FD_QUALIFY_SINK builder, void *user_argument);
+int ZRqryfield(const char *field, const char *prefix, const char *attribute, int32_t single,
+               int32_t dialect, const char *first_piece, FD_QUALIFY_SINK builder, void *user_argument);
+int ZRrngget(const char *field, const char *column, const char *prefix, const char *attribute,
+             int32_t single, int32_t dialect, const char *first_piece, FD_QUALIFY_SINK builder,
+             void *user_argument);
+int ZRinitsp(const char *form, int32_t argument, int32_t kind);
+int ZRvzkutil(const char *form, FRAME **frame);
+int ZRrnginit(const char *form);
+int ZRrngend(const char *form);
+int ZRunrng(const char *form);
+int ZRrngon(const char *form);
+int ZRrnglast(const char *form);
+int ZRrgetinit(const char *form);
+int ZRrvalid(const char *form, void (*routine)(FLDHEAD *header, void *user_argument), void *user_argument,
+             int32_t dialect);
+int ZRrnxtrow(const char *field);
+int ZRvzkval(int32_t value);
+void ZRvzkraw(const char *form, const char *field, int32_t length, char *buffer, int32_t put);
+void ZRvzkgetraw(const char *form, const char *field, int32_t length, char *buffer);
+void ZRvzkputraw(const char *form, const char *field, int32_t length, char *buffer);
+int32_t ZRvzkclr(int32_t value);
+
 /* Parameter lists: a get or put routine in the argument order of
  * ZRgetfldio or ZRputfldio, and the optional transforms (null: none). A
  * put transform gives the value to pass for a variable; a get transform

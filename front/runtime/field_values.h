@@ -22,6 +22,7 @@
 #define E_FR_OPERATOR_TOO_BIG  0xB51FC4   // form name, field name
 #define E_FR_PUT_FAILED        0xB51FC3   // form name, field name
 #define E_FR_NO_FIELD          0xB52012   // field name
+#define E_FR_NO_QUALIFIED_FIELD 0xB52008  // field name
 #define E_FR_GET_NULL      0xB5201E   // form name, field name
 #define E_FR_PUT_NULL      0xB5201F   // form name, field name
 #define E_FR_PUT_DERIVED       0xB52267   // field name
