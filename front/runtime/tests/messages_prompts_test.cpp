@@ -2,6 +2,7 @@
 // the message line and pop-up boxes while it runs, replies stored through
 // host values (nulls through the installation's null string), the pop-up
 // geometry check, and the event that closed a box.
+#include <cstdio>
 #include <string>
 
 #include "embed_host_values.h"
@@ -105,6 +106,26 @@ TEST_F(MessagesPrompts, APopupPromptKeepsTheEventThatClosedIt)
     typed(kMenuKey, [&] { ZRneprompt("Secret?", reply); });
     EXPECT_EQ(event->event, 7);
     EXPECT_NE(event->last_event, 0);
+}
+
+TEST_F(MessagesPrompts, PrintScreenWritesTheScreenIntoTheNamedFile)
+{
+    ASSERT_EQ(ZRforms(3), 1);
+    ASSERT_EQ(ZRaddform(two_and_one("a")), 1);
+    ASSERT_EQ(ZRdispfrm("a", "update"), 1);
+    ASSERT_EQ(ZRfsetio("a"), 1);
+    ASSERT_EQ(ZRputfldio("name", nullptr, 0, ZR_HT_CSTRING, 0, "Ann"), 1);
+    const std::string path = testing::TempDir() + "printed_screen";
+    std::remove(path.c_str());
+    EXPECT_EQ(ZRprnscr(path.c_str()), 1);
+    FILE *file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::string printed;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        printed += static_cast<char>(c);
+    std::fclose(file);
+    std::remove(path.c_str());
+    EXPECT_NE(printed.find("Name Ann"), std::string::npos) << printed;
 }
 
 }  // namespace
