@@ -20,7 +20,9 @@ protected:
         ASSERT_EQ(ZRforms(3), 1);
         zrugfrs_setting(nullptr, record_error);
         errors_shown.clear();
-        ASSERT_EQ(ZRaddform(two_and_one("a")), 1);
+        FRAME *frame = two_and_one("a");
+        formstest::add_field(frame, {"city", DB_CHA_TYPE, 10, "cr10", 10}, 4, 2, "City");
+        ASSERT_EQ(ZRaddform(frame), 1);
         ASSERT_EQ(ZRdispfrm("a", "query"), 1);
         ASSERT_EQ(ZRfsetio("a"), 1);
     }
@@ -42,6 +44,12 @@ TEST_F(QueryRanges, TheBuilderGetsTheQualificationOfAField)
     std::string built;
     EXPECT_EQ(qualify("age", built), 0);
     EXPECT_EQ(built, "c.age > <30>");
+    // A right-to-left field's text arrives in logical order, without the
+    // blanks its display puts after it.
+    FIELD *city = FDfndfld(added("a")->rf_frame, "city", &display_only);
+    formstest::show(&city->fld_var.flregfld->flval, "      olsO");
+    EXPECT_EQ(qualify("city", built), 0);
+    EXPECT_EQ(built, "c.city = <Oslo>");
     EXPECT_EQ(qualify("nothing", built), 1);
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD2008"});
 }
