@@ -513,6 +513,87 @@ int32_t ZRFRgtoGetTOact(void);
 void ZRerrdisp(char *text);
 int32_t ZRboxerr(const char *title, const char *text);
 
+/* Field input and output beside the calls of generated code: the get and
+ * put without an indicator, the error filter of field input while
+ * messages are off (0 for a filtered number, else the number), and a
+ * field's data area on the screen (lines 0 when the width is 0). */
+int ZRretfield(int by_address, int host_type, int length, void *address, const char *field);
+int ZRsetfield(const char *field, int by_address, int host_type, int length, const void *value);
+int32_t ZRFRgmoGetmsgsOff(int32_t *number);
+void ZRFRfsz(FIELD *field, int32_t *row, int32_t *column, int32_t *lines, int32_t *width);
+
+/* Query mode: a field's operator into an integer variable, without an
+ * indicator. */
+int ZRgetqry(int by_address, int host_type, int length, void *address, const char *field);
+
+/* Qualifications and the query-by-forms tool's ranges. The builder
+ * arguments go to FDrngchk unchanged. The statements return 0 when done
+ * (or the builder's result) and 1 when a form, field, column or format
+ * is missing; ZRrvalid gives FTrvalid's result (0 for a form not added),
+ * ZRrnxtrow FTrnxtrow's, ZRvzkval FTvzkval's, ZRvzkclr its value. The
+ * row-by-row statements read the ranges of ZRvzkfrm (set by
+ * ZRrgetinit); ZRclrvzk keeps ZRvzkclr's value. */
+extern FRAME *ZRvzkfrm;
+extern int32_t ZRclrvzk;
+int ZRgetquery(const char *form, const char *field, const char *column, const char *prefix,
+               const char *attribute, int32_t single, int32_t dialect, const char *first_piece,
+               FD_QUALIFY_SINK builder, void *user_argument);
+int ZRqryfield(const char *field, const char *prefix, const char *attribute, int32_t single,
+               int32_t dialect, const char *first_piece, FD_QUALIFY_SINK builder, void *user_argument);
+int ZRrngget(const char *field, const char *column, const char *prefix, const char *attribute,
+             int32_t single, int32_t dialect, const char *first_piece, FD_QUALIFY_SINK builder,
+             void *user_argument);
+int ZRinitsp(const char *form, int32_t argument, int32_t kind);
+int ZRvzkutil(const char *form, FRAME **frame);
+int ZRrnginit(const char *form);
+int ZRrngend(const char *form);
+int ZRunrng(const char *form);
+int ZRrngon(const char *form);
+int ZRrnglast(const char *form);
+int ZRrgetinit(const char *form);
+int ZRrvalid(const char *form, void (*routine)(FLDHEAD *header, void *user_argument), void *user_argument,
+             int32_t dialect);
+int ZRrnxtrow(const char *field);
+int ZRvzkval(int32_t value);
+void ZRvzkraw(const char *form, const char *field, int32_t length, char *buffer, int32_t put);
+void ZRvzkgetraw(const char *form, const char *field, int32_t length, char *buffer);
+void ZRvzkputraw(const char *form, const char *field, int32_t length, char *buffer);
+int32_t ZRvzkclr(int32_t value);
+
+/* Parameter lists: a get or put routine in the argument order of
+ * ZRgetfldio or ZRputfldio, and the optional transforms (null: none). A
+ * put transform gives the value to pass for a variable; a get transform
+ * stores a value read into a buffer into the variable. 1 when every item
+ * was handled, 0 otherwise; a null format or array gives 1. */
+typedef int (*FRS_GET_ROUTINE)(short *indicator, int by_address, int host_type, int length, void *address,
+                               const char *name);
+typedef int (*FRS_PUT_ROUTINE)(const char *name, short *indicator, int by_address, int host_type, int length,
+                               const void *value);
+typedef void *(*FRS_PUT_TRANSFORM)(int host_type, int length, void *variable);
+typedef void (*FRS_GET_TRANSFORM)(int host_type, int length, void *buffer, void *variable);
+int ZRretparam(FRS_GET_ROUTINE get, const char *format, void *arguments, FRS_GET_TRANSFORM transform);
+int ZRsetparam(FRS_PUT_ROUTINE put, const char *format, void *arguments, FRS_PUT_TRANSFORM transform);
+
+/* Messages and prompts beside the calls of generated code. ZRSmessage
+ * formats its message as printf does; ZRprmthdlr asks and stores the
+ * reply into the host value (0 stored, else 1); ZRneprompt and ZRdoprompt
+ * ask into a C string without and with echo; ZRFRbserror checks a pop-up
+ * geometry {start row, start column, rows, columns} (0 good, 1 reported);
+ * ZRFRceCatchError keeps quiet the one number its caller set. The older
+ * entry points show a message line or a field editor's error; each
+ * returns 1. */
+struct ZR_HOST_VALUE;
+int ZRSmessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int32_t ZRprmthdlr(const char *prompt, struct ZR_HOST_VALUE *host, int32_t echo);
+int ZRneprompt(const char *prompt, char *buffer);
+int ZRdoprompt(const char *prompt, char *buffer);
+int32_t ZRFRbserror(const int32_t *geometry, int32_t rows, int32_t columns, const char *word);
+int32_t ZRFRceCatchError(int32_t *number);
+int scrmsg(const char *text, ...);
+int winerr(const char *text, ...);
+int wwinerr(const char *text, ...);
+int swinerr(const char *text, int add_suffix, ...);
+
 /* With-clause parameters. */
 void ZRFRgpinit(void);
 void ZRFRgpfree(void);
@@ -556,6 +637,8 @@ int32_t *ZRTBgfGetFlags(FRAME *frame, FIELD *entry, int32_t column);
 DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *frame, FIELD *entry, int32_t column);
 int32_t ZRTBasAggSetup(FRAME *frame, FIELD *entry, int32_t column);
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot);
+int32_t ZRTBtclr(TBSTRUCT *table, FRAME *frame);
+int32_t ZRTBcieColIsEmpty(const char *column);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -37,6 +37,9 @@ FT_PROC ZRFDdsrDSRecords = nullptr;
 int32_t ZRFR_maxpid = -1;
 FRS_PARM_VALUE **ZRFR_gparm = nullptr;
 
+FRAME *ZRvzkfrm = nullptr;
+int32_t ZRclrvzk = 1;
+
 // Kept for programs that refer to them; the system does not use them.
 char ZRfrcommno[64] = {};
 char ZRfruser[32] = {};

@@ -5,7 +5,6 @@
 #include "eqdefc.h"
 #include "forms/placeholder_log.h"
 #include "forms_control.h"
-#include "portlayer/si.h"
 #include "runtime/runtime_state.h"
 
 extern "C" {
@@ -36,97 +35,20 @@ int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
 
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
 
-// Until messages and prompts: the text goes to standard output.
-int ZRmessage(const char *text)
-{
-    note_placeholder_call("ZRmessage", text);
-    if (text == nullptr)
-        return 0;
-    SIprintf("%s\n", text);
-    SIflush(stdout);
-    return 0;
-}
-
-// Until field input and output, query mode, parameter lists, messages and prompts.
-int ZRclrflds(void)
-{
-    note_placeholder_call("ZRclrflds");
-    return 0;
-}
-
-int ZRfldclear(const char *field)
-{
-    note_placeholder_call("ZRfldclear", field);
-    return 0;
-}
-
-int ZRgetfldio(short *, int by_address, int host_type, int length, void *, const char *field)
-{
-    note_placeholder_call("ZRgetfldio", by_address, host_type, length, field);
-    return 0;
-}
-
-int ZRgetoper(int flag)
-{
-    note_placeholder_call("ZRgetoper", flag);
-    return 0;
-}
-
-int ZRgtqryio(short *, int by_address, int host_type, int length, void *, const char *field)
-{
-    note_placeholder_call("ZRgtqryio", by_address, host_type, length, field);
-    return 0;
-}
-
-int ZRprmptio(int no_echo, const char *prompt, short *, int by_address, int host_type, int length, void *)
-{
-    note_placeholder_call("ZRprmptio", no_echo, prompt, by_address, host_type, length);
-    return 0;
-}
-
-int ZRprnscr(const char *file)
-{
-    note_placeholder_call("ZRprnscr", file);
-    return 0;
-}
-
-int ZRputfldio(const char *field, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRputfldio", field, by_address, host_type, length);
-    return 0;
-}
-
-int ZRputoper(int flag)
-{
-    note_placeholder_call("ZRputoper", flag);
-    return 0;
-}
-
-int ZRrf_param(const char *format, void *)
-{
-    note_placeholder_call("ZRrf_param", format);
-    return 0;
-}
-
-int ZRsf_param(const char *format, void *)
-{
-    note_placeholder_call("ZRsf_param", format);
-    return 0;
-}
-
-int ZRsleep(int seconds)
-{
-    note_placeholder_call("ZRsleep", seconds);
-    return 0;
-}
-
-int ZRvalfld(const char *field)
-{
-    note_placeholder_call("ZRvalfld", field);
-    return 0;
-}
-
 // Until table fields: data sets, row statements, loading, unloading and columns.
+// Until table fields: data sets, row statements, loading, unloading and columns.
+int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
+{
+    note_placeholder_call("ZRTBtclr");
+    return 1;
+}
+
+int32_t ZRTBcieColIsEmpty(const char *column)
+{
+    note_placeholder_call("ZRTBcieColIsEmpty", column);
+    return 0;
+}
+
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
@@ -257,13 +179,6 @@ int ZRinqset(const char *object, ...)
 int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRstfsio", attribute, name, row, by_address, host_type, length);
-    return 0;
-}
-
-// Until field input and output.
-int ZRfsetio(const char *form)
-{
-    note_placeholder_call("ZRfsetio", form);
     return 0;
 }
 
