@@ -166,6 +166,7 @@ TEST_F(FirstConnectTest, AnExistingDatabaseIsReadFromTheSessionsFirstStatementOn
 
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);   // the released session may still be closing the file
     ASSERT_EQ(sqlite3_exec(db, "delete from dbserver_database", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     raw::Client broken;
