@@ -37,9 +37,9 @@ static const char *const text_rows[] = {
     " '1', '-i5', 'Give a positive number', 'qty > 0', 0, 0, 7)",
     "insert into zr_fields values (1, 'items', 0, 3, 0, 2, 6, 12, 5, 0, 1, 6, 0, '', 0, 0, 0, 0, 0, 0, 0,"
     " '', '', '', '', 1, 1, 7)",
-    "insert into zr_fields values (0, 'part', 20, 6, 0, 6, 1, 6, 0, 1, 6, 0, 0, 'Part', 0, 0, 0, 0, 0, 0, 0,"
+    "insert into zr_fields values (0, 'part', 20, 6, 0, 6, 1, 6, 0, 1, 6, 0, 1, 'Part', 1, 0, 0, 0, 0, 0, 0,"
     " '', 'c6', '', '', 2, 2, 7)",
-    "insert into zr_fields values (1, 'price', 31, 8, 0, 8, 1, 8, 0, 8, 8, 0, 0, 'Price', 0, 0, 0, 0, 0, 0, 0,"
+    "insert into zr_fields values (1, 'price', 31, 8, 0, 8, 1, 8, 0, 8, 8, 0, 8, 'Price', 8, 0, 0, 0, 0, 0, 0,"
     " '', 'f8.2', '', '', 2, 3, 7)",
 };
 

@@ -277,11 +277,11 @@ void mark_table(STRETCH_GRID &grid, TABLEFLD *table)
         if (inner < 1)
             continue;
         grid.area(top + 1, separator + 1, height - 2, inner);
-        int32_t start = separator + 1 + type.fldatax;
+        int32_t start = left + type.fldatax;
         int32_t width = attribute_width(column, type, 1);
         if (column.fltitle != nullptr && column.fltitle[0] != '\0') {
             width = std::max<int32_t>(width, static_cast<int32_t>(std::strlen(column.fltitle)));
-            start = std::min(start, separator + 1 + column.fltitx);
+            start = std::min(start, left + column.fltitx);
         }
         if (start + width - 1 >= next)
             FTpanic("FTstrch: data overflows col\n");
@@ -375,13 +375,12 @@ void apply_table(FRAME *form, STRETCH_GRID &grid, TABLEFLD *table)
     for (int32_t c = 0; c < table->tfcols; ++c) {
         FLDHEAD &column = table->tfflds[c]->flhdr;
         FLDTYPEINFO &type = table->tfflds[c]->fltype;
-        const int32_t old_start = old_left + column.flposx;
         const int32_t new_start = separators[c] + 1;
-        const int32_t old_title = old_start + column.fltitx;
-        const int32_t old_data = old_start + type.fldatax;
+        const int32_t old_title = old_left + column.fltitx;
+        const int32_t old_data = old_left + type.fldatax;
         column.flposx = new_start - new_left;
-        column.fltitx = moved(grid, top + 1, old_title, false) - new_start;
-        type.fldatax = moved(grid, top + 1, old_data, false) - new_start;
+        column.fltitx = moved(grid, top + 1, old_title, false) - new_left;
+        type.fldatax = moved(grid, top + 1, old_data, false) - new_left;
         column.flmaxx = separators[c + 1] - new_start;
         if (column.flmaxx - 2 < type.fldataln)
             type.flfmtstr = column_format(form, column.flmaxx - 2);

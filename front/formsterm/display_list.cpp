@@ -446,13 +446,7 @@ TDWINDOW *FTfindwin(FIELD *entry, TDWINDOW *window, TDWINDOW *reuse)
     if (header == nullptr || type == nullptr || value == nullptr || window == nullptr)
         return nullptr;
     int32_t line = header->flposy + value->fldatay;
-    int32_t column = header->flposx + type->fldatax;
-    if (entry->fltag == FD_TABLE) {
-        // The current cell lies in its column.
-        FLDHEAD *own = FTgethdr(entry);
-        if (own != nullptr)
-            column += own->flposx;
-    }
+    const int32_t column = header->flposx + type->fldatax;
     return TDsubwin(window, formsterm::data_lines(type), type->fldataln, window->begin_row + line,
                     window->begin_column + column, reuse);
 }

@@ -403,10 +403,10 @@ int32_t FTstr_fld(FLDHEAD *header, FLDTYPEINFO *type, FLDVALUE *value, FRAME *fo
     TDWINDOW *window = output_window(form);
     if (window == nullptr)
         return 0;
-    // A cell lies in its column of the table field.
-    const int32_t line = (table_header != nullptr ? table_header->flposy : header->flposy) + value->fldatay;
-    const int32_t column =
-        (table_header != nullptr ? table_header->flposx + header->flposx : header->flposx) + type->fldatax;
+    // A cell's data column is counted from the table field's edge.
+    const FLDHEAD *origin = table_header != nullptr ? table_header : header;
+    const int32_t line = origin->flposy + value->fldatay;
+    const int32_t column = origin->flposx + type->fldatax;
     const int32_t lines = type->flwidth == type->fldataln ? 1 : formsterm::data_lines(type);
     FTutilwin = TDsubwin(window, lines, type->fldataln, window->begin_row + line,
                          window->begin_column + column, FTutilwin);

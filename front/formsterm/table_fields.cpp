@@ -128,7 +128,7 @@ void FTdispcol(TDWINDOW *window, TABLEFLD *table, FLDHEAD *header, TFCOLUMN *col
     const int32_t top = own->flposy;
     const int32_t bottom = window->lines - 1;
     if (!has(flags, FD_TBL_NO_TITLES))
-        write_title(window, top + own->fltity, own->flposx + own->fltitx, own->fltitle);
+        write_title(window, top + own->fltity, own->fltitx, own->fltitle);
     for (int32_t x = own->flposx; x < own->flposx + own->flmaxx; ++x) {
         if (has_title(header))
             TDtfdraw(window, top, x, '-');
@@ -202,7 +202,7 @@ int32_t FTtblbld(FRAME *form, TABLEFLD *table, int32_t is_new, TDWINDOW *window,
             FLDVALUE *value = &table->tfvalues[at];
             int32_t &cell_flags = table->tfflags[at];
             const int32_t line = header->flposy + value->fldatay;
-            const int32_t data_column = header->flposx + own->flposx + column->fltype.fldatax;
+            const int32_t data_column = header->flposx + column->fltype.fldatax;
             ZRTDfield(data_column, line, columns, lines, own->flseq, own->fldflags, own->fld2flags,
                       own->flintrp);
             if (state.map_active)

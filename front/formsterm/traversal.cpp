@@ -112,7 +112,7 @@ FormPoint data_origin(FIELD *entry)
     if (entry->fltag == FD_TABLE) {
         const FLDHEAD &table = entry->fld_var.fltblfld->tfhdr;
         point.line = table.flposy + value->fldatay;
-        point.column = table.flposx + header->flposx + type->fldatax;
+        point.column = table.flposx + type->fldatax;
     } else {
         point.line = header->flposy + value->fldatay;
         point.column = header->flposx + type->fldatax;

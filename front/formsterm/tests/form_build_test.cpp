@@ -1,8 +1,13 @@
 // Building forms into their windows, as the terminal shows them: trim,
 // boxes, titled and boxed fields and table fields with their junctions,
-// the rebuild of the same form, the growth of the form windows, pop-ups
-// that are not repainted, invisible fields, and the attributes of cells.
+// where columns stand in a table field, the rebuild of the same form, the
+// growth of the form windows, pop-ups that are not repainted, invisible
+// fields, and the attributes of cells.
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "fe_datatypes.h"
 #include "forms_fixture.h"
@@ -62,6 +67,44 @@ TEST_F(FormBuild, AFormShowsItsTrimBoxedFieldAndTableField)
     EXPECT_EQ(screen, golden("order_form.txt", screen));
     const std::string shown = attributes();
     EXPECT_EQ(shown, golden("order_form.attributes", shown));
+}
+
+// A column's position, title column and data column all count from the
+// table field's left edge; none is added to another.
+TEST_F(FormBuild, ColumnTitlesAndCellsStandAtTheirPositionInTheTable)
+{
+    ASSERT_TRUE(start());
+    FRAME *form = order_form();
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> split;
+        std::istringstream in(shown_after(form));
+        for (std::string line; std::getline(in, line);)
+            split.push_back(line);
+        return split;
+    }();
+    const TABLEFLD *table = lines_->fld_var.fltblfld;
+    const int32_t left = table->tfhdr.flposx;
+    struct Case {
+        int32_t column;
+        const char *title;
+        const char *cell;  // of the first row, or null
+        int32_t at;        // screen column of both, from the table's edge
+    };
+    for (const Case &c : {Case{0, "qty", "2", 1}, Case{1, "item", "nails", 6}, Case{2, "price", nullptr, 13},
+                          Case{3, "note", nullptr, 20}}) {
+        const FLDHEAD &own = table->tfflds[c.column]->flhdr;
+        ASSERT_EQ(own.flposx, c.at);
+        ASSERT_EQ(own.fltitx, c.at);
+        ASSERT_EQ(table->tfflds[c.column]->fltype.fldatax, c.at);
+        const std::size_t title_line = table->tfhdr.flposy + own.flposy + own.fltity;
+        const std::size_t row_line = table->tfhdr.flposy + table->tfstart;
+        ASSERT_LT(row_line, lines.size());
+        EXPECT_EQ(lines[title_line].find(c.title), static_cast<std::size_t>(left + c.at)) << lines[title_line];
+        if (c.cell != nullptr) {
+            EXPECT_EQ(lines[row_line].find(c.cell), static_cast<std::size_t>(left + c.at)) << lines[row_line];
+        }
+        EXPECT_EQ(lines[row_line][left + c.at - 1], 'x') << "the separator left of " << c.title;
+    }
 }
 
 TEST_F(FormBuild, WithoutRowLinesOnlyTheTitleLineHasCrosses)

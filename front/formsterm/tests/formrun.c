@@ -94,6 +94,8 @@ static TABLEFLD *add_table(FRAME *form, int32_t at, const char *name, int32_t li
         TFCOLUMN *column = FDnewcol(columns[c].name, c);
         forms_program_describe(&column->flhdr, &column->fltype, columns[c].width);
         column->flhdr.flposx = position;
+        column->flhdr.fltitx = position;
+        column->fltype.fldatax = position;
         column->flhdr.fltitle = FEsalloc(columns[c].name);
         column->flhdr.fltity = 1;
         position += columns[c].width + 1;

@@ -49,6 +49,8 @@ static FRAME *order_form(void)
         TFCOLUMN *column = FDnewcol(columns[c], c);
         forms_program_describe(&column->flhdr, &column->fltype, widths[c]);
         column->flhdr.flposx = position;
+        column->flhdr.fltitx = position;
+        column->fltype.fldatax = position;
         column->flhdr.fltitle = FEsalloc(columns[c]);
         column->flhdr.fltity = 1;
         position += widths[c] + 1;

@@ -33,9 +33,6 @@ protected:
         FIELD *entry = formstest::add_table(form_, "lines", 2, 2, 3, kColumns);
         ASSERT_TRUE(formstest::complete(form_));
         table_ = entry->fld_var.fltblfld;
-        // A column's data starts at its place in the table field.
-        for (int32_t column = 0; column < table_->tfcols; ++column)
-            table_->tfflds[column]->fltype.fldatax = table_->tfflds[column]->flhdr.flposx;
         ASSERT_EQ(FTsyncdisp(form_, 1), 0);
         FTfrm = form_;
         ASSERT_EQ(FTrnginit(form_), 0);

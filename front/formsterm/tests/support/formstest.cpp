@@ -262,11 +262,13 @@ FIELD *add_table(FRAME *form, const char *name, int32_t line, int32_t column, in
     for (std::size_t c = 0; c < columns.size(); ++c) {
         TFCOLUMN *own = FDnewcol(columns[c].name, static_cast<int32_t>(c));
         describe(&own->flhdr, &own->fltype, columns[c]);
+        // Title and data start at the column's own position in the table.
         own->flhdr.flposx = position;
         own->flhdr.flposy = column_top;
         own->flhdr.fltitle = FEsalloc(columns[c].name);
         own->flhdr.fltity = 1;
-        own->flhdr.fltitx = 0;
+        own->flhdr.fltitx = position;
+        own->fltype.fldatax = position;
         position += columns[c].width + 1;
         table->tfflds[c] = own;
     }

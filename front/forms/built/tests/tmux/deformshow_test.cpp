@@ -1,7 +1,8 @@
 // deformshow in a real terminal (tmux), tried as a new user would: the
 // record form shows its labels' colons one above the other under a ruled
 // heading (its golden capture), the menu key brings the list form up as a
-// pop-up with its heading in a box on top of the table field, the menu key
+// pop-up with its heading in a box on top of the table field and the
+// column titles inside their columns (its golden capture), the menu key
 // again ends the program, and the terminal's settings (stty -g) are those
 // of before.
 #include <gtest/gtest.h>
@@ -78,7 +79,9 @@ TEST(Deformshow, ShowsTheRecordFormThenTheListFormAsAPopup)
         // The heading's two lines stand in a box whose bottom line is the
         // top line of the table field, with the column titles below it.
         // (Line-drawing characters show as the letters the terminal maps.)
-        const std::vector<std::string> list = lines_of(session.screen());
+        const std::string shown = session.screen();
+        expect_golden(shown, "deformshow_list.txt");
+        const std::vector<std::string> list = lines_of(shown);
         ASSERT_GE(list.size(), 11u);
         EXPECT_EQ(list[0].substr(0, 2), "lq");
         EXPECT_EQ(list[1].substr(0, 18), "xCustomers on file");
