@@ -21,6 +21,8 @@ int32_t form_mu = 1;
 int32_t ZRfromfnames = 0;
 int32_t ZRUFlfiLocateFormInit = 0;
 int32_t ZRFRtovTmOutVal = 0;
+int32_t ZRFRIOIntOpt = 0;
+int32_t ZRmenuptr = 0;
 
 // The control characters the terminal layer binds command positions 0 to
 // 10 to.

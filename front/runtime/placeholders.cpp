@@ -1,8 +1,7 @@
 // Forms run-time statements that are not built yet. Each notes its call in
 // the forms system's placeholder log and answers as a failed statement: 0,
 // and a get stores nothing. The routines the display loop reaches inside
-// the library answer as for a form without a menu and a table field
-// without a data set.
+// the library answer as for a table field without a data set.
 #include "eqdefc.h"
 #include "forms/placeholder_log.h"
 #include "forms_control.h"
@@ -13,18 +12,6 @@ extern "C" {
 
 // Until the forms test flags and files.
 void ZRtestfrs(int32_t start) { note_placeholder_call("ZRtestfrs", start); }
-
-// Until menus: no item is found, and no menu is reformatted.
-int32_t ZRmumatch(MENUHDR *, FRS_EVCB *, int32_t *)
-{
-    note_placeholder_call("ZRmumatch");
-    ZRFDerror(E_TB_INTERNAL, 1, "ZRmumatch");
-    return 0;
-}
-
-int32_t ZRFRmrMenuReformat(void) { return 0; }
-
-void ZRFRrmReformatMenu(int32_t on) { note_placeholder_call("ZRFRrmReformatMenu", on); }
 
 // Until table-field data sets: a table field has none.
 int32_t ZRTBldrLastDsRow(TABLEFLD *) { return 0; }
@@ -57,91 +44,6 @@ int ZRmessage(const char *text)
         return 0;
     SIprintf("%s\n", text);
     SIflush(stdout);
-    return 0;
-}
-
-// Until activations, menus and the resume statements.
-int ZRFRaeAlerterEvent(int code)
-{
-    note_placeholder_call("ZRFRaeAlerterEvent", code);
-    return 0;
-}
-
-int ZRFRafActFld(const char *field, int entry, int code)
-{
-    note_placeholder_call("ZRFRafActFld", field, entry, code);
-    return 0;
-}
-
-int ZRFRgotofld(int direction)
-{
-    note_placeholder_call("ZRFRgotofld", direction);
-    return 0;
-}
-
-int ZRFRreResEntry(void)
-{
-    note_placeholder_call("ZRFRreResEntry");
-    return 0;
-}
-
-int ZRFRtoact(int timeout, int code)
-{
-    note_placeholder_call("ZRFRtoact", timeout, code);
-    return 0;
-}
-
-int ZRactcomm(int command, int code)
-{
-    note_placeholder_call("ZRactcomm", command, code);
-    return 0;
-}
-
-int ZRendnest(void)
-{
-    note_placeholder_call("ZRendnest");
-    return 0;
-}
-
-int ZRmuonly(void)
-{
-    note_placeholder_call("ZRmuonly");
-    return 0;
-}
-
-int ZRnestmu(void)
-{
-    note_placeholder_call("ZRnestmu");
-    return 0;
-}
-
-int ZRrescol(const char *table, const char *column)
-{
-    note_placeholder_call("ZRrescol", table, column);
-    return 0;
-}
-
-int ZRresmu(void)
-{
-    note_placeholder_call("ZRresmu");
-    return 0;
-}
-
-int ZRresnext(void)
-{
-    note_placeholder_call("ZRresnext");
-    return 0;
-}
-
-int ZRrunmu(int on_form)
-{
-    note_placeholder_call("ZRrunmu", on_form);
-    return 0;
-}
-
-int ZRrunnest(void)
-{
-    note_placeholder_call("ZRrunnest");
     return 0;
 }
 
@@ -355,59 +257,6 @@ int ZRinqset(const char *object, ...)
 int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRstfsio", attribute, name, row, by_address, host_type, length);
-    return 0;
-}
-
-
-
-
-
-
-
-
-
-
-
-// Until activations, menus and the resume statements.
-int ZRactscrl(const char *table, int direction, int code)
-{
-    note_placeholder_call("ZRactscrl", table, direction, code);
-    return 0;
-}
-
-int ZRFRInternal(int flag)
-{
-    note_placeholder_call("ZRFRInternal", flag);
-    return 0;
-}
-
-int ZRnfrskact(int key, const char *explanation, int validate, int activate, int code)
-{
-    note_placeholder_call("ZRnfrskact", key, explanation, validate, activate, code);
-    return 0;
-}
-
-int ZRinitmu(void)
-{
-    note_placeholder_call("ZRinitmu");
-    return 0;
-}
-
-int ZRnmuact(const char *text, const char *explanation, int validate, int activate, int code)
-{
-    note_placeholder_call("ZRnmuact", text, explanation, validate, activate, code);
-    return 0;
-}
-
-int ZRendmu(void)
-{
-    note_placeholder_call("ZRendmu");
-    return 0;
-}
-
-int ZRresfld(const char *field)
-{
-    note_placeholder_call("ZRresfld", field);
     return 0;
 }
 
