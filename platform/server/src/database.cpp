@@ -29,6 +29,7 @@
 #include "null_order.h"
 #include "prepared.h"
 #include "shared_database.h"
+#include "spare_connections.h"
 #include "table_checks.h"
 #include "table_word.h"
 
@@ -321,11 +322,11 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         return Opened::failed;
     };
 
-    sqlite3 *handle = nullptr;
-    const int opened = sqlite3_open_v2(
-        path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
-        nullptr);
-    std::unique_ptr<Database> result(new Database(handle, shared));
+    // A file there already may have a spare connection with its schema read.
+    sqlite3 *handle = made ? nullptr : take_spare(path, status);
+    const int opened =
+        handle != nullptr ? SQLITE_OK : sqlite3_open_v2(path.c_str(), &handle, connection_flags, nullptr);
+    std::unique_ptr<Database> result(new Database(handle, path, shared));
     if (opened != SQLITE_OK) {
         std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
         result.reset();
@@ -365,6 +366,7 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
     sqlite3_commit_hook(handle, &Database::committed, result.get());
     sqlite3_rollback_hook(handle, &Database::rolled_back, result.get());
+    result->opened_ = true;
     database = std::move(result);
     return Opened::ok;
 }
@@ -380,6 +382,9 @@ Database::~Database()
     cache_.clear();
     // Closing rolls back an open transaction.
     sqlite3_close_v2(handle_);
+    // The file's next session finds its schema read when this one read it.
+    if (opened_ && started_)
+        make_spare(path_);
 }
 
 bool Database::in_transaction() const

@@ -216,8 +216,8 @@ private:
     // `owner`) bound; the owner of the row it reads, if any, into `found`.
     int event_statement(const char *text, const std::string &name, const std::string *owner,
                         std::string *found);
-    Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)
-        : handle_(handle), shared_(std::move(shared))
+    Database(sqlite3 *handle, std::string path, std::shared_ptr<SharedDatabase> shared)
+        : handle_(handle), path_(std::move(path)), shared_(std::move(shared))
     {
     }
     // execute() of one statement as SQLite reads it.
@@ -262,6 +262,10 @@ private:
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
     sqlite3 *handle_;
+    std::string path_;
+    // Its opening ended well: its file gets a spare connection at its close
+    // once the catalogs were started (the schema read).
+    bool opened_ = false;
     std::shared_ptr<SharedDatabase> shared_;
     Datatypes datatypes_;
     // Schema and name of the tables the statement prepared last creates or
