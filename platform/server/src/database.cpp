@@ -380,11 +380,13 @@ void Database::configure_library()
 Database::~Database()
 {
     cache_.clear();
-    // Closing rolls back an open transaction.
-    sqlite3_close_v2(handle_);
     // The file's next session finds its schema read when this one read it.
+    // The spare is there before this connection closes, so that the file
+    // stays open (its WAL file with it) until the spare goes.
     if (opened_ && started_)
         make_spare(path_);
+    // Closing rolls back an open transaction.
+    sqlite3_close_v2(handle_);
 }
 
 bool Database::in_transaction() const
