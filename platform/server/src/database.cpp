@@ -279,6 +279,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     const std::string path = directory + "/" + name + ".sqlite";
     std::shared_ptr<SharedDatabase> shared = shared_database(path);
     std::lock_guard opening(shared->opening);
+    // A spare connection of the file is used below, or closed before anything else opens the file.
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> spare(only_new ? nullptr : take_spare(path), &sqlite3_close_v2);
     // A file this open makes, or an empty one it fills, goes again when the
     // open fails: an empty file is never a database.
     bool made = false;
@@ -323,7 +325,7 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     };
 
     // A file there already may have a spare connection with its schema read.
-    sqlite3 *handle = made ? nullptr : take_spare(path, status);
+    sqlite3 *handle = made ? nullptr : spare.release();
     const int opened =
         handle != nullptr ? SQLITE_OK : sqlite3_open_v2(path.c_str(), &handle, connection_flags, nullptr);
     std::unique_ptr<Database> result(new Database(handle, path, shared));

@@ -16,8 +16,7 @@ namespace {
 
 struct Spare {
     sqlite3 *handle = nullptr;
-    dev_t device = 0;
-    ino_t inode = 0;
+    struct stat file {};   // the file it has open, as it was then
     std::chrono::steady_clock::time_point made;
 };
 
@@ -34,12 +33,22 @@ bool usable_file(const std::string &path, struct stat &status)
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
 }
 
-// Closes the handles, outside the registry's lock: closing the last
-// connection of a file in WAL mode writes the WAL back into it.
+// Closes a spare, outside the registry's lock. Its WAL goes back into the
+// file it has open and is emptied first: SQLite leaves the WAL file in place
+// when the database file has been moved or removed since it was opened, and
+// a file put at the path would take that WAL's pages for its own. While
+// sessions use the file the WAL is theirs: the spare does not wait for them.
+void close_spare(sqlite3 *handle)
+{
+    sqlite3_busy_timeout(handle, 0);
+    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close_v2(handle);
+}
+
 void close_all(const std::vector<sqlite3 *> &handles)
 {
     for (sqlite3 *handle : handles)
-        sqlite3_close_v2(handle);
+        close_spare(handle);
 }
 
 }  // namespace
@@ -70,15 +79,18 @@ void make_spare(const std::string &path)
     sqlite3_finalize(statement);
     struct stat after {};
     if (prepared != SQLITE_OK || !usable_file(path, after) || !same_file(before, after)) {
-        sqlite3_close_v2(handle);
+        close_spare(handle);
         return;
     }
-    std::lock_guard lock(registry_mutex);
-    if (!registry.emplace(path, Spare{handle, after.st_dev, after.st_ino, std::chrono::steady_clock::now()}).second)
-        sqlite3_close_v2(handle);
+    {
+        std::lock_guard lock(registry_mutex);
+        if (registry.emplace(path, Spare{handle, after, std::chrono::steady_clock::now()}).second)
+            return;
+    }
+    close_spare(handle);
 }
 
-sqlite3 *take_spare(const std::string &path, const struct stat &status)
+sqlite3 *take_spare(const std::string &path)
 {
     Spare spare;
     {
@@ -89,9 +101,10 @@ sqlite3 *take_spare(const std::string &path, const struct stat &status)
         spare = found->second;
         registry.erase(found);
     }
-    if (spare.device == status.st_dev && spare.inode == status.st_ino)
+    struct stat status {};
+    if (usable_file(path, status) && same_file(status, spare.file))
         return spare.handle;
-    sqlite3_close_v2(spare.handle);
+    close_spare(spare.handle);
     return nullptr;
 }
 

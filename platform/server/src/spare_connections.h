@@ -29,10 +29,12 @@ constexpr int spare_idle_ms = 1000;
 // closed again; nothing is reported.
 void make_spare(const std::string &path);
 
-// The spare of `path`, given up by the registry, when it is a connection
-// to the file `status` describes (same device and inode); else null, and a
-// spare of another file there is closed.
-sqlite3 *take_spare(const std::string &path, const struct stat &status);
+// The spare of `path`, given up by the registry, while the file there is
+// still the non-empty regular file it has open (same device and inode);
+// else null, and a spare of a file no longer there is closed, so that its
+// WAL goes back into the file it has open before anything opens, makes or
+// fills a file at `path`.
+sqlite3 *take_spare(const std::string &path);
 
 // Closes the spares that have waited longer than spare_idle_ms, or all.
 void expire_spares();
