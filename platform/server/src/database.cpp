@@ -368,7 +368,6 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     sqlite3_progress_handler(handle, progress_steps, &Database::progress, result.get());
     sqlite3_commit_hook(handle, &Database::committed, result.get());
     sqlite3_rollback_hook(handle, &Database::rolled_back, result.get());
-    result->opened_ = true;
     database = std::move(result);
     return Opened::ok;
 }
@@ -382,11 +381,6 @@ void Database::configure_library()
 Database::~Database()
 {
     cache_.clear();
-    // The file's next session finds its schema read when this one read it.
-    // The spare is there before this connection closes, so that the file
-    // stays open (its WAL file with it) until the spare goes.
-    if (opened_ && started_)
-        make_spare(path_);
     // Closing rolls back an open transaction.
     sqlite3_close_v2(handle_);
 }

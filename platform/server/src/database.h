@@ -96,6 +96,10 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool in_transaction() const;
+    // The file's path, and whether the connection has read its schema (the
+    // catalogs were started).
+    const std::string &path() const { return path_; }
+    bool schema_read() const { return started_; }
     // The session's datatype settings, under which its values convert.
     Datatypes &datatypes() { return datatypes_; }
     // The turn that the sessions writing to this database take in order.
@@ -263,9 +267,6 @@ private:
 
     sqlite3 *handle_;
     std::string path_;
-    // Its opening ended well: its file gets a spare connection at its close
-    // once the catalogs were started (the schema read).
-    bool opened_ = false;
     std::shared_ptr<SharedDatabase> shared_;
     Datatypes datatypes_;
     // Schema and name of the tables the statement prepared last creates or
