@@ -265,16 +265,6 @@ int32_t FTrnginit(FRAME *form);
 /* Empties every range of the form, keeping memory and saved values. */
 void FTrngxinit(FRAME *form);
 
-/* The check of a range text when its field is left: nonzero when valid. */
-int32_t FTrngcval(FRAME *form, int32_t fieldno, TABLEFLD *table, TDWINDOW *window);
-
-/* The range texts of every column of display row `row` of a table field:
- * nonzero when all are valid. */
-int32_t FTrngrval(FRAME *form, int32_t fieldno, TABLEFLD *table, int32_t row);
-/* A table field's query rows: the current row n further down, scrolling
- * the rows when it leaves the display; the rows scrolled down by n. */
-void FTrgscrup(FRAME *form, int32_t fieldno, TABLEFLD *table, int32_t n);
-void FTrngdcp(FRAME *form, int32_t fieldno, TABLEFLD *table, int32_t n);
 
 /* Leaves query ranges: the flag cleared and all range memory freed. */
 void FTrngend(FRAME *form);
@@ -332,6 +322,72 @@ void FTrngshft(RNGFLD *record, int32_t n, TDWINDOW *window, int32_t right_to_lef
 /* Shows the text from its start again: with a non-empty head, scrolls by
  * the head's length. */
 void FTrngfldres(RNGFLD *record, TDWINDOW *window, int32_t right_to_left);
+
+/* ---- Checking, restoring and scrolling query ranges ----
+ * A query text is checked by the range-check hook (FTrngchk) without a
+ * sink; a text that passes is kept as the record's saved value, which the
+ * forms statements read out for a qualification and FTrnglast shows again.
+ * Right-to-left texts are mirrored for the check and the read-out. A text
+ * longer than a counted text holds (FT_RNG_TEXT_MAX bytes) is invalid. */
+
+#define FT_RNG_TEXT_MAX 65533
+
+/* Called after each valid, non-empty text with the header of the field
+ * (of the column for a table field). */
+typedef void (*FT_RNG_PASSED)(FLDHEAD *header, void *user_arg);
+
+/* Checks the text of `record` (of updatable field `index`, column
+ * `column` of a table field) and saves it: 1 valid or empty, 0 invalid
+ * (frcurfld becomes index). */
+int32_t FTchkrng(FRAME *form, int32_t index, int32_t column, RNGFLD *record, FT_RNG_PASSED fn, void *user_arg,
+                 int32_t dialect);
+
+/* Checks and saves every range of the form from what the windows show: 1,
+ * or 0 at the first invalid text (a table field's current row and column
+ * restored; a failure in a row slot off the display leaves the top slot
+ * there). */
+int32_t FTrvalid(FRAME *form, FT_RNG_PASSED fn, void *user_arg, int32_t dialect);
+
+/* Checks and saves the records of row slots from_slot .. to_slot - 1 of a
+ * table field, creating those that do not exist yet: 1 or 0. */
+int32_t FTrngtrv(FRAME *form, int32_t index, TABLEFLD *table, RNGTBL *ranges, int32_t columns, int32_t from_slot,
+                 int32_t to_slot, FT_RNG_PASSED fn, void *user_arg, int32_t dialect);
+
+/* The check of a range text when its field (or the current cell of
+ * `table`) is left, as `window` shows it; nothing is saved: 1 or 0. */
+int32_t FTrngcval(FRAME *form, int32_t index, TABLEFLD *table, TDWINDOW *window);
+
+/* The range texts of every column of display row `row` of a table field,
+ * nothing saved: 1, or 0 with the failing column current. */
+int32_t FTrngrval(FRAME *form, int32_t index, TABLEFLD *table, int32_t row);
+
+/* Shows the saved texts again (the last query); the number of fields. */
+int32_t FTrnglast(FRAME *form);
+
+/* Starts a read-out of the saved texts: every table field's traversal
+ * slot becomes -1, its recorded highest slot its highest slot used. */
+void FTrgetinit(FRAME *form);
+
+/* Moves a table field's traversal slot to the next slot with records: 1,
+ * or 0 when there is none or the field is not a table field. */
+int32_t FTrnxtrow(FRAME *form, int32_t index);
+
+/* The saved text of a simple field (of column `column` in the traversal
+ * slot of a table field) as a new counted text under `tag`, mirrored for
+ * a right-to-left field; *value null when nothing is saved. Out of memory
+ * is fatal. */
+void FTgetdisp(FRAME *form, int32_t index, int32_t column, int32_t tag, int32_t reserved,
+               DB_DATA_VALUE **value);
+
+/* Scrolls a table field's query rows up (the display shows later slots)
+ * or down by n; down from the top slot 0 only makes row 0 current. */
+void FTrngucp(FRAME *form, int32_t index, TABLEFLD *table, int32_t n);
+void FTrngdcp(FRAME *form, int32_t index, TABLEFLD *table, int32_t n);
+
+/* Moves the current row of a table field's query rows n further down, at
+ * most to one slot past the highest used, scrolling when it leaves the
+ * display. */
+void FTrgscrup(FRAME *form, int32_t index, TABLEFLD *table, int32_t n);
 
 /* ---- Editing query-range fields ---- */
 
@@ -462,8 +518,36 @@ int32_t FTinsmode(void);
 
 /* ---- Services of the editing commands ---- */
 
-/* Edits the field's text in the system editor. */
+/* Edits the text of field `fieldno` (shown in `window`) in the user's
+ * text editor: the text goes to a private temporary file, one window line
+ * a line (a scrolling field's buffer as one line; in query ranges the head
+ * and tail in pieces of the window's width around them), the editor runs
+ * with the terminal suspended and the lines read back fill the window
+ * from its start; in query ranges what goes past the window becomes the
+ * tail. Each line comes back without trailing blanks, at most 511
+ * characters, control characters as blanks, in the field's case. Errors
+ * show on the message line, which is put back after each: E_FT0017 for a
+ * window over 500 columns or a scroll buffer over 500 characters,
+ * E_FT0018, E_FT001A and E_FT001B (the field unchanged), E_FT001C and
+ * E_FT001D (what fitted is kept). The file is removed in every case. */
 void FTvi(FRAME *form, int32_t fieldno, TDWINDOW *window);
+
+/* Copies `length` characters of a window line into `output` (room for
+ * them and a NUL), in reading order: reversed for a right-to-left field. */
+void FTvicopyline(const char *text, int32_t length, int32_t right_to_left, char *output);
+
+/* Puts `length` characters (at most `columns`) and their cell flags (null:
+ * 0) into a window line of `columns` cells from its first cell, or for a
+ * right-to-left field from its last cell backwards. */
+void FTviputline(const char *text, const unsigned char *flags, int32_t length, int32_t columns,
+                 int32_t right_to_left, char *line_text, unsigned char *line_flags);
+
+/* Appends a line read back from the editor at *position of a scroll
+ * buffer with *room bytes left (right to left: *position moves down),
+ * then leaves one byte blank when room is left. A line longer than the
+ * room is cut to it after E_FT001D on the message line: 1, else 0. */
+int32_t ZRFTpslPutScrollLine(const char *text, int32_t length, int32_t right_to_left, char **position,
+                             int32_t *room);
 
 /* ---- Word motion ---- */
 

@@ -111,10 +111,17 @@
 #define E_FD20CA_INTEGER_DIVIDE     0xB520CA
 #define E_FD20CB_FLOAT_DIVIDE       0xB520CB
 #define E_FD20CC_NO_AGGREGATE       0xB520CC   /* aggregate */
+/* A column aggregate failed: aggregate, field or column, error text. */
+#define E_FD20CD_AGG_BEGIN          0xB520CD
+#define E_FD20CE_AGG_NEXT           0xB520CE
+#define E_FD20CF_AGG_END            0xB520CF
 #define E_FD20D0_CIRCULAR           0xB520D0   /* form, field */
 #define E_FD20D1_CIRCULAR_COLUMN    0xB520D1   /* form, column, table field */
 #define E_FD20D2_FORMULA_SYNTAX     0xB520D2
 #define E_FD20D3_NOT_CONVERTED      0xB520D3   /* field, error text */
+#define E_FD20D4_AGG_INIT           0xB520D4   /* aggregate, column, error text */
+#define E_FD20D5_AGG_MAIN           0xB520D5
+#define E_FD20D6_AGG_FINIT          0xB520D6
 #define E_FD20D7_EVALUATION_FAILED  0xB520D7   /* field, error text */
 #define E_FD20D8_MONEY_DIVIDE       0xB520D8
 #define E_FD20D9_DECIMAL_DIVIDE     0xB520D9

@@ -192,6 +192,8 @@ struct EX_ARGS;
 #define E_FD1F54_COLUMN_DATATYPE    0xB51F54   /* table field, column, datatype */
 #define E_FD1FB8_TABLE_WITHOUT_FORM 0xB51FB8   /* table field */
 #define E_FD1FBF_NOT_FORMATTED      0xB51FBF   /* field */
+#define E_FD1FC0_NOT_CURRENT_FORM   0xB51FC0   /* form */
+#define E_FD1FC1_BAD_DISPLAY_KIND   0xB51FC1   /* form */
 #define E_FD1FEA_FORMAT_DATATYPE    0xB51FEA   /* format, field, datatype class */
 #define E_FD1FEB_FORMAT_TOO_LARGE   0xB51FEB   /* format, field, lines, columns */
 #define E_FD1FED_RIGHT_TO_LEFT      0xB51FED   /* field */
@@ -201,7 +203,17 @@ struct EX_ARGS;
 #define E_FD2012_NO_FIELD           0xB52012   /* field */
 #define E_FD2041_NO_COLUMN          0xB52041   /* table field, column */
 #define E_FD2102_OLD_LAYOUT         0xB52102   /* form */
+#define E_FD2008_NO_SUCH_FIELD      0xB52008   /* field */
+#define E_FD200C_TABLE_NOT_SIMPLE   0xB5200C   /* field */
 #define E_FD21CA_MANDATORY          0xB521CA
+#define E_FD21CB_NOT_INTEGER        0xB521CB
+#define E_FD21CC_NOT_FLOAT          0xB521CC
+#define E_FD21CD_NOT_CONVERTED      0xB521CD
+#define E_FD21CE_OVERFLOW           0xB521CE
+#define E_FD21CF_UNDERFLOW          0xB521CF
+#define E_FD21D0_DEFAULT_TOO_LONG   0xB521D0   /* field */
+#define E_FD21FC_NO_SINK            0xB521FC
+#define E_FD21FD_NOT_QUERY_TEXT     0xB521FD
 #define E_FD2267_DERIVED            0xB52267   /* field */
 #define E_FD226E_MANDATORY_LEAVING  0xB5226E
 
@@ -212,6 +224,26 @@ struct EX_ARGS;
 #define E_FQ0023_ROW_TABLE_UNKNOWN  0x370023   /* (system error) */
 #define E_FQ0024_SCROLL_FORMAT      0x370024   /* format, new format (fatal) */
 #define E_FQ0028_NOT_MEASURED       0x370028   /* format, field */
+/* Errors in a query text. */
+#define E_FQ0017_EMPTY_GROUP        0x370017
+#define E_FQ0018_CLOSE_OUTSIDE      0x370018
+#define E_FQ0019_CONNECTOR_FIRST    0x370019
+#define E_FQ001A_BAD_VALUE          0x37001A
+#define E_FQ001B_NO_EMPTY_VALUE     0x37001B
+#define E_FQ001C_CLOSE_EXPECTED     0x37001C
+#define E_FQ001D_MORE_TEXT          0x37001D
+#define E_FQ001E_CLOSE_AFTER        0x37001E
+#define E_FQ0020_OPEN_QUOTE         0x370020
+#define E_FQ0021_NULL_OPERATOR      0x370021
+#define E_FQ0025_NO_VALUE           0x370025
+#define E_FQ0026_WILDCARD_OPERATOR  0x370026
+#define E_FQ0027_NO_ESCAPE          0x370027   /* the escape character */
+/* The descriptions of a field in front of a field's error. */
+#define FQ_TEXT_FIELD               0x10370002
+#define FQ_TEXT_TITLED_FIELD        0x10370003   /* title, name */
+#define FQ_TEXT_NAMED_FIELD         0x10370004   /* name */
+/* The qualification had nothing to qualify. */
+#define FQ_NOTHING_TO_QUALIFY       0x860004
 #define FQ_CLASS_NUMERIC            0x370029   /* the names of the datatype classes */
 #define FQ_CLASS_CHARACTER          0x37002A
 #define FQ_CLASS_DATE               0x37002B
@@ -1123,10 +1155,8 @@ void ZRFVdnDumpNode(DRVNODE *node);
 
 /* ------------------------------------------------------------------ */
 /* Routines of the form layer and of the terminal layer that it calls. */
-/* Until the display code exists FTsetda, FTmarkfield and             */
-/* FDredisp show nothing; until validation exists FDgetdata and        */
-/* FDnodata accept every value and ZRFDsdvSetDeriveVal derives         */
-/* nothing; FDcvto60 converts no older frame.                          */
+/* Until the display code exists FTsetda and FTmarkfield show          */
+/* nothing.                                                             */
 
 /* Redisplays a field or cell from its value: the workstation's result,
  * 0 when there is none. */
@@ -1144,21 +1174,395 @@ int32_t FTnewfrm(int32_t flag);
  * start (the last byte for a right-to-left field). */
 void ZRFTcsfClrScrollFld(SCROLLFLD *scroll, int32_t right_to_left);
 
-/* Redraws the current frame: 1 done. */
+/* ------------------------------------------------------------------ */
+/* The display entry of the forms statements.                          */
+
+/* Display kinds of FDinitsp. */
+#define FD_DISPLAY_UPDATE 1   /* current values */
+#define FD_DISPLAY_FILL   2   /* defaults */
+#define FD_DISPLAY_QUERY  3   /* cleared for a query */
+
+/* Starts a display of `frame` (it becomes frcurfrm, its current field 0):
+ * the screen cleared when `clear` is set, the fields prepared for the
+ * kind. 1, or 0 after E_FD1FC1 for an unknown kind. */
+int32_t FDinitsp(FRAME *frame, int32_t clear, int32_t kind);
+/* Fills a field or cell with its default text and redisplays it; the
+ * part of a default that does not fit is reported (E_FD21D0) and left
+ * out. A field without a default and with FD_FLD_KEEP_WITHOUT_DEFAULT is
+ * left alone. FDaddinit gives 1. */
+int32_t FDaddinit(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row);
+void FDaddns(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row);
+/* The kind of the display prepared last (0 before the first). */
+int32_t FDcurdisp(void);
+/* The current frame and display kind, saved around a nested display and
+ * made current again; both give the kind. */
+int32_t FDgetprev(FRAME **frame, int32_t *kind);
+int32_t FDrstfrm(FRAME *frame, int32_t kind);
+/* One pass of input on frcurfrm with the statements' activation options
+ * and event record: the code that ended it, the field's entry activation
+ * code (event word 11 set) before the pass when the cursor first lands on
+ * the field, FRS_EV_MENU_KEY without a field to enter, or -1 after
+ * E_FD1FC0 for another frame. */
+struct FRS_CB;
+int32_t FDputfrm(FRAME *frame, struct FRS_CB *control);
+/* Redraws frcurfrm whole on its first enterable field: 1, or 0 after
+ * E_FD1FC0 for another frame. */
 int32_t FDredisp(FRAME *frame);
-/* Validates a field or cell: 1 valid, 0 not. */
+
+/* ------------------------------------------------------------------ */
+/* Column aggregates and keeping derived fields current.               */
+
+/* Invalidates a column's aggregate cache: mode 1 also those of every
+ * column derived from it, down its dependents; mode 2 first those of its
+ * sources, transitively, then as mode 1; mode 3 its own only. Other modes
+ * and a header without a derivation record do nothing. */
+void ZRFViaInvalidateAgg(FLDHEAD *column, int32_t mode);
+void ZRFVliaLocInvalAgg(FLDHEAD *column, int32_t mode);
+
+/* Brings a field (column -1) or a cell of the frame's derivation row up
+ * to date, its sources first: 1 invalid, 2 unchanged, 3 derived or
+ * validated now. */
+int32_t ZRFDgdvGetDeriveVal(FRAME *frame, FIELD *entry, int32_t column);
+/* Re-derives what depends on a field or cell: nonzero when a dependent
+ * was left invalid. */
+int32_t ZRFDsdvSetDeriveVal(FRAME *frame, FIELD *entry, int32_t column);
+/* Marks a field or cell invalid and clears its display (a data-set row
+ * not displayed: the bit only). */
+void ZRFDidfInvalidDeriveFld(FRAME *frame, FIELD *entry, int32_t column);
+/* Marks a field or cell valid and formats its value into its display. */
+void ZRFDudfUpdateDeriveFld(FRAME *frame, FIELD *entry, int32_t column);
+/* Validates a field or cell that is not derived, also a cell of a
+ * data-set row that is not displayed: 1 valid, 0 not. */
+int32_t ZRFDvsfValidateSrcFld(FRAME *frame, FIELD *entry, int32_t column);
+/* Invalidates the caches of a table field's columns that feed aggregates
+ * and flags the frame (FD_FRM_AGGREGATES). */
+void ZRFDiaaInvalidAllAggs(FRAME *frame, TABLEFLD *table);
+/* Re-derives the updatable fields that use aggregates when the frame is
+ * flagged and not in query mode, hiding the form layer's messages. */
+void ZRFDpadProcessAggDeps(FRAME *frame);
+/* While on, a guarded field is derived all the same; returns on. */
+int32_t ZRFDdsgDoSpecialGDV(int32_t on);
+/* The error function of batch re-derivations: 0, the message is hidden. */
+int32_t ZRFDdecDerErrCatcher(int32_t *error);
+
+/* ------------------------------------------------------------------ */
+/* Validation.                                                         */
+
+#define FD_TITLE_SIZE     56     /* bytes of ZRFDftFldTitle */
+#define FD_CONVERT_SIZE   4098   /* the conversion buffer's first size */
+
+/* Globals of libformsrtdata: the title and name of the field being
+ * validated; the conversion buffer (grown to the longest value); the
+ * global options of the forms statements (their check bits, FRS_GL_CHECK_
+ * of forms_control.h); the switch that lets FDrightcol move on without
+ * validating. */
+extern char ZRFDftFldTitle[FD_TITLE_SIZE];
+extern char ZRFDfinFldInternalName[FD_NAME_SIZE];
+extern char *ZRFDcdCvtData;
+extern struct FRS_GLCB *ZRFDglcb;
+extern int32_t FDvalvzk;
+
+struct FRS_CB;
+struct FRS_EVCB;
+
+/* Converts a waiting field's or cell's display text into its value,
+ * requires a mandatory value, evaluates its check and (with reformat)
+ * formats the value back: 1 valid, 0 not after its report. A refused
+ * text leaves the value and the state bits as they were. */
+int32_t ZRFDvfValidateFld(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
+                          int32_t row, int32_t reformat);
+/* Validates a field or cell and keeps what is derived from it current:
+ * 1 valid, 0 not. FDnodata is the same; table traversals treat an empty
+ * last row given to it specially. */
 int32_t FDgetdata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
                   int32_t row);
 int32_t FDnodata(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column,
                  int32_t row);
-/* Re-derives what depends on a field (column -1) or column: nonzero when
- * a dependent was left invalid. */
-int32_t ZRFDsdvSetDeriveVal(FRAME *frame, FIELD *entry, int32_t column);
+/* The terminal layer's validation of an updatable field or cell it
+ * leaves: 1 valid, 0 refused; *changed 1 when a dependent was left
+ * invalid. A table field in query mode has its query text checked. */
+int32_t FDvalidate(FRAME *frame, int32_t index, int32_t table, int32_t column, int32_t row,
+                   int32_t *changed);
 /* Reports a field's error: message `msgid` with a description of the
  * field and `count` (0 or 1) more arguments. */
 void ZRFDfdeFldDataError(int32_t msgid, int32_t count, char *argument);
-/* A frame of the current layout from one of the older layout, or null. */
+/* The handler around a conversion: overflows report E_FD21CE, underflow
+ * E_FD21CF, and the conversion ends failed; others are passed on. */
+int32_t FDadfxhdlr(struct EX_ARGS *exception);
+/* Validates the current field or cell when the command of the control
+ * block's event record asks for it: its activation code when the exit
+ * activation applies, 0, or -1 when the value is refused. */
+int32_t FDavchk(FRAME *frame, struct FRS_CB *control, int32_t query);
+/* Validates a named simple field and hands out its value: 1, or 0 after
+ * E_FD2008 (no such field), E_FD200C (a table field) or a refusal. */
+int32_t FDgetfld(FRAME *frame, const char *name, DB_DATA_VALUE **value);
+/* Hands out a cell's value, validated first when `validate` is set: 1 or
+ * 0 (E_FD2041 for an unknown column). */
+int32_t FDgetcol(int32_t validate, TABLEFLD *table, int32_t row, const char *column,
+                 DB_DATA_VALUE **value);
+/* Whole-form, query, field, row and cell checks: 1 passed, 0 not, the
+ * failing field made current. */
+int32_t FDchkfrm(FRAME *frame);
+int32_t FDchkqry(FRAME *frame);
+int32_t FDckffld(FRAME *frame, const char *name);
+int32_t FDckqfld(FRAME *frame, const char *name);
+int32_t FDckrow(TABLEFLD *table, int32_t row);
+int32_t FDckcol(TABLEFLD *table, int32_t row, const char *column);
+
+/* ------------------------------------------------------------------ */
+/* Table-field cursor moves and row shifts.                            */
+
+/* Resets a table field: every display row cleared and emptied, the mode
+ * bits (FD_TBL_MODES) and the four codes stored, scroll state 6, the
+ * current and last used rows and current column 0. 1. */
+int32_t FDtblput(TABLEFLD *table, int32_t modes, int32_t down, int32_t up, int32_t third,
+                 int32_t fill);
+/* Settles the scroll state of updatable field index: a code for the
+ * forms statements to scroll, or 0. */
+int32_t FDfixstate(FRAME *frame, int32_t index);
+/* Cursor moves by count rows or columns, validating what is left: the
+ * down or up code when the data set must scroll, else 0. */
+int32_t FDdownrow(TABLEFLD *table, int32_t count);
+int32_t FDuprow(TABLEFLD *table, int32_t count);
+int32_t FDrightcol(TABLEFLD *table, int32_t count);
+/* Gives up the last used row. 1. */
+int32_t FDlastrow(TABLEFLD *table);
+/* Shifts display rows from `from` towards `to` (mapped): 1, or 0 for a
+ * row outside the table. FDcopyup steps +1 when to >= from, else -1;
+ * FDcopydown steps -1. The to row keeps its contents. */
+int32_t FDcopytab(TABLEFLD *table, int32_t from, int32_t to);
+void FDcopyup(TABLEFLD *table, int32_t from, int32_t to);
+void FDcopydown(TABLEFLD *table, int32_t from, int32_t to);
+void FDtblget(TABLEFLD *table);
+void FDcopyrow(TABLEFLD *table);
+/* Clears a row or one cell (null column: the current one): 1, or 0 for
+ * a row outside the table or an unknown column. A derived column cannot
+ * be cleared by FDclrcol (E_FD2267, 1). */
+int32_t FDclrrow(TABLEFLD *table, int32_t row);
+int32_t FDclrcol(TABLEFLD *table, int32_t row, const char *column);
+/* The next FDclrrow also clears derived columns. */
+void ZRFDndcNoDeriveClr(void);
+/* While nonzero, FDclrrow keeps the text of columns with an edit mask. */
+int32_t ZRFDscoSetCROpt(int32_t value);
+/* Sets FDvalvzk; returns the value. */
+int32_t FDvzkval(int32_t value);
+
+/* ------------------------------------------------------------------ */
+/* The current field.                                                  */
+
+/* The first enterable updatable field from *index on, cyclically: its
+ * index (also in *index), or -1 with *index and frcurfld 0. */
+int32_t FDstart(FRAME *frame, int32_t *index);
+/* Settles the current table field's row and column before a move. */
+void FDtfsgfix(FRAME *frame, int32_t index);
+/* The current field by exact name, or a column of a table field: 1, or 0
+ * when there is none. */
+int32_t FDgotofld(FRAME *frame, const char *name);
+int32_t FDgotocol(FRAME *frame, TABLEFLD *table, const char *column);
+/* Moves as the event record's command would for a statement: the new
+ * current field. */
+int32_t FDgotonext(FRAME *frame, struct FRS_EVCB *event);
+/* Moves by a command from *index by count: a row move's code, or 0 with
+ * frcurfld set. */
+int32_t FDmove(int32_t command, FRAME *frame, int32_t *index, int32_t count);
+/* Whether the picked position of the event record (words 13-15) may
+ * take the cursor: 1 or 0. */
+int32_t ZRFDgcGotoChk(FRAME *frame, struct FRS_EVCB *event);
+/* The inquirable number of the event record's command (0 unknown). */
+int32_t FDlastcmd(struct FRS_EVCB *event);
+/* The pending scroll code: set (returning it), and taken (reset to 0). */
+int32_t FDsetscroll(int32_t code);
+int32_t FDchkscroll(void);
+
+/* ------------------------------------------------------------------ */
+/* Query operators and query values.                                   */
+
+/* Separates a leading operator (FD_OP_) from a field's or cell's query
+ * text into floper and, while the conversion switch is on, converts the
+ * rest into the value; the text is the same afterwards. 1, or 0 when the
+ * operand cannot be converted. */
+int32_t FDqrydata(FRAME *frame, int32_t index, int32_t updatable, int32_t table, int32_t column,
+                  int32_t row);
+/* The conversion switch of FDqrydata (on at the start). */
+void FDqrytest(int32_t on);
+/* A named simple field with its query text checked, or null (E_FD2008,
+ * E_FD200C, or a refused text); its value and its operator. FDqryop
+ * answers 0 only for a null out argument. */
+SIMPLEFLD *FDqryfdop(FRAME *frame, const char *name);
+int32_t FDqryfld(FRAME *frame, const char *name, DB_DATA_VALUE **value);
+int32_t FDqryop(FRAME *frame, const char *name, int32_t *oper);
+/* Code 0 clears the field or cell; 1-6 put the operator's text in front
+ * of its display text; other codes give 0. */
+int32_t FDputoper(int32_t code, FRAME *frame, int32_t index, int32_t mode, int32_t table,
+                  int32_t column, int32_t row);
+/* The raw display text of a simple field or of row 0 of a table field's
+ * column: put 0 copies it into text (which holds the display width and a
+ * NUL) and gives its end; put 1 writes text (cut to the display width)
+ * and shows the field, giving text back. */
+char *FDvzkraw(FRAME *frame, FIELD *entry, int32_t column, char *text, int32_t put);
+/* Stores a value of the column's datatype and length into a cell and
+ * shows it: the formatting result, or 0. */
+int32_t FDputcol(TABLEFLD *table, int32_t row, const char *column, DB_DATA_VALUE *value);
+/* The keystroke recovery file, opened and closed. */
+void FDrcvalloc(const char *name);
+void FDrcvclose(int32_t remove);
+/* A query operator for a named field or cell (0 done, 1 failed); a
+ * cell's operator read after its query text is checked (1 or 0); an
+ * operator put into a cell (FDputoper's result, or 0). */
+int32_t FDsetoper(FRAME *frame, const char *field, const char *column, int32_t row, int32_t oper);
+int32_t FDcolop(TABLEFLD *table, int32_t row, const char *column, int32_t *oper);
+int32_t FDinsqcol(TABLEFLD *table, int32_t row, const char *column, int32_t oper, int32_t given,
+                  int32_t column_number);
+
+/* ------------------------------------------------------------------ */
+/* Query qualification.                                                */
+
+/* One piece of a qualification handed to a sink. */
+#define FD_QP_TEXT     1   /* qp_pointer: a NUL-terminated text */
+#define FD_QP_PATTERN  2   /* qp_pointer: a DB_DATA_VALUE, a DRAL pattern */
+#define FD_QP_VALUE    4   /* qp_pointer: a DB_DATA_VALUE */
+
+typedef struct QUALPIECE {
+    void *qp_pointer;
+    char  qp_unused[3];
+    char  qp_kind;          /* FD_QP_ */
+} QUALPIECE;
+
+/* A sink: nonzero ends the qualification with that status. */
+typedef int32_t (*FD_QUALIFY_SINK)(void *user_argument, QUALPIECE *piece);
+
+/* Checks the query text (a longtext value) of a field (and column) and,
+ * with a sink, hands its qualification to fn piece by piece, the
+ * comparisons named prefix "." attribute, in the DRAL (1) or SQL (2, or 3
+ * with escape clauses) dialect; single takes the text as one value.
+ * 0, 1 after a reported error (or a text ending in a connector),
+ * FQ_NOTHING_TO_QUALIFY, E_FD21FD, E_FD21FC, or another status of a
+ * look-up, a conversion or the sink. */
+int32_t FDrngchk(FRAME *frame, const char *field, const char *column, DB_DATA_VALUE *text,
+                 int32_t with_sink, const char *prefix, const char *attribute, int32_t single,
+                 int32_t dialect, const char *first_piece, FD_QUALIFY_SINK fn, void *user_argument);
+/* Sends text to the sink as one text piece: the sink's status. */
+int32_t ZRFDrcsRangeCheckSuffix(const char *text, FD_QUALIFY_SINK fn, void *user_argument);
+
+/* ------------------------------------------------------------------ */
+/* The older frame layout: compiled frames of an older form compiler,   */
+/* static data of the application. An older frame begins with its name  */
+/* (a nonzero first byte). Words the conversion does not read are kept  */
+/* as reserved members so that the records keep their order.            */
+
+#define FD_OLD_NAME_SIZE 16
+
+/* Datatype codes of an older type part. */
+#define FD_OLD_INTEGER   1
+#define FD_OLD_FLOAT     2
+#define FD_OLD_CHARACTER 3
+
+/* The header of an older field, table field or column. */
+typedef struct OLDFLDHEAD {
+    char    ofname[FD_OLD_NAME_SIZE];
+    int32_t ofseq;
+    int32_t ofreserved1;
+    char   *oftitle;
+    int32_t oftitx;
+    int32_t oftity;
+    int32_t ofposx;
+    int32_t ofposy;
+    int32_t ofmaxx;
+    int32_t ofmaxy;
+    int32_t ofreserved2;
+    int32_t offlags;
+} OLDFLDHEAD;
+
+/* The type part of an older simple field or column. */
+typedef struct OLDTYPEINFO {
+    char   *ofdefault;
+    int32_t oflength;
+    int32_t ofwidth;          /* display width */
+    int32_t ofdatax;
+    int32_t ofdataln;         /* data width */
+    int32_t ofdatatype;       /* FD_OLD_ code */
+    int32_t ofreserved1;
+    char   *ofvalstr;
+    char   *ofvalmsg;
+    int32_t ofreserved2;
+    char   *offmtstr;
+} OLDTYPEINFO;
+
+typedef struct OLDFLDVALUE {
+    int32_t ofreserved[4];
+    int32_t ofdatay;          /* data line */
+} OLDFLDVALUE;
+
+typedef struct OLDREGFLD {
+    OLDFLDHEAD  ofhdr;
+    OLDTYPEINFO oftype;
+    OLDFLDVALUE ofval;
+} OLDREGFLD;
+
+typedef struct OLDTFCOLUMN {
+    OLDFLDHEAD  ofhdr;
+    OLDTYPEINFO oftype;
+} OLDTFCOLUMN;
+
+typedef struct OLDTBLFLD {
+    OLDFLDHEAD    ofhdr;
+    int32_t       ofreserved1[6];
+    int32_t       ofrows;     /* display rows */
+    int32_t       ofreserved2;
+    int32_t       ofcols;
+    int32_t       ofreserved3;
+    int32_t       ofstart;    /* first screen line of the rows */
+    int32_t       ofrowlines; /* lines per row */
+    int32_t       ofreserved4;
+    OLDTFCOLUMN **offlds;
+} OLDTBLFLD;
+
+/* An entry of an older frame's field arrays. */
+typedef struct OLDFIELD {
+    int32_t oftag;            /* FD_REGULAR or FD_TABLE */
+    union {
+        OLDREGFLD *ofregfld;
+        OLDTBLFLD *oftblfld;
+    } of_var;
+} OLDFIELD;
+
+typedef struct OLDTRIM {
+    int32_t otrmx;            /* column */
+    int32_t otrmy;            /* line */
+    char   *otrmstr;
+} OLDTRIM;
+
+typedef struct OLDFRAME {
+    char       ofrname[FD_OLD_NAME_SIZE];
+    OLDFIELD **ofrfld;        /* the updatable fields */
+    int32_t    ofrfldno;
+    OLDFIELD **ofrnsfld;      /* the display-only fields */
+    int32_t    ofrnsno;
+    OLDTRIM  **ofrtrim;
+    int32_t    ofrtrimno;
+    int32_t    ofrreserved1[8];
+    int32_t    ofrmaxx;       /* width */
+    int32_t    ofrmaxy;       /* height */
+    int32_t    ofrposx;
+    int32_t    ofrposy;
+    int32_t    ofrreserved2[5];
+    int32_t    ofrmflags;
+} OLDFRAME;
+
+/* A frame of the current layout built from an older one (passed as the
+ * FRAME whose first byte is not 0), under the current tag; null when a
+ * record cannot be built, when memory ran out, or for a field without a
+ * name or body (a partly converted frame stays in the tag). */
 FRAME *FDcvto60(FRAME *older);
+/* One field entry of the new frame from an older one, or null. */
+FIELD *FD60fldbld(FRAME *frame, OLDFIELD *older);
+/* One trim item. */
+TRIM *FD60trmbld(OLDTRIM *older);
+/* Header, type part (1, or 0 when a format copy cannot be made) and
+ * value part copied into the new records. */
+void FD60hdrcp(OLDFLDHEAD *older, FLDHEAD *header);
+int32_t FD60tycp(OLDTYPEINFO *older, FLDTYPEINFO *type);
+void FD60valcp(OLDFLDVALUE *older, FLDVALUE *value);
 
 /* ------------------------------------------------------------------ */
 /* Test dumps, record prints and the fatal-exception handler.          */

@@ -41,6 +41,13 @@ ZR_EXPORT_BEGIN
 #define E_FT0009_NO_RESPONSE      0x3D0009   /* no menu item was chosen */
 #define E_FT003F_AMBIGUOUS        0x3D003F   /* the response: it begins more than one item */
 #define E_FT0040_NO_SUCH_ITEM     0x3D0040   /* the response: no item begins with it */
+#define E_FT0017_TOO_WIDE_TO_EDIT 0x3D0017   /* the width: the field is too wide for the system editor */
+#define E_FT0018_NO_EDIT_FILE     0x3D0018   /* the editor's temporary file cannot be made */
+#define E_FT0019_STARTING_EDITOR  0x3D0019   /* written while the editor starts */
+#define E_FT001A_EDITOR_FAILED    0x3D001A   /* the editor could not run or failed */
+#define E_FT001B_EDIT_UNREADABLE  0x3D001B   /* the edited file cannot be read back */
+#define E_FT001C_TOO_MANY_LINES   0x3D001C   /* the edited text has more lines than the field */
+#define E_FT001D_EDIT_TOO_LONG    0x3D001D   /* the edited text is longer than the field holds */
 
 /* Plain texts. */
 #define FT_TEXT_CONTINUE_KEY      0x103D0001 /* the key that continues after an error */
@@ -79,6 +86,17 @@ typedef void (*FT_INVALIDALLAGGS_HOOK)(FRAME *form, TABLEFLD *table);
 typedef int32_t (*FT_GOTOCHK_HOOK)(FRAME *form, FRS_EVCB *event);
 typedef int32_t (*FT_LASTDSROW_HOOK)(void *table_run);
 typedef int32_t (*FT_DSRECORDS_HOOK)(void *table_run);
+
+/* The range check (slot 5), FDrngchk's type: form, field name, column
+ * name (null for a simple field), the query text (counted text), 1 to
+ * produce the qualification through the sink, comparison prefix and
+ * attribute, the single-value form, dialect (0 for the terminal layer's
+ * checks), first piece, sink and its argument. 0 valid,
+ * FQ_NOTHING_TO_QUALIFY nothing to qualify, anything else invalid (the
+ * hook has reported why). */
+typedef int32_t (*FT_RNGCHK_HOOK)(FRAME *form, const char *field, const char *column, DB_DATA_VALUE *text,
+                                  int32_t with_sink, const char *prefix, const char *attribute, int32_t single,
+                                  int32_t dialect, const char *first_piece, FD_QUALIFY_SINK fn, void *user_arg);
 
 /* The terminal layer's copies of the hook table (FTgeterr, slot 4, and
  * FTdmpmsg, slot 7, are declared in "fe_keys.h"); null until FTprocinit. The range check (slot
@@ -327,6 +345,9 @@ void ZRFTdcaDecodeCellAttr(int32_t cell_flags, int32_t *attributes);
 /* 1: cells are not validated when the cursor leaves a row. */
 extern int32_t FTvzk;
 
+/* Sets FTvzk to `on` (query-by-forms sets 1 while it runs); returns it. */
+int32_t FTvzkval(int32_t on);
+
 /* The window of a cell of `column` (its line from `cell`) in the record
  * FTutilwin; null for an invisible column or no form window. */
 TDWINDOW *FTwmvtab(TABLEFLD *table, int32_t column, FLDVALUE *cell);
@@ -484,8 +505,6 @@ void ZRFTgdiGetDispInfo(int32_t *fullscreen, int32_t *row, int32_t *column);
 TDWINDOW *ZRFTwffWindowForForm(FRAME *form, int32_t everywhere);
 void ZRFTsiiSetItemInfo(int32_t column, int32_t row, int32_t width, int32_t height);
 void ZRFTsccSetCurCoord(void);                 /* saves the view in the top node */
-/* The screen's view offsets and its cursor into event words 4 to 7. */
-void ZRFTsciSetCursorInfo(FRS_EVCB *event);
 /* Composes the forms of the list from the bottom up: 0, or 1 when the
  * composite window cannot be made. */
 int32_t ZRFTrdRebuildDisplay(void);
@@ -505,10 +524,70 @@ void FTmarkfield(FRAME *form, int32_t fieldno, int32_t list, int32_t unused, int
 void FTtfinvis(FRAME *form, int32_t fieldno, int32_t list);
 void FTtfvis(FRAME *form, int32_t fieldno, int32_t list);
 
+
+/* ---- The display loop ----
+ * One pass of a form's display loop reads keys until something must be
+ * reported and returns it as one code: an activation code of a field, a
+ * key or a menu item, or a terminal-layer code (FT_RUN_...; the menu key
+ * FRS_EV_MENU_KEY, a function key FRS_EV_FRS_KEY, the time-out
+ * FRS_EV_TIMEOUT, a table field's scroll code). The event record says
+ * more. */
+
+#define E_FT0001_SKIP_PROMPT      0x3D0001   /* the prompt for the number of fields to skip */
+#define E_FT0002_SKIP_NOT_NUMBER  0x3D0002   /* the answer: not a number of fields */
+#define E_FT0013_BAD_LOOP_MODE    0x3D0013   /* no display loop for the form's mode */
+#define E_FT003B_READ_ONLY        0x3D003B   /* the field may not be changed */
+
+#define FT_RUN_ERROR        (-1)    /* no display loop for the form's mode */
+#define FT_RUN_KEY_FIND     (-12)   /* a character for key find, from event byte 64 */
+#define FT_RUN_REDRAW       (-31)   /* the graphics edit loop asks for a redraw */
+#define FT_RUN_NOTHING      (-34)   /* answered as 0 */
+#define FT_RUN_MUST_BROWSE  (-39)   /* the cursor reached a field that is browsed */
+#define FT_RUN_LAST_ROW_UP  (-56)   /* an untouched last data-set row left upwards */
+#define FT_RUN_LOCATOR_HERE (-57)   /* offered to the intercept: the locator picked the cursor's place */
+
 /* The current display mode: 1 update, 2 fill, 3 query, 0 before the
  * first pass. */
 int32_t FTcurdisp(void);
 
+/* Runs one pass of `frame`'s display loop in display mode `mode` (1
+ * update, 2 fill, 3 query, 4 a read-only form; 4 is recorded as 1): the
+ * field editor, the browse loop for a read-only form or a browsed field,
+ * or the graphics package's loop in graphics edit mode. The pass's code;
+ * FT_RUN_ERROR after E_FT0013 when the form's mode has no loop. The
+ * current field is the form's frnumber afterwards. `unused` is not
+ * read. */
+int32_t FTrun(FRAME *frame, int32_t mode, int32_t unused, FRS_CB *control);
+
+/* The browse loop: the cursor travels between fields, rows and columns
+ * without changing any text. 0 when the cursor reached another field or
+ * column of an editable form, FRS_EV_MENU_KEY when the field has no
+ * window, FT_RUN_KEY_FIND, or the code to report. */
+int32_t FTbrowse(FRAME *frame, int32_t mode, FRS_CB *control);
+
+/* Of the current field FTfldno: whether it is written right to left, its
+ * table field (null for a simple field) and whether that table field's
+ * current column holds characters. */
+void FTbrwfldinfo(FRAME *form, int32_t *right_to_left, TABLEFLD **table, int32_t *character_column);
+/* A table field's current column, -1 for a simple field. */
+int32_t FTbrwcurcol(FRAME *form, int32_t fieldno);
+/* 1 when the field is not a table field or its current column is not
+ * `column`, else 0. */
+int32_t FTbrwcolchg(FRAME *form, int32_t column, int32_t fieldno);
+
+/* The loop of a menu without fields, while an intercept is in force:
+ * the picked item's value (its procedure called), the time-out, a
+ * function key's code, FRS_EV_MENU_KEY, or 0 when the workstation ended
+ * it. Without an intercept, or in the classic menu styles,
+ * FRS_EV_MENU_KEY at once (the event code too). */
+int32_t FTrunNoFld(MENUHDR *menu, FRS_EVCB *event);
+
+/* 1 when the screen image's view is scrolled down the form, else 0. */
+int32_t FTscrolled(void);
+
+/* The screen image's view offsets (column, row) and its cursor (column,
+ * row) into event words 4 to 7. */
+void ZRFTsciSetCursorInfo(FRS_EVCB *event);
 
 /* ---- Placing pop-up forms ---- */
 
@@ -639,6 +718,20 @@ extern void (*zrgtsupdfunc)(int32_t on);
 extern int32_t (*zrgtmreffunc)(void);
 extern void (*zrgtslimfunc)(int32_t limit);
 extern int32_t (*zrgteditfunc)(void *control);
+
+/* The graphics package's own state, kept here for it; no routine of the
+ * forms system reads or writes it. */
+extern int32_t GTmap_axis[4];   /* 0, 1, 2, 3 */
+extern int32_t G_datchop;       /* 15000 */
+extern void (*G_mfunc)(void);
+extern void (*G_efunc)(void);
+extern char G_last[80];
+extern char G_mfws[12];
+extern char G_dev[20];
+extern int32_t G_cols, G_dloc, G_frame, G_gkserr, G_holdrd, G_homerow, G_idraw, G_interactive,
+    G_lines, G_locate, G_mref, G_myterm, G_plotref, G_reflevel, G_restrict, G_ttyloc, G_ws;
+extern int32_t G_tc_GE, G_tc_GL, G_tc_bc, G_tc_be, G_tc_bl, G_tc_ce, G_tc_cl, G_tc_cm, G_tc_dc,
+    G_tc_do, G_tc_nd, G_tc_re, G_tc_rv, G_tc_up;
 /* Calls the graphics control hook; without one, a fatal system error. */
 int32_t FTgtctl(int32_t a, int32_t b);
 

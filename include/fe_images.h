@@ -254,8 +254,10 @@ struct FRAME *FDtxtcreate(const char *name, int32_t flag, int32_t object);
  * zr_fields rows (0: one per field, in arrival order): 1, or 0 after an
  * error. */
 int32_t FDtxtfldcre(const char *name, int32_t object, struct FRAME *frame, int32_t rows, int32_t flag);
-/* The form-print setting handed to the terminal layer. */
+/* The form-print setting: kept in fdprform and handed to the terminal
+ * layer (boxes drawn with plain characters while it is on). */
 void FDfrprint(int32_t on);
+extern int32_t fdprform;
 /* The width of the cfdata column: the bytes of an image in one row; 0
  * while it cannot be learned. */
 int32_t ZRFDesEncodeSize(void);

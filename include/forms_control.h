@@ -280,6 +280,14 @@ extern FRS_AVCB *ZRFTavcb;
 extern FRS_EVCB *ZRFTevcb;
 extern FRS_GLCB *ZRFTglcb;
 
+/* Installs the keystroke intercept of the global options (null: none) and
+ * returns the one it replaces. */
+FRS_KEYSTROKE_INTERCEPT ZRFRkeystroke(FRS_KEYSTROKE_INTERCEPT intercept);
+
+/* Removes an added form that is not displayed (a form built at run time
+ * with its own tag): 1 removed, 0 not found or displayed. */
+int ZRdelfrm(const char *form);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

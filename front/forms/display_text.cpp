@@ -122,6 +122,14 @@ int32_t FDfmtget(FRAME *frame, const char *field, const char *column, int32_t ro
     return 0;
 }
 
+int32_t FDsetoper(FRAME *frame, const char *field, const char *column, int32_t row, int32_t oper)
+{
+    Named named;
+    if (!find_named(frame, field, column, row, &named))
+        return 1;
+    return FDputoper(oper, frame, named.index, named.mode, named.table, named.column, named.row) == 1 ? 0 : 1;
+}
+
 int32_t FDdispupd(FRAME *frame, const char *field, const char *column, int32_t row)
 {
     Named named;

@@ -9,6 +9,7 @@
 
 #include <portlayer/pc.h>
 
+#include "base/run_time_calls.h"
 #include "embed_host_values.h"
 #include "fe_errors.h"
 #include "fe_session.h"
@@ -155,6 +156,18 @@ TraversalFrame::~TraversalFrame()
 {
     FDFTsmode(previous_mode_);
     FDFTsetiofrm(previous_frame_);
+}
+
+HiddenErrors::HiddenErrors()
+{
+    if (ZRseterr != nullptr)
+        previous_ = ZRseterr(ZRFDdecDerErrCatcher);
+}
+
+HiddenErrors::~HiddenErrors()
+{
+    if (ZRseterr != nullptr)
+        ZRseterr(previous_);
 }
 
 void frame_of_table(TABLEFLD *table, FRAME **frame, int32_t *index)

@@ -85,6 +85,21 @@ private:
     int32_t previous_mode_;
 };
 
+// Installs the error function that hides the form layer's messages while
+// dependents are re-derived in a batch, and puts the previous one back at
+// the end of its scope; nothing is installed in a program without the
+// embedded run time.
+class HiddenErrors {
+public:
+    HiddenErrors();
+    ~HiddenErrors();
+    HiddenErrors(const HiddenErrors &) = delete;
+    HiddenErrors &operator=(const HiddenErrors &) = delete;
+
+private:
+    int32_t (*previous_)(int32_t *) = nullptr;
+};
+
 // The frame and index that hold a table field; a table field that no frame
 // holds ends the process after E_FD1FB8.
 void frame_of_table(TABLEFLD *table, FRAME **frame, int32_t *index);

@@ -15,6 +15,7 @@
 #include "fe_formsterm.h"
 #include "fe_screen.h"
 #include "fe_terminal.h"
+#include "fe_workstation.h"
 #include "message_line.h"
 #include "formsterm/keys/recording.h"
 
@@ -162,6 +163,10 @@ char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo
     const FRS_KEYSTROKE_INTERCEPT intercept =
         mode == 0 && ZRFTglcb != nullptr && ZRFTglcb->function_key_0 != 0 ? ZRFTglcb->intercept : nullptr;
     ZRFTstsSetTmoutSecs(event);
+    const bool workstation = ZRQWiqIsQws() != 0;
+    if (workstation && mode == 1)
+        return ZRQWguiGetUsrInp(prompt, echo, event, answer, static_cast<int32_t>(kAnswerSize)) == 0 ? answer
+                                                                                                    : nullptr;
     const FK_LOCATOR_DECODER decoder = mode == 0 ? ZRFTmldMenuLocDecode : ZRFTpldPromptLocDecode;
     const NoEchoRead guard(echo == 0);
     std::size_t position = 0;
@@ -170,6 +175,8 @@ char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo
     const int32_t prompt_end = window->cursor_column;
     TDrefresh(window);
     for (;;) {
+        if (workstation && ZRQWscmSetCurMode(0, QW_LOOP_MENU, intercept != nullptr ? 1 : 0, 0, 0) == 1)
+            return nullptr;
         KEYSTROKE *key = FTTDgetch(window);
         if (key == nullptr)
             return nullptr;
@@ -188,14 +195,26 @@ char *FTuserinp(TDWINDOW *window, const char *prompt, int32_t mode, int32_t echo
             const int32_t kind = plain ? (std::iscntrl(static_cast<unsigned char>(character)) ? 1 : 2)
                                        : (event->event == kTrimPick ? event->item : 0);
             const int32_t said = intercept(shown_event, kind, &character, 1);
-            if (said == FRS_KS_DROP)
+            if (said == FRS_KS_DROP) {
+                int32_t done = 0;
+                if (workstation && ZRQWdlkDoLastKey(1, &done) == 1)
+                    return nullptr;
                 continue;
+            }
             if (said == FRS_KS_FUNCTION_KEY_0) {
                 event->event = FRS_EV_FRS_KEY;
                 event->activation = ZRFTglcb->function_key_0;
                 answer[0] = '\0';
                 return answer;
             }
+        }
+        if (workstation) {
+            // The workstation may take the key on itself.
+            int32_t local = 1;
+            if (ZRQWdlkDoLastKey(0, &local) == 1)
+                return nullptr;
+            if (local == 0)
+                continue;
         }
         if (mode == 0 && position == 0 && plain && (character == '<' || character == '>')) {
             answer[0] = character;

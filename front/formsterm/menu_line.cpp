@@ -170,8 +170,12 @@ void FTdmpmu(void) { mu_trace(ZRFTcurmenu); }
 int32_t FTputmenu(MENUHDR *menu)
 {
     ZRFTcsChgSize();
-    if (ZRQWpmPutMenu(menu) != 0)
+    if (ZRQWpmPutMenu(menu) != 0) {
+        // The workstation shows the menu; it stays the current one so that
+        // the items the user picks there are found.
+        ZRFTcurmenu = menu;
         return 0;
+    }
     if (menu == nullptr) {
         TDerase(ZRstdmsg);
         TDrefresh(ZRstdmsg);

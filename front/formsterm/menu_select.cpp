@@ -289,8 +289,12 @@ int32_t FTgetmenu(MENUHDR *menu, FRS_EVCB *event)
         return 0;
     }
     // A menu not shown yet is put on the line first.
-    if (menu->mu_inputwin == nullptr && (FTputmenu(menu) == 0 || menu->mu_inputwin == nullptr))
+    if (ZRQWiqIsQws() != 0) {
+        if (ZRFTcurmenu != menu)
+            FTputmenu(menu);
+    } else if (menu->mu_inputwin == nullptr && (FTputmenu(menu) == 0 || menu->mu_inputwin == nullptr)) {
         return 0;
+    }
     mu_trace(menu);
     const bool plain_menu = menu->mu_line == nullptr;
     for (;;) {

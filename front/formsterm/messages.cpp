@@ -15,6 +15,7 @@
 #include "fe_screen.h"
 #include "fe_terminal.h"
 #include "fe_formsterm.h"
+#include "fe_workstation.h"
 #include "message_line.h"
 
 namespace formsterm {
@@ -99,6 +100,17 @@ void FTmessage(const char *format, int32_t bell, int32_t wait, ...)
         TEput(kBell);
     if (FTdmpmsg != nullptr)
         FTdmpmsg("%s\n", text.data());
+    if (ZRQWiqIsQws() != 0) {
+        // The workstation shows the message; one to wait for stays there
+        // until the user answers it, so nothing typed before counts.
+        if (wait == 0) {
+            ZRQWfmFlashMsg(text.data(), 0);
+        } else {
+            ZRQWfiFlushInput();
+            ZRQWdmDisplayMsg(text.data(), 0, ZRFTevcb);
+        }
+        return;
+    }
     TDwinmsg(text.data());
     if (wait != 0)
         wait_for_return();

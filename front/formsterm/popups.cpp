@@ -21,6 +21,7 @@
 #include "fe_screen.h"
 #include "fe_session.h"
 #include "fe_terminal.h"
+#include "fe_workstation.h"
 #include "message_line.h"
 
 namespace {
@@ -190,6 +191,8 @@ int32_t ZRFTpumPopUpMessage(const char *text, int32_t no_wait, int32_t line, int
                             int32_t height, int32_t width, FT_EVENT_HOLDER *holder, int32_t trace)
 {
     FRS_EVCB *event = event_of(holder);
+    if (ZRQWiqIsQws() != 0)
+        return ZRQWdmDisplayMsg(text != nullptr ? text : "", 0, event);
     const int32_t W = std::max(5, width != 0 ? std::min(ZRCOLS, width) : ZRCOLS - 2);
     const int32_t limit = height != 0 ? std::min(ZRLINES - 1, height) : ZRLINES - 1;
     const std::vector<std::string> lines = wrapped(text, W - 4, 'f');
@@ -275,6 +278,8 @@ int32_t ZRFTpumPopUpMessage(const char *text, int32_t no_wait, int32_t line, int
 int32_t ZRFTpupPopUpPrompt(const char *text, int32_t line, int32_t column, int32_t height, int32_t width,
                            int32_t echo, FT_EVENT_HOLDER *holder, char *answer)
 {
+    if (ZRQWiqIsQws() != 0)
+        return ZRQWguiGetUsrInp(text != nullptr ? text : "", echo, event_of(holder), answer, ZRCOLS);
     if (ZRFTpumPopUpMessage(text, 1, line, column, height, width, holder, 0) != 0)
         return 1;
     TDWINDOW *answer_line = TDsubwin(box, 1, box->columns - 3, box->begin_row + box->lines - 2,
@@ -296,8 +301,10 @@ int32_t ZRFTpupPopUpPrompt(const char *text, int32_t line, int32_t column, int32
 
 void ZRFTpmsg(const char *text, const int32_t *geometry, FT_EVENT_HOLDER *holder)
 {
-    if (ZRUIfedata()->fd_test_mode == 0)
+    if (ZRUIfedata()->fd_test_mode == 0) {
         TEinflush();
+        ZRQWfiFlushInput();
+    }
     TDerase(ZRstdmsg);
     TDrefresh(ZRstdmsg);
     ZRFTpumPopUpMessage(text, 0, geometry[0], geometry[1], geometry[2], geometry[3], holder, 0);
@@ -314,6 +321,10 @@ void ZRFTpprompt(const char *text, int32_t echo, const int32_t *geometry, FT_EVE
 int32_t FTboxerr(const char *short_text, const char *long_text, FT_EVENT_HOLDER *holder)
 {
     FRS_EVCB *event = event_of(holder);
+    if (ZRQWiqIsQws() != 0) {
+        ZRQWfiFlushInput();
+        return ZRQWmwhMsgWithHelp(short_text, long_text, event);
+    }
     if (ZRUIfedata()->fd_test_mode == 0)
         TEinflush();
     if (short_text != nullptr && short_text[0] == '\0')
@@ -452,6 +463,12 @@ int32_t FTerror(const char *text)
     TDboxfix(error_box);
     TDtouchwin(error_box);
     TDrefresh(error_box);
+    if (ZRQWiqIsQws() != 0) {
+        const int32_t result = ZRQWdmDisplayMsg(plain_text.c_str(), 0, ZRFTevcb) == 0 ? 0 : -1;
+        TDerase(error_box);
+        TDrefresh(error_box);
+        return result;
+    }
     for (;;) {
         const KEYSTROKE *key = FTgetc(stdin);
         if (key == nullptr || ends_box(key) || plain(key, ' '))

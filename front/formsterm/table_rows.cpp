@@ -48,6 +48,7 @@ bool has_dependents(const FLDHEAD *header)
 }
 
 using formsterm::enterable_column;
+using formsterm::redraw_table_area;
 
 // A derived field changed: the form window now, or once refreshes resume.
 void dependents_changed()
@@ -79,23 +80,6 @@ bool take_cell_text(TABLEFLD *table)
     FTfld_str(&column_of(table, table->tfcurcol)->flhdr, cell_value(table, table->tfcurrow, table->tfcurcol),
               window);
     return true;
-}
-
-// Redraws the table field's area of the form window once, the terminal's
-// cursor left where the output ended.
-void redraw_table_area(TABLEFLD *table)
-{
-    if (FTwin == nullptr)
-        return;
-    const FLDHEAD &header = table->tfhdr;
-    TDWINDOW *area = TDsubwin(FTwin, header.flmaxy, header.flmaxx, FTwin->begin_row + header.flposy,
-                              FTwin->begin_column + header.flposx, nullptr);
-    if (area == nullptr)
-        return;
-    TDtouchwin(area);
-    area->leave = 1;
-    TDrefresh(area);
-    TDdelwin(area);
 }
 
 // Past the last used row, the current row `row`: when every used row is
@@ -168,7 +152,28 @@ TABLEFLD *highlighted_table(FRAME *form, int32_t fieldno)
 
 }  // namespace
 
+void formsterm::redraw_table_area(TABLEFLD *table)
+{
+    if (FTwin == nullptr)
+        return;
+    const FLDHEAD &header = table->tfhdr;
+    TDWINDOW *area = TDsubwin(FTwin, header.flmaxy, header.flmaxx, FTwin->begin_row + header.flposy,
+                              FTwin->begin_column + header.flposx, nullptr);
+    if (area == nullptr)
+        return;
+    TDtouchwin(area);
+    area->leave = 1;
+    TDrefresh(area);
+    TDdelwin(area);
+}
+
 extern "C" {
+
+int32_t FTvzkval(int32_t on)
+{
+    FTvzk = on;
+    return on;
+}
 
 TDWINDOW *FTwmvtab(TABLEFLD *table, int32_t column, FLDVALUE *cell)
 {

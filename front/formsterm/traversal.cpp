@@ -37,18 +37,8 @@ constexpr int32_t kCursorRight = 4;
 
 bool has(int32_t flags, int32_t bits) { return (flags & bits) != 0; }
 
-FIELD *entry_of(FRAME *form, int32_t fieldno)
-{
-    if (form == nullptr || fieldno < 0 || fieldno >= form->frfldno)
-        return nullptr;
-    return form->frfld[fieldno];
-}
-
-TABLEFLD *table_of(FRAME *form, int32_t fieldno)
-{
-    FIELD *entry = entry_of(form, fieldno);
-    return entry != nullptr && entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr;
-}
+using formsterm::entry_of;
+using formsterm::table_of;
 
 bool query_allowed(int32_t mode) { return mode == 2 || mode == 3; }
 
@@ -133,6 +123,19 @@ FormPoint data_origin(FIELD *entry)
 }  // namespace
 
 namespace formsterm {
+
+FIELD *entry_of(FRAME *form, int32_t fieldno)
+{
+    if (form == nullptr || fieldno < 0 || fieldno >= form->frfldno)
+        return nullptr;
+    return form->frfld[fieldno];
+}
+
+TABLEFLD *table_of(FRAME *form, int32_t fieldno)
+{
+    FIELD *entry = entry_of(form, fieldno);
+    return entry != nullptr && entry->fltag == FD_TABLE ? entry->fld_var.fltblfld : nullptr;
+}
 
 bool enterable_column(const TABLEFLD *table, int32_t column)
 {

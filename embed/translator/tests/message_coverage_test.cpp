@@ -85,8 +85,9 @@ TEST(MessageTexts, EveryNamedNumberHasATextInEveryShippedLanguage)
         {ZR_INCLUDE_DIR "/fe_appcatalog.h", 40},
         {ZR_INCLUDE_DIR "/fe_form_languages.h", 110},
         {ZR_INCLUDE_DIR "/fe_images.h", 10},
-        {ZR_INCLUDE_DIR "/fe_formsterm.h", 13},
+        {ZR_INCLUDE_DIR "/fe_formsterm.h", 20},
         {ZR_INCLUDE_DIR "/fe_terminal.h", 10},
+        {ZR_INCLUDE_DIR "/fe_built_forms.h", 7},
     };
     const std::vector<std::string> languages = shipped_languages();
     ASSERT_GE(languages.size(), 2u);

@@ -20,6 +20,7 @@
 #include "fe_catalog_cleanup.h"
 #include "fe_errors.h"
 #include "fe_forms.h"
+#include "fe_formsterm.h"
 #include "fe_images.h"
 #include "fe_names.h"
 #include "fe_start.h"
@@ -339,6 +340,12 @@ FRAME *FDwfrcreate(const char *name, int32_t flag)
 }
 
 FRAME *FDfrcreate(const char *name) { return FDwfrcreate(name, 1); }
+
+void FDfrprint(int32_t on)
+{
+    fdprform = on;
+    FTfrprint(on);
+}
 
 FRAME *FDtxtcreate(const char *name, int32_t flag, int32_t object)
 {

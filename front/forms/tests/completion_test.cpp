@@ -56,11 +56,15 @@ TEST_F(Completion, TheFirstFieldThatFailsStopsTheCompletion)
 
 TEST_F(Completion, AnOlderFrameGoesToTheConverter)
 {
-    FRAME *frame = FDnewfrm("old");
-    // An older frame begins with its name.
-    std::memcpy(frame, "older\0", 6);
+    // An older frame begins with its name; this one's field has no body.
+    OLDFIELD bodiless{};
+    OLDFIELD *fields[] = {&bodiless};
+    OLDFRAME older{};
+    std::memcpy(older.ofrname, "older", 6);
+    older.ofrfld = fields;
+    older.ofrfldno = 1;
+    FRAME *frame = reinterpret_cast<FRAME *>(&older);
     EXPECT_EQ(FDcrfrm(&frame), 0);
-    EXPECT_EQ(placeholder_calls(), "FDcvto60(older)\n");
     EXPECT_EQ(codes_shown(), std::vector<std::string>{"E_FD2102"});
     EXPECT_NE(ZRFDgetGetErrorText(), std::string());
     EXPECT_NE(std::string(ZRFDgetGetErrorText()).find("older"), std::string::npos);

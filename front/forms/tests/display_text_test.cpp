@@ -174,11 +174,16 @@ TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
     EXPECT_EQ(shown(&simple(total)->flval), "9");
     EXPECT_EQ(placeholder_calls(), "");
 
+    // The cleared price is no longer valid: total, derived from it, is
+    // marked invalid and cleared too.
     FDfldclr(frame_, 1, 0);
     EXPECT_EQ(shown(&simple(price)->flval), "");
-    EXPECT_EQ(placeholder_calls(),
-              "ZRFDsdvSetDeriveVal(derive, price, -1)\n");
+    EXPECT_EQ(shown(&simple(total)->flval), "");
+    EXPECT_EQ(simple(total)->flhdr.fldflags & FD_VALID, 0);
 
+    // Without dependents, clearing the form leaves derived fields alone.
+    simple(price)->flhdr.fldrv = nullptr;
+    show(&simple(total)->flval, "9");
     show(&simple(price)->flval, "9");
     frame_->frcurfld = 2;
     FRAME *other = FDnewfrm("other");
@@ -190,8 +195,6 @@ TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
     EXPECT_EQ(shown(&simple(total)->flval), "9");
     EXPECT_EQ(shown(cell(lines, 1, 0)), "");
     EXPECT_EQ(shown(&simple(note)->flval), "");
-    EXPECT_EQ(placeholder_calls(),
-              "ZRFDsdvSetDeriveVal(derive, price, -1)\n");
 }
 
 }  // namespace

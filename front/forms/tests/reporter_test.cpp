@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "forms_fixture.h"
@@ -47,11 +48,25 @@ TEST_F(Reporter, AFormWaitingForRedisplayIsRedrawnFirst)
 {
     frcurfrm = FDnewfrm("waiting");
     frcurfrm->frmflags = FD_FRM_REDISPLAY | FD_FRM_POPUP;
+    // The redisplay shows in the screen-dump file.
+    fddmpfile = std::tmpfile();
+    ASSERT_NE(fddmpfile, nullptr);
+    const auto dumped = [] {
+        std::fflush(fddmpfile);
+        std::rewind(fddmpfile);
+        std::string text;
+        for (int c = std::fgetc(fddmpfile); c != EOF; c = std::fgetc(fddmpfile))
+            text.push_back(static_cast<char>(c));
+        return text;
+    };
     ZRFDerror(E_FD2012_NO_FIELD, 1, "x");
-    EXPECT_EQ(placeholder_calls(), "FDredisp(waiting)\n");
+    const std::string once = dumped();
+    EXPECT_NE(once.find("%% FORM REDISPLAYED"), std::string::npos) << once;
     EXPECT_EQ(frcurfrm->frmflags, FD_FRM_POPUP);
     ZRFDerror(E_FD2012_NO_FIELD, 1, "x");
-    EXPECT_EQ(placeholder_calls(), "");
+    EXPECT_EQ(dumped(), once);
+    std::fclose(fddmpfile);
+    fddmpfile = nullptr;
 }
 
 TEST_F(Reporter, ALongMessageIsCutNotOverrun)
@@ -112,10 +127,9 @@ TEST_F(FormatChanges, ASmallerFormatShrinksTheFieldAndTheFirstComesBackFromTheLi
     EXPECT_EQ(field->fltype.fldataln, 10);
     EXPECT_STREQ(field->fltype.flfmtstr, "c10");
     EXPECT_NE(frame_->frmflags & FD_FRM_REBUILD, 0);
-    EXPECT_EQ(shown(&field->flval), "abcdefghij");
     // The value was taken in with the old format and shown with the new.
-    EXPECT_EQ(placeholder_calls(),
-              "FDgetdata(formats, 0, 1, 0, 0, 0)\n");
+    EXPECT_EQ(shown(&field->flval), "abcdefghij");
+    EXPECT_NE(field->flhdr.fldflags & FD_VALID, 0);
     ASSERT_NE(field->fltype.flfmtlist, nullptr);
     EXPECT_EQ(field->fltype.flfmtlist->fl_columns, 20);
     EXPECT_STREQ(field->fltype.flfmtlist->fl_first->fe_fmtstr, "c20");
@@ -171,8 +185,9 @@ TEST_F(FormatChanges, AColumnChangesOverEveryUsedRowAndKeepsItsSize)
     ASSERT_EQ(ZRFDfssFmtStructSetup(frame_, tf, "-i4", &column_entry), 1);
     EXPECT_STREQ(tf->tfflds[0]->fltype.flfmtstr, "-i4");
     EXPECT_EQ(tf->tfflds[0]->flhdr.flmaxx, 6);
-    EXPECT_EQ(placeholder_calls(),
-              "FDgetdata(formats, 1, 1, 1, 0, 0)\nFDgetdata(formats, 1, 1, 1, 0, 1)\n");
+    // Every used row was taken in under the old format.
+    EXPECT_NE(cell_flags(lines_, 0, 0) & FD_VALID, 0);
+    EXPECT_NE(cell_flags(lines_, 1, 0) & FD_VALID, 0);
     EXPECT_EQ(tf->tfcurrow, 1);
 }
 

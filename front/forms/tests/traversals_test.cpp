@@ -154,13 +154,13 @@ TEST_F(Traversals, AnEmptyLastRowIsNotCheckedItsWaitingCellsAreEmptied)
         ASSERT_EQ(put(cell(grid_, 2, c)->fldata, "7"), 0);
     cell_flags(grid_, 2, 0) |= FD_WAITING;
     EXPECT_EQ(FDtbltrv(tf, FDnodata, FD_ROWS_USED), 1);
-    EXPECT_EQ(placeholder_calls().find("FDnodata(walks, 1, 1, 1, 0, 2)"), std::string::npos);
+    EXPECT_EQ(cell_flags(grid_, 2, 0) & FD_VALID, 0);
     EXPECT_EQ(*static_cast<int32_t *>(cell(grid_, 2, 0)->fldata->db_data), 0);
     EXPECT_EQ(*static_cast<int32_t *>(cell(grid_, 2, 1)->fldata->db_data), 7);
     // A row with text is checked.
     show(cell(grid_, 2, 3), "1");
     EXPECT_EQ(FDtbltrv(tf, FDnodata, FD_ROWS_USED), 1);
-    EXPECT_NE(placeholder_calls().find("FDnodata(walks, 1, 1, 1, 0, 2)"), std::string::npos);
+    EXPECT_NE(cell_flags(grid_, 2, 0) & FD_VALID, 0);
 }
 
 TEST_F(Traversals, StructureWalksGiveTheColumnsPartsOfEachCell)

@@ -11,6 +11,7 @@
 #include "fe_screen.h"
 #include "fe_workstation.h"
 #include "formsterm/fields/field_editor.h"
+#include "formsterm/loop/display_loop.h"
 #include "formsterm/loop/display_mode.h"
 #include "formsterm/loop/field_loop.h"
 
@@ -20,20 +21,10 @@ namespace {
 
 constexpr int32_t kMenuKey = FRS_EV_MENU_KEY;
 constexpr int32_t kFunctionKey = FRS_EV_FRS_KEY;
-constexpr int32_t kTrimPick = FRS_EV_TRIM_PICK;
 constexpr int32_t kMenuShiftLeft = -43;
 constexpr int32_t kMenuShiftRight = -44;
 
 bool has(int32_t flags, int32_t bits) { return (flags & bits) != 0; }
-
-// The key's type for the intercept: 1 a control character, 2 another
-// character, the trim number of a trim pick, 0 any other key or event.
-int32_t key_type(const KEYSTROKE *key, const FRS_EVCB *event)
-{
-    if (key->code == 0)
-        return (CM_AttrTab[key->character] & CM_A_CONTROL) != 0 ? 1 : 2;
-    return event->event == kTrimPick ? event->item : 0;
-}
 
 // The menu key, a function key or an activation character: the field's
 // text put in order, its check on the menu key, then the code returned.
@@ -133,8 +124,7 @@ int32_t run(Loop &loop, FRS_GLCB *global)
     FT_FIELD_EDIT &edit = loop.edit;
     FRS_EVCB *event = loop.event;
     const bool workstation = ZRQWiqIsQws() != 0;
-    const FRS_KEYSTROKE_INTERCEPT intercept =
-        global != nullptr && global->function_key_0 != 0 ? global->intercept : nullptr;
+    const FRS_KEYSTROKE_INTERCEPT intercept = intercept_of(global);
     for (;;) {
         if (workstation && edit.local != 0 &&
             (workstation_ends(ZRQWscfSetCurFld(loop.form, FTfldno)) ||
@@ -154,7 +144,8 @@ int32_t run(Loop &loop, FRS_GLCB *global)
             if (key == nullptr)
                 return 0;
             FT_FLDATTR &attributes = edit.attributes;
-            if (ZRQWfcFldChanged(attributes.flags) != 0 && has(*attributes.flags, FD_WAITING)) {
+            ZRQWfcFldChanged(attributes.flags);
+            if (has(*attributes.flags, FD_WAITING)) {
                 if (attributes.row_flags != nullptr)
                     *attributes.row_flags |= FD_CELL_ROW_CHANGED;
                 invalidate_aggregates(loop);
@@ -172,38 +163,28 @@ int32_t run(Loop &loop, FRS_GLCB *global)
         int32_t validate = 0;
         const bool unmapped = FKmapkey(key, ZRFTfldFrmLocDecode, &command, &key_mode, &validate, nullptr, event) != 0;
         if (intercept != nullptr) {
-            char characters[3] = {static_cast<char>(key->character), static_cast<char>(key->second_byte), '\0'};
-            const int32_t offered = command == kMenuKey ? kMenuKey : event->event;
-            const int32_t answer = intercept(offered, key_type(key, event), characters, 0);
+            const int32_t answer = offer_key(intercept, key, command, event, 0);
             if (answer == FRS_KS_DROP) {
-                int32_t done = 0;
-                if (workstation && workstation_ends(ZRQWdlkDoLastKey(1, &done)))
+                if (workstation_ends_loop(1))
                     return 0;
                 continue;
             }
             if (answer == FRS_KS_FUNCTION_KEY_0) {
-                event->event = kFunctionKey;
-                event->validate = 0;
-                event->activate = 0;
-                event->activation = global->function_key_0;
+                const int32_t code = report_function_key_0(event, global);
                 settle(loop);
-                return global->function_key_0;
+                return code;
             }
         }
         if (unmapped) {
             FTbell();
             continue;
         }
-        if (workstation) {
-            // The workstation may take the key on itself: then nothing
-            // is applied here.
-            int32_t local = 1;
-            if (workstation_ends(ZRQWdlkDoLastKey(0, &local)))
-                return 0;
-            edit.local = local;
-            if (local == 0)
-                continue;
-        }
+        // The workstation may take the key on itself: then nothing is
+        // applied here.
+        if (workstation_ends_loop(0, &edit.local))
+            return 0;
+        if (edit.local == 0)
+            continue;
         if (!has(key_mode, FK_MODE_EDITOR))
             command = -1;
         const Step step = dispatch(loop, command, key);
@@ -315,7 +296,7 @@ extern "C" int32_t FTinsert(FRAME *form, int32_t mode, FRS_CB *control)
     if (window == nullptr)
         return FRS_EV_MENU_KEY;
     form->frcurfld = FTfldno;
-    ZRFTsiiSetItemInfo(window->begin_column + 1, window->begin_row + 1, window->columns, window->lines);
+    ZRFTsiiSetItemInfo(window->begin_column, window->begin_row, window->columns, window->lines);
 
     // The working state holds a no-echo field's text: one per call, off
     // the stack.

@@ -3,9 +3,10 @@
  * characters, a no-echo one and a numeric template. Its own small key
  * loop reads each key for the current field, maps it to a forms command
  * and hands that to the field editor; Tab, or a command that leaves the
- * field, goes on to the next field, and control-D ends. The public headers
- * only; of the system's libraries it links libformsrt alone. Exits 1 when
- * the forms cannot start. */
+ * field, goes on to the next field, control-V edits the field's text in
+ * the user's editor ($VISUAL or $EDITOR), and control-D ends. The public
+ * headers only; of the system's libraries it links libformsrt alone.
+ * Exits 1 when the forms cannot start. */
 #include <stdio.h>
 #include <string.h>
 
@@ -39,15 +40,7 @@ static const struct layout layouts[FIELDS] = {
 /* The form: each field on its own line, its title before it. */
 static FRAME *edit_form(void)
 {
-    FRAME *form = FDnewfrm("fields");
-    form->frmaxy = 12;
-    form->frmaxx = 60;
-    form->frfldno = FIELDS;
-    FRRES2 *extension = FEreqmem(0, sizeof(FRRES2), 1, NULL);
-    extension->last_field = -1;
-    extension->height = form->frmaxy;
-    form->frres2 = extension;
-    FDfralloc(form);
+    FRAME *form = forms_program_form("fields", 12, FIELDS, 0);
     for (int32_t at = 0; at < FIELDS; ++at) {
         const struct layout *layout = &layouts[at];
         FIELD *entry = FDnewfld(layout->name, at, FD_REGULAR);

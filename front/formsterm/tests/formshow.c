@@ -12,47 +12,18 @@
 #include "fe_memory.h"
 #include "forms_program.h"
 
-static void describe(FLDHEAD *header, FLDTYPEINFO *type, int32_t width)
-{
-    char format[16];
-    snprintf(format, sizeof format, "c%d", (int)width);
-    type->fldatatype = DB_CHA_TYPE;
-    type->fllength = width;
-    type->flwidth = width;
-    type->fldataln = width;
-    type->flfmtstr = FEsalloc(format);
-    header->flmaxx = width;
-    header->flmaxy = 1;
-}
-
-static void show_text(FLDVALUE *value, const char *text)
-{
-    uint16_t count = (uint16_t)strlen(text);
-    memcpy(value->fldisp->db_data, &count, sizeof count);
-    memcpy(value->flbufr, text, count);
-}
-
 /* The order form: its heading, a box around the customer's name, and the
  * lines of the order. */
 static FRAME *order_form(void)
 {
     static const char *const columns[] = {"qty", "item", "price", "note"};
     static const int32_t widths[] = {4, 8, 7, 10};
-    FRAME *form = FDnewfrm("order");
-    form->frmaxy = 16;
-    form->frmaxx = 60;
-    form->frtrimno = 1;
-    form->frfldno = 2;
-    FRRES2 *extension = FEreqmem(0, sizeof(FRRES2), 1, NULL);
-    extension->last_field = -1;
-    extension->height = form->frmaxy;
-    form->frres2 = extension;
-    FDfralloc(form);
+    FRAME *form = forms_program_form("order", 16, 2, 1);
     form->frtrim[0] = FDnewtrim("Order entry", 0, 2);
 
     FIELD *name = FDnewfld("customer", 0, FD_REGULAR);
     SIMPLEFLD *field = name->fld_var.flregfld;
-    describe(&field->flhdr, &field->fltype, 20);
+    forms_program_describe(&field->flhdr, &field->fltype, 20);
     field->flhdr.fldflags = FD_FLD_BOXED;
     field->flhdr.fltitle = FEsalloc("Customer");
     field->flhdr.fltitx = 1;
@@ -76,7 +47,7 @@ static FRAME *order_form(void)
     int32_t position = 1;
     for (int32_t c = 0; c < 4; ++c) {
         TFCOLUMN *column = FDnewcol(columns[c], c);
-        describe(&column->flhdr, &column->fltype, widths[c]);
+        forms_program_describe(&column->flhdr, &column->fltype, widths[c]);
         column->flhdr.flposx = position;
         column->flhdr.fltitle = FEsalloc(columns[c]);
         column->flhdr.fltity = 1;
@@ -88,11 +59,11 @@ static FRAME *order_form(void)
     form->frfld[1] = lines;
     if (FDcrfld(form, name) != 1 || FDcrfld(form, lines) != 1)
         return NULL;
-    show_text(&field->flval, "Smith and Sons");
-    show_text(&table->tfvalues[0 * 4 + 0], "12");
-    show_text(&table->tfvalues[0 * 4 + 1], "nails");
-    show_text(&table->tfvalues[1 * 4 + 0], "3");
-    show_text(&table->tfvalues[1 * 4 + 1], "hammers");
+    forms_program_show_text(&field->flval, "Smith and Sons");
+    forms_program_show_text(&table->tfvalues[0 * 4 + 0], "12");
+    forms_program_show_text(&table->tfvalues[0 * 4 + 1], "nails");
+    forms_program_show_text(&table->tfvalues[1 * 4 + 0], "3");
+    forms_program_show_text(&table->tfvalues[1 * 4 + 1], "hammers");
     return form;
 }
 

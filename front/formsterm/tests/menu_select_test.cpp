@@ -133,6 +133,96 @@ TEST_F(MenuSelect, MenuItemKeysCountShownItemsOnly)
     EXPECT_EQ(codes(), std::vector<std::string>{"E_FT0008"});
 }
 
+// A terminal that reports locator clicks, decimal form.
+class MenuClicks : public formstest::FormsShown {
+protected:
+    void SetUp() override
+    {
+        FormsShown::SetUp();
+        use("zr-keys-dt");
+        ASSERT_TRUE(start());
+        FTsetmmap(0);
+    }
+    void TearDown() override
+    {
+        FTputmenu(nullptr);
+        FTsetmmap(1);
+        mu_where = 0;
+        FormsShown::TearDown();
+    }
+    // The report of a click on a screen cell.
+    static std::string click(int32_t row, int32_t column)
+    {
+        return "\x1b[2;4;" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "&w";
+    }
+    static FRS_EVCB decoded(int32_t row, int32_t column)
+    {
+        KEYSTROKE key{};
+        key.code = TD_REPORT_LOCATOR;
+        key.first_word = row;
+        key.second_word = column;
+        FRS_EVCB event{};
+        event.event = 99;
+        ZRFTmldMenuLocDecode(&key, &event);
+        return event;
+    }
+};
+
+TEST_F(MenuClicks, AClickOnTheMenuLineChoosesAnItemOrShifts)
+{
+    std::vector<std::string> names{"Itemnumber0", "!Hidden"};
+    for (int i = 2; i < 8; ++i)
+        names.push_back("Itemnumber" + std::to_string(i));
+    Menu menu(names);
+    MENUHDR *header = menu.get();
+    ASSERT_EQ(FTputmenu(header), 1);
+    header->mu_colon = -1;   // no response is being read
+    const int32_t bottom = ZRLINES - 1;
+    ASSERT_GE(header->mu_right_mark, 0);
+    const MENUITEM &third = header->mu_items[2];
+    const struct {
+        const char *name;
+        int32_t row;
+        int32_t column;
+        int32_t event;
+        int32_t item;
+    } cases[] = {
+        {"an item, counted among shown items", bottom, third.mu_end, FRS_EV_MENU_ITEM, 1},
+        {"the right mark", bottom, header->mu_right_mark, -43, 0},
+        {"a blank between items", bottom, third.mu_start - 1, 0, 0},
+        {"no left mark on the first group", bottom, 0, 0, 0},
+        {"off the menu line", 5, third.mu_start, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FRS_EVCB event = decoded(c.row, c.column);
+        EXPECT_EQ(event.event, c.event);
+        if (c.event == FRS_EV_MENU_ITEM) {
+            EXPECT_EQ(event.item, c.item);
+        }
+    }
+    // While a response is read, a click on the colon ends it.
+    header->mu_colon = third.mu_start - 1;
+    EXPECT_EQ(decoded(bottom, third.mu_start - 1).event, -37);
+    header->mu_colon = -1;
+    // With the menu at the top its line is the screen's first.
+    mu_where = 1;
+    EXPECT_EQ(decoded(0, third.mu_start).event, FRS_EV_MENU_ITEM);
+    EXPECT_EQ(decoded(bottom, third.mu_start).event, 0);
+    mu_where = 0;
+
+    // Clicked as a person does: the item is chosen; ">" shifts the line.
+    type(click(bottom, third.mu_start));
+    FRS_EVCB event{};
+    EXPECT_EQ(FTgetmenu(header, &event), 102);
+    EXPECT_EQ(event.item, 1);
+    type(click(bottom, header->mu_right_mark) + "Itemnumber7\r");
+    EXPECT_EQ(FTgetmenu(header, nullptr), 107);
+    EXPECT_GT(header->mu_first, 0);
+    EXPECT_GE(header->mu_left_mark, 0);
+    EXPECT_EQ(decoded(bottom, header->mu_left_mark).event, -44);
+}
+
 TEST_F(MenuSelect, ShiftMarksMoveTheLine)
 {
     std::vector<std::string> names;

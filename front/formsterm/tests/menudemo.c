@@ -20,15 +20,7 @@
 
 static FRAME *entry_form(void)
 {
-    FRAME *form = FDnewfrm("entry");
-    form->frmaxy = 6;
-    form->frmaxx = 60;
-    form->frtrimno = 2;
-    FRRES2 *extension = FEreqmem(0, sizeof(FRRES2), 1, NULL);
-    extension->last_field = -1;
-    extension->height = form->frmaxy;
-    form->frres2 = extension;
-    FDfralloc(form);
+    FRAME *form = forms_program_form("entry", 6, 0, 2);
     form->frtrim[0] = FDnewtrim("Data entry", 0, 2);
     form->frtrim[1] = FDnewtrim("Choose from the menu below.", 2, 2);
     return form;

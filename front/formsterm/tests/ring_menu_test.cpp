@@ -2,7 +2,9 @@
 // environment, items laid out from column 3 with "->" when more follow,
 // first letters that walk through items or choose one, Tab wrapping from
 // the last item, the window laid out afresh past its end, the line under
-// it put back after a choice; and the boxed submenu.
+// it put back after a choice; the scroll keys shifting the window, the
+// ring's attributes, the ring at the top of the screen; and the boxed
+// submenu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -148,6 +150,85 @@ TEST_F(RingMenu, FirstLettersWalkOrChooseAndTabWraps)
         FTgetmenu(menu.get(), nullptr);
         type("a");
     }
+}
+
+// A scroll key shifts the window from its last (or first) shown item, and
+// the read that follows returns at once, leaving typed keys for the next.
+TEST_F(RingMenu, ScrollKeysShiftTheWindowAndTheNextReadReturnsAtOnce)
+{
+    Items menu(ten_letters(12));
+    MENUHDR *header = menu.get();
+    ASSERT_EQ(FTputmenu(header), 1);
+    ZRFTsmShiftMenu(-43);
+    EXPECT_EQ(header->mu_first, 5);
+    EXPECT_EQ(header->mu_last, 11);
+    EXPECT_EQ(line(23).substr(0, 2), "<-");
+    EXPECT_EQ(line(23).substr(3, 10), "Fxxxxxxxxx");
+    type("\r");
+    EXPECT_EQ(FTgetmenu(header, nullptr), 0);
+    EXPECT_EQ(FTgetmenu(header, nullptr), 105);   // the Return typed before
+
+    FTringShift(-44);
+    EXPECT_EQ(header->mu_first, 0);
+    EXPECT_EQ(header->mu_last, 6);
+    EXPECT_EQ(line(23).substr(3, 10), "Axxxxxxxxx");
+    EXPECT_EQ(std::string(header->mu_window->text[0] + 78, 2), "->");
+    // At the first window backward changes nothing but the read still
+    // returns at once.
+    FTringShift(-44);
+    EXPECT_EQ(header->mu_first, 0);
+    type("\r");
+    EXPECT_EQ(FTgetmenu(header, nullptr), 0);
+    EXPECT_EQ(FTgetmenu(header, nullptr), 105);
+}
+
+TEST_F(RingMenu, TheRingTakesTheAttributesSetAndMinusOneKeepsOne)
+{
+    Items menu(ten_letters(3));
+    MENUHDR *header = menu.get();
+    ASSERT_EQ(FTputmenu(header), 1);
+    EXPECT_EQ(header->mu_window->attributes[0][10], 9);   // after a choice
+    FTsetring(-1, 1, -1, -1, -1, -1);
+    header->mu_flags |= FT_MENU_RELAYOUT;
+    ASSERT_EQ(FTputmenu(header), 1);
+    EXPECT_EQ(header->mu_window->attributes[0][10], 1);
+    FTsetring(-1, -1, -1, -1, -1, -1);
+    header->mu_flags |= FT_MENU_RELAYOUT;
+    ASSERT_EQ(FTputmenu(header), 1);
+    EXPECT_EQ(header->mu_window->attributes[0][10], 1);
+    FTsetring(0, 9, 64, 8, 1, 64);
+}
+
+// ZR_RING_WHERE=top: the ring on the first line, its explanation on the
+// second, put back after the choice.
+TEST_F(RingMenu, AtTheTopTheRingTakesTheFirstLine)
+{
+    setenv("ZR_RING_WHERE", "TOP", 1);
+    FTmuset();
+    unsetenv("ZR_RING_WHERE");
+    EXPECT_EQ(mu_where, 1);
+    EXPECT_EQ(ZRTDflu_firstlineused, 1);
+    ASSERT_EQ(FTinring(), 0);
+    Items menu({"Add;adds a row", "Browse"});
+    ASSERT_EQ(FTputmenu(menu.get()), 1);
+    EXPECT_EQ(menu.get()->mu_window->begin_row, 0);
+    EXPECT_EQ(line(0), "   Add  Browse");
+    const std::string second = line(1);
+    type("\t\r");
+    FRS_EVCB event{};
+    EXPECT_EQ(FTgetmenu(menu.get(), &event), 101);
+    EXPECT_EQ(line(1), second);
+    EXPECT_EQ(line(0), "   Add  Browse");
+    // A click on the first line is a click on the menu.
+    KEYSTROKE key{};
+    key.code = TD_REPORT_LOCATOR;
+    key.first_word = 0;
+    key.second_word = menu.get()->mu_items[1].mu_start;
+    ZRFTmldMenuLocDecode(&key, &event);
+    EXPECT_EQ(event.event, FRS_EV_MENU_ITEM);
+    EXPECT_EQ(event.item, 1);
+    mu_where = 0;
+    ZRTDflu_firstlineused = 0;
 }
 
 using Submenu = formstest::FormsShown;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fe_formsterm.h"
-#include "forms/tests/placeholder_log/placeholder_log.h"
 #include "forms_fixture.h"
 
 namespace {
@@ -139,12 +138,17 @@ TEST_F(TableRows, WithOneColumnClearRestMovesDownARow)
 TEST_F(TableRows, QueryByFormsAndReadModeValidateNoRow)
 {
     TABLEFLD *table = table_form(kThree, 2);
-    FTvzk = 1;
+    EXPECT_EQ(FTvzkval(1), 1);
     table->tfcurrow = 1;
     table->tfcurcol = 2;
     EXPECT_EQ(FTrightcol(table, 1), -32);
-    FTvzk = 0;
     EXPECT_EQ(validated(), "");
+    EXPECT_EQ(FTvzkval(0), 0);
+    table->tfcurrow = 1;
+    table->tfcurcol = 2;
+    FTrightcol(table, 1);
+    EXPECT_NE(validated(), "");
+    doubles().calls.clear();
     table->tfhdr.fldflags |= FD_TBL_READ;
     table->tfcurrow = 1;
     table->tfcurcol = 2;
@@ -250,24 +254,28 @@ TEST_F(TableRows, DerivedChangesOfSeveralRowsReachTheScreenOnce)
 TEST_F(TableRows, InQueryRangesRowsScrollThroughTheRangeBuffersWithoutValidation)
 {
     TABLEFLD *table = table_form(kThree, 1);
-    form_->frmflags |= FD_FRM_RANGES;
+    ASSERT_EQ(FTrnginit(form_), 0);
+    FTrgtag(form_->frtag2);
+    const RNGTBL *rows = FTgettg(form_, 1);
     table->tfcurrow = 3;
     table->tfcurcol = 2;
-    ZRFDplaceholderCallsForTest(1);
     // Right from the last cell of the last display row: the cell's range
-    // text is checked, the display rows converted and the buffers scroll
-    // one row.
+    // text is checked, the display rows converted and the rows scroll one
+    // slot.
     EXPECT_EQ(FTrightcol(table, 1), 0);
     EXPECT_EQ(table->tfcurrow, 3);
     EXPECT_EQ(table->tfcurcol, 0);
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FTrngcval(rows, 1)\nFTrgscrup(rows, 1, 1)\n");
-    // Moving down checks the row's range texts together.
+    EXPECT_EQ(rows->top_slot, 1);
+    // Moving down checks the row's range texts together and scrolls again.
     EXPECT_EQ(FTdownrow(table, 1), 0);
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FTrngrval(rows, 1, 3)\nFTrgscrup(rows, 1, 1)\n");
+    EXPECT_EQ(rows->top_slot, 2);
+    // Up past the first row scrolls back to the first slot.
     EXPECT_EQ(FTuprow(table, 4), 0);
     EXPECT_EQ(table->tfcurrow, 0);
+    EXPECT_EQ(rows->top_slot, 0);
+    // No cell was validated.
     EXPECT_EQ(validated(), "");
-    form_->frmflags &= ~FD_FRM_RANGES;
+    FTrngend(form_);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fe_fieldedit.h"
 #include "fe_formsterm.h"
 #include "forms/field_parts.h"
 #include "terminal/workstation/workstation.h"
@@ -546,7 +547,10 @@ int32_t ZRQWgrvGetRngVal(FRAME *form, int32_t index, TABLEFLD *table, char *buff
     }
     const int32_t columns = std::max(table->tfcols, 1);
     const int32_t column = table->tfcurcol;
-    const int32_t row = table->tfcurrow;   // the range list's row offset is the display rows' own here
+    // The rows scrolled off the top count: the row asked for is the range
+    // row shown on the current display row.
+    const RNGTBL *ranges = FTgettg(form, index);
+    const int32_t row = table->tfcurrow + (ranges != nullptr ? ranges->top_slot : 0);
     const int32_t asked = row * columns + column;
     const bool batch = qw::current().query_depth > 0;
     if (batch && cache.valid && cache.slot == slot && cache.item == item) {

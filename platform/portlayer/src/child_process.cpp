@@ -106,6 +106,22 @@ ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string
     return outcome;
 }
 
+std::vector<std::string> words_of(std::string_view command)
+{
+    std::vector<std::string> words;
+    for (;;) {
+        const size_t first = command.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return words;
+        command.remove_prefix(first);
+        const size_t end = command.find_first_of(" \t");
+        words.emplace_back(command.substr(0, end));
+        if (end == std::string_view::npos)
+            return words;
+        command.remove_prefix(end);
+    }
+}
+
 void describe_error(CL_ERR_DESC *error, int32_t status, int errnum, const std::string &text)
 {
     if (error == nullptr)

@@ -1,10 +1,12 @@
 // Inside the portability layer: starting a program with an argument vector
-// and waiting for it, for the program runner (UT) and the command runner
-// (PC). No shell is involved unless the argument vector names one.
+// and waiting for it, for the program, print and editor runners (UT) and
+// the command runner (PC), and the words of a user's command line. No shell
+// is involved unless the argument vector names one.
 #ifndef PORTLAYER_CHILD_PROCESS_H
 #define PORTLAYER_CHILD_PROCESS_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <portlayer/compat.h>
@@ -33,6 +35,10 @@ enum class Start { exact, searched, interactive };
 // environment and waits for it.
 ChildOutcome run_and_wait(const std::string &path, const std::vector<std::string> &arguments,
                           Start start = Start::exact);
+
+// The words of a command line of the user's (a print command, an editor
+// setting), separated by blanks and tabs; no quoting, nothing expanded.
+std::vector<std::string> words_of(std::string_view command);
 
 // Stores an outcome in the caller's error area (when not null): the status
 // in intern, the errno, and `text` cut to the area.

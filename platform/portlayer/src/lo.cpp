@@ -120,6 +120,8 @@ extern "C" int32_t LOdelete(const LOCATION *loc)
     return unlink(loc->lo_string) == 0 ? OK : LO_CANT;
 }
 
+extern "C" int32_t LOpurge(const LOCATION *loc) { return LOdelete(loc); }
+
 extern "C" int32_t LOrename(const LOCATION *from, const LOCATION *to)
 {
     return std::rename(from->lo_string, to->lo_string) == 0 ? OK : LO_CANT;

@@ -57,6 +57,13 @@ extern "C" int32_t SIwrite(int32_t count, const char *buffer, int32_t *written, 
     return put == static_cast<std::size_t>(count) ? OK : SI_CANT_WRITE;
 }
 
+extern "C" int32_t SIputrec(const char *text, FILE *stream)
+{
+    if (stream == nullptr || text == nullptr)
+        return SI_CANT_WRITE;
+    return std::fputs(text, stream) >= 0 ? OK : SI_CANT_WRITE;
+}
+
 extern "C" int32_t SIgetc(FILE *stream) { return stream != nullptr ? std::getc(stream) : EOF; }
 
 extern "C" int32_t SIungetc(int32_t byte, FILE *stream)

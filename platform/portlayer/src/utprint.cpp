@@ -3,7 +3,6 @@
 // file's path its last argument of its own, so neither the command's text
 // nor the file's name can run anything else.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <portlayer/utexe.h>
@@ -12,23 +11,6 @@
 #include "child_process.h"
 
 namespace {
-
-// The words of a command, at blanks and tabs.
-std::vector<std::string> words_of(std::string_view command)
-{
-    std::vector<std::string> words;
-    for (;;) {
-        const size_t first = command.find_first_not_of(" \t");
-        if (first == std::string_view::npos)
-            return words;
-        command.remove_prefix(first);
-        const size_t end = command.find_first_of(" \t");
-        words.emplace_back(command.substr(0, end));
-        if (end == std::string_view::npos)
-            return words;
-        command.remove_prefix(end);
-    }
-}
 
 // The file is removed when printing ends, however it ends.
 class RemovedAtEnd {
@@ -58,7 +40,7 @@ extern "C" int32_t UTprint(const char *command, const LOCATION *file, int32_t de
         error->errnum = 0;
         error->moreinfo[0] = '\0';
     }
-    std::vector<std::string> arguments = words_of(command != nullptr ? command : "");
+    std::vector<std::string> arguments = portlayer::words_of(command != nullptr ? command : "");
     if (arguments.empty())
         arguments.emplace_back(UT_PRINT_COMMAND);
     const std::string program = arguments.front();

@@ -1,5 +1,6 @@
 // The private-file opener: mode 0600, append or rewrite, and refusal of
-// anything but a regular file of the process's user, left untouched.
+// anything but a regular file of the process's user, left untouched; and
+// private temporary files, written by records and purged.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <portlayer/lo.h>
 #include <portlayer/sifile.h>
 
 namespace {
@@ -92,6 +94,45 @@ TEST_F(PrivateFile, AFileOfAnotherUserIsRefusedAndLeftAlone)
         EXPECT_EQ(stream, nullptr);
     }
     EXPECT_EQ(read(file), "keep\n");
+}
+
+// A temporary file lands in $TMPDIR as prefix, six characters, "." and
+// suffix, private to the user, never the same name twice; records are
+// written as they stand and the file is purged again.
+TEST_F(PrivateFile, TemporaryFilesArePrivateAndUniqueInTheTemporaryDirectory)
+{
+    const char *saved = std::getenv("TMPDIR");
+    const std::string kept = saved != nullptr ? saved : "";
+    ::setenv("TMPDIR", dir_.c_str(), 1);
+    LOCATION first{};
+    LOCATION second{};
+    FILE *stream = nullptr;
+    FILE *other = nullptr;
+    ASSERT_EQ(NMt_open("w", "frs", "edt", &first, &stream), OK);
+    ASSERT_EQ(NMt_open("w", "frs", "edt", &second, &other), OK);
+    EXPECT_EQ(NMt_open("r", "frs", "edt", &second, &other), SI_CANT_OPEN_FILE);
+    const std::string name = first.lo_string;
+    EXPECT_NE(name, second.lo_string);
+    ASSERT_EQ(name.size(), dir_.size() + 1 + 3 + 6 + 4);
+    EXPECT_EQ(name.substr(0, dir_.size() + 4), dir_ + "/frs");
+    EXPECT_EQ(name.substr(name.size() - 4), ".edt");
+    struct stat facts {};
+    ASSERT_EQ(stat(name.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0600u);
+    EXPECT_EQ(SIputrec("one line\n", stream), OK);
+    EXPECT_EQ(SIputrec("two", stream), OK);
+    EXPECT_EQ(SIputrec("x", nullptr), SI_CANT_WRITE);
+    SIclose(stream);
+    SIclose(other);
+    EXPECT_EQ(read(name), "one line\ntwo");
+    EXPECT_EQ(LOpurge(&first), OK);
+    EXPECT_EQ(LOpurge(&second), OK);
+    EXPECT_EQ(LOpurge(&first), LO_CANT);
+    EXPECT_EQ(::access(name.c_str(), F_OK), -1);
+    if (saved != nullptr)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 }  // namespace

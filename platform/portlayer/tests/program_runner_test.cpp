@@ -4,7 +4,9 @@
 // refused without running anything, and the outcomes of a run that could
 // not start, failed and succeeded; the command runner goes through the
 // shell and gives its exit; the print runner splits the user's command at
-// blanks, hands the file over as one argument and removes it when asked.
+// blanks, hands the file over as one argument and removes it when asked;
+// the editor runner splits the user's editor setting into words and runs
+// it on the file without a shell.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -263,6 +265,47 @@ TEST(CommandRunner, NoCommandRunsTheUsersShell)
     else
         unsetenv("SHELL");
     std::system((std::string("rm -rf ") + pattern).c_str());
+}
+
+// The editor setting is split at blanks and run directly: a ";" stays
+// inside its word, VISUAL comes before EDITOR, a blank setting counts as
+// unset, and the file is the last argument ("./" before a relative path).
+TEST_F(ProgramRunner, TheEditorSettingIsSplitIntoWordsAndRunWithoutAShell)
+{
+    const std::string editor = root_ + "/bin/record";
+    struct Case {
+        std::string visual;   // empty: unset
+        std::string editor;
+        const char *file;
+        int32_t outcome;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"", editor + " a;b  -c", "/f.edt", UT_RAN, "a;b\n-c\n/f.edt\n"},
+        {"   ", "\t" + editor + "\t", "f.edt", UT_RAN, "./f.edt\n"},
+        {editor + " v", "/missing/editor", "/f.edt", UT_RAN, "v\n/f.edt\n"},
+        {"", root_ + "/missing x", "/f.edt", UT_NOT_STARTED, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.editor);
+        std::remove(record_file().c_str());
+        if (!c.visual.empty())
+            ::setenv("VISUAL", c.visual.c_str(), 1);
+        else
+            ::unsetenv("VISUAL");
+        ::setenv("EDITOR", c.editor.c_str(), 1);
+        LOCATION file{};
+        LOfroms(LO_PATH_FILE, c.file, &file);
+        EXPECT_EQ(UTedit(&file), c.outcome);
+        EXPECT_EQ(recorded(), c.arguments);
+    }
+    ::setenv("RUNNER_EXIT", "1", 1);
+    ::setenv("EDITOR", editor.c_str(), 1);
+    LOCATION file{};
+    LOfroms(LO_PATH_FILE, "/f.edt", &file);
+    EXPECT_EQ(UTedit(&file), UT_FAILED);
+    ::unsetenv("VISUAL");
+    ::unsetenv("EDITOR");
 }
 
 }  // namespace

@@ -186,10 +186,9 @@ TEST_F(CheckTrees, ARejectedValueReportsTheFieldsOwnMessage)
     FRAME *frame = form("x > 0", "Give a positive number.");
     ASSERT_EQ(complete(frame), 1);
     put_value(data(x_), "0");
-    placeholder_calls();
     EXPECT_EQ(vl_evalfld(&simple(x_)->fltype), 0);
-    EXPECT_EQ(placeholder_calls(), "ZRFDfdeFldDataError(" + std::to_string(E_FD2199_CHECK_FAILED_TEXT) +
-                                       ", 1, Give a positive number.)\n");
+    ASSERT_EQ(errors_shown.size(), 1u);
+    EXPECT_NE(errors_shown[0].find("Give a positive number."), std::string::npos) << errors_shown[0];
     EXPECT_EQ(codes_shown(), Codes{"E_FD2199"});
     simple(x_)->fltype.flvalmsg = FEsalloc("");
     EXPECT_EQ(vl_evalfld(&simple(x_)->fltype), 0);

@@ -163,10 +163,18 @@ TEST_F(DerivationEvaluation, AggregatesAreComputedOnlyWhileTheDisplayAllowsThem)
     EXPECT_EQ(derive(frame, r_), 1);
     EXPECT_EQ(codes_shown(), Codes{});
     EXPECT_EQ(placeholder_calls(), "");
-    // While they may be computed, the aggregate is asked for.
+    // While they may be computed, the aggregate walks the data set.
     events.deriving(true);
     EXPECT_EQ(derive(frame, r_), 1);
-    EXPECT_EQ(placeholder_calls(), "ZRFVeaEvalAgg(evaluation, 5)\n");
+    fake_rows::DataSet set;
+    set.table = items_;
+    set.shown_from = 100;
+    for (const char *qty : {"1", "2", "4"})
+        fake_rows::add_row(set, {"0", qty});
+    fake_rows::install(set);
+    EXPECT_EQ(derive(frame, r_), 0);
+    EXPECT_EQ(value_text(*data(r_)), "f8:14");
+    EXPECT_EQ(fake_rows::calls(), (std::vector<std::string>{"aggsetup(items, 1)"}));
 }
 
 TEST_F(DerivationEvaluation, AConstantDerivationIsEvaluatedAtMostOnce)
@@ -220,8 +228,9 @@ TEST_F(DerivationEvaluation, AColumnOperandReadsTheCurrentRowThroughTheCallBacks
 
 // ZR_SLOW_DRV is read at the first evaluation of the process: a formula
 // with an aggregate shows which way it ran (the walk computes aggregates
-// one value at a time, the compiled form through their own expressions).
-void evaluate_twice(const char *first, const char *then, const char *expected)
+// one value at a time, the compiled form through the aggregates' own
+// compiled expressions, which are taken away here).
+void evaluate_twice(const char *first, const char *then, int32_t expected)
 {
     setenv("ZR_SLOW_DRV", first, 1);
     const FE_TAG tag = FEbegintag();
@@ -230,13 +239,19 @@ void evaluate_twice(const char *first, const char *then, const char *expected)
     formula(r, "sum(items[*].qty) * 2");
     FRAME *frame = frame_of("method", {r, items});
     ASSERT_EQ(FDcrfrm(&frame), 1);
+    table(items)->tfflds[0]->flhdr.fldrv->agginfo->sumagg->excb = nullptr;
+    fake_rows::DataSet set;
+    set.table = items;
+    set.shown_from = 100;
+    fake_rows::add_row(set, {"3"});
+    fake_rows::install(set);
     EventRecord events;
     events.deriving(true);
-    ZRFDplaceholderCallsForTest(1);
-    ZRFVedEvalDerive(frame, &simple(r)->flhdr, &simple(r)->fltype, data(r));
+    EXPECT_EQ(ZRFVedEvalDerive(frame, &simple(r)->flhdr, &simple(r)->fltype, data(r)), expected);
     setenv("ZR_SLOW_DRV", then, 1);
-    ZRFVedEvalDerive(frame, &simple(r)->flhdr, &simple(r)->fltype, data(r));
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), std::string(expected) + expected);
+    table(items)->tfflds[0]->flhdr.fldrv->agginfo->aggflags = 0;
+    EXPECT_EQ(ZRFVedEvalDerive(frame, &simple(r)->flhdr, &simple(r)->fltype, data(r)), expected);
+    fake_rows::remove();
     ZRFDevcb = nullptr;
     FEendtag();
     ZRUGtagFree(tag);
@@ -244,12 +259,12 @@ void evaluate_twice(const char *first, const char *then, const char *expected)
 
 TEST(DerivationMethod, ASlowSettingAtTheFirstEvaluationWalksTreesForTheProcess)
 {
-    IN_FRESH_PROCESS([] { evaluate_twice("1", "", "ZRFVcaCalcAgg(method, 12, r)\n"); });
+    IN_FRESH_PROCESS([] { evaluate_twice("1", "", 0); });
 }
 
 TEST(DerivationMethod, AnEmptySettingAtTheFirstEvaluationRunsCompiledFormsForTheProcess)
 {
-    IN_FRESH_PROCESS([] { evaluate_twice("", "1", "ZRFVeaEvalAgg(method, 5)\n"); });
+    IN_FRESH_PROCESS([] { evaluate_twice("", "1", 1); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <portlayer/lo.h>
 
 #include "fe_images.h"
+#include "fe_window.h"
 #include "fimgwrite.h"
 #include "forms_fixture.h"
 #include "image_support.h"
@@ -226,6 +227,18 @@ TEST_F(ImageFilesTest, FormsLoadedFromOneFileOpenItOnce)
     // A name the file does not hold is no form, and the file stays open.
     EXPECT_EQ(ZRFDfrcrfle("absent", &loc), nullptr);
     EXPECT_EQ(descriptors_on(file), 1);
+}
+
+// The form-print setting of form tools reaches the terminal layer, which
+// then draws boxes with plain characters.
+TEST(FormPrint, TheSettingIsKeptAndHandedToTheTerminalLayer)
+{
+    FDfrprint(1);
+    EXPECT_EQ(fdprform, 1);
+    EXPECT_EQ(tdprform, 1);
+    FDfrprint(0);
+    EXPECT_EQ(fdprform, 0);
+    EXPECT_EQ(tdprform, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fe_built_forms.h"
 #include "fe_forms.h"
 #include "form_builder.h"
 #include "placeholder_log/placeholder_log.h"
@@ -74,6 +75,16 @@ TEST(WithoutTheRunTime, AListOfADatabaseColumnsValuesCannotBeLoaded)
     EXPECT_NE(ZRFDggvGetGetlistVar(), nullptr);
     FEendtag();
     ZRUGtagFree(tag);
+}
+
+TEST(WithoutTheRunTime, AListPickEndsAtOnceWithNothingChosen)
+{
+    ZRFDplaceholderCallsForTest(1);
+    EXPECT_EQ(ZRFDlpListPick("Fruit", "apple\npear", 0, 0, 0, nullptr, nullptr, nullptr, nullptr), -1);
+    // The form is made but cannot be added; nothing is displayed.
+    const std::string calls = ZRFDplaceholderCallsForTest(1);
+    EXPECT_EQ(calls.rfind("ZRaddform(zrlp", 0), 0u) << calls;
+    EXPECT_EQ(calls.find("ZRdispfrm"), std::string::npos) << calls;
 }
 
 }  // namespace

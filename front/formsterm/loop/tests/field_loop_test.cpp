@@ -322,29 +322,20 @@ INSTANTIATE_TEST_SUITE_P(FieldLoop, FieldLoopCase, testing::ValuesIn(kCases),
 
 // The intercept sees each key as (code, type, characters); answering 2
 // ends every pass with function key 0, answering 1 drops the key.
-std::vector<std::string> offered;
-int32_t intercept_answer = 0;
-int32_t intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
-{
-    offered.push_back(std::to_string(code) + " " + std::to_string(type) + " '" + characters + "' " +
-                      std::to_string(in_menu));
-    return intercept_answer;
-}
-
 TEST_F(FieldLoop, TheInterceptDropsKeysOrEndsThePassWithFunctionKeyZero)
 {
-    ZRFTglcb->intercept = intercept;
+    ZRFTglcb->intercept = formstest::recording_intercept;
     ZRFTglcb->function_key_0 = 44;
-    offered.clear();
-    intercept_answer = FRS_KS_DROP;
+    doubles().offered.clear();
+    doubles().intercept_answer = FRS_KS_DROP;
     start_in(name);
     EXPECT_EQ(run("ab" TAB "\x01" MENU), kEnded);
     EXPECT_EQ(shown(name, 0), "");
     EXPECT_EQ(form_->frcurfld, name);
-    EXPECT_EQ(offered, (std::vector<std::string>{"0 2 'a' 0", "0 2 'b' 0", "-29 1 '\t' 0", "-38 1 '\x01' 0",
+    EXPECT_EQ(doubles().offered, (std::vector<std::string>{"0 2 'a' 0", "0 2 'b' 0", "-29 1 '\t' 0", "-38 1 '\x01' 0",
                                                  "-40 0 '' 0"}));
 
-    intercept_answer = FRS_KS_FUNCTION_KEY_0;
+    doubles().intercept_answer = FRS_KS_FUNCTION_KEY_0;
     for (const char *key : {"x", TAB, MENU}) {
         SCOPED_TRACE(key);
         ZRFTevcb->validate = ZRFTevcb->activate = 1;
@@ -359,9 +350,9 @@ TEST_F(FieldLoop, TheInterceptDropsKeysOrEndsThePassWithFunctionKeyZero)
 
     // Without function key 0 the intercept is not used.
     ZRFTglcb->function_key_0 = 0;
-    offered.clear();
+    doubles().offered.clear();
     EXPECT_EQ(run("q" TAB), kEnded);
-    EXPECT_TRUE(offered.empty());
+    EXPECT_TRUE(doubles().offered.empty());
     EXPECT_EQ(form_->frcurfld, code);
 }
 

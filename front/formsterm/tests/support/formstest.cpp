@@ -16,7 +16,20 @@ namespace formstest {
 
 namespace {
 
-int32_t range_check() { return doubles().range_status; }
+int32_t range_check(FRAME *, const char *field, const char *column, DB_DATA_VALUE *text, int32_t, const char *,
+                    const char *, int32_t, int32_t, const char *, FD_QUALIFY_SINK, void *)
+{
+    uint16_t count = 0;
+    std::memcpy(&count, text->db_data, sizeof count);
+    const std::string typed(static_cast<const char *>(text->db_data) + 2, count);
+    std::string call = field;
+    if (column != nullptr)
+        call += std::string(".") + column;
+    doubles().range_calls.push_back(call + " " + typed);
+    if (text->db_length != count + 2)
+        doubles().range_calls.back() += " (length " + std::to_string(text->db_length) + ")";
+    return doubles().range_rule ? doubles().range_rule(typed) : doubles().range_status;
+}
 
 int32_t validate(FRAME *, int32_t fieldno, int32_t table, int32_t column, int32_t row, int32_t *changed)
 {
@@ -101,6 +114,25 @@ FT_PROC *initfd()
     table[FT_PROC_LASTDSROW] = slot(last_row);
     table[FT_PROC_DSRECORDS] = nullptr;
     return table;
+}
+
+FT_PROC *initfd_form_layer()
+{
+    FT_PROC *table = initfd();
+    table[FT_PROC_RNGCHK] = slot(FDrngchk);
+    table[FT_PROC_VALFLD] = slot(FDvalidate);
+    table[FT_PROC_INVALIDATEAGG] = slot(ZRFViaInvalidateAgg);
+    table[FT_PROC_PROCESSAGGDEPS] = slot(ZRFDpadProcessAggDeps);
+    table[FT_PROC_INVALIDALLAGGS] = slot(ZRFDiaaInvalidAllAggs);
+    table[FT_PROC_GOTOCHK] = slot(ZRFDgcGotoChk);
+    return table;
+}
+
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu)
+{
+    doubles().offered.push_back(std::to_string(code) + " " + std::to_string(type) + " '" + characters + "' " +
+                                std::to_string(in_menu));
+    return doubles().intercept_answer;
 }
 
 DumpFile::DumpFile() : file_(std::tmpfile()) { FDdmpinit(file_); }

@@ -21,6 +21,11 @@ namespace formstest {
 // What the doubles answer and what they were told.
 struct Doubles {
     int32_t range_status = 0;        // FTrngchk's status
+    // When set, FTrngchk's status for a text instead.
+    std::function<int32_t(const std::string &)> range_rule;
+    // FTrngchk's calls: "field text" or "table.column text", the text as
+    // its count says.
+    std::vector<std::string> range_calls;
     int32_t valid = 1;               // FTvalfld's answer
     // When set, FTvalfld's answer for (field number, column, row) instead.
     std::function<int32_t(int32_t, int32_t, int32_t)> rule;
@@ -28,12 +33,22 @@ struct Doubles {
     int32_t may_go = 1;              // ZRFTgtcGoToChk's answer
     int32_t last_row = 0;            // ZRFTldrLastDsRow's answer
     std::vector<std::string> calls;        // validations and aggregate calls
+    int32_t intercept_answer = 0;          // recording_intercept's answer
+    std::vector<std::string> offered;      // what it was offered: "code type 'characters' in_menu"
 };
 Doubles &doubles();
 
 // The hook table: slots 1-4 and 7-10 the form layer's, the others the
 // doubles; the doubles are reset.
 FT_PROC *initfd();
+// The same table with the form layer's own routines in slots 5, 6 and
+// 11-14: the range check, validation, the aggregate hooks and the goto
+// check.
+FT_PROC *initfd_form_layer();
+
+// A keystroke intercept that notes each key offered in the doubles and
+// answers their intercept_answer.
+int32_t recording_intercept(int32_t code, int32_t type, char *characters, int32_t in_menu);
 
 // A scratch screen-dump file of the form layer while it lives: the
 // messages written into it, each as formatted.

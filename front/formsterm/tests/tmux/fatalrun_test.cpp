@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
@@ -24,14 +25,6 @@ namespace {
 // the file $1 before and after it and ends with fatalrun's status.
 const char kMeasured[] =
     "stty -g > \"$1\"; \"$2\" \"$3\" $4; status=$?; stty -g >> \"$1\"; exit $status";
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 const char *const kFatal[] = {"0x10A67", "0x10A03", "0x10A04", "-1", "0x10A66", "0x10A65"};
 

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
@@ -22,14 +23,6 @@ namespace {
 // Runs formshow under a shell that writes `stty -g` into the file $1
 // before and after it, and ends with formshow's status.
 const char kMeasured[] = "stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; exit $status";
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Formshow : public testing::Test {
 protected:
@@ -61,9 +54,7 @@ protected:
 TEST_F(Formshow, ShowsTheFormItsBoxesAndTheAnswers)
 {
     const std::string form = session_->screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(FORMSHOW_GOLDEN) << form;
-    EXPECT_EQ(form, contents(FORMSHOW_GOLDEN));
+    expect_golden(form, FORMSHOW_GOLDEN);
 
     session_->text("p");
     ASSERT_TRUE(session_->waitFor("The order is kept until the end of the day"));

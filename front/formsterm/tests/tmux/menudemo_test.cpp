@@ -3,8 +3,9 @@
 // ambiguous; ">" shifts a menu too long for the line; the ring style shows
 // the current item's explanation and Right moves along it; the
 // print-screen key writes the screen as shown into the file named at its
-// prompt; and after End the terminal's settings (stty -g) are those of
-// before.
+// prompt; the shell key at the menu's prompt runs the user's shell and the
+// screen comes back as it was; and after End the terminal's settings
+// (stty -g) are those of before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,19 +18,12 @@
 
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
 
 const char kMeasured[] = "stty -g > \"$1\"; shift; \"$@\"; status=$?; stty -g >> \"$0\"; exit $status";
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class Menudemo : public testing::Test {
 protected:
@@ -50,10 +44,13 @@ protected:
              const std::vector<std::string> &more = {})
     {
         std::vector<std::string> environment{"ZR_INSTALLATION=" ZR_BUILD_ROOT};
-        environment.insert(environment.end(), more.begin(), more.end());
         if (!style.empty())
             environment.push_back("ZR_MENU=" + style);
-        std::vector<std::string> command{"/bin/sh", "-c", kMeasured, settings_, settings_, MENUDEMO_PROGRAM};
+        // More settings reach the program through env, past what tmux sets
+        // in a pane (SHELL among them).
+        std::vector<std::string> command{"/usr/bin/env"};
+        command.insert(command.end(), more.begin(), more.end());
+        command.insert(command.end(), {"/bin/sh", "-c", kMeasured, settings_, settings_, MENUDEMO_PROGRAM});
         if (!argument.empty())
             command.push_back(argument);
         session_ = std::make_unique<TmuxSession>(command, environment);
@@ -84,9 +81,7 @@ TEST_F(Menudemo, TheMenuLineChoosesByPrefix)
     run("");
     ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
     const std::string shown = session_->screen();
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(MENUDEMO_GOLDEN) << shown;
-    EXPECT_EQ(shown, contents(MENUDEMO_GOLDEN));
+    expect_golden(shown, MENUDEMO_GOLDEN);
     session_->text("sa");
     session_->keys({"Enter"});
     ASSERT_TRUE(session_->waitFor("You chose Save (value 1)"));
@@ -159,6 +154,37 @@ TEST_F(Menudemo, TheRingShowsTheExplanationAndMovesRight)
     const std::optional<TmuxSession::End> ended = session_->waitForEnd();
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(ended->status, 0);
+}
+
+// With the shell allowed and bound to control-Y in the user's key-map
+// file, the key at the menu's prompt gives a shell prompt; after a
+// command and "exit" the whole screen is drawn again as it was.
+TEST_F(Menudemo, TheShellKeyRunsTheShellAndTheScreenComesBack)
+{
+    const std::string keys = directory_ + "/keys.map";
+    std::ofstream(keys) << "shell = controly\n";
+    run("shell", "", {"TAMRIS_KEYS=" + keys, "SHELL=/bin/sh", "PS1=shell> "});
+    ASSERT_TRUE(session_->waitFor("  Save  Send  End  Help"));
+    const std::string before = session_->screen();
+    session_->keys({"C-y"});
+    ASSERT_TRUE(session_->waitFor("shell>"));
+    session_->text("echo hi; exit");
+    session_->keys({"Enter"});
+    // The menu reads on once the screen is drawn again: a choice shows its
+    // message and every other line is as before the shell.
+    session_->text("sa");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("You chose Save (value 1)"));
+    std::istringstream was(before);
+    std::istringstream now(session_->screen());
+    int row = 0;
+    for (std::string old_line, new_line; std::getline(was, old_line) && std::getline(now, new_line); ++row)
+        if (new_line.find("You chose") == std::string::npos) {
+            EXPECT_EQ(new_line, old_line) << "line " << row;
+        }
+    EXPECT_EQ(row, 24);
+    session_->keys({"Enter"});
+    end();
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 //   qwpeer EVENTS MESSAGES OUTPUT PROGRAM [ARGUMENTS...]
 // runs PROGRAM with the terminal's slave side as its terminal and answers
 // its frames from the master side; the payloads of EVENTS (one a line) go
-// to the line once the program has shown its first form (X103). At the end
+// to the line once the program has shown its first form (X103), except
+// lines "ID=PAYLOAD", which answer the next message ID with PAYLOAD (a
+// prompt's answer: "X033=X333Leeds"). At the end
 // the messages received (one a line, bytes outside printable ASCII as
 // \xHH) must equal the file MESSAGES and what the program printed outside
-// frames (carriage returns and the terminal's control sequences dropped)
+// frames (control characters but newline, and the terminal's control
+// sequences, dropped)
 // the file OUTPUT: exit 0, else 1.
 #include <cerrno>
 #include <cstdio>
@@ -73,7 +76,9 @@ int main(int argc, char **argv)
     WorkstationPeer peer;
     std::istringstream events(file(argv[1]));
     for (std::string line; std::getline(events, line);)
-        if (!line.empty())
+        if (line.size() > 4 && line[4] == '=')
+            peer.reply(line.substr(0, 4), line.substr(5));
+        else if (!line.empty())
             peer.event(line);
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
@@ -123,7 +128,7 @@ int main(int argc, char **argv)
             }
             continue;
         }
-        if (other[i] != '\r')
+        if (other[i] == '\n' || static_cast<unsigned char>(other[i]) >= 0x20)
             output += other[i];
     }
     const std::string expected_messages = file(argv[2]);

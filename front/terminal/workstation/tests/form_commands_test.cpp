@@ -1,12 +1,14 @@
 // Forms on the workstation: a form sent whole (boxes before the other
 // trim, a table field's empty cells as one group), runs of cleared cells
 // sent as one group when the next command comes, the current field, texts
-// read back with the cache of a sweep, a move the user made there applied
-// here, and the alias record of a form that was never sent.
+// read back with the cache of a sweep and from a scrolled table, a move
+// the user made there applied here, and the alias record of a form that
+// was never sent.
 #include <string>
 #include <vector>
 
 #include "fe_datatypes.h"
+#include "fe_fieldedit.h"
 #include "fe_memory.h"
 #include "formstest.h"
 #include "workstation_fixture.h"
@@ -151,6 +153,29 @@ TEST_F(WorkstationForms, TextsReadBackUseTheAnswerForTheEmptyCellsBetween)
     ASSERT_EQ(ZRQWgrvGetRngVal(order, 1, nullptr, text, sizeof text), 0);
     EXPECT_STREQ(text, "Smith");
     EXPECT_EQ(peer.messages(), (std::vector<std::string>{"X1201,1002"}));
+}
+
+TEST_F(WorkstationForms, ARangeTextOfAScrolledTableIsAskedForItsOwnRow)
+{
+    // Ten query rows have scrolled off the top: the second row shown is
+    // range row 11, the workstation's row 12.
+    FRAME *order = form();
+    ASSERT_EQ(ZRQWbfBldForm(order), 0);
+    ASSERT_EQ(FTrnginit(order), 0);
+    RNGTBL *ranges = FTgettg(order, 0);
+    ASSERT_NE(ranges, nullptr);
+    ranges->top_slot = 10;
+    TABLEFLD *table = table_->fld_var.fltblfld;
+    table->tfcurrow = 1;
+    table->tfcurcol = 1;
+    flush();
+    peer.clear();
+    peer.reply("X124", "X4241,1001;2,12;Blue  ");
+    char text[16];
+    ASSERT_EQ(ZRQWgrvGetRngVal(order, 0, table, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Blue");
+    EXPECT_EQ(peer.messages(), (std::vector<std::string>{"X1241,1001;2,12;1"}));
+    FTrngend(order);
 }
 
 TEST_F(WorkstationForms, AMoveMadeOnTheWorkstationIsAppliedHere)

@@ -1,15 +1,19 @@
 /* qwdemo: the forms terminal layer on a graphical workstation. Starts the
  * layer as a forms program does (a hook table filled with the form
  * layer's routines, FTinit) on a terminal whose entry has qw, shows a form
- * of one field, which goes to the workstation, then prints each key stroke
- * the workstation's user input gives until the input ends, and closes
- * with a last message. Public headers only; of the system's libraries it
- * links libformsrt alone. Exits 1 when the forms cannot start. */
+ * of one field, which goes to the workstation, and runs a display pass on
+ * it: the user's input comes from the workstation. The pass's code and
+ * the field's text are printed; after the menu key the menu goes there
+ * and the item chosen is printed; then a message, a prompt and a yes/no
+ * question, answered there, and a forms error. Closes with a last
+ * message. Public headers only; of the system's libraries it links
+ * libformsrt alone. Exits 1 when the forms cannot start. */
 #include <stdio.h>
 #include <string.h>
 
 #include "fe_formsterm.h"
 #include "fe_memory.h"
+#include "fe_workstation.h"
 #include "forms_program.h"
 
 /* A form with a heading and the customer's name, "Smith". */
@@ -49,8 +53,27 @@ static FRAME *customer_form(void)
     return form;
 }
 
+/* The field's display text. */
+static void print_name(const FRAME *form)
+{
+    const FLDVALUE *value = &form->frfld[0]->fld_var.flregfld->flval;
+    uint16_t count = 0;
+    memcpy(&count, value->fldisp->db_data, sizeof count);
+    printf("the name is \"%.*s\"\r\n", (int)count, value->flbufr);
+}
+
 int main(void)
 {
+    static char texts[][24] = {"Save;Keeps the name", "Quit;Leaves"};
+    static MENUITEM items[3];
+    items[0].mu_text = texts[0];
+    items[0].mu_value = 1;
+    items[1].mu_text = texts[1];
+    items[1].mu_value = 2;
+    MENUHDR menu = {0};
+    menu.mu_items = items;
+    menu.mu_count = 2;
+
     if (forms_program_start("qwdemo") != 0)
         return 1;
     FRAME *form = customer_form();
@@ -59,12 +82,21 @@ int main(void)
         return 1;
     }
     FTsyncdisp(form, 1);
-    for (KEYSTROKE *key = FTTDgetch(NULL); key != NULL; key = FTTDgetch(NULL)) {
-        printf("key code %d character %d words %d %d %d\r\n", (int)key->code, (int)key->character,
-               (int)key->first_word, (int)key->second_word, (int)key->third_word);
-        fflush(stdout);
-    }
-    printf("the input has ended\r\n");
+    const int32_t code = FTrun(form, 2, 0, &forms_program_control);
+    printf("the pass ended with code %d\r\n", (int)code);
+    print_name(form);
+    FTputmenu(&menu);
+    const int32_t chosen = FTgetmenu(&menu, &forms_program_event);
+    printf("the menu gave %d\r\n", (int)chosen);
+    FTmessage("Saved %s", 0, 0, "the name");
+    char town[32] = {0};
+    FT_COUNTED answer = {town, sizeof town};
+    const int32_t answered = FTprompt("Town?", &answer, NULL);
+    uint16_t count = 0;
+    memcpy(&count, town, sizeof count);
+    printf("the prompt gave %d \"%.*s\"\r\n", (int)answered, (int)count, town + 2);
+    printf("the question gave %d\r\n", (int)ZRQWguvGetUsrVer("Leave now?"));
+    FTboxerr("No such town", NULL, NULL);
     fflush(stdout);
     FTclose("Goodbye");
     return 0;

@@ -59,6 +59,10 @@ int32_t LOisdir(const LOCATION *loc);
 /* Removes the file: 0 or LO_CANT. */
 int32_t LOdelete(const LOCATION *loc);
 
+/* Removes the file with every version of it; files have one version
+ * here, so it is LOdelete: 0 or LO_CANT. */
+int32_t LOpurge(const LOCATION *loc);
+
 /* Renames `from` to `to`, replacing `to`: 0 or LO_CANT. */
 int32_t LOrename(const LOCATION *from, const LOCATION *to);
 

@@ -39,6 +39,10 @@ int32_t SIread(FILE *stream, int32_t count, int32_t *actual, char *buffer);
 /* Writes `count` bytes: 0 with *written = count, or SI_CANT_WRITE. */
 int32_t SIwrite(int32_t count, const char *buffer, int32_t *written, FILE *stream);
 
+/* Writes a record: the text as it stands (a line ends with the newline
+ * the caller puts in it). 0, or SI_CANT_WRITE. */
+int32_t SIputrec(const char *text, FILE *stream);
+
 /* One byte of the stream (EOF at its end), and one byte put back to be
  * read again: the byte, or EOF when it cannot be. */
 int32_t SIgetc(FILE *stream);

@@ -1,11 +1,12 @@
-/* Utilities: running another program of the installation. The program is
- * found by its plain name in the installation root's bin directory and is
- * given its arguments as an argument vector filled from a template; no
- * shell sees them. */
+/* Utilities: running another program of the installation, and the user's
+ * text editor on a file. An installation program is found by its plain
+ * name in the installation root's bin directory and is given its arguments
+ * as an argument vector filled from a template; no shell sees them. */
 #ifndef PORTLAYER_UTEXE_H
 #define PORTLAYER_UTEXE_H
 
 #include <portlayer/compat.h>
+#include <portlayer/lo.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -37,6 +38,17 @@ extern "C" {
  * and a text naming the program and what went wrong. */
 int32_t UTexe(int32_t mode, const char *error_log, const char *program, CL_ERR_DESC *error,
               const char *arguments, int32_t count, ...);
+
+/* Runs the user's text editor on `file` on the terminal and waits for it:
+ * $VISUAL, else $EDITOR, else "vi" (a setting of blanks only counts as
+ * unset), split into words at blanks and tabs, the first word looked up on
+ * PATH and the file's path added as the last argument ("./" in front of a
+ * relative one, so that it never reads as an option). No shell sees the
+ * setting or the path. The caller ignores interrupt and quit while the
+ * editor runs, which gets their default handling. UT_RAN, UT_NOT_STARTED
+ * (the editor could not be started) or UT_FAILED (it exited with another
+ * status or was ended by a signal). */
+int32_t UTedit(const LOCATION *file);
 
 #ifdef __cplusplus
 }
