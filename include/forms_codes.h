@@ -160,6 +160,7 @@
 #define FRS_BORDER_NONE 1
 #define FRS_BORDER_SINGLE 2
 #define FRS_BORDER_DEFAULT 203
+#define FRS_BORDER_UNSET 200     /* what a display sees without a border option; also the default */
 #define FRS_POSITION_FLOATING (-1)
 #define FRS_SCREENWIDTH_CURRENT 1
 #define FRS_SCREENWIDTH_NARROW 2

@@ -15,6 +15,7 @@
 
 #include "adf.h"
 #include "fe_forms.h"
+#include "fe_memory.h"
 #include "zr_export.h"
 
 #ifdef __cplusplus
@@ -287,6 +288,204 @@ FRS_KEYSTROKE_INTERCEPT ZRFRkeystroke(FRS_KEYSTROKE_INTERCEPT intercept);
 /* Removes an added form that is not displayed (a form built at run time
  * with its own tag): 1 removed, 0 not found or displayed. */
 int ZRdelfrm(const char *form);
+
+/* ------------------------------------------------------------------ */
+/* The forms statements' own records: one RUNFRM per added form, with  */
+/* its table fields' TBSTRUCT records, its frs-key and command         */
+/* activations and the event record it keeps while another form is on */
+/* top.                                                                 */
+
+/* The forms control block, null until the first start (libformsrtdata). */
+extern FRS_CB *ZRfrscb;
+
+#define FRS_FRSKEY_COUNT  68   /* frs keys 1 to 68 */
+#define FRS_COMMAND_COUNT 11   /* command positions 0 to 10 */
+#define FRS_MENU_SLOTS    26   /* menu items, 25 usable */
+#define FRS_NAME_SIZE     32   /* a form, field or table name */
+
+/* An frs key's activation: code -1 when none; validate and activate 0 no,
+ * 1 yes, 2 as the activation options say. */
+typedef struct FRSKEY_ACT {
+    char   *fk_explanation;
+    int16_t fk_code;
+    char    fk_validate;
+    char    fk_activate;
+} FRSKEY_ACT;
+
+/* A command position's activation: bound 1 once declared in this
+ * display, code -1 when none. */
+typedef struct FRS_COMMAND_ACT {
+    int16_t ca_bound;
+    int16_t ca_code;
+} FRS_COMMAND_ACT;
+
+/* Table-field states and modes of a TBSTRUCT. */
+#define TB_STATE_NEW       0
+#define TB_STATE_INIT      1
+#define TB_MODE_QUERY      0x100
+#define TB_MODE_READ       0x200
+#define TB_MODE_UPDATE     0x400
+#define TB_MODE_FILL       0x800
+
+struct TBDATASET;
+
+/* The run-time record of a table field of an added form. */
+typedef struct TBSTRUCT {
+    char     *tb_name;            /* lower case, under the form's tag */
+    TABLEFLD *tb_descriptor;
+    struct TBDATASET *tb_dataset; /* null until the first inittable */
+    int32_t   tb_rows_shown;      /* display rows showing a data-set row */
+    int32_t   tb_window;          /* display rows */
+    int32_t   tb_current;         /* display row (from 1) last addressed, 0 none */
+    int32_t   tb_state;           /* TB_STATE_... */
+    int32_t   tb_mode;            /* TB_MODE_... */
+    int32_t   tb_scroll_up;       /* activation past the bottom, 0 none */
+    int32_t   tb_scroll_down;     /* activation past the top, 0 none */
+    struct TBSTRUCT *tb_next;
+} TBSTRUCT;
+
+/* Display modes of a RUNFRM (and of its frame's FRRES2). */
+#define RT_MODE_NONE     0
+#define RT_MODE_UPDATE   1
+#define RT_MODE_FILL     2
+#define RT_MODE_READ     3
+#define RT_MODE_FORMDATA 4
+#define RT_MODE_QUERY    5
+
+/* Flags of a RUNFRM. */
+#define RT_MENU_PENDING   0x1   /* the next pass shows the menu at once */
+#define RT_NO_PASS_YET    0x2   /* displayed, no pass run */
+#define RT_DEFERRED       0x4   /* a database event was delivered; the next pass returns the deferred result */
+
+/* Frame flags the display loop keeps besides the form layer's. */
+#define FD_FRM_NOTHING_CHOSEN 0x20000   /* the last menu choice gave nothing */
+
+/* An added form. */
+typedef struct RUNFRM {
+    char     *rf_name;              /* lower case, under the form's tag */
+    struct RUNFRM *rf_next;         /* the added-form list, newest first */
+    struct RUNFRM *rf_below;        /* the display stack: the form under it */
+    FRAME    *rf_frame;
+    MENUHDR  *rf_menu;
+    FRS_COMMAND_ACT *rf_commands;   /* FRS_COMMAND_COUNT */
+    TBSTRUCT *rf_tables;            /* newest first */
+    int32_t   rf_menu_items;        /* items of this display's menu; 0 no menu */
+    int32_t   rf_mode;              /* RT_MODE_... */
+    int32_t   rf_field_cursor;      /* the form-data loop's next field */
+    int32_t  *rf_fsinfo;            /* null only for a display placeholder */
+    FRSKEY_ACT *rf_frskeys;         /* FRS_FRSKEY_COUNT */
+    int32_t   rf_flags;             /* RT_... */
+    FRS_EVCB *rf_event;             /* the saved event record */
+    int32_t   rf_saved_flags;       /* frmflags, frposx and frposy before the display */
+    int32_t   rf_saved_posx;
+    int32_t   rf_saved_posy;
+    int32_t   rf_timeout_code;      /* 0 none */
+    int32_t   rf_dbevent_code;      /* 0 none */
+    int32_t   rf_deferred_code;
+    int32_t   rf_deferred_result;
+} RUNFRM;
+
+/* Added forms and the display stack (libformsrtdata). */
+extern RUNFRM *ZRrootfrm;     /* newest added form */
+extern RUNFRM *ZRstkfrm;      /* top of the display stack */
+extern RUNFRM *ZRfrmio;       /* the form field statements address */
+extern int32_t ZRresult;      /* the last pass's activation code */
+extern FRAME  *ZRprev;        /* the frame the screen last showed */
+extern int32_t ZRFRpfwp;      /* 1 when the form popped last was a pop-up */
+extern char    ZRFRpfnPrevFormName[FRS_NAME_SIZE + 1];
+extern int32_t ZRexted_submu; /* a menu-only display ended */
+extern int32_t form_mu;       /* 1 while menus address the displayed form */
+extern int32_t ZRfromfnames;  /* the top form ran the form-data loop */
+extern int32_t ZRUFlfiLocateFormInit;   /* the form image file was located */
+extern int32_t ZRFRtovTmOutVal;         /* the menu-only display's time-out code */
+extern const char ZRvalcomms[FRS_COMMAND_COUNT];   /* command characters */
+extern struct FT_TERMINFO frterminfo;
+#define FRS_DUMP_BUFFER_SIZE 1001   /* the menu line while keystrokes are recorded */
+extern char dmpbuf[FRS_DUMP_BUFFER_SIZE];
+extern FT_PROC ZRFDldrLastDsRow;
+extern FT_PROC ZRFDdsrDSRecords;
+/* Areas kept for programs that refer to them, zero-filled; the system
+ * does not use them. */
+extern char ZRfrcommno[64];
+extern char ZRfruser[32];
+extern char ZRfrdba[32];
+extern char ZRfrusername[32];
+extern char ZRfrdebuglist[256];
+
+/* With-clause parameters (libformsrtdata): the largest id plus one, -1
+ * until built; and the current set, one value record per id. */
+typedef struct FRS_PARM_VALUE {
+    int32_t pv_type;        /* 30 integer, 31 float, 21 string */
+    int32_t pv_length;
+    union {
+        int64_t pv_integer;
+        double  pv_float;
+        char   *pv_string;
+    } pv_value;
+} FRS_PARM_VALUE;
+extern int32_t ZRFR_maxpid;
+extern FRS_PARM_VALUE **ZRFR_gparm;
+
+/* The start and end of the forms system. */
+int32_t ZRsctlblk(void);
+int32_t initfd(FRS_CB *frscb, FRS_RFCB *rfcb);
+void ZR_fend(int32_t suspend);
+int32_t ZRFRlphLibqPromptHandler(char *prompt, int32_t no_echo, char *reply, int32_t length);
+
+/* Added forms: ZRUFgtfGetForm returns 0 on success, 1 on failure. */
+struct LOCATION *ZRUFlcfLocateForm(void);
+int32_t ZRUFgtfGetForm(struct LOCATION *location, const char *name);
+int32_t ZRaddrun(FRAME *frame, const char *name);
+void ZRFRaffAddFrmFrres2(FRAME *frame);
+FRAME *ZRfindfrm(const char *name);
+int32_t ZRisfrm(void);
+int32_t ZRFRrarunfrmactive(RUNFRM *form);
+RUNFRM *RTfindfrm(const char *name);
+RUNFRM *RTgetfrm(const char *name);
+int32_t RTchkfrs(RUNFRM *form);
+int32_t *ZRfsinit(FE_TAG tag);
+void ZRfrsvars(int32_t *record);
+
+/* The display loop. */
+int32_t RTsetmode(int32_t initialise, RUNFRM *form, const char *mode);
+int32_t RTgetmode(RUNFRM *form, char *buffer);
+int32_t ZRavchk(RUNFRM *form);
+int32_t ZRpopfrm(const char *name);
+int32_t ZRrebld(void);
+int32_t ZRstartfrm(void);
+void ZRFRuthUnsetTFHighlight(RUNFRM *form);
+void ZRFRroldform(RUNFRM *form);
+int32_t ZRtputfrm(FRAME *frame);
+TBSTRUCT *ZRtget(FRAME *frame, FIELD *field);
+TBSTRUCT *ZRtfind(RUNFRM *form, const char *name);
+
+/* Errors, activations and the screen. */
+void ZRsetferr(int32_t number);
+int32_t ZRFRerr(void);
+void ZRresfrsk(void);
+int32_t ZRFRgtoGetTOact(void);
+void ZRerrdisp(char *text);
+int32_t ZRboxerr(const char *title, const char *text);
+
+/* With-clause parameters. */
+void ZRFRgpinit(void);
+void ZRFRgpfree(void);
+
+/* The statements built later; until then they answer as for a form
+ * without a menu or a data set. */
+void ZRtestfrs(int32_t start);
+int32_t ZRmumatch(MENUHDR *menu, FRS_EVCB *event, int32_t *code);
+int32_t ZRFRmrMenuReformat(void);
+void ZRFRrmReformatMenu(int32_t on);
+int32_t ZRTBldrLastDsRow(TABLEFLD *table);
+void ZRTBdsrDSRecords(TABLEFLD *table, int32_t *count, int32_t *position);
+void *ZRTBgdcGetDsCur(void);
+int32_t ZRTBeaEntAct(void);
+int32_t ZRTBgrGetRow(FRAME *frame);
+int32_t *ZRTBgfGetFlags(FRAME *frame, FIELD *entry, int32_t column);
+DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *frame, FIELD *entry, int32_t column);
+int32_t ZRTBasAggSetup(FRAME *frame, FIELD *entry, int32_t column);
+void ZRTBanvAggNxVal(DB_DATA_VALUE **slot);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -17,7 +17,7 @@
 #define FE_RUN_TIME_ROUTINES(X)                                                       \
     /* sessions, the data slot and the record shared with the forms system */     \
     X(ZRLQsidSessID) X(ZRLQpsdPutSessionData) X(ZRLQgsdGetSessionData) X(ZRLQgdata)   \
-    X(ZRlang)                                                                       \
+    X(ZRlang) X(ZRmain) X(ZRLQshSetHandler)                                          \
     /* connecting, ending and handing over */                                      \
     X(ZRsqConnect) X(ZRsqParms) X(ZRsqUser) X(ZRsqMods) X(ZRsqDisconnect) X(ZRx_flag) \
     X(ZRresync) X(ZRexit) X(ZRlq_Protect)                                                    \

@@ -1,6 +1,7 @@
 // Services of the front-end tools that are not built yet. Each notes its
 // call in the forms system's placeholder log: no help is shown and a find
 // finds nothing.
+#include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms/placeholder_log.h"
 
@@ -14,6 +15,19 @@ int32_t FEtabfnd(const char *form, const char *table)
 {
     note_placeholder_call("FEtabfnd", form, table);
     return 1;
+}
+
+// Until help statements: no help is shown.
+int ZRhelpfile(const char *subject, const char *file)
+{
+    note_placeholder_call("ZRhelpfile", subject, file);
+    return 0;
+}
+
+int ZRfrshelp(int, const char *subject, const char *file)
+{
+    note_placeholder_call("ZRfrshelp", subject, file);
+    return 0;
 }
 
 }  // extern "C"

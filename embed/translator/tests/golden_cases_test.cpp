@@ -57,9 +57,35 @@ TEST_P(GoldenCompileGate, RecordedOutputsCompileAndLink)
     EXPECT_TRUE(built.ok) << built.log;
 }
 
+// Forms programs link with the shipped libraries as well.
+class ShippedLibrariesGate : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> forms_cases()
+{
+    std::vector<std::string> forms;
+    for (const std::string &name : kCases)
+        for (const char *folder : {"forms/", "forms_blocks/", "table_fields/"})
+            if (name.rfind(folder, 0) == 0)
+                forms.push_back(name);
+    return forms;
+}
+
+TEST_P(ShippedLibrariesGate, FormsOutputsLinkWithTheShippedLibraries)
+{
+    if (golden::update_requested())
+        GTEST_SKIP() << "the recording is being rewritten";
+    const fs::path directory = case_directory(GetParam());
+    if (golden::recorded_status(directory) != 0)
+        GTEST_SKIP() << "recorded exit status " << golden::recorded_status(directory);
+    const golden::Built built = golden::compile_gate(directory, true);
+    EXPECT_TRUE(built.ok) << built.log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, ::testing::ValuesIn(kCases), name_of);
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCompileGate, ::testing::ValuesIn(kCases), name_of);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCase);
+INSTANTIATE_TEST_SUITE_P(Golden, ShippedLibrariesGate, ::testing::ValuesIn(forms_cases()), name_of);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCompileGate);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLibrariesGate);
 
 }  // namespace

@@ -265,7 +265,7 @@ Built compile_and_link(const fs::path &directory, const std::string &source, boo
     return built;
 }
 
-Built compile_gate(const fs::path &case_directory)
+Built compile_gate(const fs::path &case_directory, bool shipped)
 {
     const fs::path directory = esqltest::fresh_directory();
     write_tree(directory, read_tree(case_directory / "input"));
@@ -282,7 +282,10 @@ Built compile_gate(const fs::path &case_directory)
                            " -c weak_main.c -o weak_main.o") == 0;
     if (!built.ok)
         built.log = "the stand-in main did not compile\n";
-    const std::string link = library_options({{RECRT_LIBRARY_DIR, "recrt"}, {QA_LIBRARY_DIR, "qa"}});
+    const std::string link =
+        shipped ? library_options({{EMBEDRT_LIBRARY_DIR, "embedrt"}, {FORMSRT_LIBRARY_DIR, "formsrt"},
+                                   {FORMSRT_LIBRARY_DIR, "formsrtdata"}, {QA_LIBRARY_DIR, "qa"}})
+                : library_options({{RECRT_LIBRARY_DIR, "recrt"}, {QA_LIBRARY_DIR, "qa"}});
     for (const std::string &source : gate_sources(outputs)) {
         if (!built.ok)
             break;

@@ -112,9 +112,10 @@ std::string library_options(const std::vector<std::pair<std::string, std::string
 
 /* The compile gate over a case's recording: lays the inputs and recorded
  * outputs out in a fresh directory and compiles and links each gate
- * source with the recording run time and the QA stand-in (a weak main
- * stands in for programs without one). */
-Built compile_gate(const std::filesystem::path &case_directory);
+ * source with the recording run time and the QA stand-in, or with the
+ * shipped run-time libraries when `shipped` (a weak main stands in for
+ * programs without one). */
+Built compile_gate(const std::filesystem::path &case_directory, bool shipped = false);
 
 }  // namespace golden
 

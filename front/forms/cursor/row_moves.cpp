@@ -262,7 +262,7 @@ int32_t FDclrcol(TABLEFLD *table, int32_t row, const char *column)
 {
     if (FDtblOK(table, &row) == 0)
         return 0;
-    TFCOLUMN *col = column != nullptr ? FDfndcol(table, column) : fd::column_at(table, table->tfcurcol);
+    TFCOLUMN *col = fdv::column_named(table, column);
     if (col == nullptr)
         return 0;
     FRAME *frame = nullptr;

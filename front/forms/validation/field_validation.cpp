@@ -147,6 +147,11 @@ int32_t refusal_of(int32_t datatype)
     }
 }
 
+TFCOLUMN *column_named(TABLEFLD *table, const char *name)
+{
+    return name != nullptr ? FDfndcol(table, name) : fd::column_at(table, table->tfcurcol);
+}
+
 bool column_enterable(const TABLEFLD *table, const TFCOLUMN *column)
 {
     const int32_t flags = column->flhdr.fldflags;

@@ -232,7 +232,7 @@ int32_t FDckcol(TABLEFLD *table, int32_t row, const char *column)
     FRAME *frame = nullptr;
     int32_t index = 0;
     fd::frame_of_table(table, &frame, &index);
-    TFCOLUMN *col = column != nullptr ? FDfndcol(table, column) : fd::column_at(table, table->tfcurcol);
+    TFCOLUMN *col = fdv::column_named(table, column);
     if (col == nullptr) {
         ZRFDerror(E_FD2041_NO_COLUMN, 2, table->tfhdr.fldname, column != nullptr ? column : "");
         return 0;

@@ -299,7 +299,7 @@ int32_t FDcolop(TABLEFLD *table, int32_t row, const char *column, int32_t *oper)
 {
     if (table == nullptr || oper == nullptr || !fdv::in_query_mode(table) || FDtblOK(table, &row) == 0)
         return 0;
-    TFCOLUMN *col = column != nullptr ? FDfndcol(table, column) : fd::column_at(table, table->tfcurcol);
+    TFCOLUMN *col = fdv::column_named(table, column);
     if (col == nullptr)
         return 0;
     FRAME *frame = nullptr;

@@ -25,6 +25,10 @@ void note_field(const FLDHEAD *header);
 // not an integer, not a number, or not readable under the format.
 int32_t refusal_of(int32_t datatype);
 
+// The named column of a table field, or its current column for a null
+// name; null when there is no such column.
+TFCOLUMN *column_named(TABLEFLD *table, const char *name);
+
 // A column the cursor may enter: not display-only, not invisible, and not
 // query-only unless the table field is in query or fill mode.
 bool column_enterable(const TABLEFLD *table, const TFCOLUMN *column);

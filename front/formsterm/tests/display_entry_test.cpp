@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,8 @@ const std::vector<FieldSpec> kColumns{{"item", DB_CHA_TYPE, 6, "c6", 6}, {"qty",
 const char kMenuKey[] = "\x1bOP";   // PF1
 const char kDown[] = "\x0a";        // down a line in the default key map
 
-class DisplayEntry : public formstest::FormsShown {
+class DisplayEntry : public formstest::FormsRunning {
 protected:
-    void SetUp() override
-    {
-        FormsShown::SetUp();
-        ASSERT_TRUE(start());
-        control_ = formstest::control_block();
-        dump_.emplace();
-    }
-
-    void TearDown() override
-    {
-        dump_.reset();
-        FormsShown::TearDown();
-    }
 
     void show()
     {
@@ -74,14 +60,12 @@ protected:
     int32_t loops_run() const
     {
         int32_t runs = 0;
-        for (const std::string &message : dump_->messages())
-            runs += message.rfind("INSERT loop:\n", 0) == 0 ? 1 : 0;
+        for (const std::string &line : dump_lines())
+            runs += line == "INSERT loop:\n" ? 1 : 0;
         return runs;
     }
 
     FRAME *form_ = nullptr;
-    FRS_CB *control_ = nullptr;
-    std::optional<formstest::DumpFile> dump_;
 };
 
 TEST_F(DisplayEntry, AFormWithoutUpdatableFieldsEndsAtOnceWithTheMenuKey)

@@ -1,7 +1,9 @@
 /* formrun: a person runs a form in a real terminal through the forms
- * display loop. The order form takes a name (which must not be empty), a
- * quantity, the lines of the order in a table field of three columns and
- * four rows, and a remark whose field reports activation code 5 when it is
+ * display loop, with the form layer's own validation. The order form
+ * takes a name (which must not be empty), a quantity (an integer) and a
+ * price (a number) whose total is derived from them and shown as they are
+ * left, the lines of the order in a table field of three columns and four
+ * rows, and a remark whose field reports activation code 5 when it is
  * left; F2 is an frs key with the activation code 20. The customers form
  * is read-only: its fields and rows are browsed. Each pass of the display
  * loop ends with a code, shown on the message line with the event that
@@ -52,6 +54,27 @@ static FIELD *add_field(FRAME *form, int32_t at, const char *name, const char *t
     return entry;
 }
 
+/* A field of `datatype` under `format` at (line, column), its title
+ * before its data. */
+static FIELD *add_typed_field(FRAME *form, int32_t at, const char *name, const char *title, int32_t line,
+                              int32_t column, int32_t datatype, int32_t length, const char *format,
+                              int32_t width)
+{
+    FIELD *entry = FDnewfld(name, at, FD_REGULAR);
+    SIMPLEFLD *field = entry->fld_var.flregfld;
+    forms_program_describe(&field->flhdr, &field->fltype, width);
+    field->fltype.fldatatype = datatype;
+    field->fltype.fllength = length;
+    field->fltype.flfmtstr = FEsalloc(format);
+    field->flhdr.fltitle = FEsalloc(title);
+    field->flhdr.flposy = line;
+    field->flhdr.flposx = column;
+    field->fltype.fldatax = (int32_t)strlen(title) + (column == 2 ? 2 : 1);
+    field->flhdr.flmaxx = field->fltype.fldatax + width;
+    form->frfld[at] = entry;
+    return entry;
+}
+
 /* A table field at `line` of `rows` rows, each row under a line of its
  * own. */
 static TABLEFLD *add_table(FRAME *form, int32_t at, const char *name, int32_t line, int32_t rows,
@@ -90,17 +113,23 @@ static int complete(FRAME *form)
     return 1;
 }
 
-/* The order form: name, quantity, the order's lines and a remark. */
+/* The order form: name, quantity, price and their total, the order's
+ * lines and a remark. */
 static FRAME *order_form(void)
 {
     static const struct column_layout columns[] = {{"item", 10}, {"qty", 4}, {"note", 12}};
-    FRAME *form = new_form("order", 20, 4, "Order entry");
+    FRAME *form = new_form("order", 20, 6, "Order entry");
     add_field(form, 0, "name", "Name:", 2, 20)->fld_var.flregfld->flhdr.fldflags |= FD_FLD_MANDATORY;
-    add_field(form, 1, "quantity", "Quantity:", 4, 4);
-    TABLEFLD *lines = add_table(form, 2, "lines", 6, 4, columns, 3);
-    FIELD *remark = add_field(form, 3, "remark", "Remark:", 18, 30);
+    add_typed_field(form, 1, "qty", "Quantity:", 4, 2, DB_INT_TYPE, 4, "-i6", 6);
+    add_typed_field(form, 2, "price", "Price:", 4, 24, DB_FLT_TYPE, 8, "-f8.2", 8);
+    FIELD *total = add_typed_field(form, 3, "total", "Total:", 4, 41, DB_FLT_TYPE, 8, "f10.2", 10);
+    SIMPLEFLD *derived = total->fld_var.flregfld;
+    derived->flhdr.fld2flags |= FD_FLD2_DERIVED | FD_FLD2_DISPLAY_ONLY;
+    derived->fltype.flvalstr = FEsalloc("qty * price");
+    TABLEFLD *lines = add_table(form, 4, "lines", 6, 4, columns, 3);
+    FIELD *remark = add_field(form, 5, "remark", "Remark:", 18, 30);
     remark->fld_var.flregfld->flhdr.flintrp = REMARK_ACTIVATION;
-    if (!complete(form))
+    if (!complete(form) || FDparse(form) != 0)
         return NULL;
     /* Every row takes input; moving down past the last reports -32. */
     lines->tflastrow = 3;
@@ -120,37 +149,21 @@ static FRAME *customers_form(void)
     TABLEFLD *table = add_table(form, 1, "people", 4, 3, columns, 2);
     if (!complete(form))
         return NULL;
+    /* The region is shown as if typed (validation takes it in); the
+     * people are values already valid, shown as they are. */
     forms_program_show_text(&region->fld_var.flregfld->flval, "North");
+    region->fld_var.flregfld->flhdr.fldflags |= FD_WAITING;
     for (int32_t row = 0; row < 3; ++row)
-        for (int32_t c = 0; c < 2; ++c)
-            forms_program_show_text(&table->tfvalues[row * 2 + c], people[row][c]);
+        for (int32_t c = 0; c < 2; ++c) {
+            FLDVALUE *cell = &table->tfvalues[row * 2 + c];
+            forms_program_show_text(cell, people[row][c]);
+            memset(cell->fldata->db_data, ' ', (size_t)cell->fldata->db_length);
+            memcpy(cell->fldata->db_data, people[row][c], strlen(people[row][c]));
+            table->tfflags[row * 2 + c] |= FD_VALID;
+        }
     table->tflastrow = 2;
     form->frmode = 4;
     return form;
-}
-
-/* The validation rule: a mandatory field must hold some text. */
-static int32_t validate(FRAME *form, int32_t fieldno, int32_t table, int32_t column, int32_t row, int32_t *changed)
-{
-    (void)column, (void)row;
-    *changed = 0;
-    if (table != 0 || fieldno < 0 || fieldno >= form->frfldno)
-        return 1;
-    FIELD *entry = form->frfld[fieldno];
-    const FLDHEAD *header = FDgethdr(entry);
-    const FLDVALUE *value = FDgetval(entry);
-    uint16_t count = 0;
-    memcpy(&count, value->fldisp->db_data, sizeof count);
-    int32_t blank = 1;
-    for (uint16_t at = 0; at < count && blank; ++at)
-        blank = value->flbufr[at] == ' ';
-    if ((header->fldflags & FD_FLD_MANDATORY) != 0 && blank) {
-        char text[80];
-        snprintf(text, sizeof text, "The field %s must have a value.", header->fldname);
-        FTboxerr(text, NULL, NULL);
-        return 0;
-    }
-    return 1;
 }
 
 /* Errors of the forms system on the message line, until Return. */
@@ -185,7 +198,7 @@ int main(int argc, char **argv)
     menu.mu_flags = FT_MENU_RELAYOUT;
 
     FRAME *forms[2];
-    forms_program_validation = validate;
+    forms_program_form_layer = 1;
     forms[0] = forms_program_show("formrun", order_form, "F1 menu: Switch, Quit");
     if (forms[0] == NULL)
         return 1;

@@ -47,6 +47,10 @@ static FRS_CB forms_program_control = {&forms_program_activation, &forms_program
  * a program may set its own before it starts. */
 static FT_VALFLD_HOOK forms_program_validation = NULL;
 
+/* When set before the start, the hook table takes the form layer's own
+ * range check, validation, aggregate hooks and goto check. */
+static int forms_program_form_layer = 0;
+
 /* Starts the forms terminal layer as a forms program does, under a memory
  * tag of its own: 0, or 1 (with a line on standard error naming
  * `program`) when it cannot start on this terminal. */
@@ -68,6 +72,14 @@ static inline int forms_program_start(const char *program)
     procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)forms_program_process_aggregates;
     procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)forms_program_invalidate_all;
     procs[FT_PROC_GOTOCHK] = (FT_PROC)forms_program_goto_check;
+    if (forms_program_form_layer) {
+        procs[FT_PROC_RNGCHK] = (FT_PROC)FDrngchk;
+        procs[FT_PROC_VALFLD] = (FT_PROC)FDvalidate;
+        procs[FT_PROC_INVALIDATEAGG] = (FT_PROC)ZRFViaInvalidateAgg;
+        procs[FT_PROC_PROCESSAGGDEPS] = (FT_PROC)ZRFDpadProcessAggDeps;
+        procs[FT_PROC_INVALIDALLAGGS] = (FT_PROC)ZRFDiaaInvalidAllAggs;
+        procs[FT_PROC_GOTOCHK] = (FT_PROC)ZRFDgcGotoChk;
+    }
     FEbegintag();
     if (FTinit(procs, &forms_program_control, NULL) != 0) {
         fprintf(stderr, "%s: the forms cannot start on this terminal\n", program);

@@ -44,6 +44,7 @@ Row cursor_row;               // the row a cursor fetched
 std::size_t next_column = 0;
 InputArea input_area;
 ZR_LBQ_GDATA shared_record{};
+std::map<int, ZR_HANDLER_ROUTINE> handlers;
 ZR_ERROR_FUNCTION error_function = nullptr;
 std::string event_name;
 bool error_function_takes = false;
@@ -129,6 +130,14 @@ void set_event_name(const std::string &name) { event_name = name; }
 
 void set_error_function_takes(bool takes) { error_function_takes = takes; }
 
+ZR_HANDLER_ROUTINE handler(int kind)
+{
+    auto found = handlers.find(kind);
+    return found != handlers.end() ? found->second : nullptr;
+}
+
+ZR_LBQ_GDATA &shared() { return shared_record; }
+
 void reset()
 {
     calls().clear();
@@ -141,6 +150,7 @@ void reset()
     event_name.clear();
     error_function_takes = false;
     language = 0;
+    handlers.clear();
     retry_repeat = false;
     unknown_query = false;
 }
@@ -377,6 +387,15 @@ int32_t ZRlang(int32_t language)
     const int32_t previous = fake_embedrt::language;
     fake_embedrt::language = language;
     return previous;
+}
+
+void ZRmain(void) { record("ZRmain()"); }
+
+int ZRLQshSetHandler(int kind, ZR_HANDLER_ROUTINE routine)
+{
+    record("ZRLQshSetHandler(" + std::to_string(kind) + ", " + (routine != nullptr ? "set" : "null") + ")");
+    fake_embedrt::handlers[kind] = routine;
+    return 0;
 }
 
 // ---- Errors and run-time items ---------------------------------------------

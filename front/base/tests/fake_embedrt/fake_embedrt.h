@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "embed_session.h"
+#include "eqdefc.h"
 #include "eqsqlda.h"
 
 namespace fake_embedrt {
@@ -71,6 +73,12 @@ void set_error_function_takes(bool takes);
  * run time does; its ZRretinit takes no result of the script. The ids
  * defined go with the session. Recorded as "ZRexExec(<name>, <id1>, <id2>)"
  * and "ZRexDefine(<kind>, <name>, <id1>, <id2>)". */
+
+/* The handler installed for a kind (ZRLQshSetHandler, recorded as
+ * "ZRLQshSetHandler(<kind>, set|null)"), null when none; and the record
+ * shared with the forms system (ZRLQgdata). */
+ZR_HANDLER_ROUTINE handler(int kind);
+ZR_LBQ_GDATA &shared();
 
 /* Forgets the calls and the script (every answer 0, no transaction, no
  * event, no error function, host language 0) and drops the session. */

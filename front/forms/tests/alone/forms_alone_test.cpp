@@ -80,10 +80,13 @@ TEST(WithoutTheRunTime, AListOfADatabaseColumnsValuesCannotBeLoaded)
 TEST(WithoutTheRunTime, AListPickEndsAtOnceWithNothingChosen)
 {
     ZRFDplaceholderCallsForTest(1);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(ZRFDlpListPick("Fruit", "apple\npear", 0, 0, 0, nullptr, nullptr, nullptr, nullptr), -1);
-    // The form is made but cannot be added; nothing is displayed.
+    // The form is made but cannot be added with the forms system off;
+    // nothing is displayed.
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("E_FD1FA5"), std::string::npos) << printed;
     const std::string calls = ZRFDplaceholderCallsForTest(1);
-    EXPECT_EQ(calls.rfind("ZRaddform(zrlp", 0), 0u) << calls;
     EXPECT_EQ(calls.find("ZRdispfrm"), std::string::npos) << calls;
 }
 

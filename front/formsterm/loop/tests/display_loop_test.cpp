@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,30 +27,8 @@ const std::vector<FieldSpec> kColumns{{"item", DB_CHA_TYPE, 6, "c6", 6}, {"qty",
 const char kEscape[] = "\x1bOP";   // PF1, the menu key
 const char kTab[] = "\t";        // next field
 
-class DisplayLoop : public formstest::FormsShown {
+class DisplayLoop : public formstest::FormsRunning {
 protected:
-    void SetUp() override
-    {
-        FormsShown::SetUp();
-        ASSERT_TRUE(start());
-        control_ = formstest::control_block();
-        dump_.emplace();
-    }
-
-    void TearDown() override
-    {
-        dump_.reset();
-        FormsShown::TearDown();
-    }
-
-    // The messages written to the dump file so far, each its first line.
-    std::vector<std::string> dump_lines() const
-    {
-        std::vector<std::string> lines = dump_->messages();
-        for (std::string &line : lines)
-            line = line.substr(0, line.find('\n') + 1);
-        return lines;
-    }
 
     // name (0), a table field of three rows (1) and city (2); read-only
     // with `read_only`.
@@ -93,8 +70,6 @@ protected:
 
     FRAME *form_ = nullptr;
     TABLEFLD *table_ = nullptr;
-    FRS_CB *control_ = nullptr;
-    std::optional<formstest::DumpFile> dump_;
 };
 
 TEST_F(DisplayLoop, AReadOnlyFormIsBrowsedAcrossFieldsWhateverTheModePassed)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fe_memory.h"
 #include "fe_screen.h"
@@ -57,6 +59,37 @@ protected:
 
 private:
     FE_TAG tag_ = 0;
+};
+
+// The layer started for display passes: the forms statements' control
+// block and a scratch dump file that the loops' dump messages go to.
+class FormsRunning : public FormsShown {
+protected:
+    void SetUp() override
+    {
+        FormsShown::SetUp();
+        ASSERT_TRUE(start());
+        control_ = control_block();
+        dump_.emplace();
+    }
+
+    void TearDown() override
+    {
+        dump_.reset();
+        FormsShown::TearDown();
+    }
+
+    // The messages written to the dump file so far, each its first line.
+    std::vector<std::string> dump_lines() const
+    {
+        std::vector<std::string> lines = dump_->messages();
+        for (std::string &line : lines)
+            line = line.substr(0, line.find('\n') + 1);
+        return lines;
+    }
+
+    FRS_CB *control_ = nullptr;
+    std::optional<DumpFile> dump_;
 };
 
 }  // namespace formstest

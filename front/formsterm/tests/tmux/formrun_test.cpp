@@ -1,6 +1,8 @@
 // formrun in a real terminal (tmux), tried as a new user would: TERM as
 // tmux sets it and the installation's termcap file. On the order form,
-// typing and Tab go from field to field into the table field; Down past
+// typing and Tab go from field to field into the table field, a quantity
+// that is no integer is refused with its message and the total is derived
+// from quantity and price; Down past
 // its last row, F2, and leaving the remark show the codes the display
 // loop returns; an empty name refuses Tab. The menu key opens the menu,
 // whose Switch shows the read-only customers form, browsed with h, j, k
@@ -79,6 +81,8 @@ TEST(Formrun, TheOrderFormReportsEachPassOnTheMessageLine)
     session.keys({"Tab"});
     session.text("12");
     session.keys({"Tab"});
+    session.text("2.5");
+    session.keys({"Tab"});
     ASSERT_TRUE(cursor_at(session, 3, 9));   // the table field's first cell
     expect_golden(session, "in_table");
 
@@ -117,11 +121,43 @@ TEST(Formrun, AnEmptyNameIsRefused)
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
     session.keys({"Tab"});
-    ASSERT_TRUE(session.waitFor("The field name must have a value."));
+    ASSERT_TRUE(session.waitFor("Field 'Name:' (name): a value must be given."));
     expect_golden(session, "refused");
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
     EXPECT_TRUE(cursor_at(session, 13, 2));
+}
+
+TEST(Formrun, ATextThatIsNoIntegerIsRefusedAndTheCursorStays)
+{
+    TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    session.keys({"Tab"});
+    session.text("abc");
+    session.keys({"Tab"});
+    ASSERT_TRUE(session.waitFor("the value is not an integer"));
+    expect_golden(session, "not_integer");
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    EXPECT_TRUE(cursor_at(session, 13, 4));
+}
+
+TEST(Formrun, TheTotalIsDerivedWhenThePriceIsLeft)
+{
+    TmuxSession session({FORMRUN_PROGRAM}, kEnvironment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("F1 menu: Switch, Quit"));
+    session.text("abc");
+    session.keys({"Tab"});
+    session.text("3");
+    session.keys({"Tab"});
+    session.text("2.5");
+    session.keys({"Tab"});
+    ASSERT_TRUE(session.waitFor("7.50"));
+    ASSERT_TRUE(cursor_at(session, 3, 9));
+    expect_golden(session, "total");
 }
 
 TEST(Formrun, TheReadOnlyFormIsBrowsed)

@@ -158,6 +158,22 @@ TEST_F(CatalogForms, EncodedRowsInAnyOrderComeBeforeTheTextCatalogs)
     EXPECT_EQ(frame->frfld[0]->fld_var.flregfld->fltype.flvalstr, nullptr);
 }
 
+TEST_F(CatalogForms, ALoadInsideAnOpenTransactionLeavesItOpen)
+{
+    ASSERT_EQ(FEtamris("db", "-ufred", nullptr), 0);
+    object("fred");
+    text_rows();
+    ASSERT_TRUE(sql("create table scratch (a integer);"));
+    ASSERT_EQ(ZRUIbeginXaction(), 0);
+    ASSERT_EQ(run("insert into scratch values (1)"), 0);
+    ASSERT_EQ(item(ZR_ITEM_TRANSACTION), 1);
+    ASSERT_NE(FDfrcreate("orders"), nullptr) << ::testing::PrintToString(codes());
+    EXPECT_EQ(item(ZR_ITEM_TRANSACTION), 1);
+    // The caller's work is still its own to end.
+    EXPECT_EQ(ZRUIabortXaction(), 0);
+    EXPECT_EQ(column("db", "select count(*) from scratch"), std::vector<std::string>{"0"});
+}
+
 TEST_F(CatalogForms, UserWithoutTheFormGetsTheDbas)
 {
     ASSERT_EQ(FEtamris("db", "-ufred", nullptr), 0);

@@ -1,0 +1,170 @@
+// Forms programs as a user writes them: each case of programs/ is
+// translated by the build's esql, compiled warning-free, linked with the
+// shipped libraries and run in a real terminal (tmux, 80 x 24) against
+// the stand-in server, its forms stored as catalog rows of the server's
+// database (forms.sql) or in a form image file. The case's steps type keys
+// and compare the screens with golden captures, the program's log and
+// how it ended; the terminal's modes must be those it started with.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "server_fixture.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path &path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string user_name()
+{
+    const passwd *entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_name : "";
+}
+
+// Runs the program ($2) in its directory ($3) under a shell that writes
+// `stty -g` into the file $1 before and after it, then reads a line and
+// echoes it, so that a test sees the terminal as the shell has it again.
+const char kMeasured[] = "cd \"$3\"; stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; "
+                         "echo \"ended $status\"; read line; echo \"shell read $line\"; exit $status";
+
+class FormsProgram : public dbserver_testing::ServerTest, public testing::WithParamInterface<std::string> {
+protected:
+    fs::path case_file(const std::string &name) const { return fs::path(FORMS_PROGRAMS_DIR) / GetParam() / name; }
+
+    // Translates and builds prog.sc into scratch()/prog.
+    void build()
+    {
+        fs::copy_file(case_file("prog.sc"), scratch() / "prog.sc");
+        const std::string directory = scratch().string();
+        const std::string translate = "cd '" + directory + "' && ZR_INSTALLATION='" ZR_BUILD_ROOT "' '" ESQL_PROGRAM
+                                      "' -q prog > translate.out 2>&1";
+        ASSERT_EQ(std::system(translate.c_str()), 0) << contents(scratch() / "translate.out");
+        const std::string compile = "cd '" + directory + "' && " C_COMPILER " " SANITIZER_FLAGS
+                                    " -Wall -Wextra -Werror -I'" ZR_INCLUDE_DIR "' -o prog prog.c -L'" LIBRARY_DIR
+                                    "' -Wl,-rpath,'" LIBRARY_DIR "' -lembedrt -lformsrt -lformsrtdata > compile.out 2>&1";
+        ASSERT_EQ(std::system(compile.c_str()), 0) << contents(scratch() / "compile.out");
+    }
+
+    // The catalog rows of the case's forms, and the form image file.
+    void store_forms()
+    {
+        ASSERT_TRUE(dbserver_testing::create_database(server(), "db"));
+        const std::string rows = std::regex_replace(contents(case_file("forms.sql")), std::regex("\\{user\\}"), user_name());
+        ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"), rows));
+        const std::string image = std::string(ORDERFORM_PROGRAM) + " '" + (scratch() / "forms.fnx").string() + "'";
+        ASSERT_EQ(std::system(image.c_str()), 0);
+    }
+
+    void run()
+    {
+        auto variable = [](const char *name) {
+            const char *value = std::getenv(name);
+            return std::string(name) + "=" + (value != nullptr ? value : "");
+        };
+        session_ = std::make_unique<TmuxSession>(
+            std::vector<std::string>{"/bin/sh", "-c", kMeasured, "measured", (scratch() / "stty").string(),
+                                     (scratch() / "prog").string(), scratch().string()},
+            std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
+                                     variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME"),
+                                     "ZR_FORMFILE=" + (scratch() / "forms.fnx").string()});
+        ASSERT_TRUE(session_->started());
+    }
+
+    // One step of the case; false when the rest cannot follow.
+    bool step(const std::string &line)
+    {
+        const std::size_t blank = line.find(' ');
+        const std::string word = line.substr(0, blank);
+        const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+        SCOPED_TRACE(line);
+        if (word == "text") {
+            session_->text(rest);
+        } else if (word == "keys") {
+            std::istringstream names(rest);
+            for (std::string name; names >> name;)
+                session_->keys({name});
+        } else if (word == "wait") {
+            return session_->waitFor(rest);
+        } else if (word == "screen") {
+            const fs::path golden = case_file(rest + ".txt");
+            const std::string screen = session_->screen();
+            if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
+                std::ofstream(golden) << screen;
+            EXPECT_EQ(screen, contents(golden)) << rest;
+        } else if (word == "cursor") {
+            EXPECT_EQ(session_->tmux({"display-message", "-p", "-t", "zr", "#{cursor_x},#{cursor_y}"}), rest + "\n");
+        } else if (word == "end") {
+            if (!session_->waitFor("ended " + rest))
+                return false;
+        } else if (word == "log") {
+            EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
+        } else if (word == "shell") {
+            session_->text(rest);
+            session_->keys({"Enter"});
+            if (!session_->waitFor("shell read " + rest))
+                return false;
+            const auto end = session_->waitForEnd();
+            if (!end.has_value())
+                return false;
+            EXPECT_EQ(end->status, 0);
+            // The terminal's modes after the program are those before it.
+            std::istringstream modes(contents(scratch() / "stty"));
+            std::string before, after;
+            std::getline(modes, before);
+            std::getline(modes, after);
+            EXPECT_FALSE(before.empty());
+            EXPECT_EQ(after, before);
+        } else {
+            ADD_FAILURE() << "unknown step";
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_P(FormsProgram, RunsInATerminalAsItsStepsSay)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_NO_FATAL_FAILURE(store_forms());
+    ASSERT_NO_FATAL_FAILURE(run());
+    std::istringstream steps(contents(case_file("steps")));
+    for (std::string line; std::getline(steps, line);)
+        if (!line.empty() && line[0] != '#' && !step(line))
+            break;
+    session_.reset();
+}
+
+std::vector<std::string> cases()
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(FORMS_PROGRAMS_DIR))
+        if (entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FormsProgram, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
+
+}  // namespace
