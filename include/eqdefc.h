@@ -350,8 +350,9 @@ int ZRFRafActFld(const char *field, int entry, int code);
  * declares nothing and returns 1; flags other than 0 and 1 are stored as
  * 2. */
 int ZRnmuact(const char *text, const char *explanation, int validate, int activate, int code);
-/* Declares a scroll activation of a table field (direction 1 up, 0
- * down). */
+/* Declares a scroll activation of a table field (direction 0 scroll up,
+ * 1 scroll down); 0 when the table field does not exist or no form is
+ * displayed. */
 int ZRactscrl(const char *table, int direction, int code);
 /* Adds a compiled form (its frame). */
 int ZRaddform(void *frame);

@@ -218,6 +218,7 @@ typedef struct MENUITEM {
 #define FT_MUITEM_HIDDEN    0x200   /* never shown */
 
 struct TDWINDOW;
+struct NESTMU_SAVE;
 
 typedef struct MENUHDR {
     char *mu_line;                  /* a ready-made menu line, or null */
@@ -228,11 +229,12 @@ typedef struct MENUHDR {
     int32_t mu_first;               /* the group shown: first and last item */
     int32_t mu_last;
     int32_t mu_count;               /* items */
-    int32_t mu_statements[2];       /* the forms statements' */
+    struct MENUHDR *mu_outer;       /* a nested menu: the menu it replaced */
+    struct NESTMU_SAVE *mu_nested;  /* what the nested menu begun on this one put aside */
     int32_t mu_left_mark;           /* column of "<", or -1 */
     int32_t mu_right_mark;          /* column of ">", or -1 */
     int32_t mu_colon;               /* column of ": " while a response is read, or -1 */
-    int32_t mu_statements2;         /* the forms statements' */
+    int32_t mu_active;              /* items not hidden */
 } MENUHDR;
 
 #define FT_MENU_EMPTY_OK  0x1     /* an empty response is accepted */
@@ -242,6 +244,17 @@ typedef struct MENUHDR {
 #define FT_MENU_GROUPS    0x40    /* the items do not fit one line */
 #define FT_MENU_RELAYOUT2 0x80
 #define FT_MENU_ONLY      0x100   /* the form has no fields */
+#define FT_MENU_MADE      0x1     /* the forms statements: the header is made */
+#define FT_MENU_SUBMENU   0x10    /* the forms statements: the menu of a menu-only display */
+
+/* Item flags the forms statements set: how choosing the item validates
+ * the current field and delivers its exit activation. */
+#define FT_MUITEM_VALIDATE     0x2
+#define FT_MUITEM_NO_VALIDATE  0x4
+#define FT_MUITEM_AV_VALIDATE  0x8     /* as the activation options say */
+#define FT_MUITEM_ACTIVATE     0x20
+#define FT_MUITEM_NO_ACTIVATE  0x40
+#define FT_MUITEM_AV_ACTIVATE  0x80
 
 /* The form-layer hooks: the sixteen routines the forms statements hand to
  * the forms terminal layer when it starts (fdutprocs), each slot a routine
@@ -385,6 +398,39 @@ typedef struct RUNFRM {
     int32_t   rf_deferred_result;
 } RUNFRM;
 
+/* What a nested menu puts aside of the menu it replaces, under the nested
+ * menu's own memory tag: field and column activations, scroll activations,
+ * the frs-key slots, the item count, the saved event record, and the
+ * time-out, interrupt, database-event and deferred codes. */
+typedef struct NESTMU_ACT {
+    struct NESTMU_ACT *na_next;
+    FLDHEAD *na_field;
+    int32_t  na_exit;
+    int32_t  na_entry;
+} NESTMU_ACT;
+
+typedef struct NESTMU_SCROLL {
+    struct NESTMU_SCROLL *ns_next;
+    TBSTRUCT *ns_table;
+    int32_t   ns_up;
+    int32_t   ns_down;
+} NESTMU_SCROLL;
+
+typedef struct NESTMU_SAVE {
+    FE_TAG         nm_tag;
+    NESTMU_ACT    *nm_fields;
+    NESTMU_SCROLL *nm_scrolls;
+    FRSKEY_ACT    *nm_frskeys;
+    int32_t        nm_menu_items;
+    FRS_EVCB       nm_event;
+    int32_t        nm_timeout_code;
+    int32_t        nm_interrupt;
+    int32_t        nm_dbevent_code;
+    int32_t        nm_deferred_code;
+    int32_t        nm_deferred_result;
+    int32_t        nm_deferred;        /* RT_DEFERRED of the form */
+} NESTMU_SAVE;
+
 /* Added forms and the display stack (libformsrtdata). */
 extern RUNFRM *ZRrootfrm;     /* newest added form */
 extern RUNFRM *ZRstkfrm;      /* top of the display stack */
@@ -467,16 +513,121 @@ int32_t ZRFRgtoGetTOact(void);
 void ZRerrdisp(char *text);
 int32_t ZRboxerr(const char *title, const char *text);
 
+/* Field input and output beside the calls of generated code: the get and
+ * put without an indicator, the error filter of field input while
+ * messages are off (0 for a filtered number, else the number), and a
+ * field's data area on the screen (lines 0 when the width is 0). */
+int ZRretfield(int by_address, int host_type, int length, void *address, const char *field);
+int ZRsetfield(const char *field, int by_address, int host_type, int length, const void *value);
+int32_t ZRFRgmoGetmsgsOff(int32_t *number);
+void ZRFRfsz(FIELD *field, int32_t *row, int32_t *column, int32_t *lines, int32_t *width);
+
+/* Query mode: a field's operator into an integer variable, without an
+ * indicator. */
+int ZRgetqry(int by_address, int host_type, int length, void *address, const char *field);
+
+/* Qualifications and the query-by-forms tool's ranges. The builder
+ * arguments go to FDrngchk unchanged. The statements return 0 when done
+ * (or the builder's result) and 1 when a form, field, column or format
+ * is missing; ZRrvalid gives FTrvalid's result (0 for a form not added),
+ * ZRrnxtrow FTrnxtrow's, ZRvzkval FTvzkval's, ZRvzkclr its value. The
+ * row-by-row statements read the ranges of ZRvzkfrm (set by
+ * ZRrgetinit); ZRclrvzk keeps ZRvzkclr's value. */
+extern FRAME *ZRvzkfrm;
+extern int32_t ZRclrvzk;
+int ZRgetquery(const char *form, const char *field, const char *column, const char *prefix,
+               const char *attribute, int32_t single, int32_t dialect, const char *first_piece,
+               FD_QUALIFY_SINK builder, void *user_argument);
+int ZRqryfield(const char *field, const char *prefix, const char *attribute, int32_t single,
+               int32_t dialect, const char *first_piece, FD_QUALIFY_SINK builder, void *user_argument);
+int ZRrngget(const char *field, const char *column, const char *prefix, const char *attribute,
+             int32_t single, int32_t dialect, const char *first_piece, FD_QUALIFY_SINK builder,
+             void *user_argument);
+int ZRinitsp(const char *form, int32_t argument, int32_t kind);
+int ZRvzkutil(const char *form, FRAME **frame);
+int ZRrnginit(const char *form);
+int ZRrngend(const char *form);
+int ZRunrng(const char *form);
+int ZRrngon(const char *form);
+int ZRrnglast(const char *form);
+int ZRrgetinit(const char *form);
+int ZRrvalid(const char *form, void (*routine)(FLDHEAD *header, void *user_argument), void *user_argument,
+             int32_t dialect);
+int ZRrnxtrow(const char *field);
+int ZRvzkval(int32_t value);
+void ZRvzkraw(const char *form, const char *field, int32_t length, char *buffer, int32_t put);
+void ZRvzkgetraw(const char *form, const char *field, int32_t length, char *buffer);
+void ZRvzkputraw(const char *form, const char *field, int32_t length, char *buffer);
+int32_t ZRvzkclr(int32_t value);
+
+/* Parameter lists: a get or put routine in the argument order of
+ * ZRgetfldio or ZRputfldio, and the optional transforms (null: none). A
+ * put transform gives the value to pass for a variable; a get transform
+ * stores a value read into a buffer into the variable. 1 when every item
+ * was handled, 0 otherwise; a null format or array gives 1. */
+typedef int (*FRS_GET_ROUTINE)(short *indicator, int by_address, int host_type, int length, void *address,
+                               const char *name);
+typedef int (*FRS_PUT_ROUTINE)(const char *name, short *indicator, int by_address, int host_type, int length,
+                               const void *value);
+typedef void *(*FRS_PUT_TRANSFORM)(int host_type, int length, void *variable);
+typedef void (*FRS_GET_TRANSFORM)(int host_type, int length, void *buffer, void *variable);
+int ZRretparam(FRS_GET_ROUTINE get, const char *format, void *arguments, FRS_GET_TRANSFORM transform);
+int ZRsetparam(FRS_PUT_ROUTINE put, const char *format, void *arguments, FRS_PUT_TRANSFORM transform);
+
+/* Messages and prompts beside the calls of generated code. ZRSmessage
+ * formats its message as printf does; ZRprmthdlr asks and stores the
+ * reply into the host value (0 stored, else 1); ZRneprompt and ZRdoprompt
+ * ask into a C string without and with echo; ZRFRbserror checks a pop-up
+ * geometry {start row, start column, rows, columns} (0 good, 1 reported);
+ * ZRFRceCatchError keeps quiet the one number its caller set. The older
+ * entry points show a message line or a field editor's error; each
+ * returns 1. */
+struct ZR_HOST_VALUE;
+int ZRSmessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int32_t ZRprmthdlr(const char *prompt, struct ZR_HOST_VALUE *host, int32_t echo);
+int ZRneprompt(const char *prompt, char *buffer);
+int ZRdoprompt(const char *prompt, char *buffer);
+int32_t ZRFRbserror(const int32_t *geometry, int32_t rows, int32_t columns, const char *word);
+int32_t ZRFRceCatchError(int32_t *number);
+int scrmsg(const char *text, ...);
+int winerr(const char *text, ...);
+int wwinerr(const char *text, ...);
+int swinerr(const char *text, int add_suffix, ...);
+
 /* With-clause parameters. */
 void ZRFRgpinit(void);
 void ZRFRgpfree(void);
 
-/* The statements built later; until then they answer as for a form
- * without a menu or a data set. */
-void ZRtestfrs(int32_t start);
+/* Activations and menus. */
+extern int32_t ZRFRIOIntOpt;   /* the next frs-key declaration may name key 0 */
+extern int32_t ZRmenuptr;      /* items declared so far in the current menu declaration */
+/* Stores the time-out of the next reads (event-record word 8), 0 to 32767;
+ * a value outside is clamped after E_FD1FE7. Returns the value stored. */
+int32_t ZRFRstvSetTmoutVal(int32_t seconds);
+int ZRfrskact(int key, const char *explanation, int validate, int code);
+int ZRactfld(const char *field, int code);
+int ZRactmenu(const char *text, const char *explanation, int validate, int code);
+int ZRactmu(const char *text, int code);
+int ZRnactmenu(const char *text, const char *explanation, int validate, int activate, int code);
+int ZRissubmu(void);
+MENUHDR *ZRgtcurmu(void);
+int32_t ZRishelp(int32_t flag);
+/* The chosen position (event-record word 2) as an item of `menu`: 0 with
+ * its code in *code and word 3, 1 after 0x390158 when no shown item is
+ * there. */
 int32_t ZRmumatch(MENUHDR *menu, FRS_EVCB *event, int32_t *code);
 int32_t ZRFRmrMenuReformat(void);
 void ZRFRrmReformatMenu(int32_t on);
+int32_t ZRaddact(FE_TAG tag, NESTMU_ACT **list, int32_t exit_code, int32_t entry_code, FLDHEAD *field);
+/* The menu object's set and inquire handlers: rename (87) and active
+ * (88): a rename's value is the new text, an active value points to
+ * 0 (hide) or 1 (show); 1 handled, 0 otherwise or after an error. */
+int32_t ZRRTsetmu(RUNFRM *form, const char *item, int32_t attribute, const void *value);
+int32_t ZRRTinqmu(RUNFRM *form, const char *item, int32_t attribute, int32_t *result);
+
+/* The statements built later; until then they answer as for a table
+ * field without a data set. */
+void ZRtestfrs(int32_t start);
 int32_t ZRTBldrLastDsRow(TABLEFLD *table);
 void ZRTBdsrDSRecords(TABLEFLD *table, int32_t *count, int32_t *position);
 void *ZRTBgdcGetDsCur(void);
@@ -486,6 +637,8 @@ int32_t *ZRTBgfGetFlags(FRAME *frame, FIELD *entry, int32_t column);
 DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *frame, FIELD *entry, int32_t column);
 int32_t ZRTBasAggSetup(FRAME *frame, FIELD *entry, int32_t column);
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot);
+int32_t ZRTBtclr(TBSTRUCT *table, FRAME *frame);
+int32_t ZRTBcieColIsEmpty(const char *column);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

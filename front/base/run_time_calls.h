@@ -8,6 +8,7 @@
 #define FRONT_BASE_RUN_TIME_CALLS_H
 
 #include "embed_connect.h"
+#include "embed_host_values.h"
 #include "embed_session.h"
 #include "embed_statements.h"
 #include "eqdefc.h"
@@ -32,7 +33,9 @@
     /* dynamic SQL and cursors */                                                  \
     X(ZRsqExImmed) X(ZRsqPrepare) X(ZRsqDescribe) X(ZRsqExStmt) X(ZRsqDaIn)         \
     X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsGetio) X(ZRcsERetrieve) \
-    X(ZRcsERplace) X(ZRcsClose)
+    X(ZRcsERplace) X(ZRcsClose)                                                     \
+    /* host-value conversions and PARAM items */                                  \
+    X(adh_evcvtdb) X(adh_dbcvtev) X(ZRParProc)
 
 // "#pragma weak NAME" for each.
 #define FE_WEAK_PRAGMA(text) _Pragma(#text)

@@ -21,6 +21,8 @@ int32_t form_mu = 1;
 int32_t ZRfromfnames = 0;
 int32_t ZRUFlfiLocateFormInit = 0;
 int32_t ZRFRtovTmOutVal = 0;
+int32_t ZRFRIOIntOpt = 0;
+int32_t ZRmenuptr = 0;
 
 // The control characters the terminal layer binds command positions 0 to
 // 10 to.
@@ -34,6 +36,9 @@ FT_PROC ZRFDdsrDSRecords = nullptr;
 
 int32_t ZRFR_maxpid = -1;
 FRS_PARM_VALUE **ZRFR_gparm = nullptr;
+
+FRAME *ZRvzkfrm = nullptr;
+int32_t ZRclrvzk = 1;
 
 // Kept for programs that refer to them; the system does not use them.
 char ZRfrcommno[64] = {};

@@ -12,7 +12,7 @@ namespace {
 // The menu flag set while its choice is read on the menu line.
 constexpr int32_t kMenuBeingRead = 0x100;
 
-bool has_menu(const RUNFRM *form) { return form->rf_menu_items > 0 && form->rf_menu->mu_count != 0; }
+bool has_menu(const RUNFRM *form) { return form->rf_menu_items > 0 && form->rf_menu->mu_active != 0; }
 
 bool has_frskeys(const RUNFRM *form)
 {
@@ -33,6 +33,26 @@ void check_database_event(RUNFRM *form, int32_t deferred_result)
         form->rf_deferred_result = deferred_result;
         ZRresult = form->rf_dbevent_code;
     }
+}
+
+// What input moving past the last or the first row of a table field ends
+// the form layer's pass with.
+constexpr int32_t kPastBottom = -32;
+constexpr int32_t kPastTop = -33;
+
+// The scroll activation of the table field the cursor is in, for input
+// past its bottom (up) or its top; 0 none.
+int32_t scroll_activation(FRAME *frame, bool up)
+{
+    if (!frs::is_real(ZRstkfrm) || frame->frcurfld < 0 || frame->frcurfld >= frame->frfldno)
+        return 0;
+    const FIELD *field = frame->frfld[frame->frcurfld];
+    if (field->fltag != FD_TABLE)
+        return 0;
+    for (const TBSTRUCT *table = ZRstkfrm->rf_tables; table != nullptr; table = table->tb_next)
+        if (table->tb_descriptor == field->fld_var.fltblfld)
+            return up ? table->tb_scroll_up : table->tb_scroll_down;
+    return 0;
 }
 
 int finish(RUNFRM *form, int result)
@@ -192,7 +212,7 @@ int ZRrunform(void)
                     return finish(form, 1);
                 }
             }
-            if (event->event != FRS_EV_FRS_KEY && ZRmumatch(form->rf_menu, event, &code) == 0)
+            if (event->event != FRS_EV_FRS_KEY && ZRmumatch(form->rf_menu, event, &code) != 0)
                 continue;
             if (!activation_check(form, code))
                 continue;
@@ -228,7 +248,11 @@ int32_t ZRtputfrm(FRAME *frame)
         frame->frmflags &= ~FD_FRM_NOTHING_CHOSEN;
     else if (frs::is_real(ZRstkfrm) && ZRstkfrm->rf_dbevent_code != 0 && ZRFDaeAlerterEvent() != 0)
         return FRS_EV_DB_EVENT;
-    return FDputfrm(frame, ZRfrscb);
+    const int32_t result = FDputfrm(frame, ZRfrscb);
+    if (result == kPastBottom || result == kPastTop)
+        if (const int32_t code = scroll_activation(frame, result == kPastBottom); code > 0)
+            return code;
+    return result;
 }
 
 }  // extern "C"

@@ -1,30 +1,16 @@
 // Forms run-time statements that are not built yet. Each notes its call in
 // the forms system's placeholder log and answers as a failed statement: 0,
 // and a get stores nothing. The routines the display loop reaches inside
-// the library answer as for a form without a menu and a table field
-// without a data set.
+// the library answer as for a table field without a data set.
 #include "eqdefc.h"
 #include "forms/placeholder_log.h"
 #include "forms_control.h"
-#include "portlayer/si.h"
 #include "runtime/runtime_state.h"
 
 extern "C" {
 
 // Until the forms test flags and files.
 void ZRtestfrs(int32_t start) { note_placeholder_call("ZRtestfrs", start); }
-
-// Until menus: no item is found, and no menu is reformatted.
-int32_t ZRmumatch(MENUHDR *, FRS_EVCB *, int32_t *)
-{
-    note_placeholder_call("ZRmumatch");
-    ZRFDerror(E_TB_INTERNAL, 1, "ZRmumatch");
-    return 0;
-}
-
-int32_t ZRFRmrMenuReformat(void) { return 0; }
-
-void ZRFRrmReformatMenu(int32_t on) { note_placeholder_call("ZRFRrmReformatMenu", on); }
 
 // Until table-field data sets: a table field has none.
 int32_t ZRTBldrLastDsRow(TABLEFLD *) { return 0; }
@@ -49,182 +35,20 @@ int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
 
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
 
-// Until messages and prompts: the text goes to standard output.
-int ZRmessage(const char *text)
-{
-    note_placeholder_call("ZRmessage", text);
-    if (text == nullptr)
-        return 0;
-    SIprintf("%s\n", text);
-    SIflush(stdout);
-    return 0;
-}
-
-// Until activations, menus and the resume statements.
-int ZRFRaeAlerterEvent(int code)
-{
-    note_placeholder_call("ZRFRaeAlerterEvent", code);
-    return 0;
-}
-
-int ZRFRafActFld(const char *field, int entry, int code)
-{
-    note_placeholder_call("ZRFRafActFld", field, entry, code);
-    return 0;
-}
-
-int ZRFRgotofld(int direction)
-{
-    note_placeholder_call("ZRFRgotofld", direction);
-    return 0;
-}
-
-int ZRFRreResEntry(void)
-{
-    note_placeholder_call("ZRFRreResEntry");
-    return 0;
-}
-
-int ZRFRtoact(int timeout, int code)
-{
-    note_placeholder_call("ZRFRtoact", timeout, code);
-    return 0;
-}
-
-int ZRactcomm(int command, int code)
-{
-    note_placeholder_call("ZRactcomm", command, code);
-    return 0;
-}
-
-int ZRendnest(void)
-{
-    note_placeholder_call("ZRendnest");
-    return 0;
-}
-
-int ZRmuonly(void)
-{
-    note_placeholder_call("ZRmuonly");
-    return 0;
-}
-
-int ZRnestmu(void)
-{
-    note_placeholder_call("ZRnestmu");
-    return 0;
-}
-
-int ZRrescol(const char *table, const char *column)
-{
-    note_placeholder_call("ZRrescol", table, column);
-    return 0;
-}
-
-int ZRresmu(void)
-{
-    note_placeholder_call("ZRresmu");
-    return 0;
-}
-
-int ZRresnext(void)
-{
-    note_placeholder_call("ZRresnext");
-    return 0;
-}
-
-int ZRrunmu(int on_form)
-{
-    note_placeholder_call("ZRrunmu", on_form);
-    return 0;
-}
-
-int ZRrunnest(void)
-{
-    note_placeholder_call("ZRrunnest");
-    return 0;
-}
-
-// Until field input and output, query mode, parameter lists, messages and prompts.
-int ZRclrflds(void)
-{
-    note_placeholder_call("ZRclrflds");
-    return 0;
-}
-
-int ZRfldclear(const char *field)
-{
-    note_placeholder_call("ZRfldclear", field);
-    return 0;
-}
-
-int ZRgetfldio(short *, int by_address, int host_type, int length, void *, const char *field)
-{
-    note_placeholder_call("ZRgetfldio", by_address, host_type, length, field);
-    return 0;
-}
-
-int ZRgetoper(int flag)
-{
-    note_placeholder_call("ZRgetoper", flag);
-    return 0;
-}
-
-int ZRgtqryio(short *, int by_address, int host_type, int length, void *, const char *field)
-{
-    note_placeholder_call("ZRgtqryio", by_address, host_type, length, field);
-    return 0;
-}
-
-int ZRprmptio(int no_echo, const char *prompt, short *, int by_address, int host_type, int length, void *)
-{
-    note_placeholder_call("ZRprmptio", no_echo, prompt, by_address, host_type, length);
-    return 0;
-}
-
-int ZRprnscr(const char *file)
-{
-    note_placeholder_call("ZRprnscr", file);
-    return 0;
-}
-
-int ZRputfldio(const char *field, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRputfldio", field, by_address, host_type, length);
-    return 0;
-}
-
-int ZRputoper(int flag)
-{
-    note_placeholder_call("ZRputoper", flag);
-    return 0;
-}
-
-int ZRrf_param(const char *format, void *)
-{
-    note_placeholder_call("ZRrf_param", format);
-    return 0;
-}
-
-int ZRsf_param(const char *format, void *)
-{
-    note_placeholder_call("ZRsf_param", format);
-    return 0;
-}
-
-int ZRsleep(int seconds)
-{
-    note_placeholder_call("ZRsleep", seconds);
-    return 0;
-}
-
-int ZRvalfld(const char *field)
-{
-    note_placeholder_call("ZRvalfld", field);
-    return 0;
-}
-
 // Until table fields: data sets, row statements, loading, unloading and columns.
+// Until table fields: data sets, row statements, loading, unloading and columns.
+int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
+{
+    note_placeholder_call("ZRTBtclr");
+    return 1;
+}
+
+int32_t ZRTBcieColIsEmpty(const char *column)
+{
+    note_placeholder_call("ZRTBcieColIsEmpty", column);
+    return 0;
+}
+
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
@@ -355,66 +179,6 @@ int ZRinqset(const char *object, ...)
 int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRstfsio", attribute, name, row, by_address, host_type, length);
-    return 0;
-}
-
-
-
-
-
-
-
-
-
-
-
-// Until activations, menus and the resume statements.
-int ZRactscrl(const char *table, int direction, int code)
-{
-    note_placeholder_call("ZRactscrl", table, direction, code);
-    return 0;
-}
-
-int ZRFRInternal(int flag)
-{
-    note_placeholder_call("ZRFRInternal", flag);
-    return 0;
-}
-
-int ZRnfrskact(int key, const char *explanation, int validate, int activate, int code)
-{
-    note_placeholder_call("ZRnfrskact", key, explanation, validate, activate, code);
-    return 0;
-}
-
-int ZRinitmu(void)
-{
-    note_placeholder_call("ZRinitmu");
-    return 0;
-}
-
-int ZRnmuact(const char *text, const char *explanation, int validate, int activate, int code)
-{
-    note_placeholder_call("ZRnmuact", text, explanation, validate, activate, code);
-    return 0;
-}
-
-int ZRendmu(void)
-{
-    note_placeholder_call("ZRendmu");
-    return 0;
-}
-
-int ZRresfld(const char *field)
-{
-    note_placeholder_call("ZRresfld", field);
-    return 0;
-}
-
-// Until field input and output.
-int ZRfsetio(const char *form)
-{
-    note_placeholder_call("ZRfsetio", form);
     return 0;
 }
 

@@ -22,6 +22,21 @@
 #define E_FR_NO_MENU          0xB5201C   // the menu key was pending on a form without a menu
 #define E_FR_NO_MEMORY        0xB5201D   // a control block cannot be allocated
 #define E_FR_NO_WINDOW        0xB52262   // form name
+#define E_FR_NO_FIELD_ACT     0xB51FA9   // form name, field name
+#define E_FR_MENU_FULL        0xB51FB5   // limit, form name
+#define E_FR_TIMEOUT_RANGE    0xB51FE7   // limit, value stored
+#define E_FR_NO_MENU_ITEMS    0xB51FF4   // form name
+#define E_FR_NO_MENU_ITEM     0xB51FF5   // item, form name
+#define E_FR_MENU_NOT_SHOWN   0xB51FF6   // form name
+#define E_FR_NO_RESUME_FIELD  0xB52017   // field name
+#define E_FR_NO_RESUME_COLUMN 0xB52018   // table name, column name
+#define E_FR_FRSKEY_TWICE     0xB52019   // key number
+#define E_FR_MENU_CONTROL     0xB5201B
+#define E_FR_TIMEOUT_TWICE    0xB52022
+#define E_FR_NO_TABLE_ACT     0xB5203B   // table name, form name
+#define E_FR_DERIVED_ACT      0xB52269   // field name
+#define E_WP_NO_MENU_POSITION 0x390158   // position plus one
+#define T_WP_SUBMENU          0x10390002 // the name a menu-only display's messages give
 #define E_WP_NOT_TABLE_ZERO   0x390050
 #define E_WP_NEGATIVE_ID      0x390051
 #define E_WP_BAD_TYPE         0x390052   // entry, type
@@ -78,6 +93,21 @@ private:
 void report(int32_t msgid);
 void report(int32_t msgid, const char *argument);
 void report(int32_t msgid, const char *first, const char *second);
+void report_number(int32_t msgid, int32_t number);
+
+// The top of the display stack when it is a form a declaration can
+// address, else null.
+inline RUNFRM *top_form() { return is_real(ZRstkfrm) ? ZRstkfrm : nullptr; }
+
+// The memory tag of the nested menu the form's current menu is, 0 when it
+// is not nested.
+FE_TAG nested_tag(const RUNFRM *form);
+
+// A copy of an explanation or item text: under `tag` when it is nonzero
+// (it goes with the tag), else in memory of its own that release_text
+// frees. Null for null.
+char *copy_text(FE_TAG tag, const char *text);
+void release_text(char *text);
 
 // The with-clause value of an id (0 when the table is not built or the id
 // has no value), and the reset of every value to its default.

@@ -204,6 +204,11 @@ void *ZRLQgsdGetSessionData(int32_t owner)
 
 ZR_LBQ_GDATA *ZRLQgdata(void) { return &fake_embedrt::shared_record; }
 
+// The session block the host-value conversions read their string flags
+// from: none set.
+static ZR_LBQ_SESSION conversion_session{};
+ZR_LBQ_SESSION *ZRlbqcb = &conversion_session;
+
 // ---- Connecting, ending and handing over ----------------------------------
 
 int ZRsqConnect(int, const char *target, const char *s1, const char *s2, const char *s3,

@@ -84,7 +84,10 @@ protected:
                                      (scratch() / "prog").string(), scratch().string()},
             std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
                                      variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME"),
-                                     "ZR_FORMFILE=" + (scratch() / "forms.fnx").string()});
+                                     "ZR_FORMFILE=" + (scratch() / "forms.fnx").string(),
+                                     // The user's own key map, when the case has one.
+                                     fs::exists(case_file("keys.map")) ? "TAMRIS_KEYS=" + case_file("keys.map").string()
+                                                                       : "TAMRIS_KEYS="});
         ASSERT_TRUE(session_->started());
     }
 
@@ -114,6 +117,18 @@ protected:
         } else if (word == "end") {
             if (!session_->waitFor("ended " + rest))
                 return false;
+        } else if (word == "logged") {
+            // The log, its words as the program writes them, once it reads so.
+            auto words = [this] {
+                std::istringstream in(contents(scratch() / "prog.log"));
+                std::string all, word;
+                while (in >> word)
+                    all += (all.empty() ? "" : " ") + word;
+                return all;
+            };
+            for (int tries = 0; tries < 150 && words() != rest; ++tries)
+                usleep(100000);
+            EXPECT_EQ(words(), rest);
         } else if (word == "log") {
             EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
         } else if (word == "shell") {
