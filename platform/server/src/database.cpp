@@ -29,6 +29,7 @@
 #include "null_order.h"
 #include "prepared.h"
 #include "shared_database.h"
+#include "spare_connections.h"
 #include "table_checks.h"
 #include "table_word.h"
 
@@ -278,6 +279,8 @@ Database::Opened Database::open(const std::string &directory, const std::string 
     const std::string path = directory + "/" + name + ".sqlite";
     std::shared_ptr<SharedDatabase> shared = shared_database(path);
     std::lock_guard opening(shared->opening);
+    // A spare connection of the file is used below, or closed before anything else opens the file.
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> spare(only_new ? nullptr : take_spare(path), &sqlite3_close_v2);
     // A file this open makes, or an empty one it fills, goes again when the
     // open fails: an empty file is never a database.
     bool made = false;
@@ -321,11 +324,11 @@ Database::Opened Database::open(const std::string &directory, const std::string 
         return Opened::failed;
     };
 
-    sqlite3 *handle = nullptr;
-    const int opened = sqlite3_open_v2(
-        path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
-        nullptr);
-    std::unique_ptr<Database> result(new Database(handle, shared));
+    // A file there already may have a spare connection with its schema read.
+    sqlite3 *handle = made ? nullptr : spare.release();
+    const int opened =
+        handle != nullptr ? SQLITE_OK : sqlite3_open_v2(path.c_str(), &handle, connection_flags, nullptr);
+    std::unique_ptr<Database> result(new Database(handle, path, shared));
     if (opened != SQLITE_OK) {
         std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
         result.reset();

@@ -96,6 +96,10 @@ public:
     Database &operator=(const Database &) = delete;
 
     bool in_transaction() const;
+    // The file's path, and whether the connection has read its schema (the
+    // catalogs were started).
+    const std::string &path() const { return path_; }
+    bool schema_read() const { return started_; }
     // The session's datatype settings, under which its values convert.
     Datatypes &datatypes() { return datatypes_; }
     // The turn that the sessions writing to this database take in order.
@@ -216,8 +220,8 @@ private:
     // `owner`) bound; the owner of the row it reads, if any, into `found`.
     int event_statement(const char *text, const std::string &name, const std::string *owner,
                         std::string *found);
-    Database(sqlite3 *handle, std::shared_ptr<SharedDatabase> shared)
-        : handle_(handle), shared_(std::move(shared))
+    Database(sqlite3 *handle, std::string path, std::shared_ptr<SharedDatabase> shared)
+        : handle_(handle), path_(std::move(path)), shared_(std::move(shared))
     {
     }
     // execute() of one statement as SQLite reads it.
@@ -262,6 +266,7 @@ private:
     int run_to_end(sqlite3_stmt *statement, bool count_rows, Outcome &outcome);
 
     sqlite3 *handle_;
+    std::string path_;
     std::shared_ptr<SharedDatabase> shared_;
     Datatypes datatypes_;
     // Schema and name of the tables the statement prepared last creates or

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <thread>
 
+#include "spare_connections.h"
+
 namespace dbserver {
 
 namespace {
@@ -150,8 +152,10 @@ void Server::run_until(const sigset_t &signals)
             break;
         }
         watch();
+        expire_spares();
     }
     stop();
+    close_spares();
 }
 
 void Server::stop()

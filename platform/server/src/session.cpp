@@ -19,6 +19,7 @@
 #include "errors.h"
 #include "events.h"
 #include "query.h"
+#include "spare_connections.h"
 
 namespace dbserver {
 
@@ -99,6 +100,11 @@ void Session::run()
     if (joined_)
         EventRegistry::shared().leave(connection_.association());
     repeat_queries_.clear();   // their statements go before their database
+    // The file's next session finds its schema read when this one read it.
+    // The spare is there before this connection closes, so that the file
+    // stays open (its WAL file with it) until the spare goes.
+    if (database_ && database_->schema_read())
+        make_spare(database_->path());
     database_.reset();
     if (has_slot_)
         slots_.give_back();

@@ -209,4 +209,84 @@ TEST_F(FirstConnectTest, ADatabaseWithoutBookkeepingIsServedWithoutCatalogs)
               std::vector<std::string>{"0"});
 }
 
+// The same with the server's log, which notes each session's end.
+class SessionEndTest : public ServerTest {
+protected:
+    dbserver_testing::ServerOptions server_options() override
+    {
+        dbserver_testing::ServerOptions options;
+        options.log_file = (scratch() / "log").string();
+        return options;
+    }
+    // Waits (at most 10 s) until the log notes `sessions` sessions closed.
+    void wait_for_closed(int sessions) const
+    {
+        for (int i = 0; i < 1000 && closed() < sessions; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(closed(), sessions);
+    }
+
+private:
+    int closed() const
+    {
+        std::ifstream in(scratch() / "log");
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.ends_with(" closed") ? 1 : 0;
+        return count;
+    }
+};
+
+// A session that follows another on a database reads the file there now,
+// when the one there before it was replaced or removed since, and never
+// the WAL of the file before.
+TEST_F(SessionEndTest, ASessionReadsTheFileThereNowWhateverTheSessionBeforeItRead)
+{
+    int sessions = 0;
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        const std::string name = replaced ? "replaced" : "removed";
+        const std::filesystem::path file = server().database_file(name);
+        {
+            raw::Client before;
+            ASSERT_EQ(before.open(server().address(), name).types, std::vector<int32_t>{raw::ACCEPT});
+            ASSERT_TRUE(before.query("create table t (a integer)").errors.empty());
+            ASSERT_TRUE(before.query("insert into t values (1)").errors.empty());
+            ASSERT_TRUE(before.query("commit").response);
+            before.release();
+        }
+        wait_for_closed(++sessions);
+        if (replaced) {
+            const std::filesystem::path other = scratch() / "other.sqlite";
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "create table u (a integer); insert into u values (7)", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            ::chmod(other.c_str(), 0600);
+            std::filesystem::rename(other, file);
+        } else {
+            std::filesystem::remove(file);
+        }
+
+        raw::Client after;
+        ASSERT_EQ(after.open(server().address(), name).types, std::vector<int32_t>{raw::ACCEPT});
+        EXPECT_EQ(after.query("select a from t").errors.size(), 1u);
+        if (replaced) {
+            const raw::Answer rows = after.query("select a from u");
+            EXPECT_TRUE(rows.errors.empty());
+            EXPECT_EQ(rows.rows, raw::Bytes().i4(7).i1(0).str());
+        } else {
+            ASSERT_TRUE(after.query("create table t (b integer)").errors.empty());
+            ASSERT_TRUE(after.query("insert into t values (2)").errors.empty());
+            const raw::Answer rows = after.query("select b from t");
+            EXPECT_TRUE(rows.errors.empty());
+            EXPECT_EQ(rows.rows, raw::Bytes().i4(2).i1(0).str());
+        }
+        after.release();
+        wait_for_closed(++sessions);
+    }
+}
+
 }  // namespace
