@@ -10,6 +10,7 @@
 #include "fe_formats.h"
 #include "fe_forms.h"
 #include "fe_formsterm.h"
+#include "forms/derive/derivation_shared.h"
 #include "forms/field_parts.h"
 
 namespace {
@@ -24,24 +25,6 @@ constexpr int32_t kNoField = -1;
 constexpr int32_t kNoWindow = FRS_EV_MENU_KEY;   // nothing to enter: the menu key
 
 bool has(int32_t flags, int32_t bits) { return (flags & bits) != 0; }
-
-// A simple field whose formula reads only constants.
-bool constant_derivation(const FLDHEAD *header)
-{
-    return has(header->fld2flags, FD_FLD2_DERIVED) && header->fldrv != nullptr &&
-           has(static_cast<int32_t>(header->fldrv->drvflags), DRV_CONSTANT);
-}
-
-// Evaluates a constant derivation and shows it, or marks it invalid.
-void derive_constant(FRAME *frame, FIELD *entry)
-{
-    SIMPLEFLD *field = entry->fld_var.flregfld;
-    ZRFDfccb(frame, field->flhdr.fldname);
-    if (ZRFVedEvalDerive(frame, &field->flhdr, &field->fltype, field->flval.fldata) == 1)
-        ZRFDidfInvalidDeriveFld(frame, entry, -1);
-    else
-        ZRFDudfUpdateDeriveFld(frame, entry, -1);
-}
 
 // A cell of a column with no derivation link, or a valid one, is shown.
 int32_t show_cell(FRAME *frame, int32_t index, int32_t mode, int32_t table, int32_t column, int32_t row)
@@ -66,8 +49,8 @@ void show_current_values(FRAME *frame)
                 continue;
             }
             const FLDHEAD *header = &entry->fld_var.flregfld->flhdr;
-            if (constant_derivation(header)) {
-                derive_constant(frame, entry);
+            if (fv::constant_derivation(header)) {
+                fv::derive_constant(frame, entry);
                 continue;
             }
             const bool shown = (header->fldrv == nullptr || has(header->fldflags, FD_VALID)) &&
@@ -90,8 +73,8 @@ void fill_defaults(FRAME *frame)
         FIELD *entry = frame->frfld[index];
         if (entry->fltag == FD_TABLE)
             continue;
-        if (constant_derivation(&entry->fld_var.flregfld->flhdr))
-            derive_constant(frame, entry);
+        if (fv::constant_derivation(&entry->fld_var.flregfld->flhdr))
+            fv::derive_constant(frame, entry);
         else
             FDaddinit(frame, index, 1, 0, 0, 0);
     }

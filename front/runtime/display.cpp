@@ -8,6 +8,7 @@
 
 #include "fe_errors.h"
 #include "fe_formsterm.h"
+#include "forms/derive/derivation_shared.h"
 #include "forms_codes.h"
 #include "runtime/runtime_state.h"
 
@@ -110,6 +111,35 @@ void clear_field_activations(RUNFRM *form)
         table->tb_scroll_up = table->tb_scroll_down = 0;
         table->tb_descriptor->tfcurrow = table->tb_descriptor->tfcurcol = 0;
     }
+}
+
+// Into or out of query mode on a form already shown: the aggregates go
+// invalid; entering, the derived fields are erased (a query has no
+// formulas) and the aggregate links made again; leaving, the constant
+// derivations are shown again.
+void switch_query_mode(FRAME *frame, bool entering)
+{
+    for (int32_t index = 0; index < frame->frfldno; ++index)
+        if (frame->frfld[index]->fltag == FD_TABLE)
+            ZRFDiaaInvalidAllAggs(frame, frame->frfld[index]->fld_var.fltblfld);
+    const struct {
+        FIELD **fields;
+        int32_t count;
+        int32_t mode;
+    } lists[] = {{frame->frfld, frame->frfldno, 1}, {frame->frnsfld, frame->frnsno, 0}};
+    for (const auto &list : lists)
+        for (int32_t index = 0; index < list.count; ++index) {
+            FIELD *entry = list.fields[index];
+            if (entry->fltag == FD_TABLE)
+                continue;
+            const FLDHEAD *header = &entry->fld_var.flregfld->flhdr;
+            if (entering && (header->fld2flags & FD_FLD2_DERIVED) != 0)
+                FDersfld(frame, index, list.mode, 0, 0, 0);
+            else if (!entering && fv::constant_derivation(header))
+                fv::derive_constant(frame, entry);
+        }
+    if (entering)
+        ZRFDpadProcessAggDeps(frame);
 }
 
 }  // namespace
@@ -217,12 +247,8 @@ int32_t RTsetmode(int32_t initialise, RUNFRM *form, const char *mode)
     frame->frmode = row->frame_mode;
     if (initialise != 0)
         FDinitsp(frame, 0, row->kind);
-    else if ((frres2->mode == RT_MODE_QUERY) != (row->mode == RT_MODE_QUERY)) {
-        for (int32_t index = 0; index < frame->frfldno; ++index)
-            if (frame->frfld[index]->fltag == FD_TABLE)
-                ZRFDiaaInvalidAllAggs(frame, frame->frfld[index]->fld_var.fltblfld);
-        ZRFDpadProcessAggDeps(frame);
-    }
+    else if ((frres2->mode == RT_MODE_QUERY) != (row->mode == RT_MODE_QUERY))
+        switch_query_mode(frame, row->mode == RT_MODE_QUERY);
     frres2->mode = row->mode;
     if (form == ZRstkfrm)
         FDrstfrm(frame, row->kind);

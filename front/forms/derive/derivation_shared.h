@@ -24,6 +24,14 @@ namespace fv {
 [[noreturn]] void formula_pair_error(int32_t simple_code, int32_t column_code,
                                      std::initializer_list<const char *> arguments = {});
 
+// Whether a simple field's formula reads only constants (and constant
+// derivations).
+bool constant_derivation(const FLDHEAD *header);
+
+// Evaluates a simple field's constant derivation and shows it, or marks the
+// field invalid when the evaluation fails.
+void derive_constant(FRAME *frame, FIELD *entry);
+
 // The header and type part a link or node names: column `colno` of a table
 // field, else the simple field's; null when there is none.
 FLDHEAD *header_of(FIELD *entry, int32_t colno);

@@ -228,3 +228,23 @@ int32_t ZRFDdsgDoSpecialGDV(int32_t on)
 int32_t ZRFDdecDerErrCatcher(int32_t *) { return 0; }
 
 }  // extern "C"
+
+namespace fv {
+
+bool constant_derivation(const FLDHEAD *header)
+{
+    return (header->fld2flags & FD_FLD2_DERIVED) != 0 && header->fldrv != nullptr &&
+           (header->fldrv->drvflags & DRV_CONSTANT) != 0;
+}
+
+void derive_constant(FRAME *frame, FIELD *entry)
+{
+    SIMPLEFLD *field = entry->fld_var.flregfld;
+    ZRFDfccb(frame, field->flhdr.fldname);
+    if (ZRFVedEvalDerive(frame, &field->flhdr, &field->fltype, field->flval.fldata) == 1)
+        ZRFDidfInvalidDeriveFld(frame, entry, -1);
+    else
+        ZRFDudfUpdateDeriveFld(frame, entry, -1);
+}
+
+}  // namespace fv

@@ -19,6 +19,7 @@ using runtime_test::FormsRunning;
 
 const formstest::FieldSpec kScore{"score", -DB_INT_TYPE, 5, "-i4", 4};
 const formstest::FieldSpec kTwice{"twice", DB_INT_TYPE, 4, "i6", 6};
+const formstest::FieldSpec kTen{"ten", DB_INT_TYPE, 4, "i6", 6};
 
 const void *direct(intptr_t value) { return reinterpret_cast<const void *>(value); }
 
@@ -35,6 +36,9 @@ protected:
         FIELD *twice = formstest::add_field(frame, kTwice, 5, 2, "Twice");
         twice->fld_var.flregfld->flhdr.fld2flags |= FD_FLD2_DERIVED;
         twice->fld_var.flregfld->fltype.flvalstr = FEsalloc("age * 2");
+        FIELD *ten = formstest::add_field(frame, kTen, 6, 2, "Ten");
+        ten->fld_var.flregfld->flhdr.fld2flags |= FD_FLD2_DERIVED;
+        ten->fld_var.flregfld->fltype.flvalstr = FEsalloc("2 * 5");
         ASSERT_EQ(ZRaddform(frame), 1);
     }
 
@@ -72,6 +76,25 @@ protected:
 private:
     std::optional<RecordedErrors> recorded_;
 };
+
+// A form below the top changes mode without being shown again: its derived
+// fields are erased for a query, and a constant formula derived again after.
+TEST_F(FieldIo, AFormBelowTheTopIntoAndOutOfQueryModeErasesAndDerivesAgain)
+{
+    show("update");
+    EXPECT_EQ(ZRputfldio("age", nullptr, 0, ZR_HT_INTEGER, 4, direct(21)), 1);
+    EXPECT_EQ(shown("twice"), "42");
+    EXPECT_EQ(shown("ten"), "10");
+    ASSERT_EQ(ZRaddform(two_and_one("b")), 1);
+    ASSERT_EQ(ZRdispfrm("b", "update"), 1);
+    RUNFRM *below = added("a");
+    ASSERT_EQ(RTsetmode(0, below, "query"), 1);
+    EXPECT_EQ(shown("twice"), "");
+    EXPECT_EQ(shown("ten"), "");
+    ASSERT_EQ(RTsetmode(0, below, "update"), 1);
+    EXPECT_EQ(shown("ten"), "10");
+    EXPECT_EQ(ZRendfrm(), 1);
+}
 
 TEST_F(FieldIo, PutAndGetMoveValuesThroughHostValues)
 {
