@@ -54,17 +54,6 @@ protected:
         ASSERT_TRUE(session_->started());
     }
 
-    // Both stty -g lines written and equal.
-    void expect_terminal_restored()
-    {
-        std::istringstream lines(contents(settings_));
-        std::string before, after;
-        std::getline(lines, before);
-        std::getline(lines, after);
-        EXPECT_FALSE(before.empty());
-        EXPECT_EQ(before, after);
-    }
-
     std::string directory_;
     std::string settings_;
     std::unique_ptr<TmuxSession> session_;
@@ -80,7 +69,7 @@ TEST_F(Fatalrun, EachFatalExceptionClosesTheFormsAndFails)
         const auto end = session_->waitForEnd();
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->status, 1);
-        expect_terminal_restored();
+        expect_terminal_restored(settings_);
         session_.reset();
     }
 }

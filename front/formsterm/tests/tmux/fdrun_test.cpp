@@ -17,17 +17,10 @@
 
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Runs fdrun with $3 to $5 under a shell that writes `stty -g` into the
 // file $1 before and after it and ends with fdrun's status.
@@ -62,15 +55,10 @@ protected:
         ASSERT_TRUE(session_->started());
     }
 
-    // The screen against the golden capture `name`, written first when
-    // ZR_UPDATE_GOLDEN is set.
+    // The screen against the golden capture `name`.
     void expect_golden(const std::string &name)
     {
-        const std::string path = std::string(FDRUN_GOLDEN_DIR) + "/fdrun_" + name + ".txt";
-        const std::string screen = session_->screen();
-        if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-            std::ofstream(path) << screen;
-        EXPECT_EQ(screen, contents(path)) << name;
+        ::expect_golden(session_->screen(), std::string(FDRUN_GOLDEN_DIR) + "/fdrun_" + name + ".txt");
     }
 
     std::string cursor()
@@ -140,12 +128,7 @@ TEST_F(Fdrun, AFileOfAnotherVersionIsRefusedAndTheTerminalIsLeftAlone)
     // line on), then fdrun's own line.
     ASSERT_TRUE(session_->waitFor("cannot be had from"));
     EXPECT_NE(session_->screen().find("'7.0'; version '6.1' is expected."), std::string::npos) << session_->screen();
-    std::istringstream lines(contents(file("stty")));
-    std::string before, after;
-    std::getline(lines, before);
-    std::getline(lines, after);
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(before, after);
+    expect_terminal_restored(file("stty"));
 }
 
 }  // namespace

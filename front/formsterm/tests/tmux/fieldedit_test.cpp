@@ -106,12 +106,7 @@ TEST(Fieldedit, TheEditorKeyShowsWhatTheEditorWrote)
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->status, 0);
     }
-    std::istringstream lines(contents(settings));
-    std::string before, after;
-    std::getline(lines, before);
-    std::getline(lines, after);
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(before, after);
+    expect_terminal_restored(settings);
     std::filesystem::remove_all(directory);
 }
 

@@ -64,12 +64,7 @@ protected:
         const std::optional<TmuxSession::End> ended = session_->waitForEnd();
         ASSERT_TRUE(ended.has_value());
         EXPECT_EQ(ended->status, 0);
-        std::istringstream lines(contents(settings_));
-        std::string before, after;
-        std::getline(lines, before);
-        std::getline(lines, after);
-        EXPECT_FALSE(before.empty());
-        EXPECT_EQ(before, after);
+        expect_terminal_restored(settings_);
     }
     std::string directory_;
     std::string settings_;
