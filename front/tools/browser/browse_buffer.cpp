@@ -369,7 +369,9 @@ int32_t ZRUFmro_MoreOutput(BCB *bcb, int32_t rows, void *argument)
     int32_t count = 0;
     if (bcb->more_output == nullptr)
         return wanted() ? 0 : 1;
-    while (wanted()) {
+    // Once the tool has said that no more output will come it is not asked
+    // again.
+    while (wanted() && bcb->output_complete == 0) {
         count = 0;
         char buffer[BCB_LINE_BUFFER];
         if (bcb->more_output(bcb, buffer, BCB_LINE_BUFFER, argument, &count) < 0 || count <= 0)

@@ -421,7 +421,7 @@ int32_t MTview(BCB *bcb, MENUHDR *menu, void *argument, int32_t overlap, int32_t
             break;
         }
         if (scrolled && MTdmpmsgfunc != nullptr)
-            MTdmpmsgfunc(ERget(BR_DUMP_SCROLL), static_cast<int>(command));
+            MTdmpmsgfunc("%s\n", formatted(BR_DUMP_SCROLL, 1, &command).c_str());
     }
     *line = dispscr->begin_row + dispscr->cursor_row + 1;
     *column = dispscr->begin_column + dispscr->cursor_column + 1;
