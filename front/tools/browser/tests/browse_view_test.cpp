@@ -213,6 +213,12 @@ TEST_F(BrowseView, TheStatusLineTellsWhereTheViewIs)
     EXPECT_EQ(rows[1].substr(79 - 12), "Line 1 of 30") << rows[1];
     EXPECT_EQ(rows[2].rfind(line_text(1, 10), 0), 0u);
     EXPECT_EQ(rows[22], std::string(80, '='));
+    // Spilled output counts in the total.
+    bcb = filled(10000, 55);
+    view(bcb, "");
+    const std::string again = text();
+    EXPECT_NE(again.find("Oldest output in memory"), std::string::npos) << again;
+    EXPECT_NE(again.find("Line 9038 of 10000\n"), std::string::npos) << again;
 }
 
 TEST_F(BrowseView, BottomOnIncompleteOutputFetchesAllOfItOrEndsTheLoop)

@@ -5,8 +5,8 @@
  *
  *   browsedemo [N [B]]      N lines (100), B lines a batch (0: all at once)
  *
- * Through the public headers only; of the system's libraries it links
- * libformsrt alone. Exits 0 when the user ended the browser, 2 when the
+ * Through the public headers only; it links the run time and libformsrt,
+ * as a tool does. Exits 0 when the user ended the browser, 2 when the
  * loop stopped, 1 when the block could not be made. */
 #include <stdio.h>
 #include <stdlib.h>
