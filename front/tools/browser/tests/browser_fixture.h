@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalog/tests/support/session_for_test.h"
 #include "fe_tools.h"
 #include "runtime_fixture.h"
 
@@ -30,12 +31,14 @@ protected:
     {
         FormsRunning::SetUp();
         ASSERT_EQ(ZRforms(3), 1);
+        ZRUIsetTestModeForTest(1);   // keys typed ahead are the user's answers
         std::filesystem::create_directory(temporary());
     }
 
     void TearDown() override
     {
         done();
+        ZRUIsetTestModeForTest(0);
         FormsRunning::TearDown();
     }
 
