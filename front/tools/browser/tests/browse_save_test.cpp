@@ -3,8 +3,8 @@
 // directory that cannot be written is refused and the pop-up stays; the
 // output produced so far or all of it; everything after moving to the top,
 // with the view reading on afterwards; the time stamp; printing with the
-// default printer, and a print into an existing file that is not
-// confirmed. Each save pauses 2 seconds after its message.
+// default printer, and a print into an existing file only once the user
+// confirms it. Each save pauses 2 seconds after its message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -189,12 +189,16 @@ TEST_F(BrowseSave, PrintingHandsTheFileToThePrintCommandAndAnUnconfirmedOverwrit
     recorded << in.rdbuf();
     EXPECT_EQ(recorded.str(), "-x\n-T\nprint.txt\nprint.txt\n");
     EXPECT_EQ(lines_in(record + ".file"), numbered(1, 12));
-    // The file exists now: not confirmed, nothing is printed.
+    // The file exists now: answered no, nothing is printed; answered yes,
+    // it is written again and printed.
     std::filesystem::remove(record);
     ZRUFadd_AddRec(bcb, "one more", 1);
-    EXPECT_EQ(save(bcb, "\t\tprint.txt" + kOk, 0), 0);
+    EXPECT_EQ(save(bcb, "\t\tprint.txt" + kOk + "no\r", 0), 0);
     EXPECT_FALSE(std::filesystem::exists(record));
     EXPECT_EQ(lines_in("print.txt"), numbered(1, 12));
+    EXPECT_EQ(save(bcb, "\t\tprint.txt" + kOk + "yes\r", 0), 0);
+    EXPECT_TRUE(std::filesystem::exists(record));
+    EXPECT_EQ(lines_in("print.txt").size(), 13u);
 }
 
 }  // namespace
