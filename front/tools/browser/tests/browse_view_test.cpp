@@ -1,7 +1,7 @@
 // The browse view on the fake terminal: vertical scrolling with few and
 // many records and the overlap flag, downline asking for one more record,
 // more output pushing the top out of the buffer, horizontal scrolling of
-// short records, the status line, and the browse loop's bottom on output
+// short records, the status line, locator picks, and the browse loop's bottom on output
 // that is not complete.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "browser_fixture.h"
 #include "fe_keys.h"
+#include "fe_formsterm.h"
 #include "formstest.h"
 #include "tools/browser/browser.h"
 
@@ -219,6 +220,52 @@ TEST_F(BrowseView, TheStatusLineTellsWhereTheViewIs)
     const std::string again = text();
     EXPECT_NE(again.find("Oldest output in memory"), std::string::npos) << again;
     EXPECT_NE(again.find("Line 9038 of 10000\n"), std::string::npos) << again;
+}
+
+TEST_F(BrowseView, ALocatorPickSelectsOnTheMenuLineMovesInTheWindowAndIsElseIgnored)
+{
+    BCB *bcb = filled(30);
+    view(bcb, "");
+    MENUITEM items[3]{};
+    items[0].mu_text = const_cast<char *>("Print");
+    items[0].mu_value = MT_PRINT;
+    items[1].mu_text = const_cast<char *>("Save");
+    items[1].mu_value = MT_SAVE;
+    for (MENUITEM &item : items)
+        item.mu_start = item.mu_end = -1;
+    MENUHDR menu{};
+    menu.mu_items = items;
+    menu.mu_count = menu.mu_active = 2;
+    menu.mu_flags = FT_MENU_RELAYOUT;
+    menu.mu_left_mark = menu.mu_right_mark = menu.mu_colon = -1;
+    FTputmenu(&menu);
+    const std::string screen = text();
+    const int32_t save_column = static_cast<int32_t>(screen.substr(screen.rfind("\n", screen.size() - 2) + 1).find("Save"));
+    struct Case {
+        int32_t row, column, event;
+    } cases[] = {
+        {23, save_column, FRS_EV_MENU_ITEM},
+        {dispscr->begin_row + 3, 10, FRS_EV_FIELD_PICK},
+        {1, 10, 0},                          // the status line
+        {22, 3, 0},                          // the border
+    };
+    for (const Case &c : cases) {
+        KEYSTROKE key{};
+        key.code = TD_REPORT_LOCATOR;
+        key.first_word = c.row;
+        key.second_word = c.column;
+        FRS_EVCB event{};
+        ZRMTfldFrmLocDecode(&key, &event);
+        EXPECT_EQ(event.event, c.event) << c.row << "," << c.column;
+        if (event.event == FRS_EV_MENU_ITEM) {
+            EXPECT_EQ(items[event.item].mu_value, MT_SAVE);
+        } else if (event.event == FRS_EV_FIELD_PICK) {
+            ZRMTcgCursorGoto(&event);
+            EXPECT_EQ(dispscr->cursor_row, 3);
+            EXPECT_EQ(dispscr->cursor_column, 10);
+        }
+    }
+    FTputmenu(nullptr);
 }
 
 TEST_F(BrowseView, BottomOnIncompleteOutputFetchesAllOfItOrEndsTheLoop)
