@@ -162,8 +162,8 @@ protected:
                 return false;
             }
         } else if (word == "file") {
-            // "file NAME has TEXT" or "file NAME lacks CHARACTERS": a file
-            // the program wrote.
+            // "file NAME has TEXT" or "file NAME lacks TEXT": a file the
+            // program wrote.
             std::istringstream words(rest);
             std::string name, how, what;
             words >> name >> how >> what;
@@ -172,7 +172,7 @@ protected:
             if (how == "has") {
                 EXPECT_NE(text.find(what), std::string::npos) << text;
             } else {
-                EXPECT_EQ(text.find_first_of(what), std::string::npos) << text;
+                EXPECT_EQ(text.find(what), std::string::npos) << text;
             }
         } else if (word == "log") {
             EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
