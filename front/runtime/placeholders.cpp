@@ -5,6 +5,7 @@
 #include "eqdefc.h"
 #include "forms/placeholder_log.h"
 #include "forms_control.h"
+#include "forms_tables.h"
 #include "runtime/runtime_state.h"
 
 extern "C" {
@@ -12,13 +13,41 @@ extern "C" {
 // Until the forms test flags and files.
 void ZRtestfrs(int32_t start) { note_placeholder_call("ZRtestfrs", start); }
 
-// Until table-field data sets: a table field has none.
-int32_t ZRTBldrLastDsRow(TABLEFLD *) { return 0; }
+// Until table-field loading, unloading, scrolling and columns.
+TBSTRUCT *ZRunldstate(void) { return nullptr; }
 
-void ZRTBdsrDSRecords(TABLEFLD *, int32_t *count, int32_t *position)
+int32_t ZRrec_num(void) { return 0; }
+
+void ZRtbug(const char *text) { note_placeholder_call("ZRtbug", text); }
+
+int32_t ZRdisprow(TBSTRUCT *, int32_t display_row, TBROW *)
 {
-    *count = 0;
-    *position = 0;
+    note_placeholder_call("ZRdisprow", display_row);
+    return 1;
+}
+
+int32_t ZRscr_ds(TBSTRUCT *, int32_t direction)
+{
+    note_placeholder_call("ZRscr_ds", direction);
+    return 0;
+}
+
+int32_t ZRscr_fake(TBSTRUCT *, TBDATASET *)
+{
+    note_placeholder_call("ZRscr_fake");
+    return 1;
+}
+
+int32_t ZRscr_tb(TBSTRUCT *, int32_t direction, int32_t in)
+{
+    note_placeholder_call("ZRscr_tb", direction, in);
+    return 0;
+}
+
+int32_t ZRscr_scan(TBSTRUCT *, int32_t record)
+{
+    note_placeholder_call("ZRscr_scan", record);
+    return 0;
 }
 
 void *ZRTBgdcGetDsCur(void) { return nullptr; }
@@ -36,17 +65,10 @@ int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
 
 // Until table fields: data sets, row statements, loading, unloading and columns.
-// Until table fields: data sets, row statements, loading, unloading and columns.
 int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
 {
     note_placeholder_call("ZRTBtclr");
     return 1;
-}
-
-int32_t ZRTBcieColIsEmpty(const char *column)
-{
-    note_placeholder_call("ZRTBcieColIsEmpty", column);
-    return 0;
 }
 
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
@@ -183,12 +205,6 @@ int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, 
 }
 
 // Until table fields: data sets, row statements, loading and columns.
-int ZRtbinit(const char *form, const char *table, const char *mode)
-{
-    note_placeholder_call("ZRtbinit", form, table, mode);
-    return 0;
-}
-
 int ZRtfill(void)
 {
     note_placeholder_call("ZRtfill");
