@@ -65,12 +65,6 @@ int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
 
 // Until table fields: data sets, row statements, loading, unloading and columns.
-int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
-{
-    note_placeholder_call("ZRTBtclr");
-    return 1;
-}
-
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
@@ -80,24 +74,6 @@ int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, 
 int ZRTBcaClmAct(const char *table, const char *column, int entry, int code)
 {
     note_placeholder_call("ZRTBcaClmAct", table, column, entry, code);
-    return 0;
-}
-
-int ZRtclrcol(const char *column)
-{
-    note_placeholder_call("ZRtclrcol", column);
-    return 0;
-}
-
-int ZRtclrrow(void)
-{
-    note_placeholder_call("ZRtclrrow");
-    return 0;
-}
-
-int ZRtcolval(const char *column)
-{
-    note_placeholder_call("ZRtcolval", column);
     return 0;
 }
 
@@ -113,33 +89,9 @@ int ZRtdatend(void)
     return 0;
 }
 
-int ZRtdelrow(int in_data_set)
-{
-    note_placeholder_call("ZRtdelrow", in_data_set);
-    return 0;
-}
-
 int ZRthidecol(const char *column, const char *type)
 {
     note_placeholder_call("ZRthidecol", column, type);
-    return 0;
-}
-
-int ZRtinsert(void)
-{
-    note_placeholder_call("ZRtinsert");
-    return 0;
-}
-
-int ZRtrc_param(const char *format, void *)
-{
-    note_placeholder_call("ZRtrc_param", format);
-    return 0;
-}
-
-int ZRtsc_param(const char *format, void *)
-{
-    note_placeholder_call("ZRtsc_param", format);
     return 0;
 }
 
@@ -152,18 +104,6 @@ int ZRtunend(void)
 int ZRtunload(void)
 {
     note_placeholder_call("ZRtunload");
-    return 0;
-}
-
-int ZRtvalrow(void)
-{
-    note_placeholder_call("ZRtvalrow");
-    return 0;
-}
-
-int ZRtvalval(int flag)
-{
-    note_placeholder_call("ZRtvalval", flag);
     return 0;
 }
 
@@ -214,36 +154,6 @@ int ZRtfill(void)
 int ZRtbact(const char *form, const char *table, int load)
 {
     note_placeholder_call("ZRtbact", form, table, load);
-    return 0;
-}
-
-int ZRtcoputio(const char *column, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRtcoputio", column, by_address, host_type, length);
-    return 0;
-}
-
-int ZRtbsetio(int code, const char *form, const char *table, int row)
-{
-    note_placeholder_call("ZRtbsetio", code, form, table, row);
-    return 0;
-}
-
-int ZRtbsmode(const char *mode)
-{
-    note_placeholder_call("ZRtbsmode", mode);
-    return 0;
-}
-
-int ZRtscroll(int unused, int record)
-{
-    note_placeholder_call("ZRtscroll", unused, record);
-    return 0;
-}
-
-int ZRtcogetio(short *, int by_address, int host_type, int length, void *, const char *column)
-{
-    note_placeholder_call("ZRtcogetio", by_address, host_type, length, column);
     return 0;
 }
 
