@@ -453,4 +453,58 @@ TEST_F(TableFields, ClearingTheFormEmptiesTheTableFieldAndItsDataSet)
     EXPECT_EQ(free_rows(), 0);
 }
 
+TEST_F(TableFields, ParameterListsClearsAndTheCursorGoToTheSelectedRow)
+{
+    show("update");
+    ASSERT_EQ(ZRtbinit("f", "lines", "update"), 1);
+    insert(0, "bolt", 4);
+    insert(1, "nut", 2);
+    int32_t qty = 7;
+    char item[11] = "gear";
+    void *put[] = {item, &qty};
+    ASSERT_EQ(ZRtbsetio(3, "f", "lines", 2), 1);
+    EXPECT_EQ(ZRtsc_param("item = %c, qty = %i4", put), 1);
+    int32_t got_qty = 0;
+    char got_item[11] = "";
+    void *get[] = {&got_qty, got_item};
+    ASSERT_EQ(ZRtbsetio(2, "f", "lines", 2), 1);
+    EXPECT_EQ(ZRtrc_param("%i4 = qty, %c11 = item", get), 1);
+    EXPECT_EQ(got_qty, 7);
+    EXPECT_STREQ(got_item, "gear");
+
+    ASSERT_EQ(ZRtbsetio(6, "f", "lines", 2), 1);
+    EXPECT_EQ(ZRtclrcol("item"), 1);
+    EXPECT_EQ(std::string(static_cast<const char *>(formstest::cell(entry_, 1, kItemColumn)->fldata->db_data), 4),
+              "    ");
+    EXPECT_EQ(ZRtclrrow(), 1);
+    EXPECT_EQ(ZRtcolret(1, ZR_HT_INTEGER, 4, &got_qty, "qty"), 1);
+    EXPECT_EQ(got_qty, 0);
+
+    EXPECT_EQ(ZRrowset("f", "lines", 2, "QTY"), 0);
+    EXPECT_EQ(entry_->fld_var.fltblfld->tfcurrow, 1);
+    EXPECT_EQ(entry_->fld_var.fltblfld->tfcurcol, kQtyColumn);
+    EXPECT_EQ(added("f")->rf_frame->frcurfld, 1);
+    EXPECT_EQ(ZRrowset("f", "lines", 4, "qty"), 1);
+    EXPECT_EQ(ZRrowset("f", "lines", 1, "nosuch"), 1);
+    EXPECT_EQ(ZRrowset("nowhere", "lines", 1, "qty"), 1);
+}
+
+TEST_F(TableFields, AColumnOfTheSelectedRowQualifiesOnlyInQueryMode)
+{
+    show("query");
+    ASSERT_EQ(ZRtbinit("f", "lines", "update"), 1);
+    insert(0, "bolt", 4);
+    char built[QUALIFICATION_SIZE] = "";
+    EXPECT_EQ(ZRtqrycol("qty", "c", "qty", 2, nullptr, qualification_piece, built), 1);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD204E"});
+
+    ASSERT_EQ(ZRtbinit("f", "lines", "query"), 1);
+    insert(0, "", 30);
+    EXPECT_EQ(ZRtqrycol("nosuch", "c", "qty", 2, nullptr, qualification_piece, built), 1);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD2041"});
+    // Without query ranges no text of the column is saved: nothing to build.
+    EXPECT_NE(ZRtqrycol("qty", "c", "qty", 2, nullptr, qualification_piece, built), 0);
+    EXPECT_STREQ(built, "");
+}
+
 }  // namespace
