@@ -41,12 +41,6 @@ protected:
         errors_shown.clear();
     }
 
-    void TearDown() override
-    {
-        ZRcurtbl = nullptr;
-        FormsRunning::TearDown();
-    }
-
     void show(const char *mode)
     {
         ASSERT_EQ(ZRdispfrm("f", mode), 1);
