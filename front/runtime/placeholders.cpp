@@ -13,57 +13,6 @@ extern "C" {
 // Until the forms test flags and files.
 void ZRtestfrs(int32_t start) { note_placeholder_call("ZRtestfrs", start); }
 
-// Until table-field loading, unloading, scrolling and columns.
-TBSTRUCT *ZRunldstate(void) { return nullptr; }
-
-int32_t ZRrec_num(void) { return 0; }
-
-void ZRtbug(const char *text) { note_placeholder_call("ZRtbug", text); }
-
-int32_t ZRdisprow(TBSTRUCT *, int32_t display_row, TBROW *)
-{
-    note_placeholder_call("ZRdisprow", display_row);
-    return 1;
-}
-
-int32_t ZRscr_ds(TBSTRUCT *, int32_t direction)
-{
-    note_placeholder_call("ZRscr_ds", direction);
-    return 0;
-}
-
-int32_t ZRscr_fake(TBSTRUCT *, TBDATASET *)
-{
-    note_placeholder_call("ZRscr_fake");
-    return 1;
-}
-
-int32_t ZRscr_tb(TBSTRUCT *, int32_t direction, int32_t in)
-{
-    note_placeholder_call("ZRscr_tb", direction, in);
-    return 0;
-}
-
-int32_t ZRscr_scan(TBSTRUCT *, int32_t record)
-{
-    note_placeholder_call("ZRscr_scan", record);
-    return 0;
-}
-
-void *ZRTBgdcGetDsCur(void) { return nullptr; }
-
-int32_t ZRTBeaEntAct(void) { return 0; }
-
-int32_t ZRTBgrGetRow(FRAME *) { return 0; }
-
-int32_t *ZRTBgfGetFlags(FRAME *, FIELD *, int32_t) { return nullptr; }
-
-DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *, FIELD *, int32_t) { return nullptr; }
-
-int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
-
-void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
-
 // Until table fields: data sets, row statements, loading, unloading and columns.
 int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
 {
@@ -74,12 +23,6 @@ int32_t ZRTBtclr(TBSTRUCT *, FRAME *)
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
-    return 0;
-}
-
-int ZRTBcaClmAct(const char *table, const char *column, int entry, int code)
-{
-    note_placeholder_call("ZRTBcaClmAct", table, column, entry, code);
     return 0;
 }
 
@@ -101,27 +44,9 @@ int ZRtcolval(const char *column)
     return 0;
 }
 
-int ZRtdata(void)
-{
-    note_placeholder_call("ZRtdata");
-    return 0;
-}
-
-int ZRtdatend(void)
-{
-    note_placeholder_call("ZRtdatend");
-    return 0;
-}
-
 int ZRtdelrow(int in_data_set)
 {
     note_placeholder_call("ZRtdelrow", in_data_set);
-    return 0;
-}
-
-int ZRthidecol(const char *column, const char *type)
-{
-    note_placeholder_call("ZRthidecol", column, type);
     return 0;
 }
 
@@ -140,18 +65,6 @@ int ZRtrc_param(const char *format, void *)
 int ZRtsc_param(const char *format, void *)
 {
     note_placeholder_call("ZRtsc_param", format);
-    return 0;
-}
-
-int ZRtunend(void)
-{
-    note_placeholder_call("ZRtunend");
-    return 0;
-}
-
-int ZRtunload(void)
-{
-    note_placeholder_call("ZRtunload");
     return 0;
 }
 
@@ -205,18 +118,6 @@ int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, 
 }
 
 // Until table fields: data sets, row statements, loading and columns.
-int ZRtfill(void)
-{
-    note_placeholder_call("ZRtfill");
-    return 0;
-}
-
-int ZRtbact(const char *form, const char *table, int load)
-{
-    note_placeholder_call("ZRtbact", form, table, load);
-    return 0;
-}
-
 int ZRtcoputio(const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRtcoputio", column, by_address, host_type, length);
@@ -244,12 +145,6 @@ int ZRtscroll(int unused, int record)
 int ZRtcogetio(short *, int by_address, int host_type, int length, void *, const char *column)
 {
     note_placeholder_call("ZRtcogetio", by_address, host_type, length, column);
-    return 0;
-}
-
-int ZRTBceColEnd(void)
-{
-    note_placeholder_call("ZRTBceColEnd");
     return 0;
 }
 
