@@ -119,6 +119,18 @@ void forget_entry(FRAME *frame, const TBSTRUCT *table)
         frres2->last_field = -1;
 }
 
+void clear_attributes(TBSTRUCT *table, FRAME *frame, int32_t row)
+{
+    TABLEFLD *descriptor = table->tb_descriptor;
+    for (int32_t column = 0; column < descriptor->tfcols; ++column) {
+        int32_t &flags = descriptor->tfflags[row * descriptor->tfcols + column];
+        if ((flags & FD_CELL_SET1) == 0)
+            continue;
+        flags &= ~FD_CELL_SET1;
+        FTsetda(frame, descriptor->tfhdr.flseq, 1, 1, column, row, 0);
+    }
+}
+
 void report_table(int32_t msgid, const TBSTRUCT *table) { report(msgid, table->tb_name); }
 
 void report_table(int32_t msgid, const TBSTRUCT *table, const char *second) { report(msgid, table->tb_name, second); }

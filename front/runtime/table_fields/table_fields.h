@@ -53,11 +53,27 @@
 // The first cell's marks of a display row that shows no data-set row.
 #define TB_FAKE_MARKS 0x1800000
 
+// Second flag word of a column: a value was put into it since its row began.
+#define TB_FLD2_VALUE_SET 0x4000
+
+// Scroll modes.
+#define TB_SCROLL_UP   0
+#define TB_SCROLL_DOWN 1
+#define TB_SCROLL_TO   2
+#define TB_SCROLL_NONE 3
+
 // The hidden columns every row has outside its data.
 inline constexpr const char *kStateColumn = "_state";
 inline constexpr const char *kRecordColumn = "_record";
 
 namespace frs::tb {
+
+// The private words of the row statements: the scroll mode (TB_SCROLL_...),
+// the query operator of the last put item (0 to 6, -2 none) and the
+// validation flag of a validrow statement (1 while every check passed).
+int32_t &scroll_mode();
+int32_t &current_operator();
+int32_t &validation_flag();
 
 // A 4-byte word of a row's data.
 inline int32_t word(const TBROW *row, int32_t offset)
@@ -123,6 +139,9 @@ inline void replace_mode_bit(TBSTRUCT *table, int32_t from, int32_t to)
 
 // Forgets the frame's recorded field entry when it was in this table field.
 void forget_entry(FRAME *frame, const TBSTRUCT *table);
+
+// A display row's cells lose their stored display attributes, on screen too.
+void clear_attributes(TBSTRUCT *table, FRAME *frame, int32_t row);
 
 // Reports a message whose first argument is the table's name (and a second).
 void report_table(int32_t msgid, const TBSTRUCT *table);
