@@ -115,6 +115,7 @@ TEST_F(TableLoading, LoadingAFillTableDropsItsPlaceholderAndUnloadingGivesRecord
     init("fill");
     ASSERT_NE(table_->tb_dataset->ds_first, nullptr);
     EXPECT_EQ(table_->tb_dataset->ds_first->rw_state, TB_ROW_FAKE);
+    EXPECT_EQ(shown(0, 1), "");
     for (auto [name, age] : {std::pair{"ann", 30}, {"bob", 40}, {"cy", 50}})
         load(name, age);
     EXPECT_EQ(table_->tb_dataset->ds_count, 3);
