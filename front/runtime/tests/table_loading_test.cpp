@@ -220,6 +220,31 @@ TEST_F(TableLoading, HiddenColumnsTakeADatatypeAndANullClause)
     ZRtunend();
 }
 
+TEST_F(TableLoading, ValuesPutIntoARowOfStateZeroAreReportedAtTheEndOfItsColumns)
+{
+    init("update");
+    ASSERT_EQ(ZRtbact("t", "tbl", 1), 1);
+    int32_t zero = 0;
+    ZRtcoputio("_state", nullptr, 1, 30, 4, &zero);
+    ZRtcoputio("name", nullptr, 0, 32, 0, "ann");
+    ZRTBceColEnd();
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD2266"});
+    EXPECT_EQ(unloaded(), (std::vector<std::string>{"ann 1 0"}));
+}
+
+TEST_F(TableLoading, ATableFieldIsMadeInvisibleAndVisibleOnce)
+{
+    const int32_t &flags = table_->tb_descriptor->tfhdr.fldflags;
+    EXPECT_EQ(ZRtfinvis("t", "TBL"), 0);
+    EXPECT_NE(flags & FD_TBL_INVISIBLE, 0);
+    EXPECT_EQ(ZRtfinvis("t", "tbl"), 0);
+    EXPECT_NE(flags & FD_TBL_INVISIBLE, 0);
+    EXPECT_EQ(ZRtfvis("t", "tbl"), 0);
+    EXPECT_EQ(flags & FD_TBL_INVISIBLE, 0);
+    EXPECT_EQ(ZRtfvis("t", "nosuch"), 1);
+    EXPECT_EQ(ZRtfvis("nosuch", "tbl"), 1);
+}
+
 TEST_F(TableLoading, ColumnActivationsReachDerivedColumnsOnlyThroughAll)
 {
     TFCOLUMN *age = table_->tb_descriptor->tfflds[1];
