@@ -232,6 +232,38 @@ TEST_F(TableLoading, ValuesPutIntoARowOfStateZeroAreReportedAtTheEndOfItsColumns
     EXPECT_EQ(unloaded(), (std::vector<std::string>{"ann 1 0"}));
 }
 
+TEST_F(TableLoading, AttributesGivenWithALoadedRowAreStoredWithIt)
+{
+    init("update");
+    constexpr int32_t kReverse = 0x100;
+    constexpr int32_t kColourTwo = 0x20000;
+    ASSERT_EQ(ZRtbact("t", "tbl", 1), 1);
+    ZRtcoputio("name", nullptr, 0, 32, 0, "ann");
+    EXPECT_EQ(ZRtsetattr("name", kReverse | kColourTwo, 1), 1);
+    ZRTBceColEnd();
+    EXPECT_EQ(table_->tb_descriptor->tfflags[0] & FD_CELL_SET1, FD_CELL_SET1_REVERSE | FD_CELL_SET1_COLOUR(2));
+    ASSERT_EQ(ZRtbact("t", "tbl", 0), 1);
+    ASSERT_EQ(ZRtunload(), 1);
+    int32_t bits = 0;
+    EXPECT_EQ(ZRTBicaInqCellAttr("t", "tbl", "name", 0, &bits), 0);
+    EXPECT_EQ(bits, kReverse | kColourTwo);
+    ZRtunend();
+    ASSERT_EQ(ZRthidecol("h", "integer"), 1);
+    EXPECT_EQ(ZRtsetattr("h", kReverse, 1), 0);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD2041"});
+}
+
+TEST_F(TableLoading, TheTabledataLoopWalksTheColumnsOfTheCurrentTableField)
+{
+    TABLEFLD *descriptor = table_->tb_descriptor;
+    descriptor->tfcurcol = 1;
+    std::vector<int32_t> columns;
+    while (ZRtdata() != 0)
+        columns.push_back(descriptor->tfcurcol);
+    EXPECT_EQ(columns, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(descriptor->tfcurcol, 1);
+}
+
 TEST_F(TableLoading, ATableFieldIsMadeInvisibleAndVisibleOnce)
 {
     const int32_t &flags = table_->tb_descriptor->tfhdr.fldflags;
