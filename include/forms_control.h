@@ -636,10 +636,10 @@ int32_t ZRaddact(FE_TAG tag, NESTMU_ACT **list, int32_t exit_code, int32_t entry
 int32_t ZRRTsetmu(RUNFRM *form, const char *item, int32_t attribute, const void *value);
 int32_t ZRRTinqmu(RUNFRM *form, const char *item, int32_t attribute, int32_t *result);
 
-/* The statements built later; until then they answer as for a table
- * field without a data set. */
+/* The statements built later. */
 void ZRtestfrs(int32_t start);
-void *ZRTBgdcGetDsCur(void);
+
+/* The table-field call-backs of FRS_RFCB (their slots above). */
 int32_t ZRTBeaEntAct(void);
 int32_t ZRTBgrGetRow(FRAME *frame);
 int32_t *ZRTBgfGetFlags(FRAME *frame, FIELD *entry, int32_t column);

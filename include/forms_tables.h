@@ -195,6 +195,57 @@ int32_t ZRscr_fake(TBSTRUCT *table, TBDATASET *dataset);
 int32_t ZRscr_tb(TBSTRUCT *table, int32_t direction, int32_t in);
 int32_t ZRscr_scan(TBSTRUCT *table, int32_t record);
 
+/* The unload loop's refused inner start: the inner ZRtunend then leaves
+ * the outer loop running. */
+void ZRnesterr(void);
+
+/* The display loop's input pass moves to the next row whose value in the
+ * current column starts with `key` (case ignored), wrapping to the first
+ * rows; the bell when none does. */
+void ZRTBscfSingleChrFind(FRAME *frame, int32_t key);
+
+/* The data-set row under the cursor of the current form's current table
+ * field, or null. */
+TBROW *ZRTBgdcGetDsCur(void);
+
+/* Column activations: entry 1 declares the entry activation, 0 the exit
+ * activation of one column or of every column ("all"); 1, or 0 after
+ * E_FD203B or E_FD2041 (a derived column stores its code after E_FD226A).
+ * ZRactclm declares an exit activation. */
+int ZRactclm(const char *table, const char *column, int code);
+
+/* A table field made invisible or visible: 0 done, 1 when the form or
+ * the table field is not found. ZRutinvis is their look-up: the frame,
+ * the field's entry and whether the form is the current one. */
+int ZRtfinvis(const char *form, const char *table);
+int ZRtfvis(const char *form, const char *table);
+int32_t ZRutinvis(const char *form, const char *table, FRAME **frame, FIELD **entry, int32_t *current);
+
+/* Display attributes of a cell, `bits` as in a field's flag word (video
+ * 0x100-0x800, colour n as 0x10000 << (n-1)): set (on 1) or cleared, and
+ * inquired into *result; the change bit of a cell set or cleared, and
+ * inquired (*result 1 when set). Row 0 means the current row; inside an
+ * unload loop of the table no row number may be given and the loop's
+ * current row is meant. Each returns 0 when done and 1 after an error. */
+int32_t ZRTBscaSetCellAttr(const char *form, const char *table, const char *column, int32_t row, int32_t bits,
+                           int32_t on, int32_t now);
+int32_t ZRTBicaInqCellAttr(const char *form, const char *table, const char *column, int32_t row,
+                           int32_t *result);
+int32_t ZRTBscb(const char *form, const char *table, const char *column, int32_t row, int32_t on);
+int32_t ZRTBicb(const char *form, const char *table, const char *column, int32_t row, int32_t *result);
+
+/* Attributes of a cell of the row being loaded or inserted: 1, or 0 after
+ * E_FD2024 (no data set) or E_FD2041. */
+int ZRtsetattr(const char *column, int32_t bits, int32_t on);
+
+/* The number of display rows of a shown table field set to `rows`;
+ * returns it. */
+int32_t ZRTBatsAdjustTfSize(FRAME *frame, TBSTRUCT *table, TABLEFLD *descriptor, int32_t rows);
+
+/* The mode of a table field changed while its form is shown: 1, or 0
+ * after E_FD226D when the table field does not validate for read mode. */
+int32_t ZRTBdsmDynSetMode(TBSTRUCT *table, int32_t mode, FRAME *frame);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

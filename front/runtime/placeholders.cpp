@@ -1,7 +1,6 @@
 // Forms run-time statements that are not built yet. Each notes its call in
 // the forms system's placeholder log and answers as a failed statement: 0,
-// and a get stores nothing. The routines the display loop reaches inside
-// the library answer as for a table field without a data set.
+// and a get stores nothing.
 #include "eqdefc.h"
 #include "forms/placeholder_log.h"
 #include "forms_control.h"
@@ -13,97 +12,10 @@ extern "C" {
 // Until the forms test flags and files.
 void ZRtestfrs(int32_t start) { note_placeholder_call("ZRtestfrs", start); }
 
-// Until table-field loading, unloading, scrolling and columns.
-TBSTRUCT *ZRunldstate(void) { return nullptr; }
-
-int32_t ZRrec_num(void) { return 0; }
-
-void ZRtbug(const char *text) { note_placeholder_call("ZRtbug", text); }
-
-int32_t ZRdisprow(TBSTRUCT *, int32_t display_row, TBROW *)
-{
-    note_placeholder_call("ZRdisprow", display_row);
-    return 1;
-}
-
-int32_t ZRscr_ds(TBSTRUCT *, int32_t direction)
-{
-    note_placeholder_call("ZRscr_ds", direction);
-    return 0;
-}
-
-int32_t ZRscr_fake(TBSTRUCT *, TBDATASET *)
-{
-    note_placeholder_call("ZRscr_fake");
-    return 1;
-}
-
-int32_t ZRscr_tb(TBSTRUCT *, int32_t direction, int32_t in)
-{
-    note_placeholder_call("ZRscr_tb", direction, in);
-    return 0;
-}
-
-int32_t ZRscr_scan(TBSTRUCT *, int32_t record)
-{
-    note_placeholder_call("ZRscr_scan", record);
-    return 0;
-}
-
-void *ZRTBgdcGetDsCur(void) { return nullptr; }
-
-int32_t ZRTBeaEntAct(void) { return 0; }
-
-int32_t ZRTBgrGetRow(FRAME *) { return 0; }
-
-int32_t *ZRTBgfGetFlags(FRAME *, FIELD *, int32_t) { return nullptr; }
-
-DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *, FIELD *, int32_t) { return nullptr; }
-
-int32_t ZRTBasAggSetup(FRAME *, FIELD *, int32_t) { return 0; }
-
-void ZRTBanvAggNxVal(DB_DATA_VALUE **slot) { *slot = nullptr; }
-
 // Until table fields: data sets, row statements, loading, unloading and columns.
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
-    return 0;
-}
-
-int ZRTBcaClmAct(const char *table, const char *column, int entry, int code)
-{
-    note_placeholder_call("ZRTBcaClmAct", table, column, entry, code);
-    return 0;
-}
-
-int ZRtdata(void)
-{
-    note_placeholder_call("ZRtdata");
-    return 0;
-}
-
-int ZRtdatend(void)
-{
-    note_placeholder_call("ZRtdatend");
-    return 0;
-}
-
-int ZRthidecol(const char *column, const char *type)
-{
-    note_placeholder_call("ZRthidecol", column, type);
-    return 0;
-}
-
-int ZRtunend(void)
-{
-    note_placeholder_call("ZRtunend");
-    return 0;
-}
-
-int ZRtunload(void)
-{
-    note_placeholder_call("ZRtunload");
     return 0;
 }
 
@@ -141,25 +53,6 @@ int ZRinqset(const char *object, ...)
 int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRstfsio", attribute, name, row, by_address, host_type, length);
-    return 0;
-}
-
-// Until table fields: data sets, row statements, loading and columns.
-int ZRtfill(void)
-{
-    note_placeholder_call("ZRtfill");
-    return 0;
-}
-
-int ZRtbact(const char *form, const char *table, int load)
-{
-    note_placeholder_call("ZRtbact", form, table, load);
-    return 0;
-}
-
-int ZRTBceColEnd(void)
-{
-    note_placeholder_call("ZRTBceColEnd");
     return 0;
 }
 
