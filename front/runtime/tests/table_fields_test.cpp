@@ -61,6 +61,15 @@ protected:
         ZRTBceColEnd();
     }
 
+    // loadtable with the values given.
+    static void load(const char *item, int32_t qty)
+    {
+        ASSERT_EQ(ZRtbact("f", "lines", 1), 1);
+        ASSERT_EQ(ZRtcoputio("item", nullptr, 0, ZR_HT_CSTRING, 0, item), 1);
+        ASSERT_EQ(ZRtcoputio("qty", nullptr, 1, ZR_HT_INTEGER, 4, &qty), 1);
+        ZRTBceColEnd();
+    }
+
     // The states of the rows from the first, then of the deleted ones.
     static std::string states()
     {
@@ -499,6 +508,64 @@ TEST_F(TableFields, AColumnOfTheSelectedRowQualifiesOnlyInQueryMode)
     // Without query ranges no text of the column is saved: nothing to build.
     EXPECT_NE(ZRtqrycol("qty", "c", "qty", 2, nullptr, qualification_piece, built), 0);
     EXPECT_STREQ(built, "");
+}
+
+TEST_F(TableFields, PutrowInAnUnloadChangesTheRowUnloadedShownOrNot)
+{
+    show("update");
+    ASSERT_EQ(ZRtbinit("f", "lines", "update"), 1);
+    for (const char *item : {"a", "b", "c", "d"})
+        load(item, 1);
+    insert(3, "e", 1);
+    ASSERT_EQ(ZRtbsetio(4, "f", "lines", 1), 1);
+    ASSERT_EQ(ZRtdelrow(0), 1);
+    EXPECT_EQ(states(), "2 2 2 2 | 4");
+
+    // Every row gets qty 9 through a putrow, the first (above the window)
+    // too; the deleted row (record -3) takes none.
+    ASSERT_EQ(ZRtbact("f", "lines", 0), 1);
+    std::string unloaded;
+    while (ZRtunload() != 0) {
+        int32_t record = 0, qty = 9;
+        char item[11] = "";
+        ASSERT_EQ(ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, 4, &record, "_record"), 1);
+        ASSERT_EQ(ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, sizeof item, item, "item"), 1);
+        unloaded += std::string(item) + std::to_string(record) + ":" + std::to_string(get_state()) + " ";
+        const int selected = ZRtbsetio(3, "f", "lines", -2);
+        EXPECT_EQ(selected, record == -3 ? 0 : 1) << item;
+        if (selected != 0) {
+            EXPECT_EQ(ZRtcoputio("qty", nullptr, 1, ZR_HT_INTEGER, 4, &qty), 1);
+        }
+    }
+    ZRtunend();
+    EXPECT_EQ(unloaded, "a1:2 c2:2 e3:2 d4:2 b-3:4 ");
+    EXPECT_EQ(states(), "3 3 3 3 | 4");
+    const int32_t offset = dataset()->ds_rowdesc->rd_columndesc[kQtyColumn].cd_value;
+    std::string quantities;
+    for (const TBROW *row = dataset()->ds_first; row != nullptr; row = row->rw_next) {
+        int32_t qty = 0;
+        std::memcpy(&qty, row->rw_data + offset, sizeof qty);
+        quantities += std::to_string(qty);
+    }
+    int32_t deleted = 0;
+    std::memcpy(&deleted, dataset()->ds_deleted->rw_data + offset, sizeof deleted);
+    EXPECT_EQ(quantities + "|" + std::to_string(deleted), "9999|1");
+    EXPECT_TRUE(error_codes_shown().empty());
+}
+
+TEST_F(TableFields, DeletingTheOnlyRowOfAFillTableBringsBackItsPlaceholder)
+{
+    show("fill");
+    ASSERT_EQ(ZRtbinit("f", "lines", "fill"), 1);
+    ASSERT_EQ(ZRtfill(), 1);
+    EXPECT_EQ(states(), "-1 |");
+    load("bolt", 4);
+    EXPECT_EQ(states(), "2 |");
+    ASSERT_EQ(ZRtbsetio(4, "f", "lines", 1), 1);
+    ASSERT_EQ(ZRtdelrow(0), 1);
+    EXPECT_EQ(states(), "-1 | 4");
+    EXPECT_EQ(table()->tb_rows_shown, 1);
+    EXPECT_EQ(dataset()->ds_count, 1);
 }
 
 }  // namespace
