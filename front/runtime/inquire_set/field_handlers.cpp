@@ -9,6 +9,7 @@
 #include "fe_formats.h"
 #include "fe_formsterm.h"
 #include "fe_session.h"
+#include "forms_tables.h"
 #include "runtime/inquire_set/inquire_set.h"
 #include "runtime/runtime_state.h"
 
@@ -175,6 +176,38 @@ bool maskable(const Target &t)
         return false;
     const int32_t width = t.type->fldataln;
     return width > 0 && (t.type->fllength + width - 1) / width == 1;
+}
+
+// A shown table field's mode from the mode word's first letter.
+int32_t set_table_mode(const FLDHEAD &header, const char *word)
+{
+    TBSTRUCT *table = run_time_table(&header);
+    if (table == nullptr || !frs::is_real(ZRsirfrm))
+        return 0;
+    if (table->tb_dataset == nullptr) {
+        frs::report(E_FR_NO_DATA_SET, table->tb_name);
+        return 0;
+    }
+    int32_t mode = 0;
+    switch (word[0]) {
+    case 'q':
+        mode = TB_MODE_QUERY;
+        break;
+    case 'r':
+        mode = TB_MODE_READ;
+        break;
+    case 'f':
+        mode = TB_MODE_FILL;
+        break;
+    case 'u':
+        mode = TB_MODE_UPDATE;
+        break;
+    default:
+        frs::report(E_FR_BAD_TABLE_MODE, table->tb_name, word);
+        return 0;
+    }
+    ZRfsetio(ZRsirfrm->rf_name);
+    return ZRTBdsmDynSetMode(table, mode, ZRsirfrm->rf_frame);
 }
 
 int32_t inquire_position(const Target &t, int32_t code, int32_t *integer)
@@ -344,7 +377,7 @@ int32_t RTsetfld(void *target_entry, void *, int32_t code, void *value)
     if (code == RT_H_MODE) {
         const char letter = static_cast<const char *>(value)[0];
         if (table)
-            return 0;
+            return set_table_mode(h, static_cast<const char *>(value));
         if (t.is_column()) {
             if (letter == 'q') {
                 h.fldflags &= ~FD_COL_DISPLAY_ONLY;
