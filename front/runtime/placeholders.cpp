@@ -143,18 +143,6 @@ int ZRtvalval(int flag)
 }
 
 // Until inquire and set, forms test flags, row search, describe through an SQLDA and the alternate entry points.
-int ZRFRsqDescribe(int language, int is_form, const char *form, const char *table, const char *mode, struct SQLDA *)
-{
-    note_placeholder_call("ZRFRsqDescribe", language, is_form, form, table, mode);
-    return 0;
-}
-
-int ZRFRsqExecute(int fixed_char, int is_form, int is_put, struct SQLDA *)
-{
-    note_placeholder_call("ZRFRsqExecute", fixed_char, is_form, is_put);
-    return 0;
-}
-
 int ZRfsinqio(short *, int by_address, int host_type, int length, void *, const char *attribute)
 {
     note_placeholder_call("ZRfsinqio", by_address, host_type, length, attribute);
