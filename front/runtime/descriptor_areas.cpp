@@ -213,7 +213,7 @@ int ZRFRsqDescribe(int language, int is_form, const char *form, const char *tabl
     char table_name[FRS_NAME_SIZE + 1];
     const TBSTRUCT *found = frs::form_name(table, table_name) ? ZRtfind(added, table_name) : nullptr;
     if (found == nullptr) {
-        frs::report(E_FR_NO_TABLE_ACT, table, name);
+        frs::report(E_FR_NO_TABLE, table, name);
         return 0;
     }
     describe_table(language, sqlda, found->tb_descriptor, chosen);
