@@ -1,17 +1,10 @@
 // Link placeholders of routines that later parts of the front end build:
-// the forms system's INQUIRE_FRS calls, which find no forms system to
-// ask, and the yes/no question, which reports that it is not built and
-// answers no.
-#include "eqdefc.h"
+// the yes/no question, which reports that it is not built and answers no.
 #include "fe_errors.h"
 #include "fe_objects.h"
 #include "fe_prompts.h"
 
 extern "C" {
-
-int ZRiqset(int, int, const char *, const char *, const char *) { return 0; }
-
-int ZRiqfsio(short *, int, int, int, void *, int, const char *, int) { return 0; }
 
 int32_t ZRUFver(const char *, int32_t, ...)
 {

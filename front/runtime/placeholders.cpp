@@ -9,35 +9,10 @@
 
 extern "C" {
 
-// Until table fields: data sets, row statements, loading, unloading and columns.
+// Until the row attributes of the set statement.
 int ZRFRsaSetAttrio(int attribute, const char *column, short *, int by_address, int host_type, int length, const void *)
 {
     note_placeholder_call("ZRFRsaSetAttrio", attribute, column, by_address, host_type, length);
-    return 0;
-}
-
-// Until inquire and set, forms test flags, row search, describe through an SQLDA and the alternate entry points.
-int ZRfsinqio(short *, int by_address, int host_type, int length, void *, const char *attribute)
-{
-    note_placeholder_call("ZRfsinqio", by_address, host_type, length, attribute);
-    return 0;
-}
-
-int ZRfssetio(const char *attribute, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRfssetio", attribute, by_address, host_type, length);
-    return 0;
-}
-
-int ZRinqset(const char *object, ...)
-{
-    note_placeholder_call("ZRinqset", object);
-    return 0;
-}
-
-int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRstfsio", attribute, name, row, by_address, host_type, length);
     return 0;
 }
 
