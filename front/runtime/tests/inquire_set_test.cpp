@@ -273,6 +273,10 @@ TEST_F(InquireSet, SetTextsAreLowerCasedButForLabelsFormatsAndMapFiles)
     EXPECT_EQ(set_text(FRS_ATTR_LABEL, nullptr, "Go", frskey4), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_LABEL, nullptr, frskey4), "Go");
     EXPECT_EQ(inquire_text(FRS_ATTR_MAP, nullptr, frskey4), "PF5");
+    EXPECT_EQ(inquire_text(FRS_ATTR_MAPFILE), "");
+    EXPECT_EQ(set_text(FRS_ATTR_MAPFILE, nullptr, "Keys/App.map"), 1);
+    EXPECT_EQ(inquire_text(FRS_ATTR_MAPFILE), "Keys/App.map");
+    ZRmapfile("");
     ASSERT_EQ(ZRiqset(2, 0, "cust", nullptr, nullptr), 1);
     EXPECT_EQ(set_text(FRS_ATTR_MODE, "age", "QUERY"), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "age"), "QUERY");
