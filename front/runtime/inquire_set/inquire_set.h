@@ -89,6 +89,9 @@ bool text_into_host(const char *text, int32_t limit, ZR_HOST_VALUE &host);
 
 void lower_case(char *text);
 
+// The mode word of a table field's mode (TB_MODE_...), empty for none.
+const char *table_mode_word(int32_t mode);
+
 // Reports with one integer argument.
 void report_integer(int32_t msgid, int32_t value);
 

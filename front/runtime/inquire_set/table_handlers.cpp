@@ -45,22 +45,6 @@ bool row_attribute(int32_t code, int32_t value, int32_t *bits, int32_t *on, bool
     return true;
 }
 
-const char *mode_word(int32_t mode)
-{
-    switch (mode) {
-    case TB_MODE_QUERY:
-        return "QUERY";
-    case TB_MODE_READ:
-        return "READ";
-    case TB_MODE_UPDATE:
-        return "UPDATE";
-    case TB_MODE_FILL:
-        return "FILL";
-    default:
-        return "";
-    }
-}
-
 }  // namespace
 
 extern "C" {
@@ -78,7 +62,7 @@ int32_t RTinqtbl(void *target, void *subtarget, int32_t code, void *value)
         put_text(value, descriptor->tfhdr.fldname);
         return 1;
     case RT_H_MODE:
-        put_text(value, mode_word(table->tb_mode));
+        put_text(value, frs::inquire::table_mode_word(table->tb_mode));
         return 1;
     case RT_H_ROWNO:
         *integer = descriptor->tfcurrow < 0 ? 1
