@@ -373,6 +373,11 @@ TEST_F(InquireSet, FormsAndTableFields)
     EXPECT_EQ(inquire_integer(FRS_ATTR_CHANGE, "cust"), 1);
     EXPECT_EQ(set_text(FRS_ATTR_MODE, "cust", "READ"), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "cust"), "READ");
+    // The old mode statement works on the current form.
+    EXPECT_EQ(ZRset30mode("query"), 1);
+    EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "cust"), "QUERY");
+    EXPECT_EQ(RTispopup(""), 0);
+    EXPECT_EQ(ZRset30mode("update"), 1);
 
     ASSERT_EQ(ZRiqset(3, 0, "cust", nullptr, nullptr), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_NAME, "lines"), "lines");
