@@ -3,12 +3,16 @@
 // shipped libraries and run in a real terminal (tmux, 80 x 24) against
 // the stand-in server, its forms stored as catalog rows of the server's
 // database (forms.sql) or in a form image file. The case's steps type keys
-// and compare the screens with golden captures, the program's log and
-// how it ended; the terminal's modes must be those it started with.
+// and compare the screens with golden captures, the program's log, the
+// files it wrote and how it ended; the terminal's modes must be those it
+// started with. A case with forms test flags (frsflags) runs under them,
+// and its keystroke recovery file can be typed back into a second run.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server_fixture.h"
@@ -31,6 +36,26 @@ std::string contents(const fs::path &path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string first_line(const fs::path &path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// Bytes as tmux's send-keys -H takes them.
+std::string as_hex(std::string_view bytes)
+{
+    std::string hex;
+    char pair[4];
+    for (const unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x ", byte);
+        hex += pair;
+    }
+    return hex;
 }
 
 std::string user_name()
@@ -73,7 +98,9 @@ protected:
         ASSERT_EQ(std::system(image.c_str()), 0);
     }
 
-    void run()
+    // Starts the program; with `flags`, under the case's forms test flags
+    // (the file frsflags), when it has them.
+    void run(bool flags = true)
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -87,7 +114,10 @@ protected:
                                      "ZR_FORMFILE=" + (scratch() / "forms.fnx").string(),
                                      // The user's own key map, when the case has one.
                                      fs::exists(case_file("keys.map")) ? "TAMRIS_KEYS=" + case_file("keys.map").string()
-                                                                       : "TAMRIS_KEYS="});
+                                                                       : "TAMRIS_KEYS=",
+                                     flags && fs::exists(case_file("frsflags"))
+                                         ? "ZR_FRSFLAGS=" + first_line(case_file("frsflags"))
+                                         : "ZR_FRSFLAGS="});
         ASSERT_TRUE(session_->started());
     }
 
@@ -129,6 +159,27 @@ protected:
             for (int tries = 0; tries < 150 && words() != rest; ++tries)
                 usleep(100000);
             EXPECT_EQ(words(), rest);
+        } else if (word == "holds" || word == "lacks") {
+            // A file the program wrote holds, or does not hold, a text.
+            const std::size_t space = rest.find(' ');
+            const std::string held = contents(scratch() / rest.substr(0, space));
+            const bool found = held.find(rest.substr(space + 1)) != std::string::npos;
+            EXPECT_EQ(found, word == "holds") << held;
+        } else if (word == "replay") {
+            // The program again, without test flags, once it shows the
+            // text: the keys of the recovery file typed into it but for
+            // the last, which the steps type themselves.
+            const std::size_t space = rest.find(' ');
+            std::string keys = contents(scratch() / rest.substr(0, space));
+            if (!keys.empty() && keys.back() == '\n')
+                keys.pop_back();
+            keys.erase(std::min(keys.rfind('\x1b'), keys.size()));
+            session_.reset();
+            fs::remove(scratch() / "prog.log");
+            run(false);
+            if (!session_->waitFor(rest.substr(space + 1)))
+                return false;
+            session_->hex(as_hex(keys));
         } else if (word == "log") {
             EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
         } else if (word == "shell") {
