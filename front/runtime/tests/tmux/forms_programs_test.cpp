@@ -142,6 +142,12 @@ protected:
             if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
                 std::ofstream(golden) << screen;
             EXPECT_EQ(screen, contents(golden)) << rest;
+        } else if (word == "reversed") {
+            // The text is shown in reverse video: after an SGR sequence that
+            // turns reverse on, with no other sequence in between.
+            const std::regex reversed("\x1b\\[(?:[0-9;]*;)?7(?:;[0-9;]*)?m[^\x1b\n]*" + rest);
+            EXPECT_TRUE(std::regex_search(session_->screenWithAttributes(), reversed))
+                << session_->screenWithAttributes();
         } else if (word == "cursor") {
             EXPECT_EQ(session_->tmux({"display-message", "-p", "-t", "zr", "#{cursor_x},#{cursor_y}"}), rest + "\n");
         } else if (word == "end") {
