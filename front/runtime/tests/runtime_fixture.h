@@ -12,6 +12,7 @@
 #include "eqdefc.h"
 #include "fake_embedrt/fake_embedrt.h"
 #include "forms_control.h"
+#include "forms_tables.h"
 #include "forms_fixture.h"
 
 namespace runtime_test {
@@ -42,6 +43,7 @@ protected:
         // The forms of this test go with its memory: the next test starts
         // with none added and nothing shown before.
         ZRrootfrm = ZRfrmio = nullptr;
+        ZRcurtbl = nullptr;
         ZRprev = nullptr;
         ZRFRpfnPrevFormName[0] = '\0';
         ZRFRpfwp = 0;
