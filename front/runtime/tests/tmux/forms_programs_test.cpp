@@ -3,12 +3,18 @@
 // shipped libraries and run in a real terminal (tmux, 80 x 24) against
 // the stand-in server, its forms stored as catalog rows of the server's
 // database (forms.sql) or in a form image file. The case's steps type keys
-// and compare the screens with golden captures, the program's log and
-// how it ended; the terminal's modes must be those it started with.
+// and compare the screens with golden captures, the program's log, the
+// files it wrote and how it ended; the terminal's modes must be those it
+// started with. The case's other programs (NAME.sc) are built beside it
+// and run to their end by a step, as a second user of the database would
+// run them. A case with forms test flags (frsflags) runs under them, and
+// its keystroke recovery file can be typed back into a second run.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +22,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "screen_files.h"
 #include "server_fixture.h"
 #include "tmux_session.h"
 
@@ -25,12 +33,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path &path)
+std::string first_line(const fs::path &path)
 {
     std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// Bytes as tmux's send-keys -H takes them.
+std::string as_hex(std::string_view bytes)
+{
+    std::string hex;
+    char pair[4];
+    for (const unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x ", byte);
+        hex += pair;
+    }
+    return hex;
 }
 
 std::string user_name()
@@ -45,22 +65,53 @@ std::string user_name()
 const char kMeasured[] = "cd \"$3\"; stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; "
                          "echo \"ended $status\"; read line; echo \"shell read $line\"; exit $status";
 
+// Whether `holds` comes true within 15 s, looked at every 0.1 s.
+template <typename Condition> bool eventually(Condition holds)
+{
+    for (int tries = 0; tries < 150; ++tries) {
+        if (holds())
+            return true;
+        usleep(100000);
+    }
+    return holds();
+}
+
 class FormsProgram : public dbserver_testing::ServerTest, public testing::WithParamInterface<std::string> {
 protected:
+    // The server logs what it sends, so that a step can wait for it.
+    dbserver_testing::ServerOptions server_options() override
+    {
+        dbserver_testing::ServerOptions options;
+        options.log_file = (scratch() / "server.log").string();
+        return options;
+    }
+
     fs::path case_file(const std::string &name) const { return fs::path(FORMS_PROGRAMS_DIR) / GetParam() / name; }
 
-    // Translates and builds prog.sc into scratch()/prog.
-    void build()
+    // Translates and builds NAME.sc of the case into scratch()/NAME.
+    void build_program(const std::string &name)
     {
-        fs::copy_file(case_file("prog.sc"), scratch() / "prog.sc");
+        fs::copy_file(case_file(name + ".sc"), scratch() / (name + ".sc"));
         const std::string directory = scratch().string();
         const std::string translate = "cd '" + directory + "' && ZR_INSTALLATION='" ZR_BUILD_ROOT "' '" ESQL_PROGRAM
-                                      "' -q prog > translate.out 2>&1";
+                                      "' -q " + name + " > translate.out 2>&1";
         ASSERT_EQ(std::system(translate.c_str()), 0) << contents(scratch() / "translate.out");
         const std::string compile = "cd '" + directory + "' && " C_COMPILER " " SANITIZER_FLAGS
-                                    " -Wall -Wextra -Werror -I'" ZR_INCLUDE_DIR "' -o prog prog.c -L'" LIBRARY_DIR
-                                    "' -Wl,-rpath,'" LIBRARY_DIR "' -lembedrt -lformsrt -lformsrtdata > compile.out 2>&1";
+                                    " -Wall -Wextra -Werror -I'" ZR_INCLUDE_DIR "' -I'" FORMS_TESTS_DIR "' -o " +
+                                    name + " " + name + ".c -L'" LIBRARY_DIR "' -Wl,-rpath,'" LIBRARY_DIR
+                                    "' -lembedrt -lformsrt -lformsrtdata > compile.out 2>&1";
         ASSERT_EQ(std::system(compile.c_str()), 0) << contents(scratch() / "compile.out");
+    }
+
+    // The case's programs: prog and the others.
+    void build()
+    {
+        ASSERT_NO_FATAL_FAILURE(build_program("prog"));
+        for (const auto &entry : fs::directory_iterator(case_file(""))) {
+            if (entry.path().extension() == ".sc" && entry.path().stem() != "prog") {
+                ASSERT_NO_FATAL_FAILURE(build_program(entry.path().stem().string()));
+            }
+        }
     }
 
     // The catalog rows of the case's forms, and the form image file.
@@ -73,7 +124,9 @@ protected:
         ASSERT_EQ(std::system(image.c_str()), 0);
     }
 
-    void run()
+    // Starts the program; with `flags`, under the case's forms test flags
+    // (the file frsflags), when it has them.
+    void run(bool flags = true)
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -87,7 +140,10 @@ protected:
                                      "ZR_FORMFILE=" + (scratch() / "forms.fnx").string(),
                                      // The user's own key map, when the case has one.
                                      fs::exists(case_file("keys.map")) ? "TAMRIS_KEYS=" + case_file("keys.map").string()
-                                                                       : "TAMRIS_KEYS="});
+                                                                       : "TAMRIS_KEYS=",
+                                     flags && fs::exists(case_file("frsflags"))
+                                         ? "ZR_FRSFLAGS=" + first_line(case_file("frsflags"))
+                                         : "ZR_FRSFLAGS="});
         ASSERT_TRUE(session_->started());
     }
 
@@ -107,11 +163,7 @@ protected:
         } else if (word == "wait") {
             return session_->waitFor(rest);
         } else if (word == "screen") {
-            const fs::path golden = case_file(rest + ".txt");
-            const std::string screen = session_->screen();
-            if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-                std::ofstream(golden) << screen;
-            EXPECT_EQ(screen, contents(golden)) << rest;
+            expect_golden(session_->screen(), case_file(rest + ".txt"));
         } else if (word == "reversed") {
             // The text is shown in reverse video: after an SGR sequence that
             // turns reverse on, with no other sequence in between.
@@ -132,9 +184,47 @@ protected:
                     all += (all.empty() ? "" : " ") + word;
                 return all;
             };
-            for (int tries = 0; tries < 150 && words() != rest; ++tries)
-                usleep(100000);
+            eventually([&] { return words() == rest; });
             EXPECT_EQ(words(), rest);
+        } else if (word == "run") {
+            // Another of the case's programs, run to its end.
+            const std::string command = "cd '" + scratch().string() + "' && ZR_INSTALLATION='" ZR_BUILD_ROOT "' ./" +
+                                        rest + " > " + rest + ".out 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << contents(scratch() / (rest + ".out"));
+        } else if (word == "served") {
+            // What the server's log holds once the server has sent it.
+            if (!eventually([&] { return contents(scratch() / "server.log").find(rest) != std::string::npos; })) {
+                ADD_FAILURE() << "the server did not send it";
+                return false;
+            }
+        } else if (word == "file") {
+            // "file NAME has TEXT" or "file NAME lacks TEXT": a file the
+            // program wrote.
+            std::istringstream words(rest);
+            std::string name, how, what;
+            words >> name >> how >> what;
+            EXPECT_TRUE(fs::exists(scratch() / name)) << name;
+            const std::string text = contents(scratch() / name);
+            if (how == "has") {
+                EXPECT_NE(text.find(what), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.find(what), std::string::npos) << text;
+            }
+        } else if (word == "replay") {
+            // The program again, without test flags, once it shows the
+            // text: the keys of the recovery file typed into it but for
+            // the last, which the steps type themselves.
+            const std::size_t space = rest.find(' ');
+            std::string keys = contents(scratch() / rest.substr(0, space));
+            if (!keys.empty() && keys.back() == '\n')
+                keys.pop_back();
+            keys.erase(std::min(keys.rfind('\x1b'), keys.size()));
+            session_.reset();
+            fs::remove(scratch() / "prog.log");
+            run(false);
+            if (!session_->waitFor(rest.substr(space + 1)))
+                return false;
+            session_->hex(as_hex(keys));
         } else if (word == "log") {
             EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
         } else if (word == "shell") {
@@ -146,13 +236,7 @@ protected:
             if (!end.has_value())
                 return false;
             EXPECT_EQ(end->status, 0);
-            // The terminal's modes after the program are those before it.
-            std::istringstream modes(contents(scratch() / "stty"));
-            std::string before, after;
-            std::getline(modes, before);
-            std::getline(modes, after);
-            EXPECT_FALSE(before.empty());
-            EXPECT_EQ(after, before);
+            expect_terminal_restored(scratch() / "stty");
         } else {
             ADD_FAILURE() << "unknown step";
             return false;
