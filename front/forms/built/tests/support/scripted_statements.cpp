@@ -19,6 +19,7 @@ FRAME *added = nullptr;
 FRS_KEYSTROKE_INTERCEPT intercept = nullptr;
 int32_t code = 0;
 int32_t object = -1;
+int32_t function_key_0 = 3;
 
 std::string text(const char *value) { return value == nullptr ? "null" : value; }
 std::string text(int value) { return std::to_string(value); }
@@ -50,6 +51,7 @@ void start(const Script &given)
     intercept = nullptr;
     code = 0;
     object = -1;
+    function_key_0 = 3;
 }
 
 std::vector<std::string> calls() { return recorded; }
@@ -97,7 +99,7 @@ int ZRrunform(void)
     if (pass.key_type >= 0 && intercept != nullptr) {
         char characters[2] = {pass.key, '\0'};
         if (intercept(pass.event, pass.key_type, characters, 0) == FRS_KS_FUNCTION_KEY_0)
-            code = 3;
+            code = function_key_0;
     }
     return code != 0 ? 1 : 0;
 }
@@ -155,6 +157,8 @@ int ZRFRInternal(int flag)
 int ZRnfrskact(int key, const char *explanation, int validate, int activate, int activation)
 {
     record("ZRnfrskact", key, explanation, validate, activate, activation);
+    if (key == 0)
+        function_key_0 = activation;
     return 1;
 }
 
@@ -261,6 +265,9 @@ int ZRiqfsio(short *, int, int host_type, int length, void *address, int attribu
     record("ZRiqfsio", host_type, length, attribute, name, row);
     const bool screen = object == FRS_OBJ_FRS;
     switch (attribute) {
+    case FRS_ATTR_CHANGE:
+        answer(address, object == FRS_OBJ_FORM ? script.form_changed : 0);
+        break;
     case FRS_ATTR_DATAROWS:
         answer(address, script.data_rows);
         break;
