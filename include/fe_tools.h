@@ -39,6 +39,21 @@ extern int32_t multp;
  * FTtest's result: 0, or 1 after its error. */
 int32_t FEtest(const char *test);
 
+/* Value help on a field of a form, or on a column of a table field when
+ * `column` is not empty: what its help gives. */
+int32_t FEhvals(const char *form, const char *field, const char *column);
+
+/* ---- Pickers ---- */
+
+/* Value help on the field the cursor is in (its column when it is a table
+ * field): FEhvals's result, or 0 when no form or no field is current. */
+int32_t ZRUFfieldHelp(void);
+
+/* Makes the table field of an added form show the smaller of `rows` and
+ * `limit` rows, its form's height made to match: the rows shown, or 0 when
+ * the form or the table field is not found. */
+int32_t ZRUFatsAdjustTfSize(const char *form, const char *table, int32_t rows, int32_t limit);
+
 /* ---- The output browser ---- */
 
 /* Messages of the browser (facility 0x88). */

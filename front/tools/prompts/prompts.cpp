@@ -45,10 +45,10 @@ std::string formatted(const char *text, int32_t count, va_list list)
 int32_t screen_columns = 0;
 int32_t screen_rows = 0;
 
-int32_t inquire_frs(int32_t attribute)
+int32_t inquire_frs(int32_t attribute, const char *name = "")
 {
     int32_t value = 0;
-    ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, nullptr, 0);
+    ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, name, 0);
     return value;
 }
 
@@ -172,7 +172,7 @@ int32_t ZRUFcheckEnd(void)
 {
     int32_t changed = 0;
     if (ZRiqset(FRS_OBJ_FORM, 0, nullptr, nullptr, nullptr) != 0)
-        changed = inquire_frs(FRS_ATTR_CHANGE);
+        changed = inquire_frs(FRS_ATTR_CHANGE, "");
     if (changed == 0)
         return 1;
     return ZRUFver(ERget(E_FE0008_LEAVE_CHANGED), 0) != 0 ? 1 : 0;
