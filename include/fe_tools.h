@@ -54,6 +54,27 @@ int32_t ZRUFfieldHelp(void);
  * the form or the table field is not found. */
 int32_t ZRUFatsAdjustTfSize(const char *form, const char *table, int32_t rows, int32_t limit);
 
+/* Messages of the pickers (facility 0x88); the arguments follow. */
+#define E_FE005B_BAD_PRECISION 0x88005B   /* the largest precision: out of range */
+#define E_FE005C_BAD_SCALE     0x88005C   /* the largest precision: the scale is out of range */
+
+/* Where the datatype picker writes the type text: a simple field of the
+ * form, or a column (not null nor empty) of the current row of the table
+ * field `field`. */
+typedef struct UF_TYPE_TARGET {
+    const char *form;
+    const char *field;
+    const char *column;
+} UF_TYPE_TARGET;
+
+/* The datatype picker: the datatypes (those of the `count` ids of `types`,
+ * or all but object_key and table_key when it is null) in a pop-up list;
+ * with `withLength`, a length (or a decimal's precision and scale) is asked
+ * for the types that take one. The chosen text goes into the target, which
+ * is marked changed with its form. The result of removing the list's form,
+ * or its builder's failing status. */
+int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t withLength, UF_TYPE_TARGET *target);
+
 /* ---- The output browser ---- */
 
 /* Messages of the browser (facility 0x88). */

@@ -1,7 +1,9 @@
-// The prompts against the scripted forms statements: how a question is
-// laid out and where it is asked, the kept screen size, the confirmation
-// list, the box prompt's form, menu and checks, the check before leaving
-// a changed form and the adding of compiled forms.
+// The prompts and the datatype picker against the scripted forms
+// statements: how a question is laid out and where it is asked, the kept
+// screen size, the confirmation list, the box prompt's form, menu and
+// checks, the check before leaving a changed form, the adding of compiled
+// forms, and the datatypes offered, their length and precision pop-ups
+// and the text written into the target.
 #include <gtest/gtest.h>
 
 #include <portlayer/er.h>
@@ -15,6 +17,7 @@
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_prompts.h"
+#include "fe_tools.h"
 #include "forms_codes.h"
 #include "recorded_errors.h"
 #include "scripted_statements.h"
@@ -377,6 +380,81 @@ TEST_F(Prompts, AddingFormsStopsAtTheFirstThatCannotBeAdded)
     for (const std::string &code : codes)
         missing += code == "E_FE0051" ? 1 : 0;
     EXPECT_EQ(missing, 1);
+}
+
+std::vector<std::string> types_loaded()
+{
+    std::vector<std::string> names;
+    for (const std::string &call : calls_of("ZRtcoputio"))
+        if (call.rfind("ZRtcoputio(type, ", 0) == 0)
+            names.push_back(call.substr(std::string("ZRtcoputio(type, 32, 0, ").size(),
+                                        call.size() - std::string("ZRtcoputio(type, 32, 0, ").size() - 1));
+    return names;
+}
+
+TEST_F(Prompts, TheDatatypeListOffersTheTypesAsked)
+{
+    UF_TYPE_TARGET target{"f", "kind", nullptr};
+    EXPECT_EQ(ZRUFhlpType(nullptr, 0, 1, &target), 1);
+    EXPECT_EQ(types_loaded(), (std::vector<std::string>{"char", "date", "decimal", "integer", "float", "money",
+                                                        "none", "security_label", "smallint", "varchar"}));
+    EXPECT_EQ(calls_of("ZRthidecol"),
+              (std::vector<std::string>{"ZRthidecol(dt_type, i2)", "ZRthidecol(len_req, i1)"}));
+    EXPECT_EQ(calls_of("ZRtbinit"), (std::vector<std::string>{"ZRtbinit(types, types, r)"}));
+    scripted::start({});
+    const int16_t integers[] = {30};
+    ZRUFhlpType(integers, 1, 1, &target);
+    EXPECT_EQ(types_loaded(), (std::vector<std::string>{"integer", "smallint"}));
+    // Nothing chosen: nothing written.
+    EXPECT_TRUE(put_values.empty());
+    EXPECT_TRUE(calls_of("ZRstfsio").empty());
+}
+
+TEST_F(Prompts, ACancelledLengthKeepsTheListUpAndTheTargetAsItWas)
+{
+    UF_TYPE_TARGET target{"f", "t", "c"};
+    Script script;
+    // Select char; cancel its length pop-up; cancel the list.
+    script.passes = {{4}, {4}, {5}};
+    script.cells = {{"type", {"char    "}}, {"dt_type", {"20"}}, {"len_req", {"1"}}};
+    scripted::start(script);
+    const int16_t text[] = {20};
+    EXPECT_EQ(ZRUFhlpType(text, 1, 1, &target), 1);
+    EXPECT_EQ(calls_of("ZRdispfrm"), (std::vector<std::string>{"ZRdispfrm(types, r)", "ZRdispfrm(length, f)"}));
+    EXPECT_EQ(calls_of("ZRdelfrm"), (std::vector<std::string>{"ZRdelfrm(length)", "ZRdelfrm(types)"}));
+    for (const std::string &call : calls_of("ZRtbsetio"))
+        EXPECT_EQ(call.find("ZRtbsetio(3, f"), std::string::npos) << call;
+    EXPECT_TRUE(calls_of("ZRstfsio").empty());
+}
+
+TEST_F(Prompts, PrecisionAndScaleAreCheckedAndTheTypeTextWritten)
+{
+    UF_TYPE_TARGET target{"f", "t", "c"};
+    Script script;
+    // Select decimal, then in its pop-up leave a column five times and accept.
+    script.passes = {{4}, {2}, {2}, {2}, {2}, {2}, {2}, {3}};
+    script.cells = {{"type", {"decimal"}}, {"dt_type", {"10"}}, {"len_req", {"1"}},
+                    {"prec", {"32", "31", "31", "10", "10", "", "10"}},
+                    {"scale", {"", "", "31", "0", "11", "", "2"}}};
+    script.current_columns = {"prec", "prec", "scale", "scale", "scale", "prec"};
+    scripted::start(script);
+    const int16_t decimal[] = {10};
+    EXPECT_EQ(ZRUFhlpType(decimal, 1, 1, &target), 1);
+    // 32 refused; 31 taken; scale 31 of 31 and 0 taken; 11 of 10 refused;
+    // an empty precision refused.
+    EXPECT_EQ(error_codes_shown(), (std::vector<std::string>{"E_FE005B", "E_FE005C", "E_FE005B"}));
+    EXPECT_EQ(calls_of("ZRresnext").size(), 3u);
+    EXPECT_EQ(calls_of("ZRtcoputio").back(), "ZRtcoputio(c, 32, 0, decimal(10,2))");
+    EXPECT_EQ(calls_of("ZRstfsio"), (std::vector<std::string>{"ZRstfsio(5, 20, c, 0, 1)", "ZRstfsio(1, 20, f, 0, 1)"}));
+    // Into a simple field.
+    script.cells = {{"type", {"integer"}}, {"dt_type", {"30"}}, {"len_req", {"0"}}};
+    script.passes = {{4}};
+    scripted::start(script);
+    put_values.clear();
+    UF_TYPE_TARGET field{"f", "kind", ""};
+    ZRUFhlpType(nullptr, 0, 1, &field);
+    EXPECT_EQ(put_values, (std::vector<std::string>{"kind=integer"}));
+    EXPECT_EQ(calls_of("ZRstfsio"), (std::vector<std::string>{"ZRstfsio(2, 20, kind, 0, 1)", "ZRstfsio(1, 20, f, 0, 1)"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct Script {
     int32_t screen_lines = 24, screen_columns = 80;
     int32_t form_lines = 0, form_columns = 0;
     int32_t form_changed = 0;       // the change attribute of a form
+    // The cells a column get reads other than "_RECORD", taken in order:
+    // a text, or "" for an empty (null) value; none left: empty.
+    std::map<std::string, std::deque<std::string>> cells;
+    std::deque<std::string> current_columns;   // of a table field, in order; none left: ""
+    int32_t last_command = 0;       // the last command of the forms system
 };
 
 // Empties the record and puts a new script in place.
