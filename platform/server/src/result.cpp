@@ -22,6 +22,8 @@ namespace {
 
 // What each value held counts against DBS_MAX_RESULT_HELD besides its bytes.
 constexpr size_t held_value_size = 56;
+// What a result's storage keeps for the next result after its rows went.
+constexpr size_t kept_storage_bytes = 16 * 1024;
 
 constexpr int32_t varchar_count_size = 2;
 
@@ -314,8 +316,19 @@ void Result::encode_held(Bytes &out)
     ErrorElement ignored;   // the description has seen that the values held fit
     for (size_t row = 0; row < rows(); ++row)
         encode([this, row](size_t column) { return cell(row, column); }, out, ignored);
-    std::vector<HeldValue>().swap(held_);
-    std::string().swap(held_bytes_);
+    let_go_held();
+}
+
+void Result::let_go_held()
+{
+    // Memory a large result took is let go; a small one's stays for the next.
+    if (held_.capacity() * sizeof(HeldValue) + held_bytes_.capacity() > kept_storage_bytes) {
+        std::vector<HeldValue>().swap(held_);
+        std::string().swap(held_bytes_);
+    } else {
+        held_.clear();
+        held_bytes_.clear();
+    }
     held_size_ = 0;
 }
 
