@@ -215,7 +215,6 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
         note(line);
     }
 
-    sending_since_ = now_ms();
     bool sent = true;
     size_t at = 0;
     do {
@@ -227,6 +226,13 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
         block.data_length = static_cast<int32_t>(length);
         at += length;
         block.end_of_message = at == body.size() ? 1 : 0;
+        // A frame that joins what is held is not written: only a write can
+        // stall on a peer that takes nothing.
+        const size_t frame = GCA_FRAME_HEADER_SIZE + length;
+        const bool writes = !held_ || held_bytes_ + frame > GCA_HELD_BYTES_MAX;
+        held_bytes_ = writes ? 0 : held_bytes_ + frame;
+        if (writes && sending_since_ == 0)
+            sending_since_ = now_ms();
         sent = call(GCA_SEND, &block) == 0;
     } while (sent && at < body.size());
     sending_since_ = 0;
@@ -237,10 +243,15 @@ bool Connection::hold_output(bool held)
 {
     if (held == held_)
         return true;
+    // Only the end of a hold with frames held writes.
+    const bool writes = !held && held_bytes_ > 0;
     held_ = held;
+    held_bytes_ = 0;
     GCA_HOLD_BLOCK block{};
     block.assoc_id = association_;
     block.held = held ? 1 : 0;
+    if (!writes)
+        return call(GCA_HOLD, &block) == 0;
     sending_since_ = now_ms();
     const bool written = call(GCA_HOLD, &block) == 0;
     sending_since_ = 0;

@@ -130,6 +130,7 @@ private:
     std::atomic<int64_t> sending_since_{0};
     bool closed_ = false;
     bool held_ = false;   // output held
+    size_t held_bytes_ = 0;   // the frames' bytes held since the hold began or the last write
 };
 
 // Steady-clock milliseconds now.
