@@ -712,15 +712,19 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
             outcome.error = failure();
         return rc;
     }
-    if (!(kept != nullptr ? result.describe(sources, kept->shape, outcome.error)
-                          : result.describe(sources, outcome.error)))
+    // A kept statement's rows that go into its kept shape as they are are
+    // encoded as they are checked; nothing is sent before the description.
+    Bytes &area = memory->area;
+    area.clear();
+    const bool encoded = kept != nullptr && result.encode_held_as(sources, kept->shape, area);
+    if (!encoded && !(kept != nullptr ? result.describe(sources, kept->shape, outcome.error)
+                                      : result.describe(sources, outcome.error)))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
     outcome.described = true;
-    Bytes &area = memory->area;
-    area.clear();
-    result.encode_held(area);
+    if (!encoded)
+        result.encode_held(area);
     while (rc == SQLITE_ROW) {
         if (!sink.send(area, false))
             return stopped_by_sink;

@@ -319,6 +319,27 @@ void Result::encode_held(Bytes &out)
     let_go_held();
 }
 
+bool Result::encode_held_as(std::span<const ColumnSource> sources, const Shape &kept, Bytes &out)
+{
+    if (!kept.declared_ || kept.layouts_.size() != column_count())
+        return false;
+    const Shape *shape = shape_;
+    const std::span<const ColumnSource> described = sources_;
+    shape_ = &kept;
+    sources_ = sources.first(column_count());
+    const size_t start = out.size();
+    ErrorElement ignored;   // describe() tells why when a value does not go in
+    for (size_t row = 0; row < rows(); ++row)
+        if (!encode([this, row](size_t column) { return cell(row, column); }, out, ignored)) {
+            out.resize(start);
+            shape_ = shape;
+            sources_ = described;
+            return false;
+        }
+    let_go_held();
+    return true;
+}
+
 void Result::let_go_held()
 {
     // Memory a large result took is let go; a small one's stays for the next.

@@ -146,6 +146,11 @@ public:
     // nullability, the rows held are only checked against it; a kept
     // shape outlives the result.
     bool describe(std::span<const ColumnSource> sources, Shape &kept, ErrorElement &error);
+    // Instead of describe() and encode_held(): when `kept` has every
+    // column as declared and each value held goes into it as it is, takes
+    // it as the result's shape and appends the rows held, as encode_held()
+    // does. Otherwise false, with `out` and the result as they were.
+    bool encode_held_as(std::span<const ColumnSource> sources, const Shape &kept, Bytes &out);
     // After describe().
     const std::vector<ColumnDescription> &columns() const { return shape_->columns_; }
     // Appends the rows held, as encode() does, and lets them go.
