@@ -50,6 +50,7 @@ public:
 
 private:
     bool forever_;
+    bool now_ = false;   // time-out 0: expired from the start, no clock read
     std::chrono::steady_clock::time_point end_;
 };
 

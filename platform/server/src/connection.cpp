@@ -32,6 +32,8 @@ int call(int service, void *block, int timeout_ms = -1)
 // Milliseconds from now until `deadline`, at most one slice.
 int slice_until(std::chrono::steady_clock::time_point deadline)
 {
+    if (deadline == Connection::never())
+        return slice_ms;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero())
         return 0;
