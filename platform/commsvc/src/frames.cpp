@@ -212,11 +212,11 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
     return {};
 }
 
-Fault Association::hold(bool held)
+Fault Association::hold(bool held, bool write)
 {
     std::lock_guard lock(send_mutex_);
     holding_ = held;
-    if (held || held_output_.empty())
+    if ((held && !write) || held_output_.empty())
         return {};
     if (broken_) {
         ::explicit_bzero(held_output_.data(), held_output_.size());

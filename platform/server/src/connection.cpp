@@ -133,7 +133,7 @@ Arrival Connection::take_attention()
 
 Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::string &why)
 {
-    if (!hold_output(false)) {
+    if (!end_answer()) {
         why = "the answer held could not be sent";
         return Arrival::lost;
     }
@@ -231,6 +231,8 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
         // A frame that joins what is held is not written: only a write can
         // stall on a peer that takes nothing.
         const size_t frame = GCA_FRAME_HEADER_SIZE + length;
+        if (held_ && !answering_ && !hold_output(false))   // outside an answer nothing waits
+            return false;
         const bool writes = !held_ || held_bytes_ + frame > GCA_HELD_BYTES_MAX;
         held_bytes_ = writes ? 0 : held_bytes_ + frame;
         if (writes && sending_since_ == 0)
@@ -257,6 +259,32 @@ bool Connection::hold_output(bool held)
     sending_since_ = now_ms();
     const bool written = call(GCA_HOLD, &block) == 0;
     sending_since_ = 0;
+    return written;
+}
+
+void Connection::hold_answer()
+{
+    answering_ = true;
+    hold_output(true);   // a send that fails tells
+}
+
+bool Connection::end_answer()
+{
+    answering_ = false;
+    if (held_bytes_ == 0)
+        return true;
+    // What is held goes; the output stays held for the next answer, which
+    // then needs no call to hold it, and a send outside an answer ends the
+    // hold first.
+    held_bytes_ = 0;
+    GCA_HOLD_BLOCK block{};
+    block.assoc_id = association_;
+    block.held = GCA_HOLD_WRITE;
+    sending_since_ = now_ms();
+    const bool written = call(GCA_HOLD, &block) == 0;
+    sending_since_ = 0;
+    if (!written)
+        held_ = false;   // a write that fails ends the hold
     return written;
 }
 
