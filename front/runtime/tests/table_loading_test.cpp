@@ -19,7 +19,7 @@ namespace {
 
 using runtime_test::FormsRunning;
 
-constexpr int32_t kInputEnded = -9999;
+using runtime_test::kInputEnded;
 constexpr const char *kDown = "\033OB";
 constexpr const char *kPF3 = "\033OR";
 constexpr int32_t T_TB_OUT_OF_DATA_TEXT = 0x103A0004;
@@ -77,19 +77,6 @@ protected:
         }
         ZRtunend();
         return rows;
-    }
-
-    // One pass of the display loop over the keys typed: its code, or
-    // kInputEnded when the keys ran out first.
-    static int32_t pass(const std::string &keys)
-    {
-        type(keys);
-        int32_t code = kInputEnded;
-        key_test::ends_input([&] {
-            ZRrunform();
-            code = ZRresult;
-        });
-        return code;
     }
 
     // How often a text was sent to the terminal.
