@@ -55,6 +55,8 @@ int32_t ZRUFfieldHelp(void);
 int32_t ZRUFatsAdjustTfSize(const char *form, const char *table, int32_t rows, int32_t limit);
 
 /* Messages of the pickers (facility 0x88); the arguments follow. */
+#define E_FE0025_NO_OBJECTS    0x880025   /* the class's text: it has no objects */
+#define E_FE0026_NO_LIST_FORM  0x880026   /* form: the list form cannot be had (fatal) */
 #define E_FE005B_BAD_PRECISION 0x88005B   /* the largest precision: out of range */
 #define E_FE005C_BAD_SCALE     0x88005C   /* the largest precision: the scale is out of range */
 
@@ -74,6 +76,15 @@ typedef struct UF_TYPE_TARGET {
  * is marked changed with its form. The result of removing the list's form,
  * or its builder's failing status. */
 int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t withLength, UF_TYPE_TARGET *target);
+
+/* The object-name picker: shows `message` while it reads the names of
+ * the catalog objects of `objectClass` owned by the user or by the
+ * database administrator, each once, and lists them under `title`; the
+ * help item shows `helpFile` under `helpTitle`. A static buffer with the
+ * name picked (empty when cancelled), or null when the class has no
+ * object (E_FE0025 shown with `emptyText`). */
+char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const char *objectClass, const char *emptyText,
+                   const char *message, const char *title);
 
 /* ---- The output browser ---- */
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browser_fixture.h"
 #include "fe_built_forms.h"
@@ -62,6 +63,28 @@ TEST_F(FieldServices, ValueHelpGoesToTheCurrentField)
     ASSERT_NE(ZRdispfrm("lists", "f"), 0);
     EXPECT_EQ(ZRUFfieldHelp(), 0);
     EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FEhvals(lists, title, )\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> shown;
+int32_t record_shown(const char *, const char *text)
+{
+    shown.emplace_back(text);
+    return 0;
+}
+
+TEST_F(FieldServices, AClassWithoutObjectsIsReportedAndGivesNoName)
+{
+    shown.clear();
+    zrugfrs_setting(nullptr, record_shown);
+    EXPECT_EQ(ZRUFopObjPik("Reports", "reports.hlp", "report", "reports", "Reading ...", "Reports"), nullptr);
+    zrugfrs_setting(nullptr, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("E_FE0025"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("reports"), std::string::npos) << shown[0];
 }
 
 }  // namespace
