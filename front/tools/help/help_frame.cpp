@@ -46,6 +46,11 @@ constexpr char kTable[] = "helptable";
 // The one counter of every help form's name.
 int32_t frame_counter = 0;
 
+// The rows the help table shows and the rows read into it, for when the
+// forms system cannot be asked.
+int32_t table_rows_shown = 0;
+int32_t table_rows_read = 0;
+
 std::string bounded(const char *text, std::size_t most)
 {
     std::string copy = text != nullptr ? text : "";
@@ -119,6 +124,7 @@ void put_title(const std::string &title)
 Topic read_help(FILE *file, const std::string &subject)
 {
     Topic topic;
+    table_rows_read = 0;
     ZRtbinit(nullptr, kTable, "r");
     ZRtfill();
     const std::string keyword = ERget(E_FE_SUBTOPIC_KEYWORD);
@@ -144,6 +150,7 @@ Topic read_help(FILE *file, const std::string &subject)
         const std::size_t newline = line.find('\n');
         if (newline != std::string::npos)
             line.resize(std::min(newline, kLineCut));
+        ++table_rows_read;
         ZRtbact(nullptr, kTable, 1);
         ZRtcoputio("text", nullptr, 1, kHostText, 0, line.c_str());
         ZRTBceColEnd();
@@ -163,6 +170,8 @@ std::string add_help_form(const char *pattern)
         ZRiqfsio(nullptr, 1, kHostInteger, sizeof rows, &rows, FRS_ATTR_ROWS, nullptr, 0);
         ZRiqfsio(nullptr, 1, kHostInteger, sizeof columns, &columns, FRS_ATTR_COLUMNS, nullptr, 0);
     }
+    table_rows_shown = rows - 5;
+    table_rows_read = 0;
     FRAME *frame = ZRFDofOpenFrame(name);
     bool made = frame != nullptr;
     TABLEFLD *table = made ? ZRFDatfAddTblFld(frame, kTable, 1, 0, rows - 5, 0, 0) : nullptr;
@@ -182,8 +191,8 @@ std::string add_help_form(const char *pattern)
 
 int32_t table_count(int32_t attribute)
 {
-    int32_t value = 0;
-    if (ZRiqset(FRS_OBJ_TABLE, 0, nullptr, kTable, nullptr) != 0)
+    int32_t value = attribute == FRS_ATTR_DATAROWS ? table_rows_read : table_rows_shown;
+    if (ZRiqset(FRS_OBJ_TABLE, 0, nullptr, nullptr, nullptr) != 0)
         ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, kTable, 0);
     return value;
 }
@@ -463,13 +472,18 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
             case kBottom:
                 scroll_to(-1);
                 break;
-            case kHelp:
+            case kHelp: {
                 if (paging)
                     saved.restore();
+                const int32_t shown = table_rows_shown;
+                const int32_t read = table_rows_read;
                 FEhhelp("helpfrm.hlp", ERget(E_FE0046_HELP_ON_HELP));
+                table_rows_shown = shown;
+                table_rows_read = read;
                 if (paging)
                     saved.move(leading);
                 break;
+            }
             case kEnd:
                 ZRtbinit(nullptr, kTable, "r");
                 ZRtfill();
