@@ -37,6 +37,14 @@
 #define E_FR_DERIVED_ACT      0xB52269   // field name
 #define E_WP_NO_MENU_POSITION 0x390158   // position plus one
 #define T_WP_SUBMENU          0x10390002 // the name a menu-only display's messages give
+#define E_WP_NO_DUMP_FILE     0x390001   // file name
+#define E_WP_BAD_TEST_FILES   0x390002   // the test files' specification
+#define E_WP_BAD_TEST_FLAG    0x390003   // the flag's letter
+#define E_WP_FIND_PROMPT      0x39002F   // the find command's question
+#define E_WP_NOT_FOUND        0x390030   // the search text
+#define E_WP_NOT_TABLE_FIELD  0x39004D   // field name, form name
+#define E_WP_NO_ROWS          0x39004E   // table name
+#define E_WP_CANNOT_COMPARE   0x39004F   // column name, table name
 #define E_WP_NOT_TABLE_ZERO   0x390050
 #define E_WP_NEGATIVE_ID      0x390051
 #define E_WP_BAD_TYPE         0x390052   // entry, type
@@ -47,6 +55,12 @@
 #define E_WP_NO_TABLE         0x390057   // statement table
 #define E_WP_NOT_OPEN         0x390058
 #define E_WP_BAD_OPERATION    0x390059   // operation
+#define E_WP_NO_DESCRIPTOR    0x390100
+#define E_WP_NO_DESCRIBE_NAME 0x390101
+#define E_WP_BAD_MODE_WORD    0x390102   // mode word
+#define E_WP_BAD_ITEM_NAME    0x390103   // the name or its length, item number
+#define E_WP_NO_INDICATOR     0x390104   // item number
+#define E_WP_NO_ITEM_DATA     0x390105   // item number
 #define E_TB_INTERNAL         0x3A0003   // text
 #define E_UG_NO_LANGUAGE      0x890001   // language name
 #define E_UG_NO_FORM_FILE     0x89000A   // path
