@@ -189,10 +189,10 @@ std::string add_help_form(const char *pattern)
     return name;
 }
 
-int32_t table_count(int32_t attribute)
+int32_t table_count(const std::string &form, int32_t attribute)
 {
     int32_t value = attribute == FRS_ATTR_DATAROWS ? table_rows_read : table_rows_shown;
-    if (ZRiqset(FRS_OBJ_TABLE, 0, nullptr, nullptr, nullptr) != 0)
+    if (ZRiqset(FRS_OBJ_TABLE, 0, form.c_str(), nullptr, nullptr) != 0)
         ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, kTable, 0);
     return value;
 }
@@ -215,16 +215,16 @@ int32_t first_shown_record()
     return record;
 }
 
-void next_page()
+void next_page(const std::string &form)
 {
-    const int32_t rows = table_count(FRS_ATTR_DATAROWS);
-    const int32_t shown = table_count(FRS_ATTR_MAXROW);
+    const int32_t rows = table_count(form, FRS_ATTR_DATAROWS);
+    const int32_t shown = table_count(form, FRS_ATTR_MAXROW);
     scroll_to(std::min(first_shown_record() + 2 * shown - 2, rows));
 }
 
-void previous_page()
+void previous_page(const std::string &form)
 {
-    const int32_t shown = table_count(FRS_ATTR_MAXROW);
+    const int32_t shown = table_count(form, FRS_ATTR_MAXROW);
     scroll_to(std::max(first_shown_record() - (shown - 1), 1));
 }
 
@@ -385,7 +385,7 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
         }
         const bool with_subtopics = !topic.subtopics.empty();
         const int leading = (with_subtopics ? 1 : 0) + (depth > 0 ? 1 : 0);
-        const bool paging = table_count(FRS_ATTR_DATAROWS) > table_count(FRS_ATTR_MAXROW);
+        const bool paging = table_count(form, FRS_ATTR_DATAROWS) > table_count(form, FRS_ATTR_MAXROW);
         if (paging)
             saved.move(leading);
         if (ZRinitmu() != 0) {
@@ -441,10 +441,10 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
                 pass = false;
                 break;
             case kNextPage:
-                next_page();
+                next_page(form);
                 break;
             case kPreviousPage:
-                previous_page();
+                previous_page(form);
                 break;
             case kEdit: {
                 FTrestore(1);
@@ -520,7 +520,7 @@ int32_t FEhhelp(const char *file, const char *subject)
             ZRtbinit(nullptr, kTable, "f");
             ZRtfill();
         }
-        const bool paging = table_count(FRS_ATTR_DATAROWS) > table_count(FRS_ATTR_MAXROW);
+        const bool paging = table_count(form, FRS_ATTR_DATAROWS) > table_count(form, FRS_ATTR_MAXROW);
         const Bindings saved(paging ? 4 : 0);
         if (paging)
             saved.move(0);
@@ -539,10 +539,10 @@ int32_t FEhhelp(const char *file, const char *subject)
         for (bool running = true; running && ZRrunform() != 0;) {
             switch (ZRretval()) {
             case 1:
-                next_page();
+                next_page(form);
                 break;
             case 2:
-                previous_page();
+                previous_page(form);
                 break;
             case 3:
                 FEtabfnd(form.c_str(), kTable);
