@@ -315,6 +315,38 @@ void ZRMTlf(int32_t on);
 int32_t zrufBrSave(BCB *bcb, int32_t tofile, int32_t column, int32_t line, const char *printtitle,
                    const char *filetitle, void *argument);
 
+/* ---- Help ---- */
+
+/* Messages of help (facility 0x88 and its plain texts). */
+#define E_FE0026_NO_HELP_FORM      0x880026   /* form: a help form cannot be built */
+#define E_FE003F_HELP_TITLE        0x88003F   /* subject: the title of a help frame */
+#define E_FE0044_NO_HELP           0x880044   /* subject: no help file is found */
+#define E_FE0045_EDIT_FAILED       0x880045   /* file, status: editing the help file failed */
+#define E_FE0046_HELP_ON_HELP      0x880046   /* the subject of help on the help frame */
+#define E_FE_SUBTOPICS_LABEL       0x10880055 /* the Subtopics item */
+#define E_FE_PREVIOUS_LABEL        0x10880056 /* the Previous item */
+#define E_FE_SUBTOPIC_LIST         0x10880057 /* the title of the subtopic list */
+#define E_FE_SUBTOPIC_HELP         0x10880058 /* the subject of help on the subtopic list */
+#define E_FE_SUBTOPIC_KEYWORD      0x10880059 /* the word that declares a subtopic */
+
+/* Shows the help file under the subject as the situation (flags) asks:
+ * 6 a help frame at once (the help statement, FEhelp), 3 and 5 the same
+ * with graphics switched off around it, any other nonzero value clears
+ * the screen afterwards. */
+int32_t FEfehelp(const char *helpfile, const char *subject, int32_t flags);
+int32_t ZRRTfrshelp(const char *file, const char *subject, int32_t flags,
+                    void (*valuehook)(const char *form, const char *field, const char *column));
+
+/* The help frame of a file under a title: with the menu flag the frame
+ * offers subtopics, going back, paging, editing and help; without it only
+ * an end item. 0 when the file or the title is null, else 1. */
+int32_t FEhframe(const char *file, const char *title, int32_t withmenu, struct MENUHDR *menu,
+                 char **keylabels, char **keyexpls, int32_t flags);
+
+/* The plain help frame of a bare help-file name: the failing status of
+ * ZRUGhlpname, else 0. */
+int32_t FEhhelp(const char *file, const char *subject);
+
 /* Help on a help file under a subject with the menu's keys: 1 when the
  * help menu was left with its end item before anything was shown. */
 int32_t ZRRTdohelp(const char *file, const char *subject, struct MENUHDR *menu, int32_t issubmenu,

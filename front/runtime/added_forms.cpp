@@ -214,10 +214,13 @@ int ZRdelfrm(const char *form)
         }
     if (ZRfrmio == found)
         ZRfrmio = nullptr;
+    // A built frame may live in its builder's memory: both tags are read
+    // before either is freed.
     FRAME *frame = found->rf_frame;
+    const FE_TAG own = tag_of(frame);
     if ((frame->frmflags & FD_FRM_BUILT) != 0)
         ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2 & 0xFFFF));
-    ZRUGtagFree(tag_of(frame));
+    ZRUGtagFree(own);
     return 1;
 }
 

@@ -8,9 +8,6 @@
 
 extern "C" {
 
-// Until help statements and help frames.
-void FEhelp(const char *helpfile, const char *subject) { note_placeholder_call("FEhelp", helpfile, subject); }
-
 // Until the tools' table-field commands.
 int32_t FEtabfnd(const char *form, const char *table)
 {
@@ -18,13 +15,7 @@ int32_t FEtabfnd(const char *form, const char *table)
     return 1;
 }
 
-// Until help statements: no help is shown.
-int ZRhelpfile(const char *subject, const char *file)
-{
-    note_placeholder_call("ZRhelpfile", subject, file);
-    return 0;
-}
-
+// Until the help menu: no help is shown.
 int ZRfrshelp(int, const char *subject, const char *file)
 {
     note_placeholder_call("ZRfrshelp", subject, file);
@@ -35,14 +26,6 @@ int ZRfrshelp(int, const char *subject, const char *file)
 int32_t FEhvals(const char *form, const char *field, const char *column)
 {
     note_placeholder_call("FEhvals", form, field, column);
-    return 0;
-}
-
-// Until help statements and help frames: nothing is shown.
-int32_t ZRRTdohelp(const char *file, const char *subject, MENUHDR *, int32_t, int32_t,
-                   void (*)(const char *, const char *, const char *))
-{
-    note_placeholder_call("ZRRTdohelp", file, subject);
     return 0;
 }
 
