@@ -24,6 +24,35 @@ void FEhelp(const char *helpfile, const char *subject);
  * a matching row, 1 when nothing was found. */
 int32_t FEtabfnd(const char *form, const char *table);
 
+/* Starting another tool: `program` (a plain name of the installation's
+ * bin directory) runs as a child that takes the database session over,
+ * with the arguments "database=<name>", "edral=<hand-over flag>", in test
+ * mode "testflags=<flags>" (empty for the printing programs report, lisrep,
+ * graph and plotrun), then one per item of `parameters` ("name = %S" items
+ * separated by ",") with the `count` (0 to FE_SPAWN_ARGUMENTS) texts of
+ * `arguments` as values; no shell sees them. The terminal is suspended
+ * meanwhile and restored after, and function-key mode is off. Returns 0;
+ * 1 when the child failed (after the question E_UT0017);
+ * FE_SPAWN_NOT_STARTED when it could not run (E_UT0018 reported); or
+ * FE_SPAWN_SIGNALLED plus the signal's number when one ended it
+ * (E_UT0042, with the system's text). */
+#define FE_SPAWN_ARGUMENTS     10
+#define FE_SPAWN_NOT_STARTED   0x1220F
+#define FE_SPAWN_SIGNALLED     128
+#define FE_SPAWN_TEST_TEMPLATE 0x10580007   /* the child's template in test mode */
+#define FE_SPAWN_TEMPLATE      0x10580008   /* and otherwise */
+#define E_UT0017_CHILD_FAILED   0x580017
+#define E_UT0018_NOT_STARTED    0x580018    /* program name */
+#define E_UT0019_CHILD_STATUS   0x580019    /* program name, status */
+#define E_UT0042_CHILD_ABNORMAL 0x580042    /* the system's text */
+int32_t FEspawn(const char *program, const char *parameters, int32_t count,
+                const char *const *arguments);
+
+/* The test harness: 0 while a test runs from a keystroke input file, else
+ * 1; 0 while keystrokes are recorded, else 1. */
+int32_t FEtstrun(void);
+int32_t FEtstmake(void);
+
 /* Creates a new file in the directory of temporary files, named from the
  * prefix, a random part and the suffix (none when null or empty): made
  * exclusively with mode 0600, never through a link, and not inherited by
