@@ -15,6 +15,7 @@ extern "C" {
 ZR_EXPORT_BEGIN
 
 struct LOCATION;   /* <portlayer/lo.h> */
+struct EX_ARGS;    /* <portlayer/ex.h> */
 
 /* Shows the help file (a bare name, looked up in the help directory of
  * the session language) under the subject. */
@@ -52,6 +53,40 @@ int32_t FEspawn(const char *program, const char *parameters, int32_t count,
  * 1; 0 while keystrokes are recorded, else 1. */
 int32_t FEtstrun(void);
 int32_t FEtstmake(void);
+
+/* The exceptions the last-resort handler knows by name. */
+#define FE_EX_INTERRUPTED      0x10A67
+#define FE_EX_BUS_ERROR        0x10A03
+#define FE_EX_KILLED           0x10A04
+#define FE_EX_END_OF_INPUT     (-1)
+#define FE_EX_FORMS_BUG        0x10A13   /* one argument: a routine-name text */
+#define FE_EX_EXPRESSION_ERROR 0x10A09   /* raised once an expression error was reported */
+
+#define E_UG0030_PROGRAM_ENDS        0x890030
+#define E_UG0031_STOPPED             0x890031
+#define E_UG0032_INTERRUPTED         0x890032
+#define E_UG0033_BUS_ERROR           0x890033
+#define E_UG0034_KILLED              0x890034
+#define E_UG0035_END_OF_INPUT        0x890035
+#define E_UG0036_FORMS_BUG           0x890036
+#define E_UG0037_TOOLS_BUG           0x890037
+#define E_UG0038_UNKNOWN             0x890038   /* the exception number */
+#define E_UG003B_FORMS_BUG_ROUTINE   0x89003B   /* 10, the routine */
+#define E_UG003C_TOOLS_BUG_ROUTINE   0x89003C   /* 10, the routine */
+#define E_UG003F_PLEASE_REPORT       0x89003F
+
+/* The last-resort handler of a tool (declare it with EXguard): the first
+ * exception that reaches it runs the exit handlers (FEexits, with the
+ * closing text E_UG0030), then writes one report line on standard output
+ * and, unless it was a system exception the portability layer describes,
+ * ends the process with the exception number's low byte as status (1 when
+ * that is 0). A later exception, and EX_UNWIND, are passed on without a
+ * report. Returns EX_RESIGNAL. */
+int32_t FEhandler(struct EX_ARGS *args);
+
+/* EX_DECLARE for FE_EX_EXPRESSION_ERROR, so that the guard that declared
+ * the handler returns; EX_RESIGNAL for any other exception. */
+int32_t FEjmp_handler(struct EX_ARGS *args);
 
 /* Creates a new file in the directory of temporary files, named from the
  * prefix, a random part and the suffix (none when null or empty): made
