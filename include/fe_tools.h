@@ -1,6 +1,7 @@
 /* The front-end tools' shared services (libformsrt): help for a tool's
- * screens, temporary names and files, and the routines on a table field's
- * rows. */
+ * screens, starting other tools, temporary names and files, the routines
+ * on a table field's rows, the test harness and its files, and the
+ * last-resort exception handler. */
 #ifndef FE_TOOLS_H
 #define FE_TOOLS_H
 
@@ -110,6 +111,21 @@ char *FEtempname(char *buffer, const char *suffix);
  * cut; in a buffer the next call reuses. */
 #define FE_TRUNC_MAX 99
 char *FEtrunc(const char *text, int32_t length);
+
+/* The test run's files (libformsrtdata): copies of the names of the
+ * keystroke input and the test output files while a test runs from an
+ * input file (null otherwise), and 1 in a child tool that took its test
+ * files from its parent, which then ignores the forms test flags. */
+extern char *FEtstin;
+extern char *FEtstout;
+extern int32_t multp;
+
+/* Starts a test from a specification "input[,output]" (a comma at the end
+ * means no output): the terminal reads its keys from the input file and
+ * copies what it is sent to the output file. On success the front end's
+ * test-mode flag is set and FEtstin and FEtstout name the files. Returns
+ * FTtest's result: 0, or 1 after its error. */
+int32_t FEtest(const char *test);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -625,9 +625,22 @@ int32_t ZRaddact(FE_TAG tag, NESTMU_ACT **list, int32_t exit_code, int32_t entry
 int32_t ZRRTsetmu(RUNFRM *form, const char *item, int32_t attribute, const void *value);
 int32_t ZRRTinqmu(RUNFRM *form, const char *item, int32_t attribute, int32_t *result);
 
+/* The forms test flags: 1 opens the files ZR_FRSFLAGS names ("-*test",
+ * "-d dump", "-i recovery", "-z input,output"), nothing in a child of a
+ * test run (multp set); 0 closes them. A bad word is reported on standard
+ * output, the process pauses 2 seconds and the words before it stay in
+ * effect. */
+void ZRtestfrs(int32_t start);
+/* Kept for programs that call them; they do nothing. */
+void ZRtstbeg(void);
+void ZRtstend(void);
+/* The key-map file last given to the set statement (libformsrtdata;
+ * an empty text at first), and its setter, which keeps a copy. */
+extern char *ZRsimapfile;
+void ZRmapfile(const char *name);
+
 /* The statements built later; until then they answer as for a table
  * field without a data set. */
-void ZRtestfrs(int32_t start);
 int32_t ZRTBldrLastDsRow(TABLEFLD *table);
 void ZRTBdsrDSRecords(TABLEFLD *table, int32_t *count, int32_t *position);
 void *ZRTBgdcGetDsCur(void);

@@ -9,9 +9,6 @@
 
 extern "C" {
 
-// Until the forms test flags and files.
-void ZRtestfrs(int32_t start) { note_placeholder_call("ZRtestfrs", start); }
-
 // Until table-field data sets: a table field has none.
 int32_t ZRTBldrLastDsRow(TABLEFLD *) { return 0; }
 

@@ -37,6 +37,9 @@
 #define E_FR_DERIVED_ACT      0xB52269   // field name
 #define E_WP_NO_MENU_POSITION 0x390158   // position plus one
 #define T_WP_SUBMENU          0x10390002 // the name a menu-only display's messages give
+#define E_WP_NO_DUMP_FILE     0x390001   // file name
+#define E_WP_BAD_TEST_FILES   0x390002   // the test files' specification
+#define E_WP_BAD_TEST_FLAG    0x390003   // the flag's letter
 #define E_WP_NOT_TABLE_ZERO   0x390050
 #define E_WP_NEGATIVE_ID      0x390051
 #define E_WP_BAD_TYPE         0x390052   // entry, type
