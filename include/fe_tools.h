@@ -50,10 +50,37 @@ int32_t FEtabfnd(const char *form, const char *table);
 int32_t FEspawn(const char *program, const char *parameters, int32_t count,
                 const char *const *arguments);
 
-/* The test harness: 0 while a test runs from a keystroke input file, else
- * 1; 0 while keystrokes are recorded, else 1. */
+/* The test harness. FEtstbegin starts a test: with a `record` name the
+ * keystrokes are recorded into a new private file of that name; with a
+ * `dump` name the screens are dumped into that file; with a `test`
+ * specification (FEtest) the keys come from its input file. Null or empty
+ * names leave each out. 0, or 1 at the first that fails (the ones before
+ * it stay started). FEtstend closes the record file and the dump file:
+ * the dump file's close status, else 0. */
+int32_t FEtstbegin(const char *dump, const char *record, const char *test);
+int32_t FEtstend(void);
+
+/* 0 while a test runs from a keystroke input file, else 1; 0 while
+ * keystrokes are recorded, else 1. */
 int32_t FEtstrun(void);
 int32_t FEtstmake(void);
+
+/* The hand-over text of the test files, for a tool to give a child it
+ * starts: "<record descriptor>,<dump descriptor>,<test mode 1 or 0>", a
+ * part empty for a file that is not open. The two files are flushed and
+ * left open across the start of programs. The text is static, rewritten
+ * by each call. */
+char *FEfile(void);
+
+/* In a child tool given such a text: multp becomes 1, the test-mode flag
+ * is taken from the third part and the keystroke record and the screen
+ * dump continue in the files the parent handed over (fdtofp). Returns 0. */
+int32_t FEtfile(const char *text);
+
+/* Records keystrokes into the descriptor `record` names (none when null,
+ * empty or not an open descriptor) and dumps screens into the descriptor
+ * `dump` names; standard input becomes unbuffered. Returns 0. */
+int32_t fdtofp(const char *record, const char *dump);
 
 /* The exceptions the last-resort handler knows by name. */
 #define FE_EX_INTERRUPTED      0x10A67
