@@ -195,6 +195,11 @@ typedef struct FRRES2 {
      * (2 x height + 2 pointers under the form's tag); null until the form
      * is first built on a terminal with a locator. */
     void **locator_map;
+    /* The data-set row under the cursor at the last field entry, and the
+     * data-set row a derivation works on while derive_row is -1
+     * (forms_tables.h); null when none. */
+    struct TBROW *entry_dsrow;
+    struct TBROW *derive_dsrow;
 } FRRES2;
 FRS_CONTROL_ASSERT(offsetof(FRRES2, height) == 36, "ten words, then the locator map");
 
@@ -335,6 +340,12 @@ typedef struct FRS_COMMAND_ACT {
 /* Table-field states and modes of a TBSTRUCT. */
 #define TB_STATE_NEW       0
 #define TB_STATE_INIT      1
+#define TB_STATE_STATEMENT 2   /* a row statement is running */
+#define TB_STATE_LOAD      3
+#define TB_STATE_UNLOAD    4
+#define TB_STATE_INSERT    5
+#define TB_STATE_DISPLAY   6   /* the display loop */
+#define TB_STATE_PUTROW    7   /* a putrow on the row of an unload loop */
 #define TB_MODE_QUERY      0x100
 #define TB_MODE_READ       0x200
 #define TB_MODE_UPDATE     0x400
@@ -639,19 +650,13 @@ void ZRtstend(void);
 extern char *ZRsimapfile;
 void ZRmapfile(const char *name);
 
-/* The statements built later; until then they answer as for a table
- * field without a data set. */
-int32_t ZRTBldrLastDsRow(TABLEFLD *table);
-void ZRTBdsrDSRecords(TABLEFLD *table, int32_t *count, int32_t *position);
-void *ZRTBgdcGetDsCur(void);
+/* The table-field call-backs of FRS_RFCB (their slots above). */
 int32_t ZRTBeaEntAct(void);
 int32_t ZRTBgrGetRow(FRAME *frame);
 int32_t *ZRTBgfGetFlags(FRAME *frame, FIELD *entry, int32_t column);
 DB_DATA_VALUE *ZRTBgidGetIDBV(FRAME *frame, FIELD *entry, int32_t column);
 int32_t ZRTBasAggSetup(FRAME *frame, FIELD *entry, int32_t column);
 void ZRTBanvAggNxVal(DB_DATA_VALUE **slot);
-int32_t ZRTBtclr(TBSTRUCT *table, FRAME *frame);
-int32_t ZRTBcieColIsEmpty(const char *column);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -1,9 +1,10 @@
 // The forms statements' globals: the forms control block, the added forms
 // and the display stack, the display loop's state, the with-clause
-// parameters, the hook slots of the data-set routines, and the areas kept
+// parameters, the current table-field statement, the hook slots of the data-set routines, and the areas kept
 // for programs that name them.
 #include "fe_formsterm.h"
 #include "forms_control.h"
+#include "forms_tables.h"
 
 extern "C" {
 
@@ -36,6 +37,9 @@ FT_PROC ZRFDdsrDSRecords = nullptr;
 
 int32_t ZRFR_maxpid = -1;
 FRS_PARM_VALUE **ZRFR_gparm = nullptr;
+
+TBSTRUCT *ZRcurtbl = nullptr;
+int32_t ZRTBccvChgdColVals = 0;
 
 FRAME *ZRvzkfrm = nullptr;
 int32_t ZRclrvzk = 1;

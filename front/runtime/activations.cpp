@@ -190,7 +190,7 @@ int ZRactscrl(const char *table, int direction, int code)
         found = ZRtfind(form, name);
     }
     if (found == nullptr) {
-        frs::report(E_FR_NO_TABLE_ACT, frs::form_name(table, name) ? name : table, form->rf_name);
+        frs::report(E_FR_NO_TABLE, frs::form_name(table, name) ? name : table, form->rf_name);
         return 0;
     }
     if (direction == 0)

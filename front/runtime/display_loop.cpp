@@ -35,26 +35,6 @@ void check_database_event(RUNFRM *form, int32_t deferred_result)
     }
 }
 
-// What input moving past the last or the first row of a table field ends
-// the form layer's pass with.
-constexpr int32_t kPastBottom = -32;
-constexpr int32_t kPastTop = -33;
-
-// The scroll activation of the table field the cursor is in, for input
-// past its bottom (up) or its top; 0 none.
-int32_t scroll_activation(FRAME *frame, bool up)
-{
-    if (!frs::is_real(ZRstkfrm) || frame->frcurfld < 0 || frame->frcurfld >= frame->frfldno)
-        return 0;
-    const FIELD *field = frame->frfld[frame->frcurfld];
-    if (field->fltag != FD_TABLE)
-        return 0;
-    for (const TBSTRUCT *table = ZRstkfrm->rf_tables; table != nullptr; table = table->tb_next)
-        if (table->tb_descriptor == field->fld_var.fltblfld)
-            return up ? table->tb_scroll_up : table->tb_scroll_down;
-    return 0;
-}
-
 int finish(RUNFRM *form, int result)
 {
     FRS_EVCB *event = frs::event();
@@ -236,23 +216,5 @@ int ZRrunform(void)
 }
 
 int ZRretval(void) { return ZRresult; }
-
-// The input pass of the display loop, without the scrolling of table
-// fields through their data sets.
-int32_t ZRtputfrm(FRAME *frame)
-{
-    if (const int32_t scroll = FDchkscroll(); scroll != 0)
-        return scroll;
-    frame->frmflags &= ~FD_FRM_SCROLL_PENDING;
-    if ((frame->frmflags & FD_FRM_NOTHING_CHOSEN) != 0)
-        frame->frmflags &= ~FD_FRM_NOTHING_CHOSEN;
-    else if (frs::is_real(ZRstkfrm) && ZRstkfrm->rf_dbevent_code != 0 && ZRFDaeAlerterEvent() != 0)
-        return FRS_EV_DB_EVENT;
-    const int32_t result = FDputfrm(frame, ZRfrscb);
-    if (result == kPastBottom || result == kPastTop)
-        if (const int32_t code = scroll_activation(frame, result == kPastBottom); code > 0)
-            return code;
-    return result;
-}
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fe_forms.h"
+#include "forms_tables.h"
 #include "runtime/field_values.h"
 #include "runtime/runtime_state.h"
 

@@ -15,6 +15,7 @@
 #include "fe_errors.h"
 #include "fe_formsterm.h"
 #include "fe_start.h"
+#include "forms_tables.h"
 #include "portlayer/nm.h"
 #include "portlayer/si.h"
 #include "runtime/runtime_state.h"

@@ -15,6 +15,7 @@
 #include "fe_formsterm.h"
 #include "fe_session.h"
 #include "fe_utilities.h"
+#include "forms_tables.h"
 #include "runtime/field_values.h"
 #include "runtime/runtime_state.h"
 

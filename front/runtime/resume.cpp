@@ -26,7 +26,7 @@ int ZRrescol(const char *table, const char *column)
     const bool named = frs::form_name(table, name);
     TBSTRUCT *found = named ? ZRtfind(ZRstkfrm, name) : nullptr;
     if (found == nullptr) {
-        frs::report(E_FR_NO_TABLE_ACT, named ? name : (table != nullptr ? table : ""), ZRstkfrm->rf_name);
+        frs::report(E_FR_NO_TABLE, named ? name : (table != nullptr ? table : ""), ZRstkfrm->rf_name);
         return 0;
     }
     if (frs::form_name(column, column_name) && FDgotocol(ZRstkfrm->rf_frame, found->tb_descriptor, column_name) != 0)

@@ -33,7 +33,7 @@
 #define E_FR_FRSKEY_TWICE     0xB52019   // key number
 #define E_FR_MENU_CONTROL     0xB5201B
 #define E_FR_TIMEOUT_TWICE    0xB52022
-#define E_FR_NO_TABLE_ACT     0xB5203B   // table name, form name
+#define E_FR_NO_TABLE         0xB5203B   // table name, form name
 #define E_FR_DERIVED_ACT      0xB52269   // field name
 #define E_WP_NO_MENU_POSITION 0x390158   // position plus one
 #define T_WP_SUBMENU          0x10390002 // the name a menu-only display's messages give

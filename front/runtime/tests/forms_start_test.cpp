@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forms_tables.h"
 #include "recorded_errors.h"
 #include "runtime/runtime_state.h"
 #include "runtime_fixture.h"
