@@ -82,6 +82,28 @@ int32_t FEtfile(const char *text);
  * `dump` names; standard input becomes unbuffered. Returns 0. */
 int32_t fdtofp(const char *record, const char *dump);
 
+/* Editing the current field of the current form, or the current column of
+ * a table field, in the system editor (UTedit): its value (each row's, for
+ * a column) goes into a private temporary file "fsXXXXXX.edt", one line a
+ * value and a blank for an empty one, the editor runs with the forms
+ * screen suspended, and the field takes the first line back (a column:
+ * every line becomes a row, the rows it had cleared). The file is removed
+ * on every path. 0 when the editor ran, also when the user removed the
+ * file (E_FE0002 shown, the field unchanged); 1 when the file could not be
+ * made, written or read back (reported), or for a field that does not
+ * show what is typed (the bell rings, no file is written). */
+#define E_FE0001_EDITING      0x880001   /* field name */
+#define E_FE0002_FILE_GONE    0x880002   /* file name */
+#define E_FE0003_NO_TEMPORARY 0x880003   /* status */
+#define E_FE0004_NOT_WRITTEN  0x880004   /* file name, status */
+#define E_FE0005_NOT_REOPENED 0x880005   /* file name, status */
+#define E_FE0006_NOT_REMOVED  0x880006   /* file name, status */
+int32_t FEfedit(void);
+
+/* The states of a table field's rows, as "_STATE" gives them. */
+#define FE_ROW_UNDEFINED 0
+#define FE_ROW_DELETED   4
+
 /* The exceptions the last-resort handler knows by name. */
 #define FE_EX_INTERRUPTED      0x10A67
 #define FE_EX_BUS_ERROR        0x10A03
