@@ -35,7 +35,7 @@
     X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsGetio) X(ZRcsERetrieve) \
     X(ZRcsERplace) X(ZRcsClose)                                                     \
     /* host-value conversions and PARAM items */                                  \
-    X(adh_evcvtdb) X(adh_dbcvtev) X(ZRParProc)
+    X(adh_evcvtdb) X(adh_dbcvtev) X(adh_dbtoev) X(ZRParProc)
 
 // "#pragma weak NAME" for each.
 #define FE_WEAK_PRAGMA(text) _Pragma(#text)

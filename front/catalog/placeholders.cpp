@@ -1,9 +1,7 @@
 // Link placeholders of routines that later parts of the front end build:
-// the forms system's INQUIRE_FRS calls, which find no forms system to
-// ask, the yes/no question, which reports that it is not built and
-// answers no, and the prompts for a child tool's test files, which ask
-// nothing and give empty flags.
-#include "eqdefc.h"
+// the yes/no question, which reports that it is not built and answers no,
+// and the prompts for a child tool's test files, which ask nothing and
+// give empty flags.
 #include "fe_catalog.h"
 #include "fe_errors.h"
 #include "fe_objects.h"
@@ -11,10 +9,6 @@
 #include "forms/placeholder_log.h"
 
 extern "C" {
-
-int ZRiqset(int, int, const char *, const char *, const char *) { return 0; }
-
-int ZRiqfsio(short *, int, int, int, void *, int, const char *, int) { return 0; }
 
 int32_t ZRUFver(const char *, int32_t, ...)
 {

@@ -29,28 +29,4 @@ int ZRFRsqExecute(int fixed_char, int is_form, int is_put, struct SQLDA *)
     return 0;
 }
 
-int ZRfsinqio(short *, int by_address, int host_type, int length, void *, const char *attribute)
-{
-    note_placeholder_call("ZRfsinqio", by_address, host_type, length, attribute);
-    return 0;
-}
-
-int ZRfssetio(const char *attribute, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRfssetio", attribute, by_address, host_type, length);
-    return 0;
-}
-
-int ZRinqset(const char *object, ...)
-{
-    note_placeholder_call("ZRinqset", object);
-    return 0;
-}
-
-int ZRstfsio(int attribute, const char *name, int row, short *, int by_address, int host_type, int length, const void *)
-{
-    note_placeholder_call("ZRstfsio", attribute, name, row, by_address, host_type, length);
-    return 0;
-}
-
 }  // extern "C"
