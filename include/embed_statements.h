@@ -20,6 +20,14 @@ extern "C" {
 #endif
 ZR_EXPORT_BEGIN
 
+struct SQLDA;
+
+/* Fills the next entry of the descriptor area from a value description
+ * (its address into sqldata with keep_pointers) and its name: 1, or 0
+ * when sqln entries are in use already (sqld still counts the value). */
+int ZRsqdSetSqlvar(int fixed_char, struct SQLDA *sqlda, int keep_pointers, const char *name,
+                   DB_DATA_VALUE *column);
+
 /* Appends a C string to the statement text, trailing blanks beyond two
  * dropped. */
 int ZRwritedb(const char *text);

@@ -26,6 +26,7 @@ struct SQLDA;
  * name is empty for the P family. ZRinqset, ZRiqset's wrapper and
  * ZRinqset's wrapper take variable arguments and are declared below. */
 #define ZR_FORMS_ENTRY_POINTS(ENTRY, ENTRY0)                                                          \
+    ENTRY(X, actclm, actclm, (const char *table, const char *column, int code), (table, column, code)) \
     ENTRY(PX, actcomm, actcomm, (int command, int code), (command, code))                             \
     ENTRY(X, actfld, actfld, (const char *field, int code), (field, code))                            \
     ENTRY(PX, actscrl, actscrl, (const char *table, int direction, int code), (table, direction, code)) \

@@ -66,12 +66,6 @@ struct SQLDA;
  * 33000 with E_LQ006D; the statement is ended in any case. */
 void ZRsq_RdDesc(int fixed_char, int keep_pointers, struct SQLDA *sqlda);
 
-/* Fills the next entry of the descriptor area from a column description
- * (its address into sqldata with keep_pointers) and its name: 1, or 0
- * when sqln entries are in use already (sqld still counts the column). */
-int ZRsqdSetSqlvar(int fixed_char, struct SQLDA *sqlda, int keep_pointers, const char *name,
-                   DB_DATA_VALUE *column);
-
 /* The PARAM target and value lists with the program's conversion routine
  * (null: none), as ZRparret and ZRparset without one: 1, or 0 when the
  * statement had failed or fails here. */

@@ -32,6 +32,7 @@
     X(ZRLQisInqSqlio) X(ZRLQssSetSqlio) X(ZRLQesEvStat)                             \
     /* dynamic SQL and cursors */                                                  \
     X(ZRsqExImmed) X(ZRsqPrepare) X(ZRsqDescribe) X(ZRsqExStmt) X(ZRsqDaIn)         \
+    X(ZRsqdSetSqlvar)                                                               \
     X(ZRcsOpen) X(ZRcsQuery) X(ZRcsRetrieve) X(ZRcsDaGet) X(ZRcsGetio) X(ZRcsERetrieve) \
     X(ZRcsERplace) X(ZRcsClose)                                                     \
     /* host-value conversions and PARAM items */                                  \

@@ -50,6 +50,12 @@
 #define E_WP_NO_TABLE         0x390057   // statement table
 #define E_WP_NOT_OPEN         0x390058
 #define E_WP_BAD_OPERATION    0x390059   // operation
+#define E_WP_NO_DESCRIPTOR    0x390100
+#define E_WP_NO_DESCRIBE_NAME 0x390101
+#define E_WP_BAD_MODE_WORD    0x390102   // mode word
+#define E_WP_BAD_ITEM_NAME    0x390103   // the name or its length, item number
+#define E_WP_NO_INDICATOR     0x390104   // item number
+#define E_WP_NO_ITEM_DATA     0x390105   // item number
 #define E_TB_INTERNAL         0x3A0003   // text
 #define E_UG_NO_LANGUAGE      0x890001   // language name
 #define E_UG_NO_FORM_FILE     0x89000A   // path

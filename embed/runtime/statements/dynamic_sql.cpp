@@ -243,52 +243,6 @@ void ZRsq_RdDesc(int fixed_char, int keep_pointers, SQLDA *sqlda)
     ZRqry_end();
 }
 
-int ZRsqdSetSqlvar(int, SQLDA *sqlda, int keep_pointers, const char *name, DB_DATA_VALUE *column)
-{
-    ++sqlda->sqld;
-    if (sqlda->sqld > sqlda->sqln)
-        return 0;
-    ZRSQLVAR &var = sqlda->sqlvar[sqlda->sqld - 1];
-    if (keep_pointers != 0)
-        var.sqldata = reinterpret_cast<char *>(column);
-    const bool nullable = column->db_datatype < 0;
-    const int32_t base = std::abs(column->db_datatype);
-    int32_t type = base;
-    int32_t length = column->db_length - (nullable ? 1 : 0);
-    switch (base) {
-    case DB_VCH_TYPE:
-    case DB_TXT_TYPE:
-    case DB_LTXT_TYPE:
-        type = DB_VCH_TYPE;
-        length -= 2;
-        break;
-    case DB_VBYTE_TYPE:
-        length -= 2;
-        break;
-    case DB_DTE_TYPE:
-    case DB_MNY_TYPE:
-    case DB_LVCH_TYPE:
-        length = 0;
-        break;
-    case DB_DEC_TYPE:
-        length = column->db_prec;
-        break;
-    case DB_CHR_TYPE:
-        type = DB_CHA_TYPE;
-        break;
-    default:
-        break;
-    }
-    var.sqltype = static_cast<short>(nullable ? -type : type);
-    var.sqllen = static_cast<short>(length);
-    const std::string_view given = name != nullptr ? name : "";
-    const std::size_t used = std::min(given.size(), kSqlNameSize);
-    var.sqlnamel = static_cast<short>(used);
-    std::memset(var.sqlnamec, ' ', kSqlNameSize);
-    std::memcpy(var.sqlnamec, given.data(), used);
-    return 1;
-}
-
 int ZRcsDaGet(int fixed_char, SQLDA *sqlda)
 {
     if (statement_failed())

@@ -7,6 +7,7 @@
 
 #include "eqdefc.h"
 #include "forms_control.h"
+#include "forms_tables.h"
 
 namespace {
 

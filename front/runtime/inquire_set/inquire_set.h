@@ -15,7 +15,7 @@
 #define E_FR_BAD_OBJECT_WORD   0xB51FD6   // the word
 #define E_FR_TOO_FEW_NAMES     0xB51FD7   // the object's word
 #define E_FR_NO_FORM           0xB51FD8   // the name
-#define E_FR_IQ_NO_TABLE          0xB51FD9   // the name
+#define E_FR_NO_SUCH_TABLE     0xB51FD9   // the name
 #define E_FR_NO_SUCH_FIELD     0xB51FDA   // the name
 #define E_FR_NO_COLUMN         0xB51FDB   // the name
 #define E_FR_BAD_ATTRIBUTE     0xB51FDC   // the attribute's name

@@ -16,6 +16,9 @@ namespace {
 
 using runtime_test::FormsRunning;
 
+constexpr int32_t kInputEnded = -9999;
+constexpr const char *kDown = "\033OB";
+
 class TableLoading : public FormsRunning {
 protected:
     void SetUp() override
@@ -69,6 +72,19 @@ protected:
         }
         ZRtunend();
         return rows;
+    }
+
+    // One pass of the display loop over the keys typed: its code, or
+    // kInputEnded when the keys ran out first.
+    static int32_t pass(const std::string &keys)
+    {
+        type(keys);
+        int32_t code = kInputEnded;
+        key_test::ends_input([&] {
+            ZRrunform();
+            code = ZRresult;
+        });
+        return code;
     }
 
     std::string shown(int32_t row, int32_t column) const
@@ -293,6 +309,28 @@ TEST_F(TableLoading, AnAggregateWalkReadsStoredValuesBelowTheWindowAndCellsInIt)
     }
     EXPECT_EQ(values, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 8, 9}));
     EXPECT_EQ(from_cells, (std::vector<bool>{true, true, true, false, false, false, false, false, false}));
+}
+
+TEST_F(TableLoading, InputPastTheLastShownRowScrollsTheDataSetOrAppendsAnEmptyRowWhenFilling)
+{
+    init("update");
+    for (const char *name : {"a", "b", "c", "d"})
+        load(name, 1);
+    // Down three rows from the first: the window moves on by one row;
+    // further down there are no more rows and the window stays.
+    EXPECT_EQ(pass(std::string(kDown) + kDown + kDown), kInputEnded);
+    EXPECT_EQ(shown(0, 0), "b");
+    EXPECT_EQ(shown(2, 0), "d");
+    EXPECT_EQ(pass(kDown), kInputEnded);
+    EXPECT_EQ(shown(2, 0), "d");
+    EXPECT_EQ(table_->tb_dataset->ds_count, 4);
+
+    init("fill");
+    load("a", 1);
+    EXPECT_EQ(pass(kDown), kInputEnded);
+    EXPECT_EQ(table_->tb_dataset->ds_count, 2);
+    EXPECT_EQ(table_->tb_dataset->ds_last->rw_state, TB_ROW_FAKE);
+    EXPECT_EQ(unloaded(), (std::vector<std::string>{"a 1 2", " 2 0"}));
 }
 
 }  // namespace

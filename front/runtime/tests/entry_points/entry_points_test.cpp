@@ -15,6 +15,7 @@
 
 #include "eqdefc.h"
 #include "forms_control.h"
+#include "forms_tables.h"
 #include "forms_entry_points.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(EntryPoints, TheFamiliesHaveTheirMembers)
 #define TALLY0(family, statement, wrapper) TALLY_##family
     ZR_FORMS_ENTRY_POINTS(TALLY, TALLY0)
     EXPECT_EQ(forwarders, 86);
-    EXPECT_EQ(wrappers, 33);
+    EXPECT_EQ(wrappers, 34);
     EXPECT_EQ(dlsym(library(), "ZRMFfrs"), nullptr);
 }
 
