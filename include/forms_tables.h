@@ -246,6 +246,17 @@ int32_t ZRTBatsAdjustTfSize(FRAME *frame, TBSTRUCT *table, TABLEFLD *descriptor,
  * after E_FD226D when the table field does not validate for read mode. */
 int32_t ZRTBdsmDynSetMode(TBSTRUCT *table, int32_t mode, FRAME *frame);
 
+/* The find command on a table field: the record number (from 1) of the
+ * first row after the current one whose cell in the column matches the
+ * value, wrapping after the last row; -1 when none matches or on an error,
+ * which is reported. The target is {form, table field, column}, a null or
+ * empty name meaning the current one; without a value the user is asked
+ * (wildcards allowed, "." repeats the last search). Unless `return_only`
+ * is set the row is scrolled into view and the cursor put on it. */
+int32_t ZRFRfind_row(const char *const target[3], DB_DATA_VALUE *value, int32_t return_only);
+/* ZRFRfind_row on the names, asking the user, the cursor moved. */
+int32_t ZRfind_row(const char *form, const char *table, const char *column);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

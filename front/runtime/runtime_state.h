@@ -40,6 +40,11 @@
 #define E_WP_NO_DUMP_FILE     0x390001   // file name
 #define E_WP_BAD_TEST_FILES   0x390002   // the test files' specification
 #define E_WP_BAD_TEST_FLAG    0x390003   // the flag's letter
+#define E_WP_FIND_PROMPT      0x39002F   // the find command's question
+#define E_WP_NOT_FOUND        0x390030   // the search text
+#define E_WP_NOT_TABLE_FIELD  0x39004D   // field name, form name
+#define E_WP_NO_ROWS          0x39004E   // table name
+#define E_WP_CANNOT_COMPARE   0x39004F   // column name, table name
 #define E_WP_NOT_TABLE_ZERO   0x390050
 #define E_WP_NEGATIVE_ID      0x390051
 #define E_WP_BAD_TYPE         0x390052   // entry, type

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fe_formsterm.h"
+#include "forms_tables.h"
 #include "runtime/inquire_set/inquire_set.h"
 #include "runtime/runtime_state.h"
 
@@ -68,7 +69,7 @@ int32_t RTinqtbl(void *target, void *subtarget, int32_t code, void *value)
                             : "");
         return 1;
     case RT_H_DATAROWS:
-        *integer = table->tb_rows_shown;
+        *integer = table->tb_dataset != nullptr ? table->tb_dataset->ds_count : table->tb_rows_shown;
         return 1;
     default:
         return 0;
