@@ -22,9 +22,25 @@ struct EX_ARGS;    /* <portlayer/ex.h> */
  * the session language) under the subject. */
 void FEhelp(const char *helpfile, const char *subject);
 
-/* The find command on a table field of a form: 0 when the cursor moved to
- * a matching row, 1 when nothing was found. */
+/* The find command on a table field of a form, in its current column (the
+ * user is asked for the value): 0 when the cursor moved to a matching row,
+ * 1 when nothing was found. */
 int32_t FEtabfnd(const char *form, const char *table);
+
+/* Where `value` belongs in a table field kept sorted on `column`: the
+ * display row after which the new row is to be inserted (0: at the top,
+ * the first record then shown). Rows are compared byte by byte with their
+ * trailing white space cut; rows not yet entered and deleted rows are
+ * passed over. With `replace` set, a row equal to the value is deleted
+ * first. The table field is scrolled to show the place. */
+int32_t FEtbsins(const char *form, const char *table, const char *value, const char *column,
+                 int32_t replace);
+
+/* Scrolls `record` (from 1) into view with up to three quarters of a
+ * window of rows below it, and puts the cursor on it in `column`:
+ * ZRrowset's result (0 when the cursor is there); a record below 1 does
+ * nothing and gives 0. */
+int32_t FEtfscrl(const char *form, const char *table, const char *column, int32_t record);
 
 /* Starting another tool: `program` (a plain name of the installation's
  * bin directory) runs as a child that takes the database session over,

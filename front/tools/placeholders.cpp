@@ -1,6 +1,5 @@
 // Services of the front-end tools that are not built yet. Each notes its
-// call in the forms system's placeholder log: no help is shown and a find
-// finds nothing.
+// call in the forms system's placeholder log: no help is shown.
 #include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms/placeholder_log.h"
@@ -9,13 +8,6 @@ extern "C" {
 
 // Until help statements and help frames.
 void FEhelp(const char *helpfile, const char *subject) { note_placeholder_call("FEhelp", helpfile, subject); }
-
-// Until the tools' table-field commands.
-int32_t FEtabfnd(const char *form, const char *table)
-{
-    note_placeholder_call("FEtabfnd", form, table);
-    return 1;
-}
 
 // Until help statements: no help is shown.
 int ZRhelpfile(const char *subject, const char *file)
