@@ -120,6 +120,80 @@ int32_t FEfedit(void);
 #define FE_ROW_UNDEFINED 0
 #define FE_ROW_DELETED   4
 
+/* ---- A text of many lines in one column of a table field ----------------
+ * Each routine names the form, the table field and the column that holds
+ * the text, one row a line; the current row is the table field's. Lines
+ * longer than the column are folded into several rows (a continuation
+ * that starts with one blank more than its line's own indentation loses
+ * it); rows marked deleted are never written out. Reported errors go
+ * through ZRUGerr; an error text given through `error` (at most 80
+ * characters) stays valid until the next call. */
+
+/* The trace routine (libformsrtdata, null at first): called with a format
+ * and one text at the main steps. */
+typedef void (*ZRUF_TRACE_ROUTINE)(const char *format, const char *text);
+extern ZRUF_TRACE_ROUTINE zruftfdDiagFunc;
+
+#define E_FE0009_NO_TEMPORARY   0x880009   /* status */
+#define E_FE000A_NOT_CLOSED     0x88000A   /* file name, status */
+#define E_FE000B_TEXT_FILE_GONE 0x88000B   /* file name */
+#define E_FE000C_NOT_REOPENED   0x88000C   /* file name, status */
+#define E_FE000D_NOT_LOADED     0x88000D   /* file name */
+#define E_FE000E_LOAD_PROMPT    0x88000E
+#define E_FE000F_NO_SUCH_FILE   0x88000F   /* file name */
+#define E_FE0010_NOT_OPENED     0x880010   /* file name, status */
+#define E_FE0011_NOT_LOADED     0x880011   /* file name */
+#define E_FE0012_UNLOAD_PROMPT  0x880012
+#define E_FE0013_NOT_CREATED    0x880013   /* file name, status */
+#define E_FE0014_NOT_WRITTEN    0x880014   /* file name, status */
+#define E_FE0015_JOIN_TOO_LONG  0x880015
+#define ZRUF_RETURN_PROMPT      0x10880000
+
+/* Edits the text in the system editor through a private temporary file
+ * "tfXXXXXX.edt", removed on every path; the edited lines replace the
+ * rows. 0 when done (also when the file vanished or could not be read
+ * back, after a message); 1 on a file error, with *error set. */
+int32_t ZRUFtfeTblFldEdit(const char *form, const char *table, const char *column, char **error);
+/* Asks for a file name and loads its lines at the current row (the rows
+ * are kept): 0, or 1 with *error when the file cannot be closed. */
+int32_t ZRUFtflTblFldLoad(const char *form, const char *table, const char *column, char **error);
+/* Loads the named file without asking: 0, or the open, load or close
+ * status. */
+int32_t ZRUFtfnTblFldNiLoad(const char *file, const char *form, const char *table, const char *column);
+/* Loads the lines of a text, separated by newlines: 0 or the status. */
+int32_t ZRUFtfsTblFldString(const char *text, const char *form, const char *table, const char *column);
+/* Asks for a file name and writes the rows into it, one a line:
+ * *written 1 once the file was written and closed; 0, or 1 with *error. */
+int32_t ZRUFtfuTblFldUnload(const char *form, const char *table, const char *column, char **error,
+                            int32_t *written);
+/* An empty row before the current row; the current row deleted: 0, or 1
+ * when the statement failed. */
+int32_t ZRUFtfiTblFldInsert(const char *form, const char *table);
+int32_t ZRUFtfdTblFldDelete(const char *form, const char *table);
+/* Splits the current row at the cursor, the rest into a new row after it;
+ * 0, or 1 when there is no current row. */
+int32_t ZRUFtfbTblFldBreak(const char *form, const char *table, const char *column);
+/* Appends the next row's text to the current row's after a blank and
+ * deletes the next row; on the last row nothing happens; a next row that
+ * is empty is only deleted; when the joined text would not fit, E_FE0015
+ * is shown and nothing changes (1). Else 0. */
+int32_t ZRUFtfjTblFldJoin(const char *form, const char *table, const char *column);
+/* Sets the trace routine; returns it. */
+ZRUF_TRACE_ROUTINE ZRUFtfrTblFldRegister(ZRUF_TRACE_ROUTINE routine);
+/* The folding format: "cu0.<length>" (ZRUFsifSetIntFmt) or "cf0.<length>"
+ * (ZRUFsnfSetNormFmt, the default). */
+void ZRUFsifSetIntFmt(void);
+void ZRUFsnfSetNormFmt(void);
+/* While the forms system runs: hands the terminal to an outside program
+ * (1), takes it back (2, 4), or after printing puts it back, asks for
+ * Return (ZRUF_RETURN_PROMPT) and shows the form again (3); any other mode
+ * does nothing. */
+#define ZRUF_TO_PROGRAM           1
+#define ZRUF_FROM_PROGRAM         2
+#define ZRUF_AFTER_PRINTING       3
+#define ZRUF_FROM_PROGRAM_QUIETLY 4
+void ZRUFrtmRestoreTerminalMode(int32_t mode);
+
 /* The exceptions the last-resort handler knows by name. */
 #define FE_EX_INTERRUPTED      0x10A67
 #define FE_EX_BUS_ERROR        0x10A03
