@@ -212,6 +212,7 @@ struct EX_ARGS;
 #define E_FD21CE_OVERFLOW           0xB521CE
 #define E_FD21CF_UNDERFLOW          0xB521CF
 #define E_FD21D0_DEFAULT_TOO_LONG   0xB521D0   /* field */
+#define E_FD21D1_OPERATOR_NO_ROOM   0xB521D1   /* operator, field */
 #define E_FD21FC_NO_SINK            0xB521FC
 #define E_FD21FD_NOT_QUERY_TEXT     0xB521FD
 #define E_FD2267_DERIVED            0xB52267   /* field */
@@ -1392,7 +1393,9 @@ SIMPLEFLD *FDqryfdop(FRAME *frame, const char *name);
 int32_t FDqryfld(FRAME *frame, const char *name, DB_DATA_VALUE **value);
 int32_t FDqryop(FRAME *frame, const char *name, int32_t *oper);
 /* Code 0 clears the field or cell; 1-6 put the operator's text in front
- * of its display text; other codes give 0. */
+ * of its display text, taking its room from blanks the text ends or
+ * begins with; other codes give 0, as does an operator the text has no
+ * room for (reported as E_FD21D1, the text unchanged). */
 int32_t FDputoper(int32_t code, FRAME *frame, int32_t index, int32_t mode, int32_t table,
                   int32_t column, int32_t row);
 /* The raw display text of a simple field or of row 0 of a table field's

@@ -213,9 +213,20 @@ FRS_KEYSTROKE_INTERCEPT ZRFRkeystroke(FRS_KEYSTROKE_INTERCEPT intercept)
     return previous;
 }
 
+// The run time sends the reply up to its first NUL, so the blanks that
+// pad the character variable end where the typed text ends, as when the
+// run time asks on the terminal itself.
 int32_t ZRFRlphLibqPromptHandler(char *prompt, int32_t no_echo, char *reply, int32_t length)
 {
-    return ZRprmptio(no_echo != 0 ? 1 : 0, prompt, nullptr, 1, kHostCharacter, length, reply);
+    const int32_t result = ZRprmptio(no_echo != 0 ? 1 : 0, prompt, nullptr, 1, kHostCharacter, length, reply);
+    if (reply != nullptr && length > 0) {
+        int32_t typed = length;
+        while (typed > 0 && reply[typed - 1] == ' ')
+            --typed;
+        if (typed < length)
+            reply[typed] = '\0';
+    }
+    return result;
 }
 
 }  // extern "C"

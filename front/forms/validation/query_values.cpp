@@ -121,6 +121,39 @@ RawTarget raw_target(FRAME *frame, FIELD *entry, int32_t column)
     return target;
 }
 
+// Makes room for `length` operator bytes at the logical start of a
+// field's display text, as the terminal layer inserts them: a
+// left-to-right text moves right and loses what passes its capacity, so
+// the blanks it ends with go first, then those it begins with (a
+// right-aligned number keeps its place and its digits); a right-to-left
+// text loses its first bytes, which must be blanks. None, changing
+// nothing, when the text has no such room; made when leading blanks went.
+enum class Room { ready, made, none };
+
+Room make_room(const fd::Parts &parts, int32_t length)
+{
+    FLDVALUE *value = parts.value;
+    char *buffer = value->flbufr;
+    const int32_t capacity = fd::display_capacity(value);
+    const int32_t count = std::min(fd::display_count(value), capacity);
+    const std::string_view text(buffer, static_cast<std::size_t>(count));
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return length <= capacity ? Room::ready : Room::none;
+    if ((parts.header->fldflags & FD_FLD_RIGHT_TO_LEFT) != 0)
+        return static_cast<int32_t>(first) >= length ? Room::ready : Room::none;
+    const auto trailing = static_cast<int32_t>(count - 1 - text.find_last_not_of(' '));
+    const int32_t excess = count + length - capacity;
+    if (excess <= trailing)
+        return Room::ready;
+    const int32_t leading = excess - trailing;
+    if (leading > static_cast<int32_t>(first))
+        return Room::none;
+    std::memmove(buffer, buffer + leading, static_cast<std::size_t>(count - leading));
+    fd::set_display_count(value, count - leading);
+    return Room::made;
+}
+
 }  // namespace
 
 extern "C" {
@@ -233,8 +266,21 @@ int32_t FDputoper(int32_t code, FRAME *frame, int32_t index, int32_t mode, int32
     }
     if (code < FD_OP_EQ || code > FD_OP_GE)
         return 0;
-    if (kOperatorTexts[static_cast<std::size_t>(code)][0] != '\0')
-        FTinsrtstr(frame, index, mode, table, column, row, kOperatorTexts[static_cast<std::size_t>(code)]);
+    const char *text = kOperatorTexts[static_cast<std::size_t>(code)];
+    if (text[0] == '\0')
+        return 1;
+    const fd::Parts parts = fd::parts_of(frame, index, mode, table, column, row);
+    Room room = Room::ready;
+    if (parts.header != nullptr && parts.value != nullptr && parts.value->fldisp != nullptr)
+        room = make_room(parts, static_cast<int32_t>(std::strlen(text)));
+    if (room == Room::none) {
+        ZRFDerror(E_FD21D1_OPERATOR_NO_ROOM, 2, text, parts.header->fldname);
+        return 0;
+    }
+    FTinsrtstr(frame, index, mode, table, column, row, text);
+    // The window took the operator in front of the text as it stood.
+    if (room == Room::made)
+        FTfldupd(frame, index, mode, table, column, row);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // Messages and prompts: standard output while the forms system is off,
 // the message line and pop-up boxes while it runs, replies stored through
-// host values (nulls through the installation's null string), the pop-up
-// geometry check, and the event that closed a box.
+// host values (nulls through the installation's null string) and for a
+// server's prompt, the pop-up geometry check, and the event that closed a
+// box.
 #include <cstdio>
 #include <string>
 
@@ -69,6 +70,12 @@ TEST_F(MessagesPrompts, RepliesAreStoredThroughHostValues)
     EXPECT_EQ(ZRprmptio(0, nullptr, nullptr, 1, ZR_HT_CSTRING, 0, city), 1);
     typed("Oslo\r", [&] { EXPECT_EQ(ZRdoprompt("City?", city), 0); });
     EXPECT_STREQ(city, "Oslo");
+    // A server's prompt: the run time sends the reply up to its NUL, which
+    // comes where the typed text ends.
+    char reply[21] = "xxxxxxxxxxxxxxxxxxxx";
+    char question[] = "Password:";
+    typed("pw\r", [&] { EXPECT_EQ(ZRFRlphLibqPromptHandler(question, 1, reply, 20), 0); });
+    EXPECT_STREQ(reply, "pw");
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
 }
 

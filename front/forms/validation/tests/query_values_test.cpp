@@ -1,12 +1,14 @@
 // Query values: the leading operator taken off a field's or cell's text
 // into its query operator, the rest converted, the text as it was after;
 // right-to-left fields with the operator mirrored at the end; operators
-// put back; the raw text of a field cut to its width.
+// put back, never at the cost of the value's characters; the raw text of
+// a field cut to its width.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "fe_formsterm.h"
 #include "language_fixture.h"
 
 namespace {
@@ -20,7 +22,8 @@ protected:
         qty_ = simple_field({"qty", DB_INT_TYPE, 4, "-i10", 10}, 0);
         name_ = simple_field({"name", DB_CHA_TYPE, 10, "c10", 10}, 1);
         items_ = table_field("items", 2, 2, {{"n", DB_INT_TYPE, 4, "-i4", 4}});
-        FRAME *frame = frame_of("query", {qty_, name_, items_});
+        FIELD *age = simple_field({"age", DB_INT_TYPE, 4, "i4", 4}, 3);
+        FRAME *frame = frame_of("query", {qty_, name_, items_, age});
         EXPECT_EQ(complete(frame), 1) << testing::PrintToString(codes_shown());
         return frame;
     }
@@ -116,6 +119,66 @@ TEST_F(QueryValues, OperatorsPutBackAndRawTextsWithinTheWidth)
     EXPECT_EQ(shown(&simple(name_)->flval), "       cba");
     EXPECT_EQ(FDvzkraw(frame, name_, 0, back, 0), back + 10);
     EXPECT_STREQ(back, "abc       ");
+}
+
+TEST_F(QueryValues, AnOperatorPutInFrontKeepsEveryCharacterOfTheValue)
+{
+    // A text of four characters at most: the operator takes blanks the
+    // text ends or begins with, or is refused.
+    struct Case {
+        bool right_to_left;
+        const char *text;
+        int32_t oper;
+        const char *after;   // null: refused, the text unchanged
+    } cases[] = {
+        {false, "  30", FD_OP_GT, "> 30"},
+        {false, "  30", FD_OP_GE, ">=30"},
+        {false, "30", FD_OP_LT, "<30"},
+        {false, "30  ", FD_OP_NE, "!=30"},
+        {false, " 30 ", FD_OP_LE, "<=30"},
+        {false, "", FD_OP_GT, ">"},
+        {false, "1234", FD_OP_GT, nullptr},
+        {false, " 123", FD_OP_GE, nullptr},
+        // Mirrored: the operator stands mirrored at the end, the text's
+        // first bytes give way.
+        {true, "  03", FD_OP_GT, " 03<"},
+        {true, "1203", FD_OP_GT, nullptr},
+    };
+    // The terminal layer inserts the text, reaching the fields through
+    // the form layer.
+    struct TerminalHooks {
+        TerminalHooks()
+        {
+            FTgethdr = FDgethdr;
+            FTgettype = FDgettype;
+            FTgetval = FDgetval;
+        }
+        ~TerminalHooks()
+        {
+            FTgethdr = nullptr;
+            FTgettype = nullptr;
+            FTgetval = nullptr;
+        }
+    } hooks;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        FRAME *frame = form();
+        FIELD *entry = frame->frfld[3];
+        if (c.right_to_left)
+            simple(entry)->flhdr.fldflags |= FD_FLD_RIGHT_TO_LEFT;
+        show(&simple(entry)->flval, c.text);
+        EXPECT_EQ(FDputoper(c.oper, frame, 3, 1, 0, 0, 0), c.after != nullptr ? 1 : 0);
+        EXPECT_EQ(shown(&simple(entry)->flval), c.after != nullptr ? c.after : c.text);
+        EXPECT_EQ(codes_shown(), c.after != nullptr ? std::vector<std::string>{} : std::vector<std::string>{"E_FD21D1"});
+        // The operator and the value read back from the text.
+        if (c.after != nullptr && c.text[0] != '\0') {
+            EXPECT_EQ(FDqrydata(frame, 3, 1, 0, 0, 0), 1);
+            EXPECT_EQ(simple(entry)->fltype.floper, c.oper);
+            if (!c.right_to_left) {
+                EXPECT_EQ(value_text(*data(entry)), "30");
+            }
+        }
+    }
 }
 
 TEST_F(QueryValues, NamedFieldsGiveTheirOperatorAndValue)

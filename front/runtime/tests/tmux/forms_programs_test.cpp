@@ -4,7 +4,9 @@
 // the stand-in server, its forms stored as catalog rows of the server's
 // database (forms.sql) or in a form image file. The case's steps type keys
 // and compare the screens with golden captures, the program's log and
-// how it ended; the terminal's modes must be those it started with.
+// how it ended; the terminal's modes must be those it started with. The
+// case's other programs (NAME.sc) are built beside it and run to their
+// end by a step, as a second user of the database would run them.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -18,20 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "screen_files.h"
 #include "server_fixture.h"
 #include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string user_name()
 {
@@ -45,22 +40,53 @@ std::string user_name()
 const char kMeasured[] = "cd \"$3\"; stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; "
                          "echo \"ended $status\"; read line; echo \"shell read $line\"; exit $status";
 
+// Whether `holds` comes true within 15 s, looked at every 0.1 s.
+template <typename Condition> bool eventually(Condition holds)
+{
+    for (int tries = 0; tries < 150; ++tries) {
+        if (holds())
+            return true;
+        usleep(100000);
+    }
+    return holds();
+}
+
 class FormsProgram : public dbserver_testing::ServerTest, public testing::WithParamInterface<std::string> {
 protected:
+    // The server logs what it sends, so that a step can wait for it.
+    dbserver_testing::ServerOptions server_options() override
+    {
+        dbserver_testing::ServerOptions options;
+        options.log_file = (scratch() / "server.log").string();
+        return options;
+    }
+
     fs::path case_file(const std::string &name) const { return fs::path(FORMS_PROGRAMS_DIR) / GetParam() / name; }
 
-    // Translates and builds prog.sc into scratch()/prog.
-    void build()
+    // Translates and builds NAME.sc of the case into scratch()/NAME.
+    void build_program(const std::string &name)
     {
-        fs::copy_file(case_file("prog.sc"), scratch() / "prog.sc");
+        fs::copy_file(case_file(name + ".sc"), scratch() / (name + ".sc"));
         const std::string directory = scratch().string();
         const std::string translate = "cd '" + directory + "' && ZR_INSTALLATION='" ZR_BUILD_ROOT "' '" ESQL_PROGRAM
-                                      "' -q prog > translate.out 2>&1";
+                                      "' -q " + name + " > translate.out 2>&1";
         ASSERT_EQ(std::system(translate.c_str()), 0) << contents(scratch() / "translate.out");
         const std::string compile = "cd '" + directory + "' && " C_COMPILER " " SANITIZER_FLAGS
-                                    " -Wall -Wextra -Werror -I'" ZR_INCLUDE_DIR "' -o prog prog.c -L'" LIBRARY_DIR
-                                    "' -Wl,-rpath,'" LIBRARY_DIR "' -lembedrt -lformsrt -lformsrtdata > compile.out 2>&1";
+                                    " -Wall -Wextra -Werror -I'" ZR_INCLUDE_DIR "' -I'" FORMS_TESTS_DIR "' -o " +
+                                    name + " " + name + ".c -L'" LIBRARY_DIR "' -Wl,-rpath,'" LIBRARY_DIR
+                                    "' -lembedrt -lformsrt -lformsrtdata > compile.out 2>&1";
         ASSERT_EQ(std::system(compile.c_str()), 0) << contents(scratch() / "compile.out");
+    }
+
+    // The case's programs: prog and the others.
+    void build()
+    {
+        ASSERT_NO_FATAL_FAILURE(build_program("prog"));
+        for (const auto &entry : fs::directory_iterator(case_file(""))) {
+            if (entry.path().extension() == ".sc" && entry.path().stem() != "prog") {
+                ASSERT_NO_FATAL_FAILURE(build_program(entry.path().stem().string()));
+            }
+        }
     }
 
     // The catalog rows of the case's forms, and the form image file.
@@ -121,11 +147,7 @@ protected:
         } else if (word == "wait") {
             return session_->waitFor(rest);
         } else if (word == "screen") {
-            const fs::path golden = case_file(rest + ".txt");
-            const std::string screen = session_->screen();
-            if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-                std::ofstream(golden) << screen;
-            EXPECT_EQ(screen, contents(golden)) << rest;
+            expect_golden(session_->screen(), case_file(rest + ".txt"));
         } else if (word == "cursor") {
             EXPECT_EQ(session_->tmux({"display-message", "-p", "-t", "zr", "#{cursor_x},#{cursor_y}"}), rest + "\n");
         } else if (word == "end") {
@@ -140,9 +162,32 @@ protected:
                     all += (all.empty() ? "" : " ") + word;
                 return all;
             };
-            for (int tries = 0; tries < 150 && words() != rest; ++tries)
-                usleep(100000);
+            eventually([&] { return words() == rest; });
             EXPECT_EQ(words(), rest);
+        } else if (word == "run") {
+            // Another of the case's programs, run to its end.
+            const std::string command = "cd '" + scratch().string() + "' && ZR_INSTALLATION='" ZR_BUILD_ROOT "' ./" +
+                                        rest + " > " + rest + ".out 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << contents(scratch() / (rest + ".out"));
+        } else if (word == "served") {
+            // What the server's log holds once the server has sent it.
+            if (!eventually([&] { return contents(scratch() / "server.log").find(rest) != std::string::npos; })) {
+                ADD_FAILURE() << "the server did not send it";
+                return false;
+            }
+        } else if (word == "file") {
+            // "file NAME has TEXT" or "file NAME lacks TEXT": a file the
+            // program wrote.
+            std::istringstream words(rest);
+            std::string name, how, what;
+            words >> name >> how >> what;
+            EXPECT_TRUE(fs::exists(scratch() / name)) << name;
+            const std::string text = contents(scratch() / name);
+            if (how == "has") {
+                EXPECT_NE(text.find(what), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.find(what), std::string::npos) << text;
+            }
         } else if (word == "log") {
             EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
         } else if (word == "shell") {
@@ -154,13 +199,7 @@ protected:
             if (!end.has_value())
                 return false;
             EXPECT_EQ(end->status, 0);
-            // The terminal's modes after the program are those before it.
-            std::istringstream modes(contents(scratch() / "stty"));
-            std::string before, after;
-            std::getline(modes, before);
-            std::getline(modes, after);
-            EXPECT_FALSE(before.empty());
-            EXPECT_EQ(after, before);
+            expect_terminal_restored(scratch() / "stty");
         } else {
             ADD_FAILURE() << "unknown step";
             return false;

@@ -7,9 +7,7 @@
 // of before.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "screen_files.h"
 #include "tmux_session.h"
 
 namespace {
@@ -24,14 +23,6 @@ namespace {
 // Runs deformshow under a shell that writes `stty -g` into the file $1
 // before and after it, and ends with its status.
 const char kMeasured[] = "stty -g > \"$1\"; \"$2\"; status=$?; stty -g >> \"$1\"; exit $status";
-
-std::string contents(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> lines_of(const std::string &screen)
 {
@@ -42,13 +33,10 @@ std::vector<std::string> lines_of(const std::string &screen)
     return lines;
 }
 
-// The screen as its golden capture has it (ZR_UPDATE_GOLDEN writes it).
-void expect_golden(const std::string &screen, const std::string &name)
+// The screen as its golden capture has it.
+void expect_screen(const std::string &screen, const std::string &name)
 {
-    const std::string path = std::string(DEFORMSHOW_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("ZR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(path) << screen;
-    EXPECT_EQ(screen, contents(path)) << name;
+    expect_golden(screen, std::string(DEFORMSHOW_GOLDEN_DIR) + "/" + name);
 }
 
 TEST(Deformshow, ShowsTheRecordFormThenTheListFormAsAPopup)
@@ -63,7 +51,7 @@ TEST(Deformshow, ShowsTheRecordFormThenTheListFormAsAPopup)
         ASSERT_TRUE(session.started());
         ASSERT_TRUE(session.waitFor("Balance:"));
         const std::string record = session.screen();
-        expect_golden(record, "deformshow_record.txt");
+        expect_screen(record, "deformshow_record.txt");
         // The colons stand one above the other.
         std::vector<std::size_t> colons;
         for (const std::string &line : lines_of(record))
@@ -80,7 +68,7 @@ TEST(Deformshow, ShowsTheRecordFormThenTheListFormAsAPopup)
         // top line of the table field, with the column titles below it.
         // (Line-drawing characters show as the letters the terminal maps.)
         const std::string shown = session.screen();
-        expect_golden(shown, "deformshow_list.txt");
+        expect_screen(shown, "deformshow_list.txt");
         const std::vector<std::string> list = lines_of(shown);
         ASSERT_GE(list.size(), 11u);
         EXPECT_EQ(list[0].substr(0, 2), "lq");
@@ -97,9 +85,7 @@ TEST(Deformshow, ShowsTheRecordFormThenTheListFormAsAPopup)
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->status, 0);
     }
-    const std::vector<std::string> measured = lines_of(contents(settings));
-    ASSERT_EQ(measured.size(), 2u);
-    EXPECT_EQ(measured[0], measured[1]);
+    expect_terminal_restored(settings);
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
 }
