@@ -114,7 +114,7 @@ protected:
                                                  : "TAMRIS_KEYS="};
         // The case's own settings, one NAME=value a line; {root} and
         // {scratch} stand for the installation and the case's directory.
-        // A TMPDIR named there is made empty.
+        // A TMPDIR named there is created.
         std::istringstream settings(fs::exists(case_file("environment")) ? contents(case_file("environment")) : "");
         for (std::string line; std::getline(settings, line);) {
             line = std::regex_replace(line, std::regex("\\{root\\}"), ZR_BUILD_ROOT);
