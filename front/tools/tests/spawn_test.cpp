@@ -10,6 +10,7 @@
 #include "catalog/tests/support/session_for_test.h"
 #include "fe_catalog.h"
 #include "fe_tools.h"
+#include "forms/tests/placeholder_log/placeholder_log.h"
 #include "recorded_errors.h"
 #include "runtime/tests/runtime_fixture.h"
 
@@ -102,6 +103,22 @@ TEST_F(StartingTools, FailuresAreReportedAndCounted)
     EXPECT_NE(errors_shown[0].find("E_UT0042"), std::string::npos);
     EXPECT_NE(errors_shown[0].find("zrchild: was ended by signal 9 (Killed)"), std::string::npos)
         << errors_shown[0];
+}
+
+TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)
+{
+    RecordedErrors errors;
+    std::filesystem::current_path(scratch_.path());
+    ASSERT_EQ(FEtstbegin(nullptr, "rec.key", nullptr), 0);
+    ZRFDplaceholderCallsForTest(1);
+    const char *values[] = {"t"};
+    EXPECT_EQ(FEspawn("zrchild", "table = %S", 1, values), 0);
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=\ntable=t\n");
+    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "FEinames()\n");
+    // The printing programs are not asked for test flags.
+    EXPECT_EQ(FEspawn("report", "", 0, nullptr), FE_SPAWN_NOT_STARTED);
+    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "");
+    EXPECT_EQ(FEtstend(), 0);
 }
 
 }  // namespace
