@@ -505,6 +505,13 @@ void FEsetdbname(const char *name);
 int32_t FEecats(void);
 int32_t FEsetecats(int32_t flag);
 
+/* The test flags of a child tool, asked of the user: the flags of a
+ * recording test (FEinames) or of a running one (FEtnames) replace what
+ * `out` (FE_TESTFLAGS_SIZE bytes) held. */
+#define FE_TESTFLAGS_SIZE 640
+void FEinames(char *out);
+void FEtnames(char *out);
+
 /* A new copy (ZRSTalloc) of the hand-over flag ZRxflag gives. */
 char *FEdbpipes(void);
 

@@ -1,19 +1,11 @@
 // Services of the front-end tools that are not built yet. Each notes its
-// call in the forms system's placeholder log: no help is shown and a find
-// finds nothing.
+// call in the forms system's placeholder log: no help is shown.
 #include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms_control.h"
 #include "forms/placeholder_log.h"
 
 extern "C" {
-
-// Until the tools' table-field commands.
-int32_t FEtabfnd(const char *form, const char *table)
-{
-    note_placeholder_call("FEtabfnd", form, table);
-    return 1;
-}
 
 // Until the help menu: no help is shown.
 int ZRfrshelp(int, const char *subject, const char *file)

@@ -22,7 +22,9 @@ std::string ChildOutcome::describe() const
         return std::string("could not be started: ") + std::strerror(errnum);
     if (exited)
         return "exited with status " + std::to_string(status);
-    return "was ended by signal " + std::to_string(status);
+    const char *name = ::strsignal(status);
+    return "was ended by signal " + std::to_string(status) +
+           (name != nullptr ? std::string(" (") + name + ")" : std::string());
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,30 @@ extern "C" int32_t LOcompose(const char *path, const char *prefix, const char *s
         text += extension;
     }
     return store(text, loc);
+}
+
+extern "C" int32_t LOuniq(const char *prefix, const char *suffix, LOCATION *loc)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string directory = loc->lo_string;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return LO_CANT;
+        std::string name = prefix != nullptr ? prefix : "";
+        for (const unsigned char byte : random)
+            name += kLetters[byte % (sizeof kLetters - 1)];
+        LOCATION candidate{};
+        const int32_t status = LOcompose(directory.c_str(), name.c_str(), suffix, &candidate);
+        if (status != OK)
+            return status;
+        struct stat existing {};
+        if (lstat(candidate.lo_string, &existing) != 0 && errno == ENOENT) {
+            std::memcpy(loc->lo_string, candidate.lo_string, std::strlen(candidate.lo_string) + 1);
+            return OK;
+        }
+    }
+    return LO_CANT;
 }
 
 extern "C" int32_t LOgt(char *buffer, LOCATION *loc)

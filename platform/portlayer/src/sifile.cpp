@@ -181,6 +181,21 @@ extern "C" int32_t NMt_open(const char *mode, const char *prefix, const char *su
     return OK;
 }
 
+extern "C" int32_t SIinitfp(int32_t descriptor, const char *mode, FILE **stream)
+{
+    *stream = nullptr;
+    if (descriptor < 0 || mode == nullptr || fcntl(descriptor, F_GETFD) < 0)
+        return SI_CANT_OPEN_FILE;
+    *stream = fdopen(descriptor, mode);
+    return *stream != nullptr ? OK : SI_CANT_OPEN_FILE;
+}
+
+extern "C" void SIunbuf(FILE *stream)
+{
+    if (stream != nullptr)
+        setvbuf(stream, nullptr, _IONBF, 0);
+}
+
 extern "C" int32_t SIterminal(FILE *stream)
 {
     return stream != nullptr && isatty(fileno(stream)) ? 1 : 0;

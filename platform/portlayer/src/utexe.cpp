@@ -103,6 +103,10 @@ extern "C" int32_t UTexe(int32_t mode, const char *, const char *program, CL_ERR
     const portlayer::ChildOutcome outcome = portlayer::run_and_wait(path, vector);
     if (outcome.succeeded())
         return UT_RAN;
+    if (outcome.started && !outcome.exited) {
+        refuse(error, UT_SIGNALLED, outcome.status, name, outcome.describe());
+        return UT_FAILED;
+    }
     return refuse(error, outcome.started ? UT_FAILED : UT_NOT_STARTED, outcome.errnum, name,
                   outcome.describe());
 }

@@ -164,6 +164,12 @@ TEST_F(ProgramRunner, AFailingProgramIsToldApartFromOneThatCouldNotStart)
     EXPECT_STREQ(error.moreinfo, "record: exited with status 3");
     EXPECT_EQ(recorded(), "a=v\n");
 
+    program("killed", "#!/bin/sh\nkill -9 $$\n");
+    EXPECT_EQ(UTexe(UT_WAIT, nullptr, "killed", &error, "", 0), UT_FAILED);
+    EXPECT_EQ(error.intern, UT_SIGNALLED);
+    EXPECT_EQ(error.errnum, SIGKILL);
+    EXPECT_STREQ(error.moreinfo, "killed: was ended by signal 9 (Killed)");
+
     program("broken", "not a program\n");   // no interpreter line
     EXPECT_EQ(UTexe(UT_WAIT, nullptr, "broken", &error, "", 0), UT_NOT_STARTED);
     EXPECT_EQ(std::string(error.moreinfo).rfind("broken: could not be started", 0), 0u)
@@ -233,7 +239,7 @@ TEST(CommandRunner, TheShellRunsTheLineAndItsExitIsTheOutcome)
     EXPECT_EQ(error.intern, PC_CMD_FAILED);
     EXPECT_STREQ(error.moreinfo, "command line exited with status 3");
     EXPECT_EQ(PCcmdline("kill -9 $$", &error), PC_CMD_FAILED);
-    EXPECT_STREQ(error.moreinfo, "command line was ended by signal 9");
+    EXPECT_STREQ(error.moreinfo, "command line was ended by signal 9 (Killed)");
     EXPECT_EQ(PCcmdline("", &error), OK);
     std::system((std::string("rm -rf ") + pattern).c_str());
 }

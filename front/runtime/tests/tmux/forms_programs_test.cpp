@@ -132,18 +132,32 @@ protected:
             const char *value = std::getenv(name);
             return std::string(name) + "=" + (value != nullptr ? value : "");
         };
+        std::vector<std::string> environment{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
+                                             variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME"),
+                                             "ZR_FORMFILE=" + (scratch() / "forms.fnx").string(),
+                                             // The user's own key map, when the case has one.
+                                             fs::exists(case_file("keys.map"))
+                                                 ? "TAMRIS_KEYS=" + case_file("keys.map").string()
+                                                 : "TAMRIS_KEYS=",
+                                             flags && fs::exists(case_file("frsflags"))
+                                                 ? "ZR_FRSFLAGS=" + first_line(case_file("frsflags"))
+                                                 : "ZR_FRSFLAGS="};
+        // The case's own settings, one NAME=value a line; {root} and
+        // {scratch} stand for the installation and the case's directory.
+        // A TMPDIR named there is created.
+        std::istringstream settings(fs::exists(case_file("environment")) ? contents(case_file("environment")) : "");
+        for (std::string line; std::getline(settings, line);) {
+            line = std::regex_replace(line, std::regex("\\{root\\}"), ZR_BUILD_ROOT);
+            line = std::regex_replace(line, std::regex("\\{scratch\\}"), scratch().string());
+            if (line.rfind("TMPDIR=", 0) == 0)
+                fs::create_directories(line.substr(7));
+            if (!line.empty())
+                environment.push_back(line);
+        }
         session_ = std::make_unique<TmuxSession>(
             std::vector<std::string>{"/bin/sh", "-c", kMeasured, "measured", (scratch() / "stty").string(),
                                      (scratch() / "prog").string(), scratch().string()},
-            std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
-                                     variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME"),
-                                     "ZR_FORMFILE=" + (scratch() / "forms.fnx").string(),
-                                     // The user's own key map, when the case has one.
-                                     fs::exists(case_file("keys.map")) ? "TAMRIS_KEYS=" + case_file("keys.map").string()
-                                                                       : "TAMRIS_KEYS=",
-                                     flags && fs::exists(case_file("frsflags"))
-                                         ? "ZR_FRSFLAGS=" + first_line(case_file("frsflags"))
-                                         : "ZR_FRSFLAGS="});
+            environment);
         ASSERT_TRUE(session_->started());
     }
 

@@ -36,6 +36,7 @@ extern "C" {
 #define EXHINTDIV     0x10a75
 #define EXHINTOVF     0x10a76
 #define EXFEBUG       0x10A10  /* internal failure; one argument: a routine-name text */
+#define EXSEGVIO      0x10A20  /* segment violation: an address outside the process's memory */
 
 typedef struct EX_ARGS {
     int32_t   exarg_leading;   /* reserved, 0 */
@@ -63,6 +64,12 @@ int32_t EXhandled(void);
  * frames an unwind passes see EX_UNWIND with no arguments, except those
  * whose handler is running. */
 void EXsignal(int32_t number, int32_t count, ...);
+
+/* The report of a system exception (a segment violation, an arithmetic
+ * fault) into `buffer` of at least EX_MAX_SYS_REP bytes: 1 when `args`
+ * holds one, else 0 with an empty buffer. */
+#define EX_MAX_SYS_REP 256
+int32_t EXsys_report(const EX_ARGS *args, char *buffer);
 
 /* Opens (1) and closes (0) a stretch of floating-point work. Stretches nest.
  * Nothing is detected here: computing routines test their results and signal. */

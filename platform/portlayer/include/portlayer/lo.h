@@ -117,6 +117,13 @@ int32_t LOwnext(LO_DIR_CONTEXT *context, LOCATION *loc);
  * frees what it held; a search ended twice is ended once. Returns 0. */
 int32_t LOwend(LO_DIR_CONTEXT *context);
 
+/* Puts a new file name into the directory `loc` names: `prefix`, six
+ * random letters and digits and, when `suffix` is neither null nor empty,
+ * "." and the suffix; a name that exists is passed over for another. 0,
+ * LO_TOO_LONG, or LO_CANT when no free name is found. The name is free
+ * when it is chosen: a caller that creates the file does so exclusively. */
+int32_t LOuniq(const char *prefix, const char *suffix, LOCATION *loc);
+
 /* What LOinfo is asked for and answers. */
 #define LO_I_TYPE   1   /* request: the type */
 #define LO_I_PERMS  2   /* request: the permission word */

@@ -22,6 +22,11 @@ void PCexit(int32_t status) __attribute__((noreturn));
  * which nothing could run). A routine registered twice runs twice. */
 int32_t PCatexit(void (*routine)(void));
 
+/* A text unique to the process among those running: its process id, in
+ * decimal, into `buffer` of at least PC_UNIQUE_SIZE bytes. */
+#define PC_UNIQUE_SIZE 24
+void PCunique(char *buffer);
+
 /* Command lines. */
 #define PC_CMD_FAILED      0x11402   /* the command line ran and failed */
 #define PC_CMD_NOT_STARTED 0x11403   /* the shell could not be started */

@@ -76,6 +76,14 @@ int32_t SIopen_unique(const LOCATION *beside, LOCATION *unique, FILE **stream);
 int32_t NMt_open(const char *mode, const char *prefix, const char *suffix, LOCATION *location,
                  FILE **stream);
 
+/* A stream with the fopen `mode` on the open file descriptor `descriptor`
+ * (one a parent process handed over): 0, or SI_CANT_OPEN_FILE when the
+ * descriptor is not open or does not allow the mode. */
+int32_t SIinitfp(int32_t descriptor, const char *mode, FILE **stream);
+
+/* Makes the stream unbuffered: every byte goes through at once. */
+void SIunbuf(FILE *stream);
+
 /* 1 when the stream is a terminal, else 0. */
 int32_t SIterminal(FILE *stream);
 

@@ -16,6 +16,7 @@ extern "C" {
 #define UT_RAN         0   /* the program ran and exited with status 0 */
 #define UT_NOT_STARTED 1   /* the program could not be started */
 #define UT_FAILED      2   /* the program ran and failed (another status, or a signal) */
+#define UT_SIGNALLED   3   /* error->intern only: UT_FAILED because a signal ended it */
 
 #define UT_WAIT 1           /* mode: run the program and wait for it to end */
 #define UT_RUN_AND_WAIT 2   /* mode: the same, as the dictionary installer is run */
@@ -35,7 +36,10 @@ extern "C" {
  * close-on-exec. Returns UT_RAN, UT_NOT_STARTED (bad mode, name or
  * template, a program not found, or a failed start) or UT_FAILED; for the
  * last two `error` (when not null) gets the outcome in intern, the errno
- * and a text naming the program and what went wrong. */
+ * and a text naming the program and what went wrong. A program ended by a
+ * signal is UT_FAILED with UT_SIGNALLED in intern, the signal's number in
+ * errnum and its name in the text ("x: was ended by signal 9 (Killed)");
+ * one that exited with another status has UT_FAILED there. */
 int32_t UTexe(int32_t mode, const char *error_log, const char *program, CL_ERR_DESC *error,
               const char *arguments, int32_t count, ...);
 

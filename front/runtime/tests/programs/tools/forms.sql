@@ -1,0 +1,1 @@
+-- The tool's form is made at run time: no catalog rows.

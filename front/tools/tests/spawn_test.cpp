@@ -1,0 +1,124 @@
+// Starting another tool: the child gets the database, the hand-over flag
+// and the caller's values each as one argument, whatever they hold; a
+// failing child is asked about, one that cannot start or is killed is
+// reported, and the forms screen comes back in every case.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "catalog/tests/support/session_for_test.h"
+#include "fe_catalog.h"
+#include "fe_tools.h"
+#include "forms/tests/placeholder_log/placeholder_log.h"
+#include "recorded_errors.h"
+#include "runtime/tests/runtime_fixture.h"
+
+namespace {
+
+class StartingTools : public runtime_test::FormsRunning {
+protected:
+    void SetUp() override
+    {
+        FormsRunning::SetUp();
+        ASSERT_EQ(ZRforms(3), 1);
+        ASSERT_EQ(ZRaddform(two_and_one("main", 6, 30)), 1);
+        ASSERT_EQ(ZRdispfrm("main", "update"), 1);
+        ASSERT_EQ(ZRredisp(), 1);
+        log_ = scratch_.path() / "child.log";
+        ::setenv("ZRCHILD_LOG", log_.c_str(), 1);
+        // The stand-in session has no catalogs: the session record is
+        // given its answers, and the error of asking for them is dropped.
+        fake_embedrt::open_session();
+        {
+            RecordedErrors catalogs_missing;
+            set_product_session_for_test();
+        }
+        FEsetdbname("shop");
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : {"ZRCHILD_LOG", "ZRCHILD_STATUS", "ZRCHILD_SIGNAL"})
+            ::unsetenv(name);
+        FEsetdbname(nullptr);
+        fake_embedrt::drop_session();
+        FormsRunning::TearDown();
+    }
+
+    std::string child_log() const
+    {
+        std::ifstream in(log_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    key_test::ScratchDirectory scratch_;
+    std::filesystem::path log_;
+};
+
+TEST_F(StartingTools, EachValueIsOneArgumentAndTheFormComesBack)
+{
+    RecordedErrors errors;
+    const char *values[] = {"t,1", "a = b \"c\""};
+    EXPECT_EQ(FEspawn("zrchild", "table = %S, where = %S", 2, values), 0);
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntable=t,1\nwhere=a = b \"c\"\n");
+    EXPECT_TRUE(error_codes_shown().empty());
+    // Resumed: the form is painted again.
+    ASSERT_EQ(ZRredisp(), 1);
+    EXPECT_NE(text().find("Name"), std::string::npos) << text();
+
+    EXPECT_EQ(FEspawn("zrchild", "", 0, nullptr), 0);
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\n");
+}
+
+TEST_F(StartingTools, FailuresAreReportedAndCounted)
+{
+    RecordedErrors errors;
+    // A child that fails: the question waits for a reply.
+    ::setenv("ZRCHILD_STATUS", "3", 1);
+    type("\r");
+    EXPECT_EQ(FEspawn("zrchild", "", 0, nullptr), 1);
+    // The question was put (the screen has been repainted since).
+    EXPECT_NE(sent().find("The program ended with an error"), std::string::npos);
+    EXPECT_TRUE(error_codes_shown().empty());
+    ::unsetenv("ZRCHILD_STATUS");
+
+    EXPECT_EQ(FEspawn("nosuchtool", "", 0, nullptr), FE_SPAWN_NOT_STARTED);
+    ASSERT_EQ(errors_shown.size(), 1u);
+    EXPECT_NE(errors_shown[0].find("E_UT0018"), std::string::npos);
+    EXPECT_NE(errors_shown[0].find("'nosuchtool'"), std::string::npos) << errors_shown[0];
+    errors_shown.clear();
+    // A name that would reach another directory does not run either.
+    EXPECT_EQ(FEspawn("../bin/zrchild", "", 0, nullptr), FE_SPAWN_NOT_STARTED);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_UT0018"});
+    // More values than the record holds: nothing runs.
+    EXPECT_EQ(FEspawn("zrchild", "", FE_SPAWN_ARGUMENTS + 1, nullptr), FE_SPAWN_NOT_STARTED);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_UT0018"});
+
+    ::setenv("ZRCHILD_SIGNAL", "9", 1);
+    EXPECT_EQ(FEspawn("zrchild", "", 0, nullptr), FE_SPAWN_SIGNALLED + 9);
+    ASSERT_EQ(errors_shown.size(), 1u);
+    EXPECT_NE(errors_shown[0].find("E_UT0042"), std::string::npos);
+    EXPECT_NE(errors_shown[0].find("zrchild: was ended by signal 9 (Killed)"), std::string::npos)
+        << errors_shown[0];
+}
+
+TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)
+{
+    RecordedErrors errors;
+    std::filesystem::current_path(scratch_.path());
+    ASSERT_EQ(FEtstbegin(nullptr, "rec.key", nullptr), 0);
+    ZRFDplaceholderCallsForTest(1);
+    const char *values[] = {"t"};
+    EXPECT_EQ(FEspawn("zrchild", "table = %S", 1, values), 0);
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=\ntable=t\n");
+    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "FEinames()\n");
+    // The printing programs are not asked for test flags.
+    EXPECT_EQ(FEspawn("report", "", 0, nullptr), FE_SPAWN_NOT_STARTED);
+    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "");
+    EXPECT_EQ(FEtstend(), 0);
+}
+
+}  // namespace
