@@ -207,6 +207,7 @@ void write_list(Build &build, QDESC_ELEM *list, const char *word)
             break;
         }
     }
+    current = nullptr;
 }
 
 }  // namespace qg

@@ -119,7 +119,7 @@ TEST_F(DralPeer, TheQualificationsMarkersAreSentAsQuotedStringsAndNumbers)
     void *results[] = {&a};
     int32_t sizes[] = {4, 4};
     const char *said = "say \"hi\"   ";
-    double ratio = 1.5;
+    float ratio = 1.5f;
     int16_t small = 7;
     const char *trailing = "ab\\";
     const char *quoted = "a\\\"b";
@@ -130,7 +130,7 @@ TEST_F(DralPeer, TheQualificationsMarkersAreSentAsQuotedStringsAndNumbers)
     d.qd_target = const_cast<char *>("%i4 = t.a");
     d.qd_results = results;
     d.qd_sizes = sizes;
-    d.qd_qual = const_cast<char *>("t.b = %c and t.c = %f8 and t.d = %i2 and t.e = %c and t.f = %c and "
+    d.qd_qual = const_cast<char *>("t.b = %c and t.c = %f4 and t.d = %i2 and t.e = %c and t.f = %c and "
                                    "t.g = %c and 100%%");
     d.qd_qualvalues = values;
     int32_t status = 0;

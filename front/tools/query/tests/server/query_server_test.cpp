@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <portlayer/me.h>
+
 #include "catalog/tests/server/tool_session_fixture.h"
 #include "embed_statements.h"
 #include "fe_query.h"
@@ -363,6 +365,8 @@ TEST_F(QueryServer, ARepeatQueryIsDefinedOnceAndNumbersItsParameters)
     ASSERT_EQ(ZRQG_generate(&g, 'G', &status), 0);
     EXPECT_EQ(sent_with(before_g, "prepare").at(0),
               "prepare zr_qg into zrsqlda using names from select id from m where id >= ? ");
+    MEfree(g.qg_argv[1]);
+    MEfree(g.qg_out);
 }
 
 TEST_F(QueryServer, ACursorAndASingletonSelect)
@@ -487,6 +491,11 @@ TEST_F(QueryServer, DescribingAQueryGivesItsColumns)
     ASSERT_EQ(ZRQG_generate(&w, 'G', &status), 0);
     EXPECT_STREQ(w.qg_out[39].qgo_name, "c39");
     EXPECT_EQ(w.qg_out[40].qgo_value, nullptr);
+    // The described values and the output list are the caller's.
+    for (QDESC *described : {&q, &w}) {
+        MEfree(described->qg_argv[1]);
+        MEfree(described->qg_out);
+    }
 
     QDESC dral{};
     dral.qg_dral = nullptr;
