@@ -27,6 +27,7 @@ ZR_EXPORT_BEGIN
 #define E_UG0005_ANSWER_NO         0x890005
 #define E_UG0006_ANSWER_EMPTY      0x890006  /* argument: the prompt text */
 #define E_UG0007_ANSWER_NEITHER    0x890007  /* argument: the prompt text */
+#define E_UG0008_ANSWER_REQUIRED   0x890008  /* an empty answer where one is required */
 #define E_UG0010_NO_VALUE          0x890010  /* argument: the prompt or prefix text */
 #define E_UG0011_USAGE             0x890011  /* arguments: utility name, usage text */
 #define E_UG0012_FLAG_NEEDS_VALUE  0x890012  /* argument: the argument */

@@ -94,7 +94,7 @@ bool print_file(const LOCATION *file)
     char *command = nullptr;
     NMgtAt("TMZ_PRINT", &command);
     CL_ERR_DESC error{};
-    const int32_t status = UTprint(command != nullptr ? command : "", file, 1, 1, title.c_str(), &error);
+    const int32_t status = UTprint(command != nullptr ? command : "", file, 1, 1, title.c_str(), nullptr, &error);
     FTprtrestore();
     return status == 0;
 }

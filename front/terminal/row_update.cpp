@@ -228,16 +228,16 @@ void RowUpdate::xs_before_cell(int32_t x)
 }
 
 // After the screen's last column was written: where the terminal's cursor
-// now is. A newline-glitch terminal (xn) keeps it in the last column until
-// the next character; a move left and back settles it there. Otherwise
+// now is. A newline-glitch terminal (xn) keeps it at the margin with the
+// wrap pending, where terminals differ on what a move left does; a
+// carriage return takes it to the line's start on every one. Otherwise
 // automatic margins (am) took it to the next line's start, or it stayed.
 void RowUpdate::at_right_margin()
 {
     const int32_t last = ZRCOLS - 1;
     if (ZRXN != 0) {
-        TDsmvcur(ZRly, last, ZRly, last - 1);
-        TDsmvcur(ZRly, last - 1, ZRly, last);
-        ZRlx = last;
+        td::send("\r");
+        ZRlx = 0;
     } else if (ZRAM != 0) {
         ZRly = std::min(ZRly + 1, ZRLINES - 1);
         ZRlx = 0;

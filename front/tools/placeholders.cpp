@@ -2,6 +2,7 @@
 // call in the forms system's placeholder log: no help is shown.
 #include "eqdefc.h"
 #include "fe_tools.h"
+#include "forms_control.h"
 #include "forms/placeholder_log.h"
 
 extern "C" {
@@ -19,6 +20,14 @@ int ZRhelpfile(const char *subject, const char *file)
 int ZRfrshelp(int, const char *subject, const char *file)
 {
     note_placeholder_call("ZRfrshelp", subject, file);
+    return 0;
+}
+
+// Until help statements and help frames: nothing is shown.
+int32_t ZRRTdohelp(const char *file, const char *subject, MENUHDR *, int32_t, int32_t,
+                   void (*)(const char *, const char *, const char *))
+{
+    note_placeholder_call("ZRRTdohelp", file, subject);
     return 0;
 }
 

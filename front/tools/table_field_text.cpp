@@ -515,7 +515,7 @@ int32_t ZRUFtfjTblFldJoin(const char *form, const char *table, const char *colum
     return 0;
 }
 
-ZRUF_TRACE_ROUTINE ZRUFtfrTblFldRegister(ZRUF_TRACE_ROUTINE routine)
+ZRUF_DIAG_FUNC ZRUFtfrTblFldRegister(ZRUF_DIAG_FUNC routine)
 {
     zruftfdDiagFunc = routine;
     return routine;

@@ -153,6 +153,12 @@ void ZRFDudfUpdateDeriveFld(FRAME *frame, FIELD *entry, int32_t colno)
         FDdatafmt(frame, field->flhdr.flseq, 1, 0, -1, 0, &field->flhdr, &field->fltype, &field->flval);
         return;
     }
+    // A new value of a column that aggregates read leaves their results
+    // stale.
+    if ((at.header->fld2flags & FD_FLD2_FEEDS_AGGREGATE) != 0 && frame != nullptr) {
+        ZRFViaInvalidateAgg(at.header, 1);
+        frame->frmflags |= FD_FRM_AGGREGATES;
+    }
     const int32_t row = derivation_row(frame);
     TABLEFLD *table = entry->fld_var.fltblfld;
     FLDVALUE *cell = fd::cell_value(table, row, colno);

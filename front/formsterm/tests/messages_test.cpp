@@ -74,7 +74,7 @@ TEST_F(Messages, AShortErrorIsCutBeforeItsHint)
         // Shown in reverse with the hint; Return puts the line back.
         const std::string bytes = sent_since(mark);
         EXPECT_NE(bytes.find("\x1b[7m"), std::string::npos);
-        EXPECT_NE(bytes.find("Key(Return)"), std::string::npos);
+        EXPECT_NE(bytes.find("End(Return)"), std::string::npos);
         EXPECT_EQ(row(23), "");
     }
 }

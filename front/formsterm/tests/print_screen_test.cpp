@@ -156,9 +156,11 @@ TEST_F(PrintScreen, ThePrinterGetsAPrivateFileAsOneArgumentAndItIsGoneOnEveryPat
             continue;
         }
         const std::string recorded = contents(record);
-        // "a;b", the file in the temporary directory, its mode and the picture.
-        const std::string prefix = "a;b\n" + temporary.string() + "/prsc";
+        // "a;b", the title, the file in the temporary directory, its mode
+        // and the picture.
+        const std::string prefix = "a;b\n-T\nprsc";
         EXPECT_EQ(recorded.substr(0, prefix.size()), prefix) << recorded;
+        EXPECT_NE(recorded.find("\n" + temporary.string() + "/prsc"), std::string::npos) << recorded;
         const std::size_t mode = recorded.find(".lis\n600\n___ 05-Mar-2024 14:07:09 __");
         EXPECT_NE(mode, std::string::npos) << recorded;
         EXPECT_NE(recorded.find("  Parts list"), std::string::npos);

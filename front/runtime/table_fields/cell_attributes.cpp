@@ -107,10 +107,16 @@ int32_t shown_at(const TBSTRUCT *table)
     return -1;
 }
 
-// The unload loop's current row for a cell statement: null when it is a
-// deleted row (nothing to do) or the column is hidden (*refused).
-TBROW *unload_row(const Cell &cell, bool *refused)
+// The unload loop's current row for a cell statement: null when a row
+// number is given (after `bad_row`) or the column is hidden (after
+// E_FD2041), both with *refused, and for a deleted row (nothing to do).
+TBROW *unload_row(const Cell &cell, int32_t row, int32_t bad_row, bool *refused)
 {
+    if (row != 0) {
+        frs::report(bad_row);
+        *refused = true;
+        return nullptr;
+    }
     if (hidden(cell)) {
         frs::report(E_TB_NO_COLUMN, cell.table->tb_name, cell.column);
         *refused = true;
@@ -151,12 +157,8 @@ int32_t ZRTBscaSetCellAttr(const char *form, const char *table, const char *colu
         ZRFDscaSetCellAttr(cell.frame, descriptor, cell.column, at, bits, on, 0, now);
         return 0;
     }
-    if (row != 0) {
-        frs::report(E_TB_ATTR_BAD_ROW);
-        return 1;
-    }
     bool refused = false;
-    TBROW *current = unload_row(cell, &refused);
+    TBROW *current = unload_row(cell, row, E_TB_ATTR_BAD_ROW, &refused);
     if (current == nullptr)
         return refused ? 1 : 0;
     frs::tb::set_word(current, cell.stored->cd_flags, with_attributes(frs::tb::word(current, cell.stored->cd_flags), bits, on));
@@ -181,12 +183,8 @@ int32_t ZRTBicaInqCellAttr(const char *form, const char *table, const char *colu
         *result = from_display_form(*flags);
         return 0;
     }
-    if (row != 0) {
-        frs::report(E_TB_ATTR_BAD_ROW);
-        return 1;
-    }
     bool refused = false;
-    const TBROW *current = unload_row(cell, &refused);
+    const TBROW *current = unload_row(cell, row, E_TB_ATTR_BAD_ROW, &refused);
     if (current == nullptr)
         return 1;
     *result = from_row_form(frs::tb::word(current, cell.stored->cd_flags));
@@ -212,16 +210,12 @@ int32_t ZRTBscb(const char *form, const char *table, const char *column, int32_t
         ZRFDtscb(descriptor, at, cell.column, FD_CHANGED, on);
         return 0;
     }
-    if (row != 0) {
-        frs::report(E_TB_STATUS_BAD_ROW);
-        return 1;
-    }
-    if (on != 0 && on != 1) {
+    if (row == 0 && on != 0 && on != 1) {
         frs::report(E_TB_STATUS_BAD_VALUE);
         return 1;
     }
     bool refused = false;
-    TBROW *current = unload_row(cell, &refused);
+    TBROW *current = unload_row(cell, row, E_TB_STATUS_BAD_ROW, &refused);
     if (current == nullptr)
         return refused ? 1 : 0;
     if (const int32_t at = shown_at(cell.table); at >= 0)
@@ -249,12 +243,8 @@ int32_t ZRTBicb(const char *form, const char *table, const char *column, int32_t
         *result = (bits & FD_CHANGED) != 0 ? 1 : 0;
         return 0;
     }
-    if (row != 0) {
-        frs::report(E_TB_STATUS_BAD_ROW);
-        return 1;
-    }
     bool refused = false;
-    const TBROW *current = unload_row(cell, &refused);
+    const TBROW *current = unload_row(cell, row, E_TB_STATUS_BAD_ROW, &refused);
     if (current == nullptr)
         return 1;
     *result = (frs::tb::word(current, cell.stored->cd_flags) & FD_CHANGED) != 0 ? 1 : 0;

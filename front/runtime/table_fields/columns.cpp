@@ -224,6 +224,8 @@ bool declare(TBSTRUCT *table, const char *column, const char *type)
     return true;
 }
 
+int set_visibility(const char *form, const char *table, bool visible);
+
 }  // namespace
 
 extern "C" {
@@ -303,37 +305,9 @@ int32_t ZRutinvis(const char *form, const char *table, FRAME **frame, FIELD **fi
     return 0;
 }
 
-int ZRtfinvis(const char *form, const char *table)
-{
-    FRAME *frame = nullptr;
-    FIELD *entry = nullptr;
-    int32_t current = 0;
-    if (ZRutinvis(form, table, &frame, &entry, &current) != 0)
-        return 1;
-    FLDHEAD &header = entry->fld_var.fltblfld->tfhdr;
-    if ((header.fldflags & FD_TBL_INVISIBLE) == 0) {
-        header.fldflags |= FD_TBL_INVISIBLE;
-        if (current != 0)
-            FTtfinvis(frame, header.flseq, 1);
-    }
-    return 0;
-}
+int ZRtfinvis(const char *form, const char *table) { return set_visibility(form, table, false); }
 
-int ZRtfvis(const char *form, const char *table)
-{
-    FRAME *frame = nullptr;
-    FIELD *entry = nullptr;
-    int32_t current = 0;
-    if (ZRutinvis(form, table, &frame, &entry, &current) != 0)
-        return 1;
-    FLDHEAD &header = entry->fld_var.fltblfld->tfhdr;
-    if ((header.fldflags & FD_TBL_INVISIBLE) != 0) {
-        header.fldflags &= ~FD_TBL_INVISIBLE;
-        if (current != 0)
-            FTtfvis(frame, header.flseq, 1);
-    }
-    return 0;
-}
+int ZRtfvis(const char *form, const char *table) { return set_visibility(form, table, true); }
 
 int32_t ZRTBatsAdjustTfSize(FRAME *frame, TBSTRUCT *table, TABLEFLD *descriptor, int32_t rows)
 {
@@ -397,3 +371,25 @@ int ZRTBceColEnd(void)
 }
 
 }  // extern "C"
+
+namespace {
+
+// Makes a table field visible or invisible, on the screen too when its form
+// is the current one: 0, or 1 when the form or table field is not found.
+int set_visibility(const char *form, const char *table, bool visible)
+{
+    FRAME *frame = nullptr;
+    FIELD *entry = nullptr;
+    int32_t current = 0;
+    if (ZRutinvis(form, table, &frame, &entry, &current) != 0)
+        return 1;
+    FLDHEAD &header = entry->fld_var.fltblfld->tfhdr;
+    if (((header.fldflags & FD_TBL_INVISIBLE) != 0) != visible)
+        return 0;
+    header.fldflags ^= FD_TBL_INVISIBLE;
+    if (current != 0)
+        (visible ? FTtfvis : FTtfinvis)(frame, header.flseq, 1);
+    return 0;
+}
+
+}  // namespace

@@ -48,20 +48,6 @@ void reset_tracker()
     tracker.table = nullptr;
 }
 
-// The table field of the frame's current field, or null.
-TBSTRUCT *current_table(FRAME *frame)
-{
-    if (!frs::is_real(ZRstkfrm) || frame->frcurfld < 0 || frame->frcurfld >= frame->frfldno)
-        return nullptr;
-    const FIELD *entry = frame->frfld[frame->frcurfld];
-    if (entry->fltag != FD_TABLE)
-        return nullptr;
-    for (TBSTRUCT *table = ZRstkfrm->rf_tables; table != nullptr; table = table->tb_next)
-        if (table->tb_descriptor == entry->fld_var.fltblfld)
-            return table;
-    return nullptr;
-}
-
 void window_message(int32_t text) { swinerr(ERget(text), 1); }
 
 // The cursor that moved off a table field without a data set, more than
@@ -89,7 +75,7 @@ bool off_rows_without_dataset(TBSTRUCT *table)
 // a code the pass returns at once, or 0.
 int32_t pending_movement(FRAME *frame)
 {
-    TBSTRUCT *table = current_table(frame);
+    TBSTRUCT *table = frs::tb::current_field_table(frame);
     if (table == nullptr)
         return 0;
     TABLEFLD *descriptor = table->tb_descriptor;
@@ -122,7 +108,7 @@ struct Scrolled {
 
 Scrolled scroll_for_input(FRAME *frame, int32_t direction, const char *word, int32_t tracker_code)
 {
-    TBSTRUCT *table = current_table(frame);
+    TBSTRUCT *table = frs::tb::current_field_table(frame);
     if (table == nullptr)
         return {};
     TABLEFLD *descriptor = table->tb_descriptor;
@@ -210,7 +196,7 @@ int32_t ZRtputfrm(FRAME *frame)
             }
         }
         if (tracker.dataset == nullptr && (result == kPastBottom || result == kPastTop)) {
-            if (const TBSTRUCT *table = current_table(frame); table != nullptr && table->tb_dataset != nullptr) {
+            if (const TBSTRUCT *table = frs::tb::current_field_table(frame); table != nullptr && table->tb_dataset != nullptr) {
                 tracker.dataset = table->tb_dataset;
                 tracker.top = table->tb_dataset->ds_top;
             }
@@ -218,7 +204,7 @@ int32_t ZRtputfrm(FRAME *frame)
         Scrolled scrolled;
         switch (result) {
         case kDeleteRow:
-            if (const TBSTRUCT *table = current_table(frame); table != nullptr &&
+            if (const TBSTRUCT *table = frs::tb::current_field_table(frame); table != nullptr &&
                 ZRtbsetio(4, ZRstkfrm->rf_name, table->tb_name, -2) != 0)
                 ZRtdelrow(0);
             reset_tracker();
@@ -244,7 +230,7 @@ int32_t ZRtputfrm(FRAME *frame)
 
 void ZRTBscfSingleChrFind(FRAME *frame, int32_t key)
 {
-    TBSTRUCT *table = current_table(frame);
+    TBSTRUCT *table = frs::tb::current_field_table(frame);
     if (table == nullptr || table->tb_rows_shown == 0 || table->tb_dataset == nullptr ||
         ZRtbsetio(2, ZRstkfrm->rf_name, table->tb_name, -2) == 0) {
         FTbell();

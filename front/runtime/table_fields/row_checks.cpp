@@ -128,11 +128,11 @@ int ZRrowset(const char *form, const char *table_name, int row, const char *colu
     TBSTRUCT *table = ZRtfind(added, name);
     if (table == nullptr || row < 1 || row > table->tb_descriptor->tfrows)
         return 1;
-    table->tb_descriptor->tfcurrow = row - 1;
-    char column_name[FRS_NAME_SIZE + 1] = "";
-    if (column != nullptr && !frs::form_name(column, column_name))
+    char column_name[FRS_NAME_SIZE + 1];
+    if (column == nullptr || !frs::form_name(column, column_name))
         return 1;
-    return FDgotocol(added->rf_frame, table->tb_descriptor, column != nullptr ? column_name : nullptr) != 0 ? 0 : 1;
+    table->tb_descriptor->tfcurrow = row - 1;
+    return FDgotocol(added->rf_frame, table->tb_descriptor, column_name) != 0 ? 0 : 1;
 }
 
 int32_t ZRTBtclr(TBSTRUCT *table, FRAME *frame)

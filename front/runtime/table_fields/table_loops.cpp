@@ -38,21 +38,6 @@ int bug(int32_t text)
     return 0;
 }
 
-// The table field of the current form's current field, or null.
-TBSTRUCT *current_table()
-{
-    FRAME *frame = ZRstkfrm->rf_frame;
-    if (frame->frcurfld < 0 || frame->frcurfld >= frame->frfldno)
-        return nullptr;
-    const FIELD *entry = frame->frfld[frame->frcurfld];
-    if (entry->fltag != FD_TABLE)
-        return nullptr;
-    for (TBSTRUCT *table = ZRstkfrm->rf_tables; table != nullptr; table = table->tb_next)
-        if (table->tb_descriptor == entry->fld_var.fltblfld)
-            return table;
-    return nullptr;
-}
-
 int start_load(TBSTRUCT *table)
 {
     TBDATASET *set = table->tb_dataset;
@@ -202,7 +187,7 @@ int ZRtdata(void)
     if (RTchkfrs(ZRstkfrm) == 0)
         return 0;
     if (table_data.running == 0) {
-        TBSTRUCT *table = current_table();
+        TBSTRUCT *table = frs::tb::current_field_table(ZRstkfrm->rf_frame);
         if (table == nullptr) {
             table_data.saved_column = 0;
             return 0;

@@ -31,6 +31,19 @@ int32_t last_display_row(const TBSTRUCT *table) { return table->tb_rows_shown - 
 
 namespace frs::tb {
 
+TBSTRUCT *current_field_table(FRAME *frame)
+{
+    if (!is_real(ZRstkfrm) || frame->frcurfld < 0 || frame->frcurfld >= frame->frfldno)
+        return nullptr;
+    const FIELD *entry = frame->frfld[frame->frcurfld];
+    if (entry->fltag != FD_TABLE)
+        return nullptr;
+    for (TBSTRUCT *table = ZRstkfrm->rf_tables; table != nullptr; table = table->tb_next)
+        if (table->tb_descriptor == entry->fld_var.fltblfld)
+            return table;
+    return nullptr;
+}
+
 TBROW *shown_row(const TBSTRUCT *table, int32_t at)
 {
     if (table->tb_dataset == nullptr || at < 0 || at >= table->tb_rows_shown)

@@ -35,6 +35,10 @@ namespace frs::tb {
 // The data-set row shown in display row `at` (from 0), or null.
 TBROW *shown_row(const TBSTRUCT *table, int32_t at);
 
+// The table field of the current form's field `frame->frcurfld`, or null
+// when that is no table field (or no form is shown).
+TBSTRUCT *current_field_table(FRAME *frame);
+
 // True while an unload loop runs over the table.
 bool unloading(const TBSTRUCT *table);
 

@@ -15,7 +15,7 @@ namespace {
 using runtime_test::FormsRunning;
 
 constexpr const char *kPF3 = "\033OR";
-constexpr int32_t kInputEnded = -9999;
+using runtime_test::kInputEnded;
 
 class Activations : public FormsRunning {
 protected:
@@ -32,20 +32,6 @@ protected:
         formstest::add_table(table, "tbl", 3, 2, 2, {runtime_test::kAge});
         ASSERT_EQ(ZRaddform(table), 1);
         FTsetmap(FK_CODE_FRSKEY(3), FRS_KEY_PF_BASE + 3);
-    }
-
-    // One pass of the display loop over the keys typed: its code, or
-    // kInputEnded when the keys ran out first.
-    static int32_t pass(const std::string &keys)
-    {
-        if (!keys.empty())
-            type(keys);
-        int32_t code = kInputEnded;
-        key_test::ends_input([&] {
-            ZRrunform();
-            code = ZRresult;
-        });
-        return code;
     }
 
     static FLDHEAD &header(const char *form, int32_t index)

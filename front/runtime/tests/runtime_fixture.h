@@ -12,6 +12,7 @@
 #include "eqdefc.h"
 #include "fake_embedrt/fake_embedrt.h"
 #include "forms_control.h"
+#include "forms_tables.h"
 #include "forms_fixture.h"
 
 namespace runtime_test {
@@ -21,6 +22,9 @@ using formstest::FieldSpec;
 inline const FieldSpec kName{"name", DB_CHA_TYPE, 10, "c10", 10};
 inline const FieldSpec kAge{"age", DB_INT_TYPE, 4, "i4", 4};
 inline const FieldSpec kNote{"note", DB_CHA_TYPE, 6, "c6", 6};
+
+// What a pass of the display loop gives when the keys typed ran out first.
+constexpr int32_t kInputEnded = -9999;
 
 // The low 16 bits of a message number, as the forms error number keeps it.
 constexpr int32_t error_number(int32_t msgid) { return msgid & 0xFFFF; }
@@ -42,6 +46,7 @@ protected:
         // The forms of this test go with its memory: the next test starts
         // with none added and nothing shown before.
         ZRrootfrm = ZRfrmio = nullptr;
+        ZRcurtbl = nullptr;
         ZRprev = nullptr;
         ZRFRpfnPrevFormName[0] = '\0';
         ZRFRpfwp = 0;
@@ -60,6 +65,20 @@ protected:
     }
 
     static RUNFRM *added(const char *name) { return RTfindfrm(name); }
+
+    // One pass of the display loop over the keys typed: its code, or
+    // kInputEnded when the keys ran out first.
+    static int32_t pass(const std::string &keys)
+    {
+        if (!keys.empty())
+            type(keys);
+        int32_t code = kInputEnded;
+        key_test::ends_input([&] {
+            ZRrunform();
+            code = ZRresult;
+        });
+        return code;
+    }
 };
 
 }  // namespace runtime_test

@@ -8,6 +8,9 @@
 
 #include "forms/tests/form_builder.h"
 #include "forms_tables.h"
+#include "fe_keys.h"
+#include "forms_codes.h"
+#include "portlayer/er.h"
 #include "recorded_errors.h"
 #include "runtime/runtime_state.h"
 #include "runtime_fixture.h"
@@ -16,8 +19,10 @@ namespace {
 
 using runtime_test::FormsRunning;
 
-constexpr int32_t kInputEnded = -9999;
+using runtime_test::kInputEnded;
 constexpr const char *kDown = "\033OB";
+constexpr const char *kPF3 = "\033OR";
+constexpr int32_t T_TB_OUT_OF_DATA_TEXT = 0x103A0004;
 
 class TableLoading : public FormsRunning {
 protected:
@@ -74,17 +79,14 @@ protected:
         return rows;
     }
 
-    // One pass of the display loop over the keys typed: its code, or
-    // kInputEnded when the keys ran out first.
-    static int32_t pass(const std::string &keys)
+    // How often a text was sent to the terminal.
+    static std::size_t times_sent(const std::string &text)
     {
-        type(keys);
-        int32_t code = kInputEnded;
-        key_test::ends_input([&] {
-            ZRrunform();
-            code = ZRresult;
-        });
-        return code;
+        const std::string all = sent();
+        std::size_t count = 0;
+        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++count;
+        return count;
     }
 
     std::string shown(int32_t row, int32_t column) const
@@ -100,6 +102,7 @@ TEST_F(TableLoading, LoadingAFillTableDropsItsPlaceholderAndUnloadingGivesRecord
     init("fill");
     ASSERT_NE(table_->tb_dataset->ds_first, nullptr);
     EXPECT_EQ(table_->tb_dataset->ds_first->rw_state, TB_ROW_FAKE);
+    EXPECT_EQ(shown(0, 1), "");
     for (auto [name, age] : {std::pair{"ann", 30}, {"bob", 40}, {"cy", 50}})
         load(name, age);
     EXPECT_EQ(table_->tb_dataset->ds_count, 3);
@@ -202,6 +205,63 @@ TEST_F(TableLoading, HiddenColumnsTakeADatatypeAndANullClause)
     ASSERT_EQ(ZRtunload(), 1);
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
     ZRtunend();
+}
+
+TEST_F(TableLoading, ValuesPutIntoARowOfStateZeroAreReportedAtTheEndOfItsColumns)
+{
+    init("update");
+    ASSERT_EQ(ZRtbact("t", "tbl", 1), 1);
+    int32_t zero = 0;
+    ZRtcoputio("_state", nullptr, 1, 30, 4, &zero);
+    ZRtcoputio("name", nullptr, 0, 32, 0, "ann");
+    ZRTBceColEnd();
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD2266"});
+    EXPECT_EQ(unloaded(), (std::vector<std::string>{"ann 1 0"}));
+}
+
+TEST_F(TableLoading, AttributesGivenWithALoadedRowAreStoredWithIt)
+{
+    init("update");
+    constexpr int32_t kReverse = 0x100;
+    constexpr int32_t kColourTwo = 0x20000;
+    ASSERT_EQ(ZRtbact("t", "tbl", 1), 1);
+    ZRtcoputio("name", nullptr, 0, 32, 0, "ann");
+    EXPECT_EQ(ZRtsetattr("name", kReverse | kColourTwo, 1), 1);
+    ZRTBceColEnd();
+    EXPECT_EQ(table_->tb_descriptor->tfflags[0] & FD_CELL_SET1, FD_CELL_SET1_REVERSE | FD_CELL_SET1_COLOUR(2));
+    ASSERT_EQ(ZRtbact("t", "tbl", 0), 1);
+    ASSERT_EQ(ZRtunload(), 1);
+    int32_t bits = 0;
+    EXPECT_EQ(ZRTBicaInqCellAttr("t", "tbl", "name", 0, &bits), 0);
+    EXPECT_EQ(bits, kReverse | kColourTwo);
+    ZRtunend();
+    ASSERT_EQ(ZRthidecol("h", "integer"), 1);
+    EXPECT_EQ(ZRtsetattr("h", kReverse, 1), 0);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{"E_FD2041"});
+}
+
+TEST_F(TableLoading, TheTabledataLoopWalksTheColumnsOfTheCurrentTableField)
+{
+    TABLEFLD *descriptor = table_->tb_descriptor;
+    descriptor->tfcurcol = 1;
+    std::vector<int32_t> columns;
+    while (ZRtdata() != 0)
+        columns.push_back(descriptor->tfcurcol);
+    EXPECT_EQ(columns, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(descriptor->tfcurcol, 1);
+}
+
+TEST_F(TableLoading, ATableFieldIsMadeInvisibleAndVisibleOnce)
+{
+    const int32_t &flags = table_->tb_descriptor->tfhdr.fldflags;
+    EXPECT_EQ(ZRtfinvis("t", "TBL"), 0);
+    EXPECT_NE(flags & FD_TBL_INVISIBLE, 0);
+    EXPECT_EQ(ZRtfinvis("t", "tbl"), 0);
+    EXPECT_NE(flags & FD_TBL_INVISIBLE, 0);
+    EXPECT_EQ(ZRtfvis("t", "tbl"), 0);
+    EXPECT_EQ(flags & FD_TBL_INVISIBLE, 0);
+    EXPECT_EQ(ZRtfvis("t", "nosuch"), 1);
+    EXPECT_EQ(ZRtfvis("nosuch", "tbl"), 1);
 }
 
 TEST_F(TableLoading, ColumnActivationsReachDerivedColumnsOnlyThroughAll)
@@ -331,6 +391,67 @@ TEST_F(TableLoading, InputPastTheLastShownRowScrollsTheDataSetOrAppendsAnEmptyRo
     EXPECT_EQ(table_->tb_dataset->ds_count, 2);
     EXPECT_EQ(table_->tb_dataset->ds_last->rw_state, TB_ROW_FAKE);
     EXPECT_EQ(unloaded(), (std::vector<std::string>{"a 1 2", " 2 0"}));
+}
+
+TEST_F(TableLoading, TheEndOfTheDataIsSignalledOnceForARunOfAttemptsAndAsTheOptionSays)
+{
+    init("update");
+    for (const char *name : {"a", "b", "c", "d"})
+        load(name, 1);
+    const std::string message = ERget(T_TB_OUT_OF_DATA_TEXT);
+    EXPECT_EQ(pass(std::string(kDown) + kDown + kDown), kInputEnded);
+    EXPECT_EQ(times_sent(message), 0u);
+    EXPECT_EQ(pass(kDown), kInputEnded);
+    EXPECT_EQ(times_sent(message), 1u);
+    EXPECT_EQ(pass(kDown), kInputEnded);
+    EXPECT_EQ(times_sent(message), 1u);
+
+    // A pass that ends otherwise (an frs key) starts a new run.
+    FTsetmap(FK_CODE_FRSKEY(3), FRS_KEY_PF_BASE + 3);
+    ASSERT_EQ(ZRfrskact(3, nullptr, 0, 9), 1);
+    EXPECT_EQ(pass(kPF3), 9);
+    EXPECT_EQ(pass(kDown), kInputEnded);
+    EXPECT_EQ(times_sent(message), 2u);
+
+    // With outofdatamessage 2 only the bell rings.
+    EXPECT_EQ(pass(kPF3), 9);
+    frs::global_options()->options |= FRS_GL_OUT_OF_DATA_2;
+    const std::size_t bells = times_sent("\a");
+    EXPECT_EQ(pass(kDown), kInputEnded);
+    EXPECT_EQ(times_sent(message), 2u);
+    EXPECT_EQ(times_sent("\a"), bells + 1);
+    frs::global_options()->options &= ~FRS_GL_OUT_OF_DATA_2;
+}
+
+TEST_F(TableLoading, AScrollActivationIsDeliveredInsteadOfScrolling)
+{
+    init("update");
+    for (const char *name : {"a", "b", "c", "d"})
+        load(name, 1);
+    ASSERT_EQ(ZRactscrl("tbl", 0, 5), 1);
+    EXPECT_EQ(pass(std::string(kDown) + kDown + kDown), 5);
+    EXPECT_EQ(shown(0, 0), "a");
+    EXPECT_EQ(table_->tb_dataset->ds_top, table_->tb_dataset->ds_first);
+}
+
+TEST_F(TableLoading, ATypedLetterFindsTheNextRowStartingWithItAndWraps)
+{
+    init("read");
+    for (const char *name : {"apple", "bob", "avocado", "Cat"})
+        load(name, 1);
+    // "c": the fourth row, scrolled into the last display row.
+    EXPECT_EQ(pass("c"), kInputEnded);
+    EXPECT_EQ(shown(2, 0), "Cat");
+    EXPECT_EQ(table_->tb_descriptor->tfcurrow, 2);
+    // "a" from the last row wraps to the first row starting with it.
+    EXPECT_EQ(pass("a"), kInputEnded);
+    EXPECT_EQ(shown(0, 0), "apple");
+    EXPECT_EQ(table_->tb_descriptor->tfcurrow, 0);
+    // "z": no row starts with it; the bell, nothing moves.
+    const std::size_t bells = times_sent("\a");
+    EXPECT_EQ(pass("z"), kInputEnded);
+    EXPECT_EQ(times_sent("\a"), bells + 1);
+    EXPECT_EQ(table_->tb_descriptor->tfcurrow, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lines folded into rows, loading at the current row or appended, rows
 // joined and broken, deleted rows never written out, and the text edited
 // as a whole in the test editor.
+#include <cstdarg>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -137,10 +138,13 @@ TEST_F(TableText, DeletedRowsAreNeverWrittenOut)
 }
 
 std::vector<std::string> traced;
-void trace_into(const char *format, const char *text)
+void trace_into(const char *format, ...)
 {
     char line[512];
-    std::snprintf(line, sizeof line, format, text);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
     traced.push_back(line);
 }
 

@@ -53,10 +53,10 @@ int32_t report(GCA_HEAD &head, Fault fault, std::string_view detail)
     return fault.status;
 }
 
-Deadline::Deadline(int timeout_ms) : forever_(timeout_ms < 0)
+Deadline::Deadline(int timeout_ms) : forever_(timeout_ms < 0), now_(timeout_ms == 0)
 {
-    // A wait for ever needs no clock.
-    if (!forever_)
+    // A wait for ever needs no clock, nor does a look that does not wait.
+    if (!forever_ && !now_)
         end_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
 }
 
@@ -64,6 +64,8 @@ int Deadline::remaining_ms() const
 {
     if (forever_)
         return -1;
+    if (now_)
+        return 0;
     const auto left = end_ - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero())
         return 0;
@@ -73,7 +75,7 @@ int Deadline::remaining_ms() const
 
 bool Deadline::expired() const
 {
-    return !forever_ && std::chrono::steady_clock::now() >= end_;
+    return now_ || (!forever_ && std::chrono::steady_clock::now() >= end_);
 }
 
 Fault wait_ready(int fd, short events, const Deadline &deadline)
@@ -210,11 +212,11 @@ Fault Association::send_frame(uint32_t type, std::span<const std::byte> data, ui
     return {};
 }
 
-Fault Association::hold(bool held)
+Fault Association::hold(bool held, bool write)
 {
     std::lock_guard lock(send_mutex_);
     holding_ = held;
-    if (held || held_output_.empty())
+    if ((held && !write) || held_output_.empty())
         return {};
     if (broken_) {
         ::explicit_bzero(held_output_.data(), held_output_.size());

@@ -50,6 +50,7 @@ public:
 
 private:
     bool forever_;
+    bool now_ = false;   // time-out 0: expired from the start, no clock read
     std::chrono::steady_clock::time_point end_;
 };
 
@@ -190,8 +191,9 @@ public:
     // while the output is held, adds it to what is held (written with it
     // when it would take what is held past GCA_HELD_BYTES_MAX).
     Fault send_frame(uint32_t type, std::span<const std::byte> data, uint32_t flags);
-    // Holds the output, or writes what is held and ends the hold.
-    Fault hold(bool held);
+    // With `held` holds the output, and with `write` too writes what is
+    // held first; without, writes what is held and ends the hold.
+    Fault hold(bool held, bool write = false);
     // Notes that the socket's receive time-out is not known: another
     // process may have set it while it held the association.
     void forget_receive_timeout()

@@ -42,7 +42,7 @@ int32_t service_hold(GCA_HOLD_BLOCK &block)
     const std::shared_ptr<Association> association = Library::instance().find(block.assoc_id);
     if (!association)
         return report(block.head, {GC_BAD_ASSOC, 0});
-    return report(block.head, association->hold(block.held != 0));
+    return report(block.head, association->hold(block.held != 0, block.held == GCA_HOLD_WRITE));
 }
 
 int32_t service_receive(GCA_RECEIVE_BLOCK &block, int timeout_ms)

@@ -353,6 +353,38 @@ TEST_P(Link, HeldOutputLeavesAtTheBoundAndWhenTheHoldEnds)
     EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "last");
 }
 
+// A write of what is held lets it go and holds on: what is sent after it
+// waits for the next write or the end of the hold.
+TEST_P(Link, AWriteOfTheHeldOutputHoldsOn)
+{
+    const std::vector<int> assocs = open([](const std::vector<int> &assocs, const std::vector<GCA_LISTEN_BLOCK> &) {
+        const int assoc = assocs[0];
+        PEER_CHECK(peer::write_held(assoc) == 0);   // nothing held yet: only holds
+        PEER_CHECK(peer::send(assoc, query, "one") == 0);
+        PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).data == "go");
+        PEER_CHECK(peer::write_held(assoc) == 0);
+        PEER_CHECK(peer::send(assoc, query, "two") == 0);
+        PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).data == "more");
+        PEER_CHECK(peer::write_held(assoc) == 0);
+        PEER_CHECK(peer::send(assoc, query, "three") == 0);
+        PEER_CHECK(peer::receive(assoc, GCA_CHANNEL_NORMAL).data == "end");
+        PEER_CHECK(peer::hold(assoc, false) == 0);
+        return wait_for_close(assoc);
+    });
+    ASSERT_EQ(assocs.size(), 1u);
+    const int assoc = assocs[0];
+
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL, 200).status, GC_TIME_OUT);
+    ASSERT_EQ(peer::send(assoc, query, "go"), 0);
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "one");
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL, 200).status, GC_TIME_OUT);
+    ASSERT_EQ(peer::send(assoc, query, "more"), 0);
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "two");
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL, 200).status, GC_TIME_OUT);
+    ASSERT_EQ(peer::send(assoc, query, "end"), 0);
+    EXPECT_EQ(peer::receive(assoc, GCA_CHANNEL_NORMAL).data, "three");
+}
+
 // RECEIVE of either channel takes an expedited frame that has come before
 // any normal one, else the next normal one, and tells the frame's channel.
 TEST_P(Link, EitherChannelTakesAnInterruptThatHasComeFirst)

@@ -74,6 +74,14 @@ int hold(int assoc, bool held)
     return call(GCA_HOLD, block);
 }
 
+int write_held(int assoc)
+{
+    GCA_HOLD_BLOCK block{};
+    block.assoc_id = assoc;
+    block.held = GCA_HOLD_WRITE;
+    return call(GCA_HOLD, block);
+}
+
 int request(GCA_REQUEST_BLOCK &block, const std::string &partner, int flags, int timeout_ms)
 {
     block.partner = partner.c_str();

@@ -59,6 +59,8 @@ Received receive(int assoc, int channel, int timeout_ms = patience_ms, int buffe
 
 // HOLD of the association's output, or its end; the status.
 int hold(int assoc, bool held);
+// HOLD with GCA_HOLD_WRITE: what is held written, the hold going on; the status.
+int write_held(int assoc);
 
 // A REQUEST; its status, and the block for the outputs.
 int request(GCA_REQUEST_BLOCK &block, const std::string &partner, int flags = GCA_RQ_DIRECT,

@@ -1,7 +1,8 @@
 // The print runner: a file printed with the user's print command. The
-// command is cut into words at blanks and started without a shell, the
-// file's path its last argument of its own, so neither the command's text
-// nor the file's name can run anything else.
+// command is cut into words at blanks and started without a shell; the
+// printer, the copies and the title follow as options of their own and the
+// file's path is the last argument, so neither the command's text, the
+// printer's name nor the file's name can run anything else.
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ private:
 }  // namespace
 
 extern "C" int32_t UTprint(const char *command, const LOCATION *file, int32_t delete_after, int32_t copies,
-                           const char *title, CL_ERR_DESC *error)
+                           const char *title, const char *printer, CL_ERR_DESC *error)
 {
     const RemovedAtEnd removed(file, delete_after != 0);
     if (error != nullptr) {
@@ -48,17 +49,23 @@ extern "C" int32_t UTprint(const char *command, const LOCATION *file, int32_t de
         portlayer::describe_error(error, UT_NOT_STARTED, 0, program + ": no file to print");
         return UT_NOT_STARTED;
     }
-    const std::string name = title != nullptr ? title : LOtos(file);
+    const std::string name = title != nullptr && title[0] != '\0' ? title : LOtos(file);
+    const auto option = [&](const char *flag, const std::string &value) {
+        arguments.emplace_back(flag);
+        arguments.push_back(value);
+    };
+    if (printer != nullptr && printer[0] != '\0')
+        option("-P", printer);
+    if (copies > 1)
+        option("-#", std::to_string(copies));
+    if (title != nullptr && title[0] != '\0')
+        option("-T", title);
     arguments.emplace_back(LOtos(file));
-    for (int32_t copy = 0; copy < copies; ++copy) {
-        const portlayer::ChildOutcome outcome =
-            portlayer::run_and_wait(program, arguments, portlayer::Start::searched);
-        if (!outcome.succeeded()) {
-            const int32_t status = outcome.started ? UT_FAILED : UT_NOT_STARTED;
-            portlayer::describe_error(error, status, outcome.errnum,
-                                      program + " printing " + name + " " + outcome.describe());
-            return status;
-        }
+    const portlayer::ChildOutcome outcome = portlayer::run_and_wait(program, arguments, portlayer::Start::searched);
+    if (!outcome.succeeded()) {
+        const int32_t status = outcome.started ? UT_FAILED : UT_NOT_STARTED;
+        portlayer::describe_error(error, status, outcome.errnum, program + " printing " + name + " " + outcome.describe());
+        return status;
     }
     return 0;
 }

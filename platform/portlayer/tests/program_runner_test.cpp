@@ -189,9 +189,9 @@ TEST_F(ProgramRunner, APrintCommandIsSplitAtBlanksAndTheFileIsItsLastArgument)
         int32_t outcome;
         std::string recorded;
     } cases[] = {
-        {record + "  a;b\t$HOME", 0, 0, "a;b\n$HOME\n" + file + "\n"},
-        {"", 0, 0, file + "\n"},   // lpr, found first on PATH
-        {record, 1, UT_FAILED, file + "\n"},
+        {record + "  a;b\t$HOME", 0, 0, "a;b\n$HOME\n-T\nprinter\n" + file + "\n"},
+        {"", 0, 0, "-T\nprinter\n" + file + "\n"},   // lpr, found first on PATH
+        {record, 1, UT_FAILED, "-T\nprinter\n" + file + "\n"},
         {root_ + "/bin/missing -P", 0, UT_NOT_STARTED, ""},
     };
     program("lpr", "#!/bin/sh\nexec " + record + " \"$@\"\n");
@@ -203,7 +203,7 @@ TEST_F(ProgramRunner, APrintCommandIsSplitAtBlanksAndTheFileIsItsLastArgument)
         ::unlink(record_file().c_str());
         ::setenv("RUNNER_EXIT", std::to_string(c.exit_status).c_str(), 1);
         CL_ERR_DESC error{};
-        EXPECT_EQ(UTprint(c.command.c_str(), &location, 1, 1, "printer", &error), c.outcome) << c.command;
+        EXPECT_EQ(UTprint(c.command.c_str(), &location, 1, 1, "printer", nullptr, &error), c.outcome) << c.command;
         EXPECT_EQ(recorded(), c.recorded) << c.command;
         EXPECT_NE(::access(file.c_str(), F_OK), 0) << c.command;   // removed on every path
         if (c.outcome == UT_FAILED) {
@@ -214,9 +214,14 @@ TEST_F(ProgramRunner, APrintCommandIsSplitAtBlanksAndTheFileIsItsLastArgument)
     // Kept without the flag; no copy at all is refused.
     write_file();
     ::setenv("RUNNER_EXIT", "0", 1);
-    EXPECT_EQ(UTprint(record.c_str(), &location, 0, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(UTprint(record.c_str(), &location, 0, 2, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(::access(file.c_str(), F_OK), 0);
-    EXPECT_EQ(UTprint(record.c_str(), &location, 0, 0, nullptr, nullptr), UT_NOT_STARTED);
+    EXPECT_EQ(UTprint(record.c_str(), &location, 0, 0, nullptr, nullptr, nullptr), UT_NOT_STARTED);
+    // The printer, the copies and the title are options of their own; a
+    // printer's name holding shell words is one argument and runs nothing.
+    ::unlink(record_file().c_str());
+    EXPECT_EQ(UTprint((record + " -x").c_str(), &location, 0, 2, "out.txt", "lp; rm -rf x", nullptr), 0);
+    EXPECT_EQ(recorded(), "-x\n-P\nlp; rm -rf x\n-#\n2\n-T\nout.txt\n" + file + "\n");
 }
 
 TEST(CommandRunner, TheShellRunsTheLineAndItsExitIsTheOutcome)

@@ -32,6 +32,8 @@ int call(int service, void *block, int timeout_ms = -1)
 // Milliseconds from now until `deadline`, at most one slice.
 int slice_until(std::chrono::steady_clock::time_point deadline)
 {
+    if (deadline == Connection::never())
+        return slice_ms;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero())
         return 0;
@@ -131,7 +133,7 @@ Arrival Connection::take_attention()
 
 Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::string &why)
 {
-    if (!hold_output(false)) {
+    if (!end_answer()) {
         why = "the answer held could not be sent";
         return Arrival::lost;
     }
@@ -215,7 +217,6 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
         note(line);
     }
 
-    sending_since_ = now_ms();
     bool sent = true;
     size_t at = 0;
     do {
@@ -227,6 +228,15 @@ bool Connection::send(int32_t type, ByteSpan body, const std::string &descriptio
         block.data_length = static_cast<int32_t>(length);
         at += length;
         block.end_of_message = at == body.size() ? 1 : 0;
+        // A frame that joins what is held is not written: only a write can
+        // stall on a peer that takes nothing.
+        const size_t frame = GCA_FRAME_HEADER_SIZE + length;
+        if (held_ && !answering_ && !hold_output(false))   // outside an answer nothing waits
+            return false;
+        const bool writes = !held_ || held_bytes_ + frame > GCA_HELD_BYTES_MAX;
+        held_bytes_ = writes ? 0 : held_bytes_ + frame;
+        if (writes && sending_since_ == 0)
+            sending_since_ = now_ms();
         sent = call(GCA_SEND, &block) == 0;
     } while (sent && at < body.size());
     sending_since_ = 0;
@@ -237,13 +247,44 @@ bool Connection::hold_output(bool held)
 {
     if (held == held_)
         return true;
+    // Only the end of a hold with frames held writes.
+    const bool writes = !held && held_bytes_ > 0;
     held_ = held;
+    held_bytes_ = 0;
     GCA_HOLD_BLOCK block{};
     block.assoc_id = association_;
     block.held = held ? 1 : 0;
+    if (!writes)
+        return call(GCA_HOLD, &block) == 0;
     sending_since_ = now_ms();
     const bool written = call(GCA_HOLD, &block) == 0;
     sending_since_ = 0;
+    return written;
+}
+
+void Connection::hold_answer()
+{
+    answering_ = true;
+    hold_output(true);   // a send that fails tells
+}
+
+bool Connection::end_answer()
+{
+    answering_ = false;
+    if (held_bytes_ == 0)
+        return true;
+    // What is held goes; the output stays held for the next answer, which
+    // then needs no call to hold it, and a send outside an answer ends the
+    // hold first.
+    held_bytes_ = 0;
+    GCA_HOLD_BLOCK block{};
+    block.assoc_id = association_;
+    block.held = GCA_HOLD_WRITE;
+    sending_since_ = now_ms();
+    const bool written = call(GCA_HOLD, &block) == 0;
+    sending_since_ = 0;
+    if (!written)
+        held_ = false;   // a write that fails ends the hold
     return written;
 }
 

@@ -72,11 +72,15 @@ public:
     {
         return send(type, body, logging() ? std::string(describe()) : std::string());
     }
-    // While held, what is sent leaves together once released (in pieces of
-    // GCA_HELD_BYTES_MAX before), so that the client reads a whole answer
-    // at once. Each wait for the client's next message releases it first.
-    // False when what was held could not be sent: the peer is gone.
-    bool hold_output(bool held);
+    // Holds what is sent from now to the end of the answer, so that the
+    // client reads a whole answer at once: it leaves together at
+    // end_answer() (in pieces of GCA_HELD_BYTES_MAX before). What is sent
+    // outside an answer is not held.
+    void hold_answer();
+    // Ends the answer: what is held is written. Each wait for the client's
+    // next message ends it first. False when what was held could not be
+    // sent: the peer is gone.
+    bool end_answer();
 
     // The time the current send began, or 0 when none runs (for the
     // watchdog of stalled peers), in steady-clock milliseconds.
@@ -102,6 +106,8 @@ public:
     void close();
 
 private:
+    // Holds the output, or writes what is held and ends the hold.
+    bool hold_output(bool held);
     // One frame of `channel` into the buffer (frame_type_, frame_,
     // frame_end_); 0 or the status.
     int receive_frame(int channel, int timeout_ms);
@@ -129,7 +135,9 @@ private:
     std::mutex state_mutex_;   // orders close() and cut_off(): never cut a closed socket
     std::atomic<int64_t> sending_since_{0};
     bool closed_ = false;
-    bool held_ = false;   // output held
+    bool held_ = false;        // output held
+    bool answering_ = false;   // within an answer held
+    size_t held_bytes_ = 0;   // the frames' bytes held since the hold began or the last write
 };
 
 // Steady-clock milliseconds now.

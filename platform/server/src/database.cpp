@@ -44,6 +44,8 @@ constexpr int64_t check_every_ms = 10;
 
 // What read_rows() gives when its sink stopped the statement; no SQLite code.
 constexpr int stopped_by_sink = -1;
+// The message area a statement's rows leave for the next one, at most.
+constexpr size_t kept_area_bytes = 64 * 1024;
 
 constexpr const char *savepoint = "SAVEPOINT dbserver_statement";
 constexpr const char *savepoint_undo = "ROLLBACK TO dbserver_statement";
@@ -684,8 +686,20 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
     if (sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) != preparations)
         sources = columns_of(handle_, statement, kept, local);
     const auto columns = sources.size();
-    Result result(columns);
-    std::vector<Value> row(columns);
+    // The memory of the statement before, given back at the end.
+    std::unique_ptr<RowMemory> memory = row_memory_ ? std::move(row_memory_) : std::make_unique<RowMemory>();
+    struct GiveBack {
+        std::unique_ptr<RowMemory> &from, &to;
+        ~GiveBack()
+        {
+            if (from->area.capacity() > kept_area_bytes)
+                Bytes().swap(from->area);
+            to = std::move(from);
+        }
+    } give_back{memory, row_memory_};
+    Result result(columns, memory->held);
+    std::vector<Value> &row = memory->row;
+    row.assign(columns, Value{});
     while (rc == SQLITE_ROW) {
         for (size_t column = 0; column < columns; ++column)
             row[column] = value_at(column);
@@ -698,14 +712,19 @@ int Database::read_rows(sqlite3_stmt *statement, KeptStatement *kept, size_t lim
             outcome.error = failure();
         return rc;
     }
-    if (!(kept != nullptr ? result.describe(sources, kept->shape, outcome.error)
-                          : result.describe(sources, outcome.error)))
+    // A kept statement's rows that go into its kept shape as they are are
+    // encoded as they are checked; nothing is sent before the description.
+    Bytes &area = memory->area;
+    area.clear();
+    const bool encoded = kept != nullptr && result.encode_held_as(sources, kept->shape, area);
+    if (!encoded && !(kept != nullptr ? result.describe(sources, kept->shape, outcome.error)
+                                      : result.describe(sources, outcome.error)))
         return SQLITE_MISMATCH;
     if (!sink.describe(result.columns()))
         return stopped_by_sink;
     outcome.described = true;
-    Bytes area;
-    result.encode_held(area);
+    if (!encoded)
+        result.encode_held(area);
     while (rc == SQLITE_ROW) {
         if (!sink.send(area, false))
             return stopped_by_sink;

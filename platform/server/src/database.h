@@ -284,6 +284,15 @@ private:
     // one did since the transaction began; the cache is to be emptied
     // before it serves again (never while one of its statements runs).
     StatementCache cache_;
+    // What read_rows() reads a statement's rows with, kept from one
+    // statement to the next; taken while it is in use, so that rows read
+    // within another statement's have their own.
+    struct RowMemory {
+        Result::Storage held;
+        std::vector<Value> row;
+        Bytes area;
+    };
+    std::unique_ptr<RowMemory> row_memory_ = std::make_unique<RowMemory>();
     bool defines_ = false;
     bool defined_ = false;
     bool cache_stale_ = false;

@@ -339,7 +339,7 @@ void Session::invoke_procedure(bool owner)
 
     Bytes answer_body = encode_query_id(QueryId{stored.first, stored.second, call.id.name});
     put_little_endian(answer_body, static_cast<uint32_t>(status), 4);
-    connection_.hold_output(true);   // the return, its rows and the response
+    connection_.hold_answer();   // the return, its rows and the response
     if (!connection_.send(GCA_RETPROC, answer_body,
                           "procedure " + procedure.name + " status=" + std::to_string(status))) {
         ended_ = true;

@@ -22,6 +22,8 @@ namespace {
 
 // What each value held counts against DBS_MAX_RESULT_HELD besides its bytes.
 constexpr size_t held_value_size = 56;
+// What a result's storage keeps for the next result after its rows went.
+constexpr size_t kept_storage_bytes = 16 * 1024;
 
 constexpr int32_t varchar_count_size = 2;
 
@@ -314,8 +316,40 @@ void Result::encode_held(Bytes &out)
     ErrorElement ignored;   // the description has seen that the values held fit
     for (size_t row = 0; row < rows(); ++row)
         encode([this, row](size_t column) { return cell(row, column); }, out, ignored);
-    std::vector<HeldValue>().swap(held_);
-    std::string().swap(held_bytes_);
+    let_go_held();
+}
+
+bool Result::encode_held_as(std::span<const ColumnSource> sources, const Shape &kept, Bytes &out)
+{
+    if (!kept.declared_ || kept.layouts_.size() != column_count())
+        return false;
+    const Shape *shape = shape_;
+    const std::span<const ColumnSource> described = sources_;
+    shape_ = &kept;
+    sources_ = sources.first(column_count());
+    const size_t start = out.size();
+    ErrorElement ignored;   // describe() tells why when a value does not go in
+    for (size_t row = 0; row < rows(); ++row)
+        if (!encode([this, row](size_t column) { return cell(row, column); }, out, ignored)) {
+            out.resize(start);
+            shape_ = shape;
+            sources_ = described;
+            return false;
+        }
+    let_go_held();
+    return true;
+}
+
+void Result::let_go_held()
+{
+    // Memory a large result took is let go; a small one's stays for the next.
+    if (held_.capacity() * sizeof(HeldValue) + held_bytes_.capacity() > kept_storage_bytes) {
+        std::vector<HeldValue>().swap(held_);
+        std::string().swap(held_bytes_);
+    } else {
+        held_.clear();
+        held_bytes_.clear();
+    }
     held_size_ = 0;
 }
 

@@ -81,7 +81,27 @@ class Result {
         size_t width = 0;         // bytes in a row, the null byte included
     };
 
+    // A held value: its bytes are in the held bytes.
+    struct HeldValue {
+        Value::Kind kind = Value::Kind::null;
+        int64_t integer = 0;
+        double real = 0;
+        size_t offset = 0;
+        size_t length = 0;
+    };
+
 public:
+    // Where a result holds its rows, kept by whoever runs one statement
+    // after another so that each result reuses the memory of the one
+    // before. A result empties it at its start and when its held rows are
+    // encoded; at most one result uses it at a time.
+    class Storage {
+    private:
+        friend class Result;
+        std::vector<HeldValue> held;   // the rows held, row after row
+        std::string bytes;             // their texts and blobs
+    };
+
     // The description of a result's columns and how their values go into
     // a row.
     class Shape {
@@ -96,7 +116,15 @@ public:
         bool declared_ = false;  // every column as declared: the same for any rows
     };
 
-    explicit Result(size_t column_count) : column_count_(column_count) {}
+    explicit Result(size_t column_count) : Result(column_count, own_storage_) {}
+    // The same, its rows held in `storage`.
+    Result(size_t column_count, Storage &storage)
+        : column_count_(column_count), held_(storage.held), held_bytes_(storage.bytes)
+    {
+        held_.clear();
+        held_bytes_.clear();
+    }
+    ~Result() { let_go_held(); }
     Result(const Result &) = delete;
     Result &operator=(const Result &) = delete;
 
@@ -118,6 +146,11 @@ public:
     // nullability, the rows held are only checked against it; a kept
     // shape outlives the result.
     bool describe(std::span<const ColumnSource> sources, Shape &kept, ErrorElement &error);
+    // Instead of describe() and encode_held(): when `kept` has every
+    // column as declared and each value held goes into it as it is, takes
+    // it as the result's shape and appends the rows held, as encode_held()
+    // does. Otherwise false, with `out` and the result as they were.
+    bool encode_held_as(std::span<const ColumnSource> sources, const Shape &kept, Bytes &out);
     // After describe().
     const std::vector<ColumnDescription> &columns() const { return shape_->columns_; }
     // Appends the rows held, as encode() does, and lets them go.
@@ -157,15 +190,6 @@ public:
     }
 
 private:
-    // A held value: its bytes are in held_bytes_.
-    struct HeldValue {
-        Value::Kind kind = Value::Kind::null;
-        int64_t integer = 0;
-        double real = 0;
-        size_t offset = 0;
-        size_t length = 0;
-    };
-
     // Whether every value held fits the columns of `shape` as they are
     // described there; false with the error of the first that does not.
     // `changes` is set when a held NULL makes a column nullable that is
@@ -174,6 +198,8 @@ private:
     // The type of column `column` from its values.
     bool type_from_values(size_t column, ColumnType &type, bool &nullable, ErrorElement &error) const;
     Value cell(size_t row, size_t column) const;
+    // Empties the rows held, keeping the memory of a small result.
+    void let_go_held();
     // Appends one value of column `column`; false with the error when it
     // does not fit.
     bool put(size_t column, const Value &value, Bytes &out, ErrorElement &error) const;
@@ -186,8 +212,9 @@ private:
 
     size_t column_count_;
     std::span<const ColumnSource> sources_;
-    std::vector<HeldValue> held_;   // the rows held, row after row
-    std::string held_bytes_;        // their texts and blobs
+    Storage own_storage_;           // used when no storage is given
+    std::vector<HeldValue> &held_;   // the rows held, row after row
+    std::string &held_bytes_;        // their texts and blobs
     size_t held_size_ = 0;          // what they count against DBS_MAX_RESULT_HELD
     Shape own_;                     // described here
     const Shape *shape_ = &own_;    // the one in use: own_, or one kept

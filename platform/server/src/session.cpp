@@ -78,7 +78,7 @@ void Session::run()
     reply.answer = 0;
     reply.level = level;
     reply.buffer_size = DBS_BUFFER_SIZE;
-    connection_.hold_output(true);   // the answer with the GCA_ACCEPT after it
+    connection_.hold_answer();   // the answer with the GCA_ACCEPT after it
     if (ZRGCa_call(GCA_RQRESP, &reply, 1, nullptr, -1, nullptr) != 0) {
         peer_.password.wipe();
         slots_.end_handshake();
@@ -370,7 +370,7 @@ void Session::define()
         return;
     }
     connection_.note(repeat_query_prepared);
-    connection_.hold_output(true);   // the id with the response
+    connection_.hold_answer();   // the id with the response
     if (!connection_.send(GCA_QC_ID, encode_query_id(server_id), describe_query_id(server_id))) {
         ended_ = true;
         return;
@@ -528,7 +528,7 @@ bool Session::describe(const std::vector<ColumnDescription> &columns)
     if (copying_)
         return true;   // the copy map described them
     // The description, the rows and the response leave together.
-    connection_.hold_output(true);
+    connection_.hold_answer();
     return send_description(columns, true);
 }
 
@@ -701,7 +701,7 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
     }
     const int32_t level = connection_.level();
     if (!errors.empty())
-        connection_.hold_output(true);   // with the response
+        connection_.hold_answer();   // with the response
     for (const ErrorElement &error : errors) {
         const std::span<const ErrorElement> one(&error, 1);
         if (!connection_.send(GCA_ERROR, encode_errors(one, level), [one] { return describe_errors(one); })) {
@@ -719,7 +719,7 @@ bool Session::answer(const std::vector<ErrorElement> &errors, int32_t row_count,
         ended_ = true;
         return false;
     }
-    if (!connection_.hold_output(false)) {   // the response ends the answer
+    if (!connection_.end_answer()) {   // the response ends the answer
         ended_ = true;
         return false;
     }

@@ -241,7 +241,7 @@ void Session::start_cursor(const std::string &client_name, Statement select, boo
         answer({error});
         return;
     }
-    connection_.hold_output(true);   // the id, the description and the response
+    connection_.hold_answer();   // the id, the description and the response
     if (!connection_.send(GCA_QC_ID, encode_query_id(server_id),
                           [&server_id] { return describe_query_id(server_id); })) {
         ended_ = true;
@@ -282,7 +282,7 @@ void Session::fetch()
     const size_t total = cursor->row_count();
     const size_t sent = std::min(static_cast<size_t>(asked), total - cursor->next);
     // The rows and the response leave together.
-    connection_.hold_output(true);
+    connection_.hold_answer();
     if (sent > 0) {
         const auto from = cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->starts[cursor->next]);
         Bytes area(from, cursor->rows.begin() + static_cast<std::ptrdiff_t>(cursor->starts[cursor->next + sent]));

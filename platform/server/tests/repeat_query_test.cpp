@@ -221,6 +221,39 @@ TEST_F(RepeatQueryTest, AnInvocationRunsLikeItsStatementWithTheDefinitionsModifi
     EXPECT_EQ(client_.query("select id from t").response->row_count, 4);
 }
 
+// A repeat query's rows take the description it ran with before while
+// they fit it: a NULL where its column was not nullable describes the
+// column anew for that answer, and the next rows that fit go out as before.
+TEST_F(RepeatQueryTest, RowsThatDoNotFitTheLastDescriptionAreDescribedAnew)
+{
+    ASSERT_TRUE(client_.query("create table u (id integer not null)").errors.empty());
+    ASSERT_TRUE(client_.query("insert into u values (1)").errors.empty());
+    const std::string joined = defined({6, 1, "joined"},
+                                       "select u.id from t left join u on u.id = t.id where t.id =  $0= ~V ",
+                                       {raw::integer_value(1)});
+    struct Case {
+        int32_t key;
+        int32_t type;   // of the column described
+        std::string rows;
+    };
+    const Case cases[] = {
+        {1, 30, raw::Bytes().i4(1).str()},
+        {3, -30, raw::Bytes().i4(0).i1(1).str()},
+        {1, 30, raw::Bytes().i4(1).str()},
+        {1, 30, raw::Bytes().i4(1).str()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const raw::Answer run = invoke(joined, {described(c.key)});
+        ASSERT_EQ(run.types, (std::vector<int32_t>{raw::TDESCR, raw::TUPLES, raw::RESPONSE}));
+        const std::optional<raw::Description> description = raw::parse_description(run.description);
+        ASSERT_TRUE(description);
+        ASSERT_EQ(description->columns.size(), 1u);
+        EXPECT_EQ(description->columns[0].type, c.type);
+        EXPECT_EQ(run.rows, c.rows);
+    }
+}
+
 // The same fixture with the server's log, which notes each preparation of
 // a repeat query's statement.
 class LoggedRepeatQueryTest : public RepeatQueryTest {

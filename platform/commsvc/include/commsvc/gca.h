@@ -371,14 +371,18 @@ typedef struct GCA_ATTRIBS_BLOCK {
  * what is held instead of writing it, and what is held is written in one
  * call when the hold ends, or with the frame that would take it past
  * GCA_HELD_BYTES_MAX. So an answer of several messages reaches the partner
- * in one piece. The caller ends the hold before it waits for the partner.
- * A write that fails ends the hold; what was held is lost with the
- * association, as a failed SEND's frame is. */
+ * in one piece. The caller writes what is held before it waits for the
+ * partner: ending the hold, or with GCA_HOLD_WRITE holding on, so that the
+ * next answer is held without another call. A write that fails ends the
+ * hold; what was held is lost with the association, as a failed SEND's
+ * frame is. */
 #define GCA_HELD_BYTES_MAX 65536
+#define GCA_HOLD_WRITE 2
 typedef struct GCA_HOLD_BLOCK {
     GCA_HEAD head;
     int32_t  assoc_id;        /* in */
-    int32_t  held;            /* in: nonzero holds; 0 writes what is held and ends the hold */
+    int32_t  held;            /* in: 0 writes what is held and ends the hold; GCA_HOLD_WRITE
+                                 writes it and holds on; any other value holds */
 } GCA_HOLD_BLOCK;
 
 /* Runs `service` on `block`. Calls are synchronous: `sync` must be 1 and
