@@ -233,9 +233,6 @@ int32_t RTfindcolor(int32_t flags);
  * attributes from its flag word. */
 void RTfldda(FRAME *frame, FIELD *entry, FLDHEAD *header);
 void RTcolda(FRAME *frame, TABLEFLD *table, TFCOLUMN *column);
-/* The row statements' attribute clause, under its second name. */
-int ZRFRsaSetAttri(int attribute, const char *column, short *indicator, int by_address, int host_type,
-                   int length, const void *value);
 /* Keeps a value that nothing reads. */
 void RTstspec(int32_t value);
 

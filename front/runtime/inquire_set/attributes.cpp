@@ -46,6 +46,25 @@ std::string mapped_name(int32_t attribute, const char *name)
     return frs::inquire::name(name, code != RT_H_RENAME && code != RT_H_ACTIVE);
 }
 
+// What one attribute call maps onto the selection.
+struct Mapping {
+    std::string name;
+    int32_t code = 0;
+    void *target = nullptr;
+    void *subtarget = nullptr;
+};
+
+// Maps the attribute onto the object; false after E_FR_BAD_ATTRIBUTE.
+bool map_attribute(int32_t object, int32_t attribute, const char *name, int32_t row, Mapping &mapping)
+{
+    mapping.name = mapped_name(attribute, name);
+    if (ZRsimobj(object, attribute, mapping.name.c_str(), row, &mapping.code, &mapping.target,
+                 &mapping.subtarget) != 0)
+        return true;
+    frs::report(E_FR_BAD_ATTRIBUTE, attribute_name(attribute));
+    return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -61,14 +80,12 @@ int ZRstfsio(int attribute, const char *name, int row, short *indicator, int by_
         frs::report(E_FR_NOT_STARTED);
         return 0;
     }
-    const std::string converted = mapped_name(attribute, name);
-    int32_t code = 0;
-    void *target = nullptr;
-    void *subtarget = nullptr;
-    if (ZRsimobj(ZRsiobj, attribute, converted.c_str(), row, &code, &target, &subtarget) == 0) {
-        frs::report(E_FR_BAD_ATTRIBUTE, attribute_name(attribute));
+    Mapping mapping;
+    if (!map_attribute(ZRsiobj, attribute, name, row, mapping))
         return 0;
-    }
+    const int32_t code = mapping.code;
+    void *target = mapping.target;
+    void *subtarget = mapping.subtarget;
     ZR_HOST_VALUE host{};
     if (!frs::host_value(indicator, host_type, length, value_address(by_address, host_type, value), host)) {
         frs::report(E_FR_NOT_CONVERTED);
@@ -145,16 +162,14 @@ int ZRiqfsio(short *indicator, int, int host_type, int length, void *variable, i
         frs::report(E_FR_NOT_STARTED);
         return 0;
     }
-    const std::string converted = mapped_name(attribute, name);
-    int32_t code = 0;
-    void *target = nullptr;
-    void *subtarget = nullptr;
     // The forms system's own attributes need no selection while it is off.
     const int32_t object = frs::forms_on() ? ZRsiobj : FRS_OBJ_FRS;
-    if (ZRsimobj(object, attribute, converted.c_str(), row, &code, &target, &subtarget) == 0) {
-        frs::report(E_FR_BAD_ATTRIBUTE, attribute_name(attribute));
+    Mapping mapping;
+    if (!map_attribute(object, attribute, name, row, mapping))
         return 0;
-    }
+    const int32_t code = mapping.code;
+    void *target = mapping.target;
+    void *subtarget = mapping.subtarget;
     const FSI_INFO &info = ZRfsiinfo[attribute];
     int32_t integer = 0;
     char text[FSI_INQ_TEXT + 1] = "";

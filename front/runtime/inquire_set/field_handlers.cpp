@@ -9,6 +9,7 @@
 #include "fe_formats.h"
 #include "fe_formsterm.h"
 #include "fe_session.h"
+#include "forms_tables.h"
 #include "runtime/inquire_set/inquire_set.h"
 #include "runtime/runtime_state.h"
 
@@ -30,6 +31,29 @@ struct Target {
     bool is_table() const { return entry->fltag == FD_TABLE; }
     bool is_column() const { return entry->fltag == FD_COLUMN; }
 };
+
+bool too_old(const char *word);
+
+bool is_display_attribute(int32_t code) { return code >= RT_H_NORMAL && code <= RT_H_COLOUR; }
+
+// The attributes a table field named as a field refuses, reported: the
+// display attributes, display-only and (on set) the format.
+bool refused_by_table(const Target &t, int32_t code, bool set)
+{
+    if (!t.is_table())
+        return false;
+    if (is_display_attribute(code))
+        frs::report(E_FR_TABLE_ATTRIBUTE);
+    else if (code == RT_H_DISPLAYONLY && !too_old("displayonly"))
+        frs::report(E_FR_TABLE_DISPLAYONLY);
+    else if (code == RT_H_DISPLAYONLY)
+        return true;   // reported as too old
+    else if (code == RT_H_FORMAT && set)
+        frs::report(E_FR_TABLE_FORMAT);
+    else
+        return false;
+    return true;
+}
 
 Target target_of(void *target)
 {
@@ -68,22 +92,6 @@ bool is_display_only(const Target &t)
 {
     return has(t.header->fld2flags, FD_FLD2_DISPLAY_ONLY) ||
            (t.is_column() && has(t.header->fldflags, FD_COL_DISPLAY_ONLY)) || is_unsequenced(t);
-}
-
-const char *table_mode_word(const TBSTRUCT *table)
-{
-    switch (table != nullptr ? table->tb_mode : 0) {
-    case TB_MODE_QUERY:
-        return "QUERY";
-    case TB_MODE_READ:
-        return "READ";
-    case TB_MODE_UPDATE:
-        return "UPDATE";
-    case TB_MODE_FILL:
-        return "FILL";
-    default:
-        return "";
-    }
 }
 
 TBSTRUCT *run_time_table(const FLDHEAD *header)
@@ -177,6 +185,38 @@ bool maskable(const Target &t)
     return width > 0 && (t.type->fllength + width - 1) / width == 1;
 }
 
+// A shown table field's mode from the mode word's first letter.
+int32_t set_table_mode(const FLDHEAD &header, const char *word)
+{
+    TBSTRUCT *table = run_time_table(&header);
+    if (table == nullptr || !frs::is_real(ZRsirfrm))
+        return 0;
+    if (table->tb_dataset == nullptr) {
+        frs::report(E_FR_NO_DATA_SET, table->tb_name);
+        return 0;
+    }
+    int32_t mode = 0;
+    switch (word[0]) {
+    case 'q':
+        mode = TB_MODE_QUERY;
+        break;
+    case 'r':
+        mode = TB_MODE_READ;
+        break;
+    case 'f':
+        mode = TB_MODE_FILL;
+        break;
+    case 'u':
+        mode = TB_MODE_UPDATE;
+        break;
+    default:
+        frs::report(E_FR_BAD_TABLE_MODE, table->tb_name, word);
+        return 0;
+    }
+    ZRfsetio(ZRsirfrm->rf_name);
+    return ZRTBdsmDynSetMode(table, mode, ZRsirfrm->rf_frame);
+}
+
 int32_t inquire_position(const Target &t, int32_t code, int32_t *integer)
 {
     int32_t row = 0, column = 0, lines = 0, width = 0;
@@ -218,6 +258,8 @@ int32_t RTinqfld(void *target_entry, void *, int32_t code, void *value)
     const Target t = target_of(target_entry);
     const FLDHEAD &h = *t.header;
     const bool table = t.is_table();
+    if (refused_by_table(t, code, false))
+        return 0;
     switch (code) {
     case RT_H_NAME:
         put_text(value, h.fldname);
@@ -251,9 +293,10 @@ int32_t RTinqfld(void *target_entry, void *, int32_t code, void *value)
         *integer = table ? 1 : 0;
         return 1;
     case RT_H_MODE:
-        if (table)
-            put_text(value, table_mode_word(run_time_table(&h)));
-        else if (has(h.fldflags, FD_FLD_QUERY_ONLY))
+        if (table) {
+            const TBSTRUCT *tbs = run_time_table(&h);
+            put_text(value, tbs != nullptr ? frs::inquire::table_mode_word(tbs->tb_mode) : "");
+        } else if (has(h.fldflags, FD_FLD_QUERY_ONLY))
             put_text(value, "QUERY");
         else
             put_text(value, is_display_only(t) ? "READ" : "FILL");
@@ -266,18 +309,10 @@ int32_t RTinqfld(void *target_entry, void *, int32_t code, void *value)
     case RT_H_BLINK:
     case RT_H_UNDERLINE:
     case RT_H_INTENSITY:
-        if (table) {
-            frs::report(E_FR_TABLE_ATTRIBUTE);
-            return 0;
-        }
         *integer = code == RT_H_NORMAL ? !has(h.fldflags, FD_FLD_VIDEO)
                                        : has(h.fldflags, kVideoBits[code - RT_H_REVERSE]);
         return 1;
     case RT_H_COLOUR:
-        if (table) {
-            frs::report(E_FR_TABLE_ATTRIBUTE);
-            return 0;
-        }
         *integer = RTfindcolor(h.fldflags);
         return 1;
     case RT_H_DATATYPE:
@@ -291,10 +326,6 @@ int32_t RTinqfld(void *target_entry, void *, int32_t code, void *value)
     case RT_H_DISPLAYONLY:
         if (too_old("displayonly"))
             return 0;
-        if (table) {
-            frs::report(E_FR_TABLE_DISPLAYONLY);
-            return 0;
-        }
         *integer = is_display_only(t) && !has(h.fld2flags, FD_FLD2_DERIVED) ? 1 : 0;
         return 1;
     case RT_H_INVISIBLE:
@@ -333,18 +364,16 @@ int32_t RTsetfld(void *target_entry, void *, int32_t code, void *value)
     const Target t = target_of(target_entry);
     FLDHEAD &h = *t.header;
     const bool table = t.is_table();
+    if (refused_by_table(t, code, true))
+        return 0;
     if (code == RT_H_FORMAT) {
-        if (table) {
-            frs::report(E_FR_TABLE_FORMAT);
-            return 0;
-        }
         return ZRFDfssFmtStructSetup(ZRsifrm, t.is_column() ? ZRsitbl : nullptr, static_cast<const char *>(value),
                                      t.entry);
     }
     if (code == RT_H_MODE) {
         const char letter = static_cast<const char *>(value)[0];
         if (table)
-            return 0;
+            return set_table_mode(h, static_cast<const char *>(value));
         if (t.is_column()) {
             if (letter == 'q') {
                 h.fldflags &= ~FD_COL_DISPLAY_ONLY;
@@ -366,10 +395,6 @@ int32_t RTsetfld(void *target_entry, void *, int32_t code, void *value)
     }
     const int32_t integer = *static_cast<const int32_t *>(value);
     if (code == RT_H_COLOUR) {
-        if (table) {
-            frs::report(E_FR_TABLE_ATTRIBUTE);
-            return 0;
-        }
         if (integer < 0 || integer > 7) {
             frs::inquire::report_integer(E_FR_BAD_COLOUR, integer);
             return 0;
@@ -391,10 +416,6 @@ int32_t RTsetfld(void *target_entry, void *, int32_t code, void *value)
     case RT_H_BLINK:
     case RT_H_UNDERLINE:
     case RT_H_INTENSITY:
-        if (table) {
-            frs::report(E_FR_TABLE_ATTRIBUTE);
-            return 0;
-        }
         if (code == RT_H_NORMAL) {
             if (!on) {
                 frs::report(E_FR_BAD_ATTR_VALUE);
@@ -409,10 +430,6 @@ int32_t RTsetfld(void *target_entry, void *, int32_t code, void *value)
     case RT_H_DISPLAYONLY:
         if (too_old("displayonly"))
             return 0;
-        if (table) {
-            frs::report(E_FR_TABLE_DISPLAYONLY);
-            return 0;
-        }
         if (has(h.fld2flags, FD_FLD2_DERIVED)) {
             frs::report(E_FR_DERIVED_DISPLAYONLY, h.fldname);
             return 0;

@@ -15,7 +15,7 @@
 #define E_FR_BAD_OBJECT_WORD   0xB51FD6   // the word
 #define E_FR_TOO_FEW_NAMES     0xB51FD7   // the object's word
 #define E_FR_NO_FORM           0xB51FD8   // the name
-#define E_FR_NO_SUCH_TABLE     0xB51FD9   // the name
+#define E_FR_NO_TABLE_FIELD          0xB51FD9   // the name
 #define E_FR_NO_SUCH_FIELD     0xB51FDA   // the name
 #define E_FR_NO_COLUMN         0xB51FDB   // the name
 #define E_FR_BAD_ATTRIBUTE     0xB51FDC   // the attribute's name
@@ -88,6 +88,9 @@ bool integer_into_host(int32_t integer, ZR_HOST_VALUE &host);
 bool text_into_host(const char *text, int32_t limit, ZR_HOST_VALUE &host);
 
 void lower_case(char *text);
+
+// The mode word of a table field's mode (TB_MODE_...), empty for none.
+const char *table_mode_word(int32_t mode);
 
 // Reports with one integer argument.
 void report_integer(int32_t msgid, int32_t value);

@@ -60,7 +60,7 @@ bool select(int32_t kind, int32_t count, const char *word, const std::string *na
     }
     TBSTRUCT *table = RTgettbl(form, texts[1]);
     if (table == nullptr) {
-        frs::report(E_FR_NO_SUCH_TABLE, texts[1]);
+        frs::report(E_FR_NO_TABLE_FIELD, texts[1]);
         return false;
     }
     if (kind == FRS_OLD_TABLE) {

@@ -118,7 +118,7 @@ int ZRiqset(int object, int row, const char *form, const char *table, const char
         return 1;
     TBSTRUCT *tbs = RTgettbl(found, names[1]);
     if (tbs == nullptr) {
-        frs::report(E_FR_NO_SUCH_TABLE, names[1]);
+        frs::report(E_FR_NO_TABLE_FIELD, names[1]);
         return 0;
     }
     int32_t display_only = 0;
@@ -189,7 +189,7 @@ int32_t ZRsimobj(int32_t object, int32_t attribute, const char *name, int32_t ro
     case FRS_OBJ_TABLE: {
         TBSTRUCT *table = frs::is_real(ZRsirfrm) ? RTgettbl(ZRsirfrm, name) : nullptr;
         if (table == nullptr) {
-            frs::report(E_FR_NO_SUCH_TABLE, name);
+            frs::report(E_FR_NO_TABLE_FIELD, name);
             return 0;
         }
         *target = table;

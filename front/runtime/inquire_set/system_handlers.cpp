@@ -172,6 +172,9 @@ int32_t RTinqsys(void *target, void *, int32_t code, void *value)
         return RTimap(argument, static_cast<char *>(value));
     case RT_H_LABEL:
         return RTilabel(argument, static_cast<char *>(value));
+    case RT_H_MAPFILE:
+        put_text(value, ZRsimapfile != nullptr ? ZRsimapfile : "");
+        return 1;
     case RT_H_PCSTYLE:
     case RT_H_STATUSLINE:
     case RT_H_VALIDATE_FRSKEY:
@@ -228,6 +231,11 @@ int32_t RTsetsys(void *target, void *, int32_t code, void *value)
     const int32_t argument = argument_of(target);
     if (code == RT_H_LABEL)
         return RTslabel(argument, static_cast<const char *>(value));
+    if (code == RT_H_MAPFILE) {
+        ZRmapfile(static_cast<const char *>(value));
+        ZRFRrmReformatMenu(1);
+        return 1;
+    }
     const int32_t integer = *static_cast<const int32_t *>(value);
     if (switch_of(code) != nullptr) {
         RTsvalsys(code, integer);

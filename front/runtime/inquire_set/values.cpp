@@ -59,6 +59,22 @@ bool text_into_host(const char *text, int32_t limit, ZR_HOST_VALUE &host)
     return frs::value_into_host(source, host);
 }
 
+const char *table_mode_word(int32_t mode)
+{
+    switch (mode) {
+    case TB_MODE_QUERY:
+        return "QUERY";
+    case TB_MODE_READ:
+        return "READ";
+    case TB_MODE_UPDATE:
+        return "UPDATE";
+    case TB_MODE_FILL:
+        return "FILL";
+    default:
+        return "";
+    }
+}
+
 void lower_case(char *text)
 {
     for (; *text != '\0'; ++text)

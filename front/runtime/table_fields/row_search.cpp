@@ -152,8 +152,7 @@ bool is_null(const DB_DATA_VALUE &value)
 class Comparison {
 public:
     virtual ~Comparison() = default;
-    // The cells the unload reads into, and whether the row's cell matches.
-    virtual short *indicator() = 0;
+    // Reads the unloaded row's cell; then whether it matches.
     virtual void read_cell(const char *column) = 0;
     virtual bool matches() = 0;
 };
@@ -162,7 +161,6 @@ public:
 class Substring : public Comparison {
 public:
     explicit Substring(std::string_view wanted) : wanted_(lower(wanted)) {}
-    short *indicator() override { return &indicator_; }
     void read_cell(const char *column) override
     {
         cell_[0] = '\0';
@@ -195,7 +193,6 @@ public:
     {
         cell_.shape(cell_type, cell_length);
     }
-    short *indicator() override { return &indicator_; }
     void read_cell(const char *column) override
     {
         std::fill(cell_.bytes.begin(), cell_.bytes.end(), '\0');
@@ -396,9 +393,13 @@ int32_t ZRFRfind_row(const char *const target_names[3], DB_DATA_VALUE *value, in
 
     ADF_CB *cb = FEadfcb();
     const bool string_value = string_type(value->db_datatype) && !is_null(*value);
+    // The reply's pattern characters are marked here; a caller's value is
+    // taken as it is marked already, and left alone.
     int32_t pattern_chars = 0;
-    if (string_value)
-        ZRAFpmEncode(value, prompted ? (pattern ? 1 : 0) : 1, &pattern_chars);
+    if (string_value && prompted)
+        ZRAFpmEncode(value, pattern ? 1 : 0, &pattern_chars);
+    else if (string_value)
+        pattern_chars = ZRAFfpcFindPatternChars(value);
     std::unique_ptr<Comparison> comparison;
     OwnedValue converted;
     if (prompted && string_value && pattern_chars == 0 && string_type(datatype)) {
@@ -439,11 +440,11 @@ int32_t ZRFRfind_row(const char *const target_names[3], DB_DATA_VALUE *value, in
         comparison = std::make_unique<Equality>(cb, value, instance.adi_finstid, result, cell_type, cell_length);
     }
 
-    int32_t current_field_is_table = 0;
+    // The search starts after the current row when the table field is the
+    // form's current field.
     std::string current_field;
     inquire(FRS_OBJ_FORM, nullptr, nullptr, FRS_ATTR_FIELD, form, current_field);
-    current_field_is_table = current_field == target.table;
-    const int32_t start = current_field_is_table ? row_number(form, table, kCurrentRow, "_RECORD") : 1;
+    const int32_t start = current_field == target.table ? row_number(form, table, kCurrentRow, "_RECORD") : 1;
 
     int32_t found = -1;
     int32_t first_match = -1;

@@ -170,4 +170,33 @@ TEST_F(DescriptorAreas, OperatorItemsMoveTheQueryOperator)
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
 }
 
+TEST_F(DescriptorAreas, ARowMovesThroughTheAreaAndAGetrowReadsAnOperator)
+{
+    FRAME *frame = formstest::new_form("t", 12, 40);
+    formstest::add_table(frame, "lines", 1, 2, 3, {{"item", DB_CHA_TYPE, 8, "c8", 8}, {"price", DB_INT_TYPE, 4, "i4", 4}});
+    ASSERT_EQ(ZRaddform(frame), 1);
+    ASSERT_EQ(ZRdispfrm("t", "query"), 1);
+    ASSERT_EQ(ZRtbinit("t", "lines", "query"), 1);
+    ZRFRsqDescribe(3, 0, "t", "lines", "query", as_sqlda(area_));
+    ASSERT_EQ(names_in(area_), (std::vector<std::string>{"item", "price"}));
+    char item[9] = "bolt";
+    int32_t price = 5;
+    area_.sqlvar[0].sqldata = item;
+    area_.sqlvar[1].sqldata = reinterpret_cast<char *>(&price);
+    ASSERT_EQ(ZRtbact("t", "lines", 1), 1);   // loadtable
+    ZRFRsqExecute(0, 0, 1, as_sqlda(area_));
+    ZRTBceColEnd();
+    char got_item[9] = "";
+    int32_t oper = -1;
+    area_.sqlvar[0].sqldata = got_item;
+    area_.sqlvar[0].sqllen = sizeof got_item;
+    area_.sqlvar[1] = {ZR_HT_INTEGER, 4, reinterpret_cast<char *>(&oper), nullptr, 10, "gop(price)"};
+    ASSERT_EQ(ZRtbsetio(2, "t", "lines", 1), 1);   // getrow
+    ZRFRsqExecute(0, 0, 0, as_sqlda(area_));
+    EXPECT_STREQ(got_item, "bolt");
+    // The operator of the query value 5, not the value.
+    EXPECT_EQ(oper, FD_OP_EQ);
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
+}
+
 }  // namespace

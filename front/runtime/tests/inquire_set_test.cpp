@@ -9,6 +9,7 @@
 #include "fe_formsterm.h"
 #include "fe_screen.h"
 #include "forms_inquire.h"
+#include "forms_tables.h"
 #include "portlayer/er.h"
 #include "recorded_errors.h"
 #include "runtime/inquire_set/inquire_set.h"
@@ -272,6 +273,10 @@ TEST_F(InquireSet, SetTextsAreLowerCasedButForLabelsFormatsAndMapFiles)
     EXPECT_EQ(set_text(FRS_ATTR_LABEL, nullptr, "Go", frskey4), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_LABEL, nullptr, frskey4), "Go");
     EXPECT_EQ(inquire_text(FRS_ATTR_MAP, nullptr, frskey4), "PF5");
+    EXPECT_EQ(inquire_text(FRS_ATTR_MAPFILE), "");
+    EXPECT_EQ(set_text(FRS_ATTR_MAPFILE, nullptr, "Keys/App.map"), 1);
+    EXPECT_EQ(inquire_text(FRS_ATTR_MAPFILE), "Keys/App.map");
+    ZRmapfile("");
     ASSERT_EQ(ZRiqset(2, 0, "cust", nullptr, nullptr), 1);
     EXPECT_EQ(set_text(FRS_ATTR_MODE, "age", "QUERY"), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "age"), "QUERY");
@@ -368,6 +373,11 @@ TEST_F(InquireSet, FormsAndTableFields)
     EXPECT_EQ(inquire_integer(FRS_ATTR_CHANGE, "cust"), 1);
     EXPECT_EQ(set_text(FRS_ATTR_MODE, "cust", "READ"), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "cust"), "READ");
+    // The old mode statement works on the current form.
+    EXPECT_EQ(ZRset30mode("query"), 1);
+    EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "cust"), "QUERY");
+    EXPECT_EQ(RTispopup(""), 0);
+    EXPECT_EQ(ZRset30mode("update"), 1);
 
     ASSERT_EQ(ZRiqset(3, 0, "cust", nullptr, nullptr), 1);
     EXPECT_EQ(inquire_text(FRS_ATTR_NAME, "lines"), "lines");
@@ -412,6 +422,86 @@ TEST_F(InquireSet, ARowColumnAddressesADisplayRowOfTheCurrentForm)
     EXPECT_NE(sent().substr(before).find("\x1b[7m"), std::string::npos);
     EXPECT_EQ(formstest::cell_flags(RTgetfld(RTfindfrm("cust"), "lines"), 1, 0), flags);
     EXPECT_EQ(inquire_integer(FRS_ATTR_REVERSE, "item"), 0);
+}
+
+TEST_F(InquireSet, RowsKeepTheirCellsAttributesAndARowColumnOnlyShowsThem)
+{
+    start();
+    ASSERT_EQ(ZRdispfrm("cust", "update"), 1);
+    TBSTRUCT *lines = ZRtfind(RTfindfrm("cust"), "lines");
+    ASSERT_EQ(ZRiqset(3, 0, "cust", nullptr, nullptr), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_DATAROWS, "lines"), lines->tb_rows_shown);
+    ASSERT_EQ(ZRtbinit("cust", "lines", "update"), 1);
+    ZRtfill();
+    const int32_t one = 1;
+    for (const char *item : {"bolt", "nut", "gear", "cog", "pin"}) {
+        ASSERT_EQ(ZRtbact("cust", "lines", 1), 1);
+        ZRtcoputio("item", nullptr, 1, ZR_HT_CSTRING, 0, item);
+        if (std::strcmp(item, "pin") == 0)
+            ZRFRsaSetAttrio(FRS_ATTR_UNDERLINE, "item", nullptr, 1, DB_INT_TYPE, 4, &one);
+        ZRTBceColEnd();
+    }
+    EXPECT_EQ(inquire_integer(FRS_ATTR_DATAROWS, "lines"), 5);
+
+    // A row's cell: normal until an attribute is set; colour 0 clears
+    // every colour.
+    ASSERT_EQ(ZRiqset(5, 2, "cust", "lines", nullptr), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_NORMAL, "item"), 1);
+    EXPECT_EQ(set_integer(FRS_ATTR_COLOR, "item", 3), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_COLOR, "item"), 3);
+    EXPECT_EQ(set_integer(FRS_ATTR_COLOR, "item", 0), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_COLOR, "item"), 0);
+    EXPECT_EQ(set_integer(FRS_ATTR_REVERSE, "item", 1), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_REVERSE, "item"), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_NORMAL, "item"), 0);
+    set_integer(FRS_ATTR_NORMAL, "item", 0);
+    EXPECT_EQ(error_codes_shown(), (std::vector<std::string>{"E_FD1FE1"}));
+
+    // The row-column's reverse is gone once the row scrolls away and back;
+    // the row's own attributes come back with it.
+    ASSERT_EQ(ZRiqset(6, 1, "cust", "lines", nullptr), 1);
+    EXPECT_EQ(set_integer(FRS_ATTR_REVERSE, "item", 1), 1);
+    ASSERT_EQ(ZRtbsetio(1, "cust", "lines", -3), 1);
+    ASSERT_EQ(ZRtbsmode("to"), 1);
+    ASSERT_EQ(ZRtscroll(0, 5), 1);
+    ASSERT_EQ(ZRtscroll(0, 1), 1);
+    ASSERT_EQ(ZRiqset(5, 1, "cust", "lines", nullptr), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_REVERSE, "item"), 0);
+    ASSERT_EQ(ZRiqset(5, 2, "cust", "lines", nullptr), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_REVERSE, "item"), 1);
+
+    // The row statements' attribute clause kept the last row's underline,
+    // which an unload loop's current row shows.
+    std::string underlined;
+    ASSERT_EQ(ZRtbact("cust", "lines", 0), 1);
+    while (ZRtunload() != 0) {
+        char item[11] = "";
+        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, sizeof item, item, "item");
+        ASSERT_EQ(ZRiqset(5, 0, "cust", "lines", nullptr), 1);
+        if (inquire_integer(FRS_ATTR_UNDERLINE, "item") == 1)
+            underlined += item;
+    }
+    ZRtunend();
+    EXPECT_EQ(underlined, "pin");
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
+}
+
+TEST_F(InquireSet, ATableFieldsModeAndDisplayRows)
+{
+    start();
+    ASSERT_EQ(ZRdispfrm("cust", "update"), 1);
+    ASSERT_EQ(ZRiqset(2, 0, "cust", nullptr, nullptr), 1);
+    set_text(FRS_ATTR_MODE, "lines", "read");
+    EXPECT_EQ(error_codes_shown(), (std::vector<std::string>{"E_FD226B"}));
+    ASSERT_EQ(ZRtbinit("cust", "lines", "update"), 1);
+    ZRtfill();
+    EXPECT_EQ(set_text(FRS_ATTR_MODE, "lines", "Read"), 1);
+    EXPECT_EQ(inquire_text(FRS_ATTR_MODE, "lines"), "READ");
+    set_text(FRS_ATTR_MODE, "lines", "xyz");
+    EXPECT_EQ(error_codes_shown(), (std::vector<std::string>{"E_FD226C"}));
+    ASSERT_EQ(ZRiqset(3, 0, "cust", nullptr, nullptr), 1);
+    EXPECT_EQ(set_integer(FRS_ATTR_MAXROW, "lines", 2), 1);
+    EXPECT_EQ(inquire_integer(FRS_ATTR_MAXROW, "lines"), 2);
 }
 
 TEST_F(InquireSet, TheOlderInterfaceNamesObjectsAndAttributesByWord)

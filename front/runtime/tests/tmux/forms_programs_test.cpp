@@ -3,14 +3,18 @@
 // shipped libraries and run in a real terminal (tmux, 80 x 24) against
 // the stand-in server, its forms stored as catalog rows of the server's
 // database (forms.sql) or in a form image file. The case's steps type keys
-// and compare the screens with golden captures, the program's log and
-// how it ended; the terminal's modes must be those it started with. The
-// case's other programs (NAME.sc) are built beside it and run to their
-// end by a step, as a second user of the database would run them.
+// and compare the screens with golden captures, the program's log, the
+// files it wrote and how it ended; the terminal's modes must be those it
+// started with. The case's other programs (NAME.sc) are built beside it
+// and run to their end by a step, as a second user of the database would
+// run them. A case with forms test flags (frsflags) runs under them, and
+// its keystroke recovery file can be typed back into a second run.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen_files.h"
@@ -27,6 +32,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string first_line(const fs::path &path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// Bytes as tmux's send-keys -H takes them.
+std::string as_hex(std::string_view bytes)
+{
+    std::string hex;
+    char pair[4];
+    for (const unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x ", byte);
+        hex += pair;
+    }
+    return hex;
+}
 
 std::string user_name()
 {
@@ -99,7 +124,9 @@ protected:
         ASSERT_EQ(std::system(image.c_str()), 0);
     }
 
-    void run()
+    // Starts the program; with `flags`, under the case's forms test flags
+    // (the file frsflags), when it has them.
+    void run(bool flags = true)
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -111,7 +138,10 @@ protected:
                                              // The user's own key map, when the case has one.
                                              fs::exists(case_file("keys.map"))
                                                  ? "TAMRIS_KEYS=" + case_file("keys.map").string()
-                                                 : "TAMRIS_KEYS="};
+                                                 : "TAMRIS_KEYS=",
+                                             flags && fs::exists(case_file("frsflags"))
+                                                 ? "ZR_FRSFLAGS=" + first_line(case_file("frsflags"))
+                                                 : "ZR_FRSFLAGS="};
         // The case's own settings, one NAME=value a line; {root} and
         // {scratch} stand for the installation and the case's directory.
         // A TMPDIR named there is created.
@@ -148,6 +178,12 @@ protected:
             return session_->waitFor(rest);
         } else if (word == "screen") {
             expect_golden(session_->screen(), case_file(rest + ".txt"));
+        } else if (word == "reversed") {
+            // The text is shown in reverse video: after an SGR sequence that
+            // turns reverse on, with no other sequence in between.
+            const std::regex reversed("\x1b\\[(?:[0-9;]*;)?7(?:;[0-9;]*)?m[^\x1b\n]*" + rest);
+            EXPECT_TRUE(std::regex_search(session_->screenWithAttributes(), reversed))
+                << session_->screenWithAttributes();
         } else if (word == "cursor") {
             EXPECT_EQ(session_->tmux({"display-message", "-p", "-t", "zr", "#{cursor_x},#{cursor_y}"}), rest + "\n");
         } else if (word == "end") {
@@ -188,6 +224,21 @@ protected:
             } else {
                 EXPECT_EQ(text.find(what), std::string::npos) << text;
             }
+        } else if (word == "replay") {
+            // The program again, without test flags, once it shows the
+            // text: the keys of the recovery file typed into it but for
+            // the last, which the steps type themselves.
+            const std::size_t space = rest.find(' ');
+            std::string keys = contents(scratch() / rest.substr(0, space));
+            if (!keys.empty() && keys.back() == '\n')
+                keys.pop_back();
+            keys.erase(std::min(keys.rfind('\x1b'), keys.size()));
+            session_.reset();
+            fs::remove(scratch() / "prog.log");
+            run(false);
+            if (!session_->waitFor(rest.substr(space + 1)))
+                return false;
+            session_->hex(as_hex(keys));
         } else if (word == "log") {
             EXPECT_EQ(contents(scratch() / "prog.log"), rest + "\n");
         } else if (word == "shell") {
