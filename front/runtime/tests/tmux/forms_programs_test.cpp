@@ -185,7 +185,12 @@ protected:
             EXPECT_TRUE(std::regex_search(session_->screenWithAttributes(), reversed))
                 << session_->screenWithAttributes();
         } else if (word == "cursor") {
-            EXPECT_EQ(session_->tmux({"display-message", "-p", "-t", "zr", "#{cursor_x},#{cursor_y}"}), rest + "\n");
+            // Where the cursor stands once the program has put it there.
+            auto where = [this] {
+                return session_->tmux({"display-message", "-p", "-t", "zr", "#{cursor_x},#{cursor_y}"});
+            };
+            eventually([&] { return where() == rest + "\n"; });
+            EXPECT_EQ(where(), rest + "\n");
         } else if (word == "end") {
             if (!session_->waitFor("ended " + rest))
                 return false;

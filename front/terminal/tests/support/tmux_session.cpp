@@ -23,7 +23,9 @@ namespace {
 
 constexpr const char *kSession = "zr";
 constexpr auto kPoll = std::chrono::milliseconds(20);
-constexpr auto kPatience = std::chrono::seconds(10);
+// Long enough for a program under the sanitizers on a loaded machine; a
+// passing test waits only as long as its program takes.
+constexpr auto kPatience = std::chrono::seconds(30);
 
 // Runs the program ("$@" after the end file $1), writes its end into the
 // file and ends as it ended.
