@@ -269,6 +269,53 @@ extern int32_t multp;
  * FTtest's result: 0, or 1 after its error. */
 int32_t FEtest(const char *test);
 
+/* Value help on a field of a form, or on a column of a table field when
+ * `column` is not empty: what its help gives. */
+int32_t FEhvals(const char *form, const char *field, const char *column);
+
+/* ---- Pickers ---- */
+
+/* Value help on the field the cursor is in (its column when it is a table
+ * field): FEhvals's result, or 0 when no form or no field is current. */
+int32_t ZRUFfieldHelp(void);
+
+/* Makes the table field of an added form show the smaller of `rows` and
+ * `limit` rows, its form's height made to match: the rows shown, or 0 when
+ * the form or the table field is not found. */
+int32_t ZRUFatsAdjustTfSize(const char *form, const char *table, int32_t rows, int32_t limit);
+
+/* Messages of the pickers (facility 0x88); the arguments follow. */
+#define E_FE0025_NO_OBJECTS    0x880025   /* the class's text: it has no objects */
+#define E_FE0026_NO_LIST_FORM  0x880026   /* form: the list form cannot be had (fatal) */
+#define E_FE005B_BAD_PRECISION 0x88005B   /* the largest precision: out of range */
+#define E_FE005C_BAD_SCALE     0x88005C   /* the largest precision: the scale is out of range */
+
+/* Where the datatype picker writes the type text: a simple field of the
+ * form, or a column (not null nor empty) of the current row of the table
+ * field `field`. */
+typedef struct UF_TYPE_TARGET {
+    const char *form;
+    const char *field;
+    const char *column;
+} UF_TYPE_TARGET;
+
+/* The datatype picker: the datatypes (those of the `count` ids of `types`,
+ * or all but object_key and table_key when it is null) in a pop-up list;
+ * with `withLength`, a length (or a decimal's precision and scale) is asked
+ * for the types that take one. The chosen text goes into the target, which
+ * is marked changed with its form. The result of removing the list's form,
+ * or its builder's failing status. */
+int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t withLength, UF_TYPE_TARGET *target);
+
+/* The object-name picker: shows `message` while it reads the names of
+ * the catalog objects of `objectClass` owned by the user or by the
+ * database administrator, each once, and lists them under `title`; the
+ * help item shows `helpFile` under `helpTitle`. A static buffer with the
+ * name picked (empty when cancelled), or null when the class has no
+ * object (E_FE0025 shown with `emptyText`). */
+char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const char *objectClass, const char *emptyText,
+                   const char *message, const char *title);
+
 /* ---- The output browser ---- */
 
 /* Messages of the browser (facility 0x88). */

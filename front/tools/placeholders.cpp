@@ -23,6 +23,13 @@ int ZRfrshelp(int, const char *subject, const char *file)
     return 0;
 }
 
+// Until the field-value help: no help is given.
+int32_t FEhvals(const char *form, const char *field, const char *column)
+{
+    note_placeholder_call("FEhvals", form, field, column);
+    return 0;
+}
+
 // Until help statements and help frames: nothing is shown.
 int32_t ZRRTdohelp(const char *file, const char *subject, MENUHDR *, int32_t, int32_t,
                    void (*)(const char *, const char *, const char *))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fe_prompts.h"
 #include "forms_control.h"
 #include "workstation_fixture.h"
 
@@ -187,6 +188,14 @@ TEST_F(WorkstationConnection, MessagesPromptsAndQuestionsGetTheWorkstationsAnswe
               (std::vector<std::string>{"X0310;Saved", "X0300,1;Wait", "X0311;Bad date: use dd-mmm-yyyy",
                                         "X0321;Wrong;Not a date", "X0310;Long only", "X0330;Name?",
                                         "X0340;Password?", "X0360;Quit?", "X0360;Really?", "X035", "X0212,2;5"}));
+}
+
+TEST_F(WorkstationConnection, AToolsYesNoQuestionIsAskedByTheWorkstation)
+{
+    start();
+    peer.reply("X036", "X3361");
+    EXPECT_EQ(ZRUFver("Drop the table %0c?", 1, "orders"), 1);
+    EXPECT_EQ(peer.messages(), (std::vector<std::string>{"X0360;Drop the table orders?"}));
 }
 
 struct Input {

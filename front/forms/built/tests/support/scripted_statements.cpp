@@ -1,6 +1,7 @@
 // The scripted stand-in of the forms statements (see scripted_statements.h).
 #include "scripted_statements.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "eqdefc.h"
@@ -16,9 +17,11 @@ namespace {
 Script script;
 std::vector<std::string> recorded;
 FRAME *added = nullptr;
+std::vector<FRAME *> shown_forms;   // added and not removed
 FRS_KEYSTROKE_INTERCEPT intercept = nullptr;
 int32_t code = 0;
 int32_t object = -1;
+int32_t function_key_0 = 3;
 
 std::string text(const char *value) { return value == nullptr ? "null" : value; }
 std::string text(int value) { return std::to_string(value); }
@@ -47,9 +50,11 @@ void start(const Script &given)
     script = given;
     recorded.clear();
     added = nullptr;
+    shown_forms.clear();
     intercept = nullptr;
     code = 0;
     object = -1;
+    function_key_0 = 3;
 }
 
 std::vector<std::string> calls() { return recorded; }
@@ -65,6 +70,7 @@ extern "C" {
 int ZRaddform(void *frame)
 {
     added = static_cast<FRAME *>(frame);
+    shown_forms.push_back(added);
     record("ZRaddform", added->frname);
     return 1;
 }
@@ -72,10 +78,16 @@ int ZRaddform(void *frame)
 int ZRdelfrm(const char *form)
 {
     record("ZRdelfrm", form);
-    if (added != nullptr && std::strcmp(added->frname, form) == 0) {
-        if ((added->frmflags & FD_FRM_BUILT) != 0)
-            ZRUGtagFree(static_cast<FE_TAG>(added->frtag2));
-        added = nullptr;
+    for (auto at = shown_forms.begin(); at != shown_forms.end(); ++at) {
+        FRAME *frame = *at;
+        if (std::strcmp(frame->frname, form) != 0)
+            continue;
+        shown_forms.erase(at);
+        if (frame == added)
+            added = shown_forms.empty() ? nullptr : shown_forms.back();
+        if ((frame->frmflags & FD_FRM_BUILT) != 0)
+            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        break;
     }
     return 1;
 }
@@ -97,7 +109,7 @@ int ZRrunform(void)
     if (pass.key_type >= 0 && intercept != nullptr) {
         char characters[2] = {pass.key, '\0'};
         if (intercept(pass.event, pass.key_type, characters, 0) == FRS_KS_FUNCTION_KEY_0)
-            code = 3;
+            code = function_key_0;
     }
     return code != 0 ? 1 : 0;
 }
@@ -155,6 +167,8 @@ int ZRFRInternal(int flag)
 int ZRnfrskact(int key, const char *explanation, int validate, int activate, int activation)
 {
     record("ZRnfrskact", key, explanation, validate, activate, activation);
+    if (key == 0)
+        function_key_0 = activation;
     return 1;
 }
 
@@ -230,9 +244,26 @@ int ZRtscroll(int unused, int row)
     return 1;
 }
 
-int ZRtcogetio(short *, int, int host_type, int length, void *address, const char *column)
+int ZRtcogetio(short *indicator, int, int host_type, int length, void *address, const char *column)
 {
     record("ZRtcogetio", host_type, length, column);
+    if (std::strcmp(column, "_RECORD") != 0) {
+        std::string cell;
+        auto found = script.cells.find(column);
+        if (found != script.cells.end() && !found->second.empty()) {
+            cell = found->second.front();
+            found->second.pop_front();
+        }
+        if (indicator != nullptr)
+            *indicator = cell.empty() ? -1 : 0;
+        if (host_type == 32) {
+            std::strncpy(static_cast<char *>(address), cell.c_str(), static_cast<std::size_t>(length));
+            static_cast<char *>(address)[length] = '\0';
+        } else {
+            answer(address, cell.empty() ? 0 : std::atoi(cell.c_str()));
+        }
+        return 1;
+    }
     int32_t value = 1;
     if (!script.records.empty()) {
         value = script.records.front();
@@ -261,6 +292,23 @@ int ZRiqfsio(short *, int, int host_type, int length, void *address, int attribu
     record("ZRiqfsio", host_type, length, attribute, name, row);
     const bool screen = object == FRS_OBJ_FRS;
     switch (attribute) {
+    case FRS_ATTR_COLUMN:
+        if (host_type == 32) {
+            std::string column;
+            if (!script.current_columns.empty()) {
+                column = script.current_columns.front();
+                script.current_columns.pop_front();
+            }
+            std::strncpy(static_cast<char *>(address), column.c_str(), static_cast<std::size_t>(length));
+            static_cast<char *>(address)[length] = '\0';
+        }
+        break;
+    case FRS_ATTR_COMMAND:
+        answer(address, script.last_command);
+        break;
+    case FRS_ATTR_CHANGE:
+        answer(address, object == FRS_OBJ_FORM ? script.form_changed : 0);
+        break;
     case FRS_ATTR_DATAROWS:
         answer(address, script.data_rows);
         break;
@@ -274,6 +322,36 @@ int ZRiqfsio(short *, int, int host_type, int length, void *address, int attribu
         answer(address, 0);
         break;
     }
+    return 1;
+}
+
+int ZRstfsio(int attribute, const char *name, int row, short *, int, int, int, const void *address)
+{
+    record("ZRstfsio", object, attribute, name, row, integer_of(address));
+    return 1;
+}
+
+int ZRthidecol(const char *column, const char *type)
+{
+    record("ZRthidecol", column, type);
+    return 1;
+}
+
+int ZRrescol(const char *table, const char *column)
+{
+    record("ZRrescol", table, column);
+    return 1;
+}
+
+int ZRresnext(void)
+{
+    record("ZRresnext");
+    return 1;
+}
+
+int ZRTBcaClmAct(const char *table, const char *column, int entry, int code)
+{
+    record("ZRTBcaClmAct", table, column, entry, code);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace scripted {
 
 // One display pass: the activation code ZRretval gives (0: the display
 // ends), after a key given to the keystroke intercept when key_type is
-// not negative (an answer of 2 makes the code that of function key 0, 3).
+// not negative (an answer of 2 makes the code that of function key 0:
+// the code declared for it, 3 when none was).
 struct Pass {
     int32_t code = 0;
     int32_t key_type = -1;   // 0 event, 1 control character, 2 other character
@@ -34,6 +36,12 @@ struct Script {
     int32_t data_rows = 0;
     int32_t screen_lines = 24, screen_columns = 80;
     int32_t form_lines = 0, form_columns = 0;
+    int32_t form_changed = 0;       // the change attribute of a form
+    // The cells a column get reads other than "_RECORD", taken in order:
+    // a text, or "" for an empty (null) value; none left: empty.
+    std::map<std::string, std::deque<std::string>> cells;
+    std::deque<std::string> current_columns;   // of a table field, in order; none left: ""
+    int32_t last_command = 0;       // the last command of the forms system
 };
 
 // Empties the record and puts a new script in place.

@@ -2,11 +2,14 @@
 // laid out from its text: a short one-line question is asked on the
 // prompt line, any other in a pop-up sized to hold it and centred on the
 // screen. The yes/no question takes the session language's yes and no
-// words, or lets an active workstation ask.
+// words, or lets an active workstation ask. The check before leaving a
+// changed form asks that question too.
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+
+#include <portlayer/er.h>
 
 #include "base/messages/reporting.h"
 #include "eqdefc.h"
@@ -37,6 +40,28 @@ std::string formatted(const char *text, int32_t count, va_list list)
     return buffer;
 }
 
+// The screen size the prompts lay questions out on: inquired when either
+// kept value is 0, then kept for the process.
+int32_t screen_columns = 0;
+int32_t screen_rows = 0;
+
+int32_t inquire_frs(int32_t attribute, const char *name = "")
+{
+    int32_t value = 0;
+    ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, name, 0);
+    return value;
+}
+
+void fetch_screen_size()
+{
+    if (screen_columns != 0 && screen_rows != 0)
+        return;
+    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0) {
+        screen_columns = inquire_frs(FRS_ATTR_COLUMNS);
+        screen_rows = inquire_frs(FRS_ATTR_ROWS);
+    }
+}
+
 void with_option(int32_t option, int32_t value)
 {
     ZRFRgpsetio(option, nullptr, 1, kHostInteger, sizeof value, &value);
@@ -45,18 +70,17 @@ void with_option(int32_t option, int32_t value)
 // Asks the laid-out question once: the answer, trailing white space cut.
 std::string ask(const std::string &question, int32_t noecho, int32_t length)
 {
-    FT_TERMINFO terminal{};
-    FTterminfo(&terminal);
-    const int32_t columns = terminal.columns;
-    const int32_t rows = terminal.lines;
+    fetch_screen_size();
+    const int32_t columns = std::max(screen_columns, 3);
+    const int32_t rows = screen_rows;
     const auto size = static_cast<int32_t>(question.size());
     int32_t width = 0;
     int32_t height = 0;
     const auto newlines = static_cast<int32_t>(std::count(question.begin(), question.end(), '\n'));
     if (newlines == 0) {
-        width = std::max(columns / 3, 1);
+        width = columns / 3;
         while (size / width > rows / 2)
-            width += std::max(columns / 3, 1);
+            width += columns / 3;
         height = size / width + 1;
     } else {
         std::size_t start = 0;
@@ -114,6 +138,15 @@ void ZRUFprompt(const char *text, int32_t tries, int32_t noecho, char *answer, i
     prompt(question, tries, noecho, answer, length);
 }
 
+void ZRUFask(const char *text, int32_t required, char *answer, int32_t count, ...)
+{
+    va_list list;
+    va_start(list, count);
+    const std::string question = formatted(text, count, list);
+    va_end(list);
+    prompt(question, required != 0 ? 0 : 1, 0, answer, kMostAnswer);
+}
+
 int32_t ZRUFver(const char *text, int32_t count, ...)
 {
     va_list list;
@@ -133,6 +166,16 @@ int32_t ZRUFver(const char *text, int32_t count, ...)
             return yes;
         ZRUGerr(status, UG_ERR_ERROR, 1, question.c_str());
     }
+}
+
+int32_t ZRUFcheckEnd(void)
+{
+    int32_t changed = 0;
+    if (ZRiqset(FRS_OBJ_FORM, 0, nullptr, nullptr, nullptr) != 0)
+        changed = inquire_frs(FRS_ATTR_CHANGE, "");
+    if (changed == 0)
+        return 1;
+    return ZRUFver(ERget(E_FE0008_LEAVE_CHANGED), 0) != 0 ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,0 +1,382 @@
+// The datatype picker of the front-end tools: the datatypes in a pop-up
+// list, then, when the chosen type takes one, its length or its precision
+// and scale in a second small pop-up; the finished type text ("char(20)",
+// "decimal(10,2)") goes into the caller's field or table-field column.
+// The three forms are built for each use and deleted again.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <portlayer/er.h>
+
+#include "adf.h"
+#include "adf_errors.h"
+#include "eqdefc.h"
+#include "fe_built_forms.h"
+#include "fe_errors.h"
+#include "fe_memory.h"
+#include "fe_session.h"
+#include "fe_catalog.h"
+#include "fe_tools.h"
+#include "forms_codes.h"
+#include "forms_control.h"
+
+namespace {
+
+constexpr int32_t kHostInteger = 30;
+constexpr int32_t kHostText = 32;
+constexpr int32_t kRowCurrent = -2;
+constexpr int32_t kGetRow = 2;
+constexpr int32_t kPutRow = 3;
+constexpr int32_t kRowObject = 5;
+constexpr int32_t kSetting = 2;
+constexpr int32_t kDefault = -1;
+constexpr int32_t kMostPrecision = 31;
+constexpr int32_t kTypeText = 64;
+
+// One datatype of the list.
+struct Datatype {
+    const char *name;
+    int16_t id;
+    bool length_required;
+    int32_t description;
+};
+
+constexpr std::array<Datatype, 12> kDatatypes{{
+    {"char", 20, true, 0x10880070},
+    {"date", 3, false, 0x10880071},
+    {"decimal", 10, true, 0x10880072},
+    {"integer", 30, false, 0x10880073},
+    {"float", 31, false, 0x10880074},
+    {"money", 5, false, 0x10880075},
+    {"none", 0, false, 0x10880076},
+    {"object_key", 11, false, 0x10880077},
+    {"security_label", 60, false, 0x1088007F},
+    {"smallint", 30, false, 0x10880078},
+    {"table_key", 12, false, 0x10880079},
+    {"varchar", 21, true, 0x1088007A},
+}};
+constexpr int16_t kDecimal = 10;
+constexpr int16_t kObjectKey = 11;
+constexpr int16_t kTableKey = 12;
+
+// The list's column widths: they only grow, for the process.
+int32_t type_width = 8;
+int32_t description_width = 0;
+
+bool offered(const Datatype &type, const int16_t *types, int32_t count)
+{
+    if (types == nullptr)
+        return type.id != kObjectKey && type.id != kTableKey;
+    return std::find(types, types + std::max(count, 0), type.id) != types + std::max(count, 0);
+}
+
+// A one-row pop-up table field named like its form, of nullable integer
+// columns: 0 with the form added, or its builder's status.
+int32_t add_number_form(const char *name, int32_t count, const char *const *columns, const int32_t *titles)
+{
+    std::array<DB_DATA_VALUE, 2> values{};
+    std::array<FR_ATTR_DESC, 2> attributes{};
+    std::array<std::string, 2> texts;
+    for (int32_t i = 0; i < count; ++i) {
+        values[i] = {nullptr, 5, -DB_INT_TYPE, 0};
+        texts[i] = ERget(titles[i]);
+        attributes[i] = {const_cast<char *>(columns[i]), texts[i].data(), &values[i], 0};
+    }
+    FRAME *frame = nullptr;
+    const int32_t status = ZRFRmdfMakeDefaultForm(nullptr, name, 1, count, attributes.data(), 1, &frame);
+    if (status != 0) {
+        if (frame != nullptr)
+            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return status;
+    }
+    if (ZRaddform(frame) == 0) {
+        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return 1;
+    }
+    return 0;
+}
+
+int32_t inquire_frs(int32_t attribute)
+{
+    int32_t value = 0;
+    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
+        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, "", 0);
+    return value;
+}
+
+// A nullable integer of the current row: false when it is empty.
+bool read_cell(const char *table, const char *column, int32_t &value)
+{
+    short indicator = 0;
+    value = 0;
+    if (ZRtbsetio(kGetRow, table, table, kRowCurrent) == 0)
+        return false;
+    ZRtcogetio(&indicator, 1, kHostInteger, sizeof value, &value, column);
+    ZRTBceColEnd();
+    return indicator != -1;
+}
+
+void put_cell(const char *table, const char *column, int32_t value)
+{
+    if (ZRtbsetio(kPutRow, table, table, kRowCurrent) == 0)
+        return;
+    ZRtcoputio(column, nullptr, 1, kHostInteger, sizeof value, &value);
+    ZRTBceColEnd();
+}
+
+// Whether the datatype facility takes the length (or the decimal's
+// precision and scale); its own message is shown when it does not.
+bool length_accepted(int16_t id, int32_t length, int32_t scale)
+{
+    DB_DATA_VALUE value{nullptr, length, id, 0};
+    if (id == kDecimal)
+        value = {nullptr, length / 2 + 1, id, DB_PREC_WORD(length, scale)};
+    DB_DATA_VALUE result{};
+    ADF_CB *cb = FEadfcb();
+    if (adc_lenchk(cb, 1, &value, &result) == E_DB_OK)
+        return true;
+    FEafeerr(cb);
+    return false;
+}
+
+// The pop-up's codes.
+constexpr int32_t kScroll = 1;
+constexpr int32_t kLeaveColumn = 2;
+constexpr int32_t kAccept = 3;
+constexpr int32_t kCancel = 4;
+constexpr int32_t kHelp = 5;
+
+// Shows the length or precision pop-up 3 rows above and 8 columns right
+// of the cursor and runs it: 0 after appending the answer to `text`, 1
+// when it was cancelled or could not be shown.
+int32_t run_number_popup(int16_t id, std::string &text)
+{
+    const bool decimal = id == kDecimal;
+    const char *form = decimal ? "prec" : "length";
+    static const char *const kLengthColumns[] = {"length"};
+    static const char *const kPrecisionColumns[] = {"prec", "scale"};
+    static const int32_t kLengthTitles[] = {0x10880062};
+    static const int32_t kPrecisionTitles[] = {0x10880063, 0x10880064};
+    if (add_number_form(form, decimal ? 2 : 1, decimal ? kPrecisionColumns : kLengthColumns,
+                        decimal ? kPrecisionTitles : kLengthTitles)
+        != 0)
+        return 1;
+    const int32_t row = inquire_frs(FRS_ATTR_CURSORROW) - 3;
+    const int32_t column = inquire_frs(FRS_ATTR_CURSORCOLUMN) + 8;
+    const int32_t style = FRS_STYLE_POPUP;
+    const int32_t border = 1;
+    ZRFRgpcontrol(FRS_WITH_OPEN, 0);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, kHostInteger, sizeof row, &row);
+    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, kHostInteger, sizeof column, &column);
+    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, kHostInteger, sizeof border, &border);
+    ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
+    int32_t result = 1;
+    if (ZRdispfrm(form, "f") != 0) {
+        ZRactscrl(form, 0, kScroll);
+        ZRactscrl(form, 1, kScroll);
+        if (decimal) {
+            ZRTBcaClmAct(form, "prec", 0, kLeaveColumn);
+            ZRTBcaClmAct(form, "scale", 0, kLeaveColumn);
+        } else {
+            ZRTBcaClmAct(form, "length", 0, kLeaveColumn);
+        }
+        if (ZRinitmu() != 0) {
+            const char *accept = ERget(0x10A10108);
+            const char *cancel = ERget(0x10A10103);
+            const char *help = ERget(0x10A10100);
+            ZRnmuact(ERget(0x10A10066), accept, kSetting, kSetting, kAccept);
+            ZRnfrskact(4, accept, kSetting, kSetting, kAccept);
+            ZRnmuact(ERget(0x10A10025), cancel, 0, 0, kCancel);
+            ZRnfrskact(9, cancel, 0, 0, kCancel);
+            ZRnmuact(ERget(0x10A1002B), help, 0, 0, kHelp);
+            ZRnfrskact(1, help, 0, 0, kHelp);
+            ZRendmu();
+        }
+        ZRtbinit(form, form, "u");
+        ZRtfill();
+        if (ZRtbact(form, form, 1) != 0)
+            ZRTBceColEnd();
+        int32_t last_valid = -1;
+        for (;;) {
+            if (ZRrunform() == 0) {
+                if (ZRchkfrm() != 0)
+                    break;
+                continue;
+            }
+            const int32_t code = ZRretval();
+            if (code == kScroll) {
+                ZRresfld(form);
+            } else if (code == kLeaveColumn && !decimal) {
+                int32_t length = 0;
+                if (!read_cell(form, "length", length)) {
+                    ZRUGerr(E_AD2008_LENGTH_REQUIRED, UG_ERR_ERROR, 0);
+                    if (last_valid >= 0)
+                        put_cell(form, "length", last_valid);
+                    ZRrescol(form, "length");
+                } else if (length_accepted(id, length, 0)) {
+                    last_valid = length;
+                    ZRresnext();
+                } else {
+                    ZRrescol(form, "length");
+                }
+            } else if (code == kLeaveColumn) {
+                int32_t precision = 0;
+                int32_t scale = 0;
+                const bool has_precision = read_cell(form, "prec", precision);
+                const bool has_scale = read_cell(form, "scale", scale);
+                int32_t most = kMostPrecision;
+                char current[33] = "";
+                if (ZRiqset(FRS_OBJ_TABLE, 0, form, nullptr, nullptr) != 0)
+                    ZRiqfsio(nullptr, 1, kHostText, 32, current, FRS_ATTR_COLUMN, form, 0);
+                if (!has_precision || precision <= 0 || precision > kMostPrecision) {
+                    ZRUGerr(E_FE005B_BAD_PRECISION, UG_ERR_ERROR, 1, &most);
+                    ZRrescol(form, "prec");
+                } else if (std::strcmp(current, "prec") == 0) {
+                    const int32_t command = inquire_frs(FRS_ATTR_COMMAND);
+                    if ((command == 2 || command == 3) && !has_scale) {
+                        ZRUGerr(E_FE005C_BAD_SCALE, UG_ERR_ERROR, 1, &most);
+                        ZRrescol(form, "scale");
+                    } else {
+                        ZRresnext();
+                    }
+                } else if (!has_scale || scale < 0 || scale > precision) {
+                    ZRUGerr(E_FE005C_BAD_SCALE, UG_ERR_ERROR, 1, &most);
+                    ZRrescol(form, "scale");
+                } else if (length_accepted(id, precision, scale)) {
+                    ZRresnext();
+                } else {
+                    ZRrescol(form, "scale");
+                }
+            } else if (code == kAccept) {
+                char appended[32];
+                int32_t first = 0;
+                int32_t second = 0;
+                if (decimal) {
+                    read_cell(form, "prec", first);
+                    read_cell(form, "scale", second);
+                    std::snprintf(appended, sizeof appended, "(%d,%d)", first, second);
+                } else {
+                    read_cell(form, "length", first);
+                    std::snprintf(appended, sizeof appended, "(%d)", first);
+                }
+                text += appended;
+                result = 0;
+                break;
+            } else if (code == kHelp) {
+                FEhelp(decimal ? "ufdatprc.hlp" : "ufdatlen.hlp", ERget(0x10880065));
+            } else {
+                break;
+            }
+        }
+        ZRendfrm();
+    }
+    ZRdelfrm(form);
+    return result;
+}
+
+// What the selection routine works on.
+struct Picking {
+    std::string text;   // the type text chosen
+};
+
+int32_t select_type(void *data, int32_t row, int32_t *keep_running, int32_t)
+{
+    if (row < 0)
+        return row;
+    auto *picking = static_cast<Picking *>(data);
+    char name[kTypeText + 1] = "";
+    int32_t id = 0;
+    int32_t length_flag = 0;
+    if (ZRtbsetio(kGetRow, "types", "types", kRowCurrent) != 0) {
+        ZRtcogetio(nullptr, 1, kHostText, kTypeText, name, "type");
+        ZRtcogetio(nullptr, 1, kHostInteger, sizeof id, &id, "dt_type");
+        ZRtcogetio(nullptr, 1, kHostInteger, sizeof length_flag, &length_flag, "len_req");
+        ZRTBceColEnd();
+    }
+    picking->text = name;
+    while (!picking->text.empty() && (picking->text.back() == ' ' || picking->text.back() == '\t'))
+        picking->text.pop_back();
+    if (length_flag != 0 && run_number_popup(static_cast<int16_t>(id), picking->text) == 1)
+        *keep_running = 1;
+    return row;
+}
+
+void set_changed(int32_t object, const char *parent, const char *table, const char *name)
+{
+    const int32_t one = 1;
+    if (ZRiqset(object, 0, parent, table, nullptr) != 0)
+        ZRstfsio(FRS_ATTR_CHANGE, name, 0, nullptr, 1, kHostInteger, sizeof one, &one);
+}
+
+}  // namespace
+
+extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t withLength, UF_TYPE_TARGET *target)
+{
+    std::array<const Datatype *, kDatatypes.size()> listed{};
+    std::array<std::string, kDatatypes.size()> descriptions;
+    std::size_t rows = 0;
+    for (const Datatype &type : kDatatypes) {
+        if (!offered(type, types, count))
+            continue;
+        descriptions[rows] = ERget(type.description);
+        type_width = std::max(type_width, static_cast<int32_t>(std::strlen(type.name)));
+        description_width = std::max(description_width, static_cast<int32_t>(descriptions[rows].size()));
+        listed[rows++] = &type;
+    }
+    DB_DATA_VALUE values[2] = {{nullptr, type_width, DB_CHA_TYPE, 0},
+                               {nullptr, std::max(description_width, 1), DB_CHA_TYPE, 0}};
+    FR_ATTR_DESC attributes[2] = {{const_cast<char *>("type"), nullptr, &values[0], 0},
+                                  {const_cast<char *>("desc"), nullptr, &values[1], 0}};
+    const std::string heading = ERget(0x10880060);
+    FRAME *frame = nullptr;
+    const int32_t status = ZRFRmdfMakeDefaultForm(heading.c_str(), "types", 0, 2, attributes,
+                                                  static_cast<int32_t>(rows), &frame);
+    if (status != 0) {
+        if (frame != nullptr)
+            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return status;
+    }
+    if (ZRaddform(frame) == 0) {
+        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return 1;
+    }
+    ZRtbinit("types", "types", "r");
+    ZRthidecol("dt_type", "i2");
+    ZRthidecol("len_req", "i1");
+    ZRtfill();
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (ZRtbact("types", "types", 1) == 0)
+            continue;
+        const int32_t id = listed[r]->id;
+        const int32_t flag = withLength != 0 && listed[r]->length_required ? 1 : 0;
+        ZRtcoputio("type", nullptr, 1, kHostText, 0, listed[r]->name);
+        ZRtcoputio("desc", nullptr, 1, kHostText, 0, descriptions[r].c_str());
+        ZRtcoputio("dt_type", nullptr, 1, kHostInteger, sizeof id, &id);
+        ZRtcoputio("len_req", nullptr, 1, kHostInteger, sizeof flag, &flag);
+        ZRTBceColEnd();
+    }
+    Picking picking;
+    const std::string subject = ERget(0x10880065);
+    const int32_t chosen = ZRFRrlpRunListPick("types", "types", kDefault, kDefault, subject.c_str(),
+                                              "ufdatype.hlp", select_type, &picking);
+    if (chosen >= 0 && target != nullptr && target->form != nullptr && target->field != nullptr) {
+        if (target->column != nullptr && target->column[0] != '\0') {
+            if (ZRtbsetio(kPutRow, target->form, target->field, kRowCurrent) != 0) {
+                ZRtcoputio(target->column, nullptr, 1, kHostText, 0, picking.text.c_str());
+                ZRTBceColEnd();
+            }
+            set_changed(kRowObject, target->form, target->field, target->column);
+        } else {
+            if (ZRfsetio(target->form) != 0)
+                ZRputfldio(target->field, nullptr, 1, kHostText, 0, picking.text.c_str());
+            set_changed(FRS_OBJ_FIELD, target->form, nullptr, target->field);
+        }
+        set_changed(FRS_OBJ_FORM, nullptr, nullptr, target->form);
+    }
+    return ZRdelfrm("types");
+}
