@@ -185,6 +185,22 @@ int ZRrole_auth_server(const char *mechanism, ZR_ROLE_CHECK routine, int version
  * when none is kept. */
 int32_t ZRdbg_getquery(char **text, int32_t *length);
 
+/* ---- Statements the query generator builds ------------------------------ */
+
+/* Starts a statement with a message of `type` (0: none; 40, an event
+ * check, opens none) and the extra query modifier `flags`: 0 when it may go
+ * on, 1 when it was refused (reported; the statement failed). `text`
+ * (`length` 0: up to its NUL) names the statement in the report. */
+int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text);
+
+struct SQLDA;
+
+/* Sends the open PREPARE INTO or DESCRIBE and reads its row description
+ * into the descriptor area: sqldaid and sqldabc set, an entry filled per
+ * column (ZRsqdSetSqlvar), sqld the column count. No description reports
+ * 33000 with E_LQ006D; the statement is ended in any case. */
+void ZRsq_RdDesc(int fixed_char, int keep_pointers, struct SQLDA *sqlda);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

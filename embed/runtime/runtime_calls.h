@@ -24,11 +24,6 @@ void ZRlocerr(int32_t generic, int32_t message, int32_t severity, int32_t count,
 
 /* ---- The statement cycle ------------------------------------------------ */
 
-/* Starts a statement with a message of `type` (0: none; 40, an event
- * check, opens none) and the extra query modifier `flags`: 0 when it may go
- * on, 1 when it was refused (reported; the statement failed). `text`
- * (`length` 0: up to its NUL) names the statement in the report. */
-int32_t ZRqry_start(int32_t type, int32_t flags, int32_t length, const char *text);
 
 /* Settles the modifiers of the connection's query messages from the
  * environment (ZR_VCH_COMPRESS_ON), once for the session at its CONNECT. */
@@ -58,13 +53,6 @@ void ZRqid_free(void);
 
 /* ---- Dynamic SQL and PARAM lists ---------------------------------------- */
 
-struct SQLDA;
-
-/* Sends the open PREPARE INTO or DESCRIBE and reads its row description
- * into the descriptor area: sqldaid and sqldabc set, an entry filled per
- * column (ZRsqdSetSqlvar), sqld the column count. No description reports
- * 33000 with E_LQ006D; the statement is ended in any case. */
-void ZRsq_RdDesc(int fixed_char, int keep_pointers, struct SQLDA *sqlda);
 
 /* The PARAM target and value lists with the program's conversion routine
  * (null: none), as ZRparret and ZRparset without one: 1, or 0 when the
