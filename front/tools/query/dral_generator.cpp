@@ -97,36 +97,48 @@ void quote_target(const char *text, std::string &out)
     out += '"';
 }
 
+// A text with its value markers replaced: `marker` followed by "c" takes
+// the next value as a string through `quote`, followed by "f" or "i" and a
+// size from 1 to 8 as a number; anything else stays as written, as does the
+// whole text without values. False when a number cannot be written.
+bool replace_markers(const char *text, char marker, void *const *values, void (*quote)(const char *, std::string &),
+                     std::string &out)
+{
+    if (values == nullptr) {
+        out += text;
+        return true;
+    }
+    std::size_t next = 0;
+    for (const char *p = text; *p != '\0'; ++p) {
+        if (*p != marker || p[1] == '\0') {
+            out += *p;
+            continue;
+        }
+        const char letter = p[1];
+        if (letter == 'c') {
+            quote(static_cast<const char *>(values[next++]), out);
+            ++p;
+        } else if ((letter == 'f' || letter == 'i') && p[2] >= '1' && p[2] <= '8') {
+            if (!number(letter, p[2], values[next++], out))
+                return false;
+            p += 2;
+        } else {
+            out += *p;
+            out += letter;
+            ++p;
+        }
+    }
+    return true;
+}
+
 // The qualification with its markers replaced, and the sort clause.
 bool build_qualification(const QDESC_DRAL *d, std::string &out)
 {
     const char *text = d->qd_qual;
-    std::size_t next = 0;
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr || *text == '\0')
         out = "1 = 1";
-    } else if (d->qd_qualvalues == nullptr) {
-        out = text;
-    } else {
-        for (const char *p = text; *p != '\0'; ++p) {
-            if (*p != '%' || p[1] == '\0') {
-                out += *p;
-                continue;
-            }
-            const char letter = p[1];
-            if (letter == 'c') {
-                quote_qualification(static_cast<const char *>(d->qd_qualvalues[next++]), out);
-                ++p;
-            } else if ((letter == 'f' || letter == 'i') && p[2] >= '1' && p[2] <= '8') {
-                if (!number(letter, p[2], d->qd_qualvalues[next++], out))
-                    return false;
-                p += 2;
-            } else {
-                out += *p;
-                out += letter;
-                ++p;
-            }
-        }
-    }
+    else if (!replace_markers(text, '%', d->qd_qualvalues, quote_qualification, out))
+        return false;
     if (d->qd_sortnames != nullptr && d->qd_sortnames[0] != nullptr) {
         out += " sort by ";
         for (int i = 0; d->qd_sortnames[i] != nullptr; ++i) {
@@ -143,27 +155,7 @@ bool build_qualification(const QDESC_DRAL *d, std::string &out)
 
 bool build_target(const QDESC_DRAL *d, std::string &out)
 {
-    std::size_t next = 0;
-    for (const char *p = d->qd_target; *p != '\0'; ++p) {
-        if (*p != '$' || p[1] == '\0' || d->qd_targetvalues == nullptr) {
-            out += *p;
-            continue;
-        }
-        const char letter = p[1];
-        if (letter == 'c') {
-            quote_target(static_cast<const char *>(d->qd_targetvalues[next++]), out);
-            ++p;
-        } else if ((letter == 'f' || letter == 'i') && p[2] >= '1' && p[2] <= '8') {
-            if (!number(letter, p[2], d->qd_targetvalues[next++], out))
-                return false;
-            p += 2;
-        } else {
-            out += *p;
-            out += letter;
-            ++p;
-        }
-    }
-    return true;
+    return replace_markers(d->qd_target, '$', d->qd_targetvalues, quote_target, out);
 }
 
 // Sends "retrieve(" target ")where " qualification and starts the loop;
