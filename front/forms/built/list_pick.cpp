@@ -21,6 +21,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "forms/built/menu_line_keys.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ constexpr int32_t kScrollStatement = 1;
 constexpr int32_t kGetRowStatement = 2;
 constexpr int32_t kPositionCentre = -4;
 constexpr int32_t kPositionFarEdge = -3;
-constexpr int32_t kEventMenuKey = -40;
 constexpr int32_t kEventLocatorOnRow = -57;
-constexpr int32_t kKeyControl = 1;
-constexpr int32_t kKeyPlain = 2;
 constexpr int32_t kCharacterType = 20;
 
 constexpr LPMENUITEM kListPickMenu[] = {
@@ -73,8 +71,7 @@ constexpr LPMENUITEM kForcedPickMenu[] = {
 // saves and restores it around a call-back, which may run a pick itself.
 struct KeyState {
     int32_t select_item = -1;   // index of the select item, -1 none
-    bool on_menu = false;       // the user is typing on the menu line
-    int32_t typed = 0;          // characters typed there
+    fd::MenuLineKeys keys;      // on the menu line or in the list
 };
 KeyState key_state;
 // Set when a key asked for the select item; process-wide and never cleared,
@@ -85,22 +82,9 @@ long pick_count = 0;            // names the pop-up forms
 int32_t intercept(int32_t event, int32_t key_type, char *characters, int32_t)
 {
     const char key = characters != nullptr ? characters[0] : '\0';
-    if (event == kEventMenuKey) {
-        key_state.on_menu = true;
-        key_state.typed = 0;
-    } else if (key_type == kKeyControl) {
-        if (key_state.on_menu && (key == '\r' || key == '\n')) {
-            if (key_state.typed == 0)
-                key_state.on_menu = false;
-            key_state.typed = 0;
-        } else if (key_state.select_item >= 0 && key == '\r') {
-            select_asked = true;
-            return FRS_KS_FUNCTION_KEY_0;
-        }
-    } else if (key_type == kKeyPlain) {
-        if (key_state.on_menu)
-            ++key_state.typed;
-    } else if (event == kEventLocatorOnRow && key_state.select_item >= 0) {
+    const bool selects = key_state.keys.return_in_form(event, key_type, key) ||
+                         (event == kEventLocatorOnRow && key_type != fd::kKeyControl && key_type != fd::kKeyPlain);
+    if (selects && key_state.select_item >= 0) {
         select_asked = true;
         return FRS_KS_FUNCTION_KEY_0;
     }
@@ -183,7 +167,7 @@ bool run_action(const LPCALL *call, int32_t i, int32_t *result)
         break;
     }
     key_state = saved;
-    key_state.on_menu = false;
+    key_state.keys.on_menu = false;
     ZRFRkeystroke(intercept);
     return keep_running != 0;
 }
@@ -467,7 +451,7 @@ int32_t ZRFRclpCallListPick(LPCALL *call, int32_t *item_out)
     }
 
     const KeyState outer = key_state;
-    key_state = KeyState{select_item, false, 0};
+    key_state = KeyState{select_item, {}};
     const FRS_KEYSTROKE_INTERCEPT previous = ZRFRkeystroke(intercept);
     const int32_t style = FRS_STYLE_POPUP;
     const int32_t border = (call->options & LP_OPT_BORDER) != 0 ? kBorder : 0;

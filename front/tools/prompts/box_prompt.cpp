@@ -18,15 +18,13 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "forms/built/menu_line_keys.h"
 
 namespace {
 
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
 constexpr int32_t kSetting = 2;
-constexpr int32_t kEventMenuKey = -40;
-constexpr int32_t kKeyControl = 1;
-constexpr int32_t kKeyPlain = 2;
 
 // The menu's codes.
 constexpr int32_t kAccept = 1;
@@ -38,33 +36,14 @@ constexpr char kAnswerField[] = "promptarea";
 
 long box_count = 0;   // names the box prompts' forms
 
-// The Return hook's state: the user is on the menu line and has typed
-// there; reset for each box prompt.
-struct KeyState {
-    bool on_menu = false;
-    int32_t typed = 0;
-};
-KeyState key_state;
+// The Return hook's state, reset for each box prompt.
+fd::MenuLineKeys key_state;
 
 // Outside the menu a carriage return is function key 0, the accept item.
 int32_t return_accepts(int32_t event, int32_t key_type, char *characters, int32_t)
 {
     const char key = characters != nullptr ? characters[0] : '\0';
-    if (event == kEventMenuKey) {
-        key_state.on_menu = true;
-        key_state.typed = 0;
-    } else if (key_type == kKeyControl) {
-        if (key_state.on_menu && (key == '\r' || key == '\n')) {
-            if (key_state.typed == 0)
-                key_state.on_menu = false;
-            key_state.typed = 0;
-        } else if (!key_state.on_menu && key == '\r') {
-            return FRS_KS_FUNCTION_KEY_0;
-        }
-    } else if (key_type == kKeyPlain && key_state.on_menu) {
-        ++key_state.typed;
-    }
-    return 0;
+    return key_state.return_in_form(event, key_type, key) ? FRS_KS_FUNCTION_KEY_0 : 0;
 }
 
 std::vector<std::string> lines_of(const char *text)
@@ -149,7 +128,7 @@ bool take_answer(UF_BOX_PROMPT &record, UF_ANSWER_CHECK routine)
     ZRFRkeystroke(nullptr);
     const bool taken = routine(record.answer, record.length) != 0;
     if (!taken) {
-        key_state = KeyState{};
+        key_state = fd::MenuLineKeys{};
         ZRFRkeystroke(return_accepts);
     }
     return taken;
@@ -174,7 +153,7 @@ int32_t ZRUFbpBoxPrompt(UF_BOX_PROMPT *record)
         ZRUGtagFree(tag);
         return 0;
     }
-    key_state = KeyState{};
+    key_state = fd::MenuLineKeys{};
     const FRS_KEYSTROKE_INTERCEPT previous = ZRFRkeystroke(return_accepts);
     int32_t result = 0;
     const int32_t style = FRS_STYLE_POPUP;
