@@ -30,7 +30,8 @@ struct Wrong {
 using Words = std::vector<std::string>;
 
 // The words of a line: blanks separate them, a double-quoted run is one
-// word, "#" outside quotes ends the line.
+// word (a backslash takes the next character as it is), "#" outside
+// quotes ends the line.
 Words split(const std::string &line)
 {
     Words words;
@@ -42,11 +43,17 @@ Words split(const std::string &line)
         } else if (c == '#') {
             break;
         } else if (c == '"') {
-            const std::size_t close = line.find('"', at + 1);
-            if (close == std::string::npos)
+            std::string word;
+            ++at;
+            while (at < line.size() && line[at] != '"') {
+                if (line[at] == '\\' && at + 1 < line.size())
+                    ++at;
+                word += line[at++];
+            }
+            if (at == line.size())
                 throw Wrong{"a quoted text is not closed"};
-            words.push_back(line.substr(at + 1, close - at - 1));
-            at = close + 1;
+            words.push_back(word);
+            ++at;
         } else {
             std::size_t end = at;
             while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
