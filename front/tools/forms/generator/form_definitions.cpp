@@ -18,6 +18,7 @@
 #include "fe_formats.h"
 #include "fe_memory.h"
 #include "fe_session.h"
+#include "forms_control.h"
 
 namespace form_definitions {
 namespace {
@@ -111,9 +112,11 @@ std::string checked_name(const Words &words, const char *what)
     if (words.size() < 2)
         throw Wrong{std::string(what) + " needs a name"};
     const std::string &name = words[1];
-    if (name.empty() || name.size() >= FD_NAME_SIZE)
+    // Names are looked up, and forms listed in the form file, by at most
+    // this many characters.
+    if (name.empty() || name.size() > FRS_NAME_SIZE)
         throw Wrong{std::string(what) + " name \"" + name + "\" must have 1 to " +
-                    std::to_string(FD_NAME_SIZE - 1) + " characters"};
+                    std::to_string(FRS_NAME_SIZE) + " characters"};
     return name;
 }
 
