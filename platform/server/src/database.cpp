@@ -589,6 +589,17 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
         return false;
     if (mapped)
         return inspect(mapped->text, inspection, error);
+    // MODIFY and DROP SYNONYM, which the server runs itself, take no
+    // values and return no rows.
+    ModifyStatement modify;
+    std::string synonym;
+    bool modifies = false, drops_synonym = false;
+    if (!read_modify(text, modifies, modify, error) || !read_drop_synonym(text, drops_synonym, synonym, error))
+        return false;
+    if (modifies || drops_synonym) {
+        inspection = Inspection{};
+        return true;
+    }
     altered_.clear();
     dropped_.clear();
     Prepared prepared;

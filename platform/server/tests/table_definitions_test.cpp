@@ -153,6 +153,23 @@ TEST_F(TableDefinitionsTest, ModifyGivesATableItsBtreeKey)
     EXPECT_EQ(rows("select count(*) from zrtables where table_name = 't'"), (Rows{{"0"}}));
 }
 
+TEST_F(TableDefinitionsTest, TheCreateFramesStatementsRunPreparedAndImmediate)
+{
+    // The table prepared and executed, then keyed; a failing key drops it.
+    run("prepare tutc_s1 from CREATE TABLE orders ( id integer NOT NULL NOT DEFAULT,"
+        "item varchar(20) WITH NULL DEFAULT NULL,qty integer WITH NULL DEFAULT 0 )");
+    run("execute tutc_s1");
+    run("execute immediate MODIFY orders TO btree UNIQUE ON id");
+    EXPECT_EQ(storage("orders"), (Rows{{"btree", "U", "N"}}));
+    run("prepare tutc_s1 from CREATE TABLE t2 ( a integer NOT NULL NOT DEFAULT )");
+    run("execute tutc_s1");
+    EXPECT_EQ(failure("execute immediate MODIFY t2 TO btree ON b"), DBS_ERR_UNKNOWN_OBJECT);
+    run("execute immediate DROP TABLE t2");
+    run("commit");
+    EXPECT_EQ(rows("select table_name from zrtables where table_owner = 'fred'"), (Rows{{"orders"}}));
+    EXPECT_EQ(failure("prepare s from MODIFY orders TO btree"), DBS_ERR_SYNTAX);
+}
+
 TEST_F(TableDefinitionsTest, ModifyRefusesWhatItCannotKey)
 {
     run("create table t (a integer not null)");
