@@ -123,6 +123,7 @@ TEST_F(TableDefinitionsTest, WithKeyMakesTheKeyInItsOrder)
               (Rows{{"a", "2"}, {"b", "1"}, {"c", "0"}}));
     run("insert into t (a, b) values (1, 2)");
     EXPECT_EQ(failure("insert into t (a, b) values (1, 2)"), DBS_ERR_UNIQUE);
+    EXPECT_NE(failure("CREATE TABLE u ( a integer NOT NULL ) WITH KEY = (\"nosuch\")"), 0);
 }
 
 TEST_F(TableDefinitionsTest, ModifyGivesATableItsBtreeKey)
