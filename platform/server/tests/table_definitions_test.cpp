@@ -227,7 +227,9 @@ TEST_F(TableDefinitionsTest, DropsTakeTheirObjectsAndSynonymsOutOfTheCatalogs)
     ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"),
                                           "insert into zrsynonyms values ('s1', 'fred', 't1', 'fred');"
                                           "insert into zrsynonyms values ('s2', 'fred', 't2', 'fred');"
-                                          "insert into zrsynonyms values ('s3', 'ann', 't2', 'fred');"));
+                                          "insert into zrsynonyms values ('s3', 'ann', 't2', 'fred');"
+                                          "insert into zrsynonyms values ('my \"syn\"', 'fred', 't1', 'fred');"));
+    run("DROP SYNONYM \"My \"\"Syn\"\"\"");
     run("DROP SYNONYM s1");
     EXPECT_EQ(rows("select synonym_name from zrsynonyms order by synonym_name"), (Rows{{"s2"}, {"s3"}}));
     EXPECT_EQ(failure("DROP SYNONYM s1"), DBS_ERR_UNKNOWN_OBJECT);
