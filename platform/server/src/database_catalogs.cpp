@@ -273,7 +273,8 @@ bool Database::columns_rows(std::vector<std::vector<Cell>> &rows, std::string &w
         if (table.schema == nullptr || (table.texts[type] != "T" && table.texts[type] != "V"))
             continue;
         // A storage key gives the key sequences, else the primary key.
-        const TableKey *key = std::strcmp(table.schema, "main") == 0 ? storage_key_of(keys, table.texts[name]) : nullptr;
+        const TableKey *key =
+            std::strcmp(table.schema, "main") == 0 ? storage_key_of(keys, table.texts[name]) : nullptr;
         sqlite3_reset(raw);
         sqlite3_bind_text(raw, 1, table.texts[name].c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(raw, 2, table.schema, -1, SQLITE_STATIC);

@@ -101,7 +101,8 @@ Outcome Database::modify_table(const ModifyStatement &modify, const RunOptions &
     }
     if (!same_name((*object)[2], association_.user)) {
         error = make_error(DBS_ERR_NOT_ALLOWED,
-                           "the table " + lower(table) + " is owned by " + (*object)[2] + ": only its owner may modify it");
+                           "the table " + lower(table) + " is owned by " + (*object)[2] +
+                               ": only its owner may modify it");
         return outcome;
     }
     // Each key column must be one of the table's (SQLite would take an
@@ -112,7 +113,8 @@ Outcome Database::modify_table(const ModifyStatement &modify, const RunOptions &
                            {table, column.name}, error, &found))
             return outcome;
         if (!found) {
-            error = make_error(DBS_ERR_UNKNOWN_OBJECT, "the table " + lower(table) + " has no column " + lower(column.name));
+            error = make_error(DBS_ERR_UNKNOWN_OBJECT,
+                               "the table " + lower(table) + " has no column " + lower(column.name));
             return outcome;
         }
     }

@@ -200,7 +200,8 @@ TEST_F(TableDefinitionsTest, ModifyRefusesWhatItCannotKey)
 
 TEST_F(TableDefinitionsTest, DelimitedNamesWorkInEveryStatementAndCatalog)
 {
-    run("CREATE TABLE \"Order Items\" ( \"a\"\"b\" integer NOT NULL NOT DEFAULT,\"Qty\" integer WITH NULL WITH DEFAULT )");
+    run("CREATE TABLE \"Order Items\" ( \"a\"\"b\" integer NOT NULL NOT DEFAULT,"
+        "\"Qty\" integer WITH NULL WITH DEFAULT )");
     EXPECT_EQ(rows("select table_name, table_owner from zrtables where table_name = 'order items'"),
               (Rows{{"order items", "fred"}}));
     run("MODIFY \"Order Items\" TO btree UNIQUE ON \"a\"\"b\"");
