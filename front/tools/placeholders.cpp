@@ -7,13 +7,6 @@
 
 extern "C" {
 
-// Until the help menu: no help is shown.
-int ZRfrshelp(int, const char *subject, const char *file)
-{
-    note_placeholder_call("ZRfrshelp", subject, file);
-    return 0;
-}
-
 // Until the field-value help: no help is given.
 int32_t FEhvals(const char *form, const char *field, const char *column)
 {
