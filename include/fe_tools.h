@@ -267,9 +267,6 @@ extern int32_t multp;
  * FTtest's result: 0, or 1 after its error. */
 int32_t FEtest(const char *test);
 
-/* Value help on a field of a form, or on a column of a table field when
- * `column` is not empty: what its help gives. */
-int32_t FEhvals(const char *form, const char *field, const char *column);
 
 /* ---- Pickers ---- */
 
@@ -594,6 +591,45 @@ int32_t FEhhelp(const char *file, const char *subject);
  * keys, the current field's values when it takes input, help on help. */
 int32_t ZRRTdohelp(const char *file, const char *subject, struct MENUHDR *menu, int32_t issubmenu,
                    int32_t flags, void (*valuehook)(const char *form, const char *field, const char *column));
+
+/* ---- Key and field-value help ---- */
+
+#define E_FE003E_VALUES_HELP   0x88003E   /* the subject of help on a value list */
+#define E_FE0048_KEYS_HELP     0x880048   /* the subject of help on the key listing */
+#define E_FE0049_COLUMN_NULL   0x880049   /* the descriptions of a field or column: */
+#define E_FE004A_COLUMN        0x88004A   /* name, datatype, check message, check */
+#define E_FE004B_COLUMN_CHECK_NULL 0x88004B   /* (or the kind word) and kind word */
+#define E_FE004C_COLUMN_CHECK  0x88004C
+#define E_FE004D_FIELD_NULL    0x88004D
+#define E_FE004E_FIELD         0x88004E
+#define E_FE004F_FIELD_CHECK_NULL 0x88004F
+#define E_FE0050_FIELD_CHECK   0x880050
+#define E_FE_KIND_COLUMN       0x10880008 /* the kind word of a table-field column */
+#define E_FE_KIND_FIELD        0x10880009 /* and of a simple field */
+#define E_FE_KEY_NOT_ALLOWED   0x10880054 /* added to the editor's and the shell's explanation */
+
+/* The key listing under a title: the menu's items (null: none) with the
+ * labels of their keys (keylabels, one per item, a null entry: inquired),
+ * the frs keys 1 to 40 whose explanation keyexpls holds (null: none), and
+ * the forms commands of the situation the display flags name (2: the
+ * output browser). "keysform" that cannot be loaded is reported and
+ * nothing is shown. */
+void FEhkeys(const char *title, struct MENUHDR *menu, char **keylabels, char **keyexpls, int32_t flags);
+
+/* Value help on a field of a form, or on a column of a table field when
+ * `column` is not empty (null counts as empty): a check that is a list of
+ * values is offered as a pop-up list to choose from, anything else is
+ * described in a pop-up message. The record number of the value chosen
+ * into the field, else 0. */
+int32_t FEhvals(const char *form, const char *field, const char *column);
+
+/* The same with the three names in one record. */
+typedef struct UF_FIELD_NAMES {
+    const char *form;
+    const char *field;
+    const char *column;
+} UF_FIELD_NAMES;
+int32_t ZRUFfldHelp(const UF_FIELD_NAMES *names);
 
 ZR_EXPORT_END
 #ifdef __cplusplus
