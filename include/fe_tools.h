@@ -549,7 +549,6 @@ int32_t zrufBrSave(BCB *bcb, int32_t tofile, int32_t column, int32_t line, const
 #define E_FE0040_KEYS_TITLE        0x880040   /* subject: the title of the key listing */
 #define E_FE0041_HELP_ON_HELP      0x880041   /* the title of help on help */
 #define E_FE0046_HELP_ON_HELP      0x880046   /* the subject of help on the help frame */
-#define E_FE0048_KEYS              0x880048   /* the key listing's title for a long subject */
 #define E_FE_HELP_TEXT_LABEL       0x1088000C /* the help menu's item of help text */
 #define E_FE_KEYS_LABEL            0x1088000D /* the Keys item */
 #define E_FE_VALUES_LABEL          0x10A10022 /* the help menu's item of field values */

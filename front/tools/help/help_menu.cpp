@@ -177,6 +177,7 @@ void declare_help_menu(bool with_values)
     if (ZRinitmu() == 0)
         return;
     ZRnmuact(ERget(E_FE_HELP_TEXT_LABEL), nullptr, 2, 2, kHelpText);
+    ZRnmuact(ERget(E_FE_KEYS_LABEL), nullptr, 2, 2, kKeys);
     if (with_values)
         ZRnmuact(ERget(E_FE_VALUES_LABEL), nullptr, 2, 2, kValues);
     ZRnmuact(ERget(0x10A1002B), nullptr, 2, 2, kHelpOnHelp);
@@ -230,6 +231,10 @@ int32_t ZRRTdohelp(const char *file, const char *subject, MENUHDR *menu, int32_t
             switch (ZRretval()) {
             case kHelpText:
                 FEhframe(file, title.c_str(), 1, menu, labels, keys.explanations, 0);
+                offering = false;
+                break;
+            case kKeys:
+                FEhkeys(message(E_FE0040_KEYS_TITLE, topic).c_str(), menu, labels, keys.explanations, 0);
                 offering = false;
                 break;
             case kValues:
