@@ -295,7 +295,7 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
             }
             ZRendfrm();
             // A pop-up under the frame is drawn over what it leaves.
-            if (RTispopup("") == 0)
+            if (ZRisfrm() == 0 || RTispopup("") == 0)
                 ZRclrscr();
             ZRredisp();
             ZRdelfrm(form.c_str());
