@@ -294,10 +294,14 @@ TEST_F(HelpKeys, TheScrollKeysPageAndTheirBindingsComeBackOnEveryWayOut)
     EXPECT_EQ(show("long.hlp", "\006\002" + kEnd), 0);
     EXPECT_NE(text().find("xline 1 "), std::string::npos) << text();
     EXPECT_EQ(bindings(), before);
-    // Out through frs key 9, and through the plain frame of help on help.
+    // Out through frs key 9, and through the plain frame of help on the frame.
     EXPECT_EQ(show("long.hlp", kPF9), 0);
     EXPECT_EQ(bindings(), before);
     EXPECT_EQ(show("long.hlp", "\033OQ" + kPF3 + "\006" + kEnd), 0);
+    EXPECT_NE(text().find("line 37"), std::string::npos) << text();
+    EXPECT_EQ(bindings(), before);
+    // And through the key listing, which lends them for its own paging.
+    EXPECT_EQ(show("long.hlp", kMenu + "Keys\r" + kMenu + "End\r" + "\006" + kEnd), 0);
     EXPECT_NE(text().find("line 37"), std::string::npos) << text();
     EXPECT_EQ(bindings(), before);
 }

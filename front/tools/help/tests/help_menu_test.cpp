@@ -183,3 +183,35 @@ TEST_F(HelpMenu, UnderASubmenuTheRedrawKeepsNoFormShownQuiet)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpMenu, TheKeyListingShowsTheMenusKeysAndTheFrsKeysOnce)
+{
+    FTsetmap(FK_CODE_FRSKEY(4), FRS_KEY_PF_BASE + 4);
+    FTsetmap(FK_CODE_FRSKEY(5), FRS_KEY_PF_BASE + 5);
+    ASSERT_EQ(ZRdispfrm("a", "update"), 1);
+    ASSERT_NE(ZRinitmu(), 0);
+    ZRnmuact("Save", "Save things", 2, 2, 1);
+    ZRnfrskact(4, "Save things", 2, 2, 1);
+    ZRnfrskact(5, "Five things", 2, 2, 5);
+    ZRendmu();
+    pass("");
+    // The listing as it stands when the user stops typing.
+    type(kMenu + "Keys\r");
+    EXPECT_TRUE(key_test::ends_input([] { ZRhelpfile("Text", "text.hlp"); }));
+    const std::string screen = text();
+    auto count = [&](const std::string &what) {
+        int found = 0;
+        for (std::size_t at = screen.find(what); at != std::string::npos; at = screen.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Keys for Text"), 1) << screen;
+    // Frs key 4 selects the item: listed once, with it.
+    EXPECT_EQ(count("Save things"), 1);
+    EXPECT_NE(screen.find("xSave                    xPF4           xSave things"), std::string::npos);
+    EXPECT_NE(screen.find("x                        xPF5           xFive things"), std::string::npos);
+}
+
+}  // namespace
