@@ -14,11 +14,4 @@ int ZRfrshelp(int, const char *subject, const char *file)
     return 0;
 }
 
-// Until the field-value help: no help is given.
-int32_t FEhvals(const char *form, const char *field, const char *column)
-{
-    note_placeholder_call("FEhvals", form, field, column);
-    return 0;
-}
-
 }  // extern "C"
