@@ -132,17 +132,19 @@ protected:
     void SetUp() override
     {
         Browsing::SetUp();
-        std::string shades = "v1";
-        for (int n = 2; n <= 20; ++n)
-            shades += ", \\\"v" + std::to_string(n) + "\\\"";
+        std::string shades;   // "v1" to "v20", quoted within the quoted check
+        for (int n = 1; n <= 20; ++n)
+            shades += (n > 1 ? ", \\\"v" : "\\\"v") + std::to_string(n) + "\\\"";
         const std::string definition =
             "form colours\n"
             "size 60 14\n"
+            // The table comes first: its current row is the one a column's value goes into.
+            "table rows at 5 0 rows 3\n"
+            "column tint type c8 check \"rows.tint in [\\\"pale\\\", \\\"deep\\\"]\"\n"
             "field color title \"Colour:\" at 0 0 type c10 check \"color in [\\\"red\\\", \\\"green\\\", \\\"blue\\\"]\"\n"
             "field plain title \"Plain:\" at 1 0 type c10 null\n"
             "field pattern title \"Pattern:\" at 2 0 type c10 check \"pattern in [\\\"r*\\\", \\\"g?\\\"]\"\n"
-            "field shade title \"Shade:\" at 3 0 type c4 check \"shade in [\\\"" + shades.substr(0, 2) + "\\\"" +
-            shades.substr(2) + "]\"\n";
+            "field shade title \"Shade:\" at 3 0 type c4 check \"shade in [" + shades + "]\"\n";
         FEbegintag();
         std::string error;
         FRAME *frame = form_definitions::build_form("colours.frm", definition, error);
@@ -155,6 +157,11 @@ protected:
         ASSERT_EQ(LOfroms(LO_PATH_FILE, file.c_str(), &location), OK);
         ASSERT_EQ(ZRUFgtfGetForm(&location, "colours"), 0);
         ASSERT_NE(ZRdispfrm("colours", "f"), 0);
+        ZRtbinit("colours", "rows", "f");
+        ZRtfill();
+        ZRtbact("colours", "rows", 1);
+        ZRtcoputio("tint", nullptr, 1, kHostText, 0, "");
+        ZRTBceColEnd();
     }
 
     static std::string field(const char *name)
@@ -212,6 +219,19 @@ TEST_F(ValueHelp, TwentyValuesShowEightRowsWithPaging)
     EXPECT_NE(screen.find("v20"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("v12"), std::string::npos) << screen;
     EXPECT_EQ(field("shade"), "v20");
+}
+
+TEST_F(ValueHelp, AValueChosenForAColumnGoesIntoTheCurrentRow)
+{
+    type(kDown + "\r");
+    EXPECT_EQ(FEhvals("colours", "rows", "tint"), 2);
+    char cell[16] = "";
+    ASSERT_NE(ZRtbsetio(2, "colours", "rows", -2), 0);
+    ZRtcogetio(nullptr, 1, kHostText, sizeof cell - 1, cell, "tint");
+    ZRTBceColEnd();
+    EXPECT_STREQ(cell, "deep");
+    EXPECT_EQ(changed(FRS_OBJ_ROW, "colours", "rows", "tint"), 1);
+    EXPECT_EQ(changed(FRS_OBJ_FORM, nullptr, nullptr, "colours"), 1);
 }
 
 TEST_F(ValueHelp, FieldsWithoutAListAreDescribed)
