@@ -34,6 +34,7 @@ constexpr int32_t kScrollStatement = 1;
 constexpr int32_t kGetRowStatement = 2;
 constexpr int32_t kRowCurrent = -2;
 constexpr int32_t kRowScroll = -3;
+constexpr int32_t kWidest = 78;
 constexpr int32_t kMostRows = 8;
 constexpr std::size_t kTextSize = 80;
 constexpr std::size_t kDescriptionSize = 512;
@@ -156,7 +157,8 @@ bool value_text(const FLDTYPEINFO &type, DB_DATA_VALUE &value, std::string &text
     return format_value(c78, value, text);
 }
 
-// Sizes "helpvmax" to show up to eight values and loads them: false, with nothing to
+// Sizes "helpvmax" to the field's width (at most 78) and up to eight
+// values, and loads them: false, with nothing to
 // show, when one is a pattern or does not format, or there are none.
 bool load_values(const Target &target, VL_LIST *list, std::vector<DB_DATA_VALUE *> &values)
 {
@@ -165,6 +167,21 @@ bool load_values(const Target &target, VL_LIST *list, std::vector<DB_DATA_VALUE 
         ++count;
     if (count == 0)
         return false;
+    FRAME *frame = ZRfindfrm(kForm);
+    int32_t nonsequenced = 0;
+    FIELD *entry = frame != nullptr ? FDfndfld(frame, kTable, &nonsequenced) : nullptr;
+    if (entry == nullptr || entry->fltag != FD_TABLE)
+        return false;
+    TABLEFLD *table = entry->fld_var.fltblfld;
+    TFCOLUMN *text_column = FDfndcol(table, kTextColumn);
+    const int32_t width = std::min(target.type->flwidth, kWidest);
+    frame->frmaxx = width + 2;
+    table->tfhdr.flmaxx = width + 2;
+    if (text_column != nullptr) {
+        text_column->flhdr.flmaxx = width;
+        text_column->fltype.flwidth = width;
+        text_column->fltype.fldataln = width;
+    }
     if (ZRUFatsAdjustTfSize(kForm, kTable, count, kMostRows) == 0)
         return false;
     ZRtbinit(kForm, kTable, FRS_MODE_READ);

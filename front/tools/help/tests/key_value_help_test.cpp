@@ -187,8 +187,9 @@ TEST_F(ValueHelp, AChosenValueGoesIntoTheFieldAndMarksFieldAndFormChanged)
     type(kDown + "\r");
     EXPECT_EQ(FEhvals("colours", "color", ""), 2);
     const std::string screen = text();
-    for (const char *value : {"red", "green", "blue"})
-        EXPECT_NE(screen.find(value), std::string::npos) << value << "\n" << screen;
+    // Three rows as wide as the field, in a box.
+    for (const char *row : {"xred       x", "xgreen     x", "xblue      x"})
+        EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
     EXPECT_EQ(screen.find("NextPage"), std::string::npos) << screen;
     EXPECT_EQ(field("color"), "green");
     EXPECT_EQ(changed(FRS_OBJ_FIELD, "colours", nullptr, "color"), 1);
@@ -212,11 +213,15 @@ TEST_F(ValueHelp, TheListWrapsAtBothEndsAndCancelLeavesTheField)
 
 TEST_F(ValueHelp, TwentyValuesShowEightRowsWithPaging)
 {
-    type(kUp + "\r");
+    // A wider list first: the next one is sized afresh.
+    type(kMenu + "Cancel\r" + kUp + "\r");
+    EXPECT_EQ(FEhvals("colours", "color", ""), 0);
     EXPECT_EQ(FEhvals("colours", "shade", ""), 20);
     const std::string screen = text();
     EXPECT_NE(screen.find("NextPage"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("v20"), std::string::npos) << screen;
+    // Up from the first value: the last eight are shown.
+    EXPECT_NE(screen.find("xv13 x"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("xv20 x"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("v12"), std::string::npos) << screen;
     EXPECT_EQ(field("shade"), "v20");
 }
