@@ -26,6 +26,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "forms_inquire.h"
 #include "tools/help/help_paging.h"
 
 namespace {
@@ -68,6 +69,16 @@ std::string message(int32_t number, const std::string &argument)
     char text[kTitleSize + 1];
     ZRUGfmt(text, sizeof text, ERget(number), 1, argument.c_str());
     return text;
+}
+
+// The key listing's title: the subject's, or a plain one when that is
+// longer than a line.
+std::string keys_title(const std::string &subject)
+{
+    constexpr std::size_t kLongest = 78;
+    char text[2 * kTitleSize + 1];
+    ZRUGfmt(text, sizeof text, ERget(E_FE0040_KEYS_TITLE), 1, subject.c_str());
+    return std::strlen(text) > kLongest ? ERget(E_FE0048_KEYS_HELP) : text;
 }
 
 std::string not_found_title(const std::string &subject)
@@ -230,8 +241,8 @@ struct Entry {
 
 extern "C" {
 
-int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR *, char **, char **,
-                 int32_t flags)
+int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR *menu, char **keylabels,
+                 char **keyexpls, int32_t flags)
 {
     if (file == nullptr || title == nullptr)
         return 0;
@@ -242,7 +253,7 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
         directory = name.substr(0, name.rfind('/'));
     const char *editing = std::getenv("ZR_HELP_EDIT");
     const bool with_edit = editing != nullptr && editing[0] != '\0';
-    (void)flags;
+    const bool with_keys = flags != 0;
     const help::KeyBindings saved(kSavedItems, kMapSize, kLabelSize);
     Entry history[kHistory];
     int depth = 0;
@@ -283,18 +294,22 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
             while (ZRrunform() == 0 && ZRchkfrm() == 0) {
             }
             ZRendfrm();
-            ZRclrscr();
+            // A pop-up under the frame is drawn over what it leaves.
+            if (ZRisfrm() == 0 || RTispopup("") == 0)
+                ZRclrscr();
             ZRredisp();
             ZRdelfrm(form.c_str());
             saved.restore();
             return 1;
         }
         const bool with_subtopics = !topic.subtopics.empty();
-        const int leading = (with_subtopics ? 1 : 0) + (depth > 0 ? 1 : 0);
+        const int leading = (with_keys ? 1 : 0) + (with_subtopics ? 1 : 0) + (depth > 0 ? 1 : 0);
         const bool paging = help::table_count(form, kTable, FRS_ATTR_DATAROWS) > help::table_count(form, kTable, FRS_ATTR_MAXROW);
         if (paging)
             saved.move(leading);
         if (ZRinitmu() != 0) {
+            if (with_keys)
+                declare(ERget(E_FE_KEYS_LABEL), kKeys);
             if (with_subtopics)
                 declare(ERget(E_FE_SUBTOPICS_LABEL), kSubtopics);
             if (depth > 0)
@@ -317,6 +332,12 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
             }
             const int32_t code = ZRretval();
             switch (code) {
+            case kKeys:
+                saved.restore();
+                FEhkeys(keys_title(subject).c_str(), menu, keylabels, keyexpls, flags);
+                if (paging)
+                    saved.move(leading);
+                break;
             case kSubtopics: {
                 saved.restore();
                 const int32_t chosen = ZRFDlpListPick(ERget(E_FE_SUBTOPIC_LIST), topic.list.c_str(), 15, 2, 2,
@@ -427,50 +448,4 @@ int32_t FEhhelp(const char *file, const char *subject)
     return 0;
 }
 
-int32_t ZRRTfrshelp(const char *file, const char *subject, int32_t flags,
-                    void (*valuehook)(const char *, const char *, const char *))
-{
-    return ZRRTdohelp(file, subject, nullptr, 0, flags, valuehook);
-}
-
-int32_t FEfehelp(const char *helpfile, const char *subject, int32_t flags)
-{
-    char path[UG_HELP_PATH_SIZE] = "";
-    if (ZRUGhlpname(helpfile, path) != 0)
-        return 0;
-    return ZRRTfrshelp(path, subject, flags, nullptr);
-}
-
-void FEhelp(const char *helpfile, const char *subject) { FEfehelp(helpfile, subject, 6); }
-
-int ZRhelpfile(const char *subject, const char *file)
-{
-    if (subject == nullptr || file == nullptr)
-        return 0;
-    const std::string name = trimmed(bounded(file, kFileSize));
-    const std::string title = trimmed(bounded(subject, 70));
-    return ZRRTfrshelp(name.c_str(), title.c_str(), 6, nullptr);
-}
-
 }  // extern "C"
-
-extern "C" int32_t ZRRTdohelp(const char *file, const char *subject, MENUHDR *menu, int32_t,
-                              int32_t flags, void (*)(const char *, const char *, const char *))
-{
-    if (flags == 0) {
-        // The help menu comes later: nothing is shown.
-        return 0;
-    }
-    const std::string title = message(E_FE003F_HELP_TITLE, bounded(subject, 200));
-    const bool graphics = flags == 3 || flags == 5;
-    const int32_t help_flag = ZRishelp(1);
-    if (graphics)
-        FTgtctl(0, 0);
-    FEhframe(file, title.c_str(), 1, menu, nullptr, nullptr, flags);
-    ZRishelp(help_flag);
-    if (graphics)
-        FTgtctl(1, flags == 3 ? 1 : 0);
-    if (flags != 3 && flags != 5 && flags != 6)
-        ZRclrscr();
-    return 0;
-}
