@@ -623,12 +623,7 @@ void FEhkeys(const char *title, struct MENUHDR *menu, char **keylabels, char **k
 int32_t FEhvals(const char *form, const char *field, const char *column);
 
 /* The same with the three names in one record. */
-typedef struct UF_FIELD_NAMES {
-    const char *form;
-    const char *field;
-    const char *column;
-} UF_FIELD_NAMES;
-int32_t ZRUFfldHelp(const UF_FIELD_NAMES *names);
+int32_t ZRUFfldHelp(UF_TYPE_TARGET *names);
 
 ZR_EXPORT_END
 #ifdef __cplusplus
