@@ -210,8 +210,8 @@ TEST_F(HelpMenu, TheKeyListingShowsTheMenusKeysAndTheFrsKeysOnce)
     EXPECT_EQ(count("Keys for Text"), 1) << screen;
     // Frs key 4 selects the item: listed once, with it.
     EXPECT_EQ(count("Save things"), 1);
-    EXPECT_NE(screen.find("xSave                    xPF4           xSave things"), std::string::npos);
-    EXPECT_NE(screen.find("x                        xPF5           xFive things"), std::string::npos);
+    EXPECT_NE(screen.find("xSave              xPF4         xSave things"), std::string::npos);
+    EXPECT_NE(screen.find("x                  xPF5         xFive things"), std::string::npos);
 }
 
 }  // namespace
