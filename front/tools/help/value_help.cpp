@@ -305,7 +305,10 @@ int32_t run_values(const UF_TYPE_TARGET &names, const std::vector<DB_DATA_VALUE 
             case kHelp:
                 if (names.form != nullptr && names.field != nullptr && paging)
                     saved.restore();
+                // Return is the help frame's own while it shows.
+                ZRFRkeystroke(previous);
                 FEhhelp("helpvals.hlp", ERget(E_FE003E_VALUES_HELP));
+                ZRFRkeystroke(return_chooses);
                 if (paging)
                     saved.move(1);
                 break;
