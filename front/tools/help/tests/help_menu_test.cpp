@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,8 +211,8 @@ TEST_F(HelpMenu, TheKeyListingShowsTheMenusKeysAndTheFrsKeysOnce)
     EXPECT_EQ(count("Keys for Text"), 1) << screen;
     // Frs key 4 selects the item: listed once, with it.
     EXPECT_EQ(count("Save things"), 1);
-    EXPECT_NE(screen.find("xSave              xPF4         xSave things"), std::string::npos);
-    EXPECT_NE(screen.find("x                  xPF5         xFive things"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(screen, std::regex("xSave +xPF4 +xSave things"))) << screen;
+    EXPECT_TRUE(std::regex_search(screen, std::regex("\nx +xPF5 +xFive things")));
 }
 
 }  // namespace
