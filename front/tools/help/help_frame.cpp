@@ -27,9 +27,12 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "forms_inquire.h"
-#include "tools/help/help_paging.h"
+#include "tools/help/help_screens.h"
 
 namespace {
+
+using help::bounded;
+using help::trimmed;
 
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
@@ -48,21 +51,6 @@ constexpr char kTable[] = "helptable";
 
 // The one counter of every help form's name.
 int32_t frame_counter = 0;
-
-std::string bounded(const char *text, std::size_t most)
-{
-    std::string copy = text != nullptr ? text : "";
-    if (copy.size() > most)
-        copy.resize(most);
-    return copy;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
-}
 
 std::string message(int32_t number, const std::string &argument)
 {

@@ -19,8 +19,12 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/help/help_screens.h"
 
 namespace {
+
+using help::bounded;
+using help::trimmed;
 
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
@@ -33,21 +37,6 @@ constexpr std::size_t kSubjectKept = 70;
 constexpr int32_t kNoFormShown = 8102;
 
 using ValueHook = void (*)(const char *, const char *, const char *);
-
-std::string bounded(const char *text, std::size_t most)
-{
-    std::string copy = text != nullptr ? text : "";
-    if (copy.size() > most)
-        copy.resize(most);
-    return copy;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
-}
 
 std::string message(int32_t number, const std::string &argument)
 {

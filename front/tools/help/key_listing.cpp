@@ -15,9 +15,13 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
-#include "tools/help/help_paging.h"
+#include "tools/help/help_screens.h"
 
 namespace {
+
+using help::bounded;
+using help::frs_text;
+using help::trimmed;
 
 constexpr int32_t kHostText = 32;
 constexpr int32_t kSetting = 2;
@@ -94,23 +98,6 @@ constexpr int32_t kHelp = 6;
 constexpr int32_t kEnd = 7;
 
 bool form_loaded = false;
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
-}
-
-// The key label (or another text attribute) of an frs object.
-std::string frs_text(int32_t object, int32_t attribute, std::size_t most)
-{
-    std::string text(most + 1, '\0');
-    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostText, static_cast<int>(most), text.data(), attribute, nullptr, object);
-    text.resize(text.find('\0'));
-    return text;
-}
 
 void load_row(const std::string &command, const std::string &key, const std::string &explanation)
 {
@@ -227,10 +214,7 @@ void declare_menu()
 
 extern "C" void FEhkeys(const char *title, MENUHDR *menu, char **keylabels, char **keyexpls, int32_t flags)
 {
-    std::string heading = title != nullptr ? title : "";
-    if (heading.size() > kTitleSize)
-        heading.resize(kTitleSize);
-    heading = trimmed(heading);
+    const std::string heading = trimmed(bounded(title, kTitleSize));
     if (!load_form()) {
         ZRUGerr(E_FE0026_NO_HELP_FORM, UG_ERR_ERROR, 1, kForm);
         return;

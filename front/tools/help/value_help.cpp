@@ -22,10 +22,12 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "forms/built/menu_line_keys.h"
-#include "tools/help/help_paging.h"
+#include "tools/help/help_screens.h"
 #include "tools/prompts/field_target.h"
 
 namespace {
+
+using help::trimmed;
 
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
@@ -109,13 +111,6 @@ Target find_target(const char *form, const char *field, const char *column)
         target = {&entry->fld_var.flregfld->flhdr, &entry->fld_var.flregfld->fltype, false};
     }
     return target;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
 }
 
 // The value's text in the format, at most 80 characters; false when it
@@ -305,7 +300,10 @@ int32_t run_values(const UF_TYPE_TARGET &names, const std::vector<DB_DATA_VALUE 
             case kHelp:
                 if (names.form != nullptr && names.field != nullptr && paging)
                     saved.restore();
+                // Return is the help frame's own while it shows.
+                ZRFRkeystroke(previous);
                 FEhhelp("helpvals.hlp", ERget(E_FE003E_VALUES_HELP));
+                ZRFRkeystroke(return_chooses);
                 if (paging)
                     saved.move(1);
                 break;

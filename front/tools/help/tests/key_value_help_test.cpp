@@ -53,6 +53,15 @@ int32_t record_error(const char *, const char *text)
     return 0;
 }
 
+// In a child process of a death test: no form file is found from now on,
+// and errors are recorded instead of shown.
+void without_form_file()
+{
+    setenv("ZR_FORMFILE", "/nonexistent/forms.fnx", 1);
+    ZRUFlfiLocateFormInit = 0;
+    ZRugefa_err_function = record_error;
+}
+
 class KeyListing : public browser_test::Browsing {};
 
 TEST_F(KeyListing, AKeyBoundLikeAMenuItemIsListedOnceWithTheItem)
@@ -116,9 +125,7 @@ TEST_F(KeyListing, AKeyFormThatCannotBeLoadedIsReportedAndNothingIsShown)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("ZR_FORMFILE", "/nonexistent/forms.fnx", 1);
-            ZRUFlfiLocateFormInit = 0;
-            ZRugefa_err_function = record_error;
+            without_form_file();
             FEhkeys("Keys", nullptr, nullptr, nullptr, 0);
             const bool once = !reported.empty() && reported.back().find("'keysform'") != std::string::npos;
             std::_Exit(once && text().find("Keys") == std::string::npos ? 0 : 1);
@@ -239,6 +246,15 @@ TEST_F(ValueHelp, AValueChosenForAColumnGoesIntoTheCurrentRow)
     EXPECT_EQ(changed(FRS_OBJ_FORM, nullptr, nullptr, "colours"), 1);
 }
 
+TEST_F(ValueHelp, HelpOnTheListComesBackToTheList)
+{
+    const std::size_t before = sent().size();
+    type(kMenu + "Help\r" + kEnd + kMenu + "Select\r");
+    EXPECT_EQ(FEhvals("colours", "color", ""), 1);
+    EXPECT_NE(sent().substr(before).find("The list shows the values this field accepts."), std::string::npos);
+    EXPECT_EQ(field("color"), "red");
+}
+
 TEST_F(ValueHelp, FieldsWithoutAListAreDescribed)
 {
     // The pop-up message is gone once a key closed it: what was written
@@ -265,9 +281,7 @@ TEST_F(ValueHelp, AValueListFormThatCannotBeLoadedEndsTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("ZR_FORMFILE", "/nonexistent/forms.fnx", 1);
-            ZRUFlfiLocateFormInit = 0;
-            ZRugefa_err_function = record_error;
+            without_form_file();
             FEhvals("colours", "color", "");
         },
         testing::ExitedWithCode(255), "");

@@ -1,8 +1,9 @@
-// What the help screens share: the scroll keys lent to a menu's paging
-// items while a screen shows (saved, moved and put back), and paging,
-// top and bottom on the table field that holds a screen's rows.
-#ifndef FRONT_TOOLS_HELP_HELP_PAGING_H
-#define FRONT_TOOLS_HELP_HELP_PAGING_H
+// What the help screens share: bounded and trimmed copies of texts, the
+// text attributes of frs objects, the scroll keys lent to a menu's paging
+// items while a screen shows (saved, moved and put back), and paging, top
+// and bottom on the table field that holds a screen's rows.
+#ifndef FRONT_TOOLS_HELP_HELP_SCREENS_H
+#define FRONT_TOOLS_HELP_HELP_SCREENS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,16 @@
 #include <vector>
 
 namespace help {
+
+// The text (null: empty) cut to `most` characters.
+std::string bounded(const char *text, std::size_t most);
+
+// The text without its trailing white space.
+std::string trimmed(std::string text);
+
+// A text attribute (a key mapping or label) of an frs object, at most
+// `most` characters; empty when it cannot be inquired.
+std::string frs_text(int32_t object, int32_t attribute, std::size_t most);
 
 // The mappings and labels of the scroll-up and scroll-down commands and
 // of some menu items, saved when made.

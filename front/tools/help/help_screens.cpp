@@ -1,8 +1,9 @@
-// Paging and the lent scroll keys of the help screens: the help frames,
-// the key listing and the value list.
-#include "tools/help/help_paging.h"
+// What the help screens share: the help frames, the help menu, the key
+// listing and the value list.
+#include "tools/help/help_screens.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <portlayer/er.h>
 
@@ -28,15 +29,6 @@ constexpr int32_t kFindExplanation = 0x10A10104;
 constexpr int32_t kTopExplanation = 0x10A10105;
 constexpr int32_t kBottomExplanation = 0x10A10106;
 
-std::string fetch(int32_t object, int32_t attribute, std::size_t most)
-{
-    std::string text(most + 1, '\0');
-    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostText, static_cast<int>(most), text.data(), attribute, nullptr, object);
-    text.resize(std::min(text.find('\0'), most));
-    return text;
-}
-
 void store(int32_t object, const std::string &map, const std::string &label)
 {
     if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) == 0)
@@ -57,13 +49,37 @@ int32_t first_shown_record(const char *table)
 
 }  // namespace
 
+std::string bounded(const char *text, std::size_t most)
+{
+    std::string copy = text != nullptr ? text : "";
+    if (copy.size() > most)
+        copy.resize(most);
+    return copy;
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
+        text.pop_back();
+    return text;
+}
+
+std::string frs_text(int32_t object, int32_t attribute, std::size_t most)
+{
+    std::string text(most + 1, '\0');
+    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
+        ZRiqfsio(nullptr, 1, kHostText, static_cast<int>(most), text.data(), attribute, nullptr, object);
+    text.resize(std::min(text.find('\0'), most));
+    return text;
+}
+
 KeyBindings::KeyBindings(int items, std::size_t map_most, std::size_t label_most, int first_item)
 {
     std::vector<int32_t> objects{FRS_KEY_SCROLLUP, FRS_KEY_SCROLLDOWN};
     for (int i = 0; i < items; ++i)
         objects.push_back(kFirstMenuItem + first_item + i);
     for (const int32_t object : objects)
-        saved_.push_back({object, fetch(object, FRS_ATTR_MAP, map_most), fetch(object, FRS_ATTR_LABEL, label_most)});
+        saved_.push_back({object, frs_text(object, FRS_ATTR_MAP, map_most), frs_text(object, FRS_ATTR_LABEL, label_most)});
 }
 
 void KeyBindings::restore() const
