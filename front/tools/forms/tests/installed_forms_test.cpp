@@ -24,6 +24,13 @@ struct FormFacts {
 const FormFacts kInstalledForms[] = {
     {"keysform", {{"title", {}}, {"keystable", {"command", "key", "explanation"}}}},
     {"helpvmax", {{"helptable", {"text"}}}},
+    {"zrsave", {{"title", {}}, {"name", {}}, {"owner", {}}, {"create_date", {}}, {"alter_date", {}},
+                 {"short_remark", {}}, {"long_remark", {}}, {"xfield1", {}}, {"xfield2", {}}, {"xfield3", {}},
+                 {"xfield4", {}}}},
+    {"zrdetail", {{"title", {}}, {"name", {}}, {"owner", {}}, {"create_date", {}}, {"alter_date", {}},
+                 {"short_remark", {}}, {"long_remark", {}}, {"xfield1", {}}, {"xfield2", {}}, {"xfield3", {}},
+                 {"xfield4", {}}}},
+    {"zrlongremarks", {{"long_remark", {}}}},
 };
 
 std::vector<FieldFacts> fields_of(const FRAME *frame)
