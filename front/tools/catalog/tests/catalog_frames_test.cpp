@@ -1,6 +1,7 @@
 // The pieces of the catalog frames that need no catalog: the tool's items
-// in the shared item table and on a form's menu and keys, and the check of
-// a typed object name.
+// in the shared item table and on a form's menu and keys, the check of a
+// typed object name, and the long-remark frame over an object in memory
+// (its form from the root's form file) on the fake terminal.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "eqdefc.h"
+#include "fe_catalog.h"
+#include "forms_codes.h"
+#include "key_fixture.h"
 #include "fe_catalog_frames.h"
 #include "recorded_errors.h"
 #include "runtime/runtime_state.h"
@@ -104,6 +108,89 @@ TEST_F(CatalogFrameMenus, ATypedNameIsCutAndLowerCasedOrRefused)
         EXPECT_STREQ(name, c.name) << c.typed;
         EXPECT_EQ(error_codes_shown(), c.errors) << c.typed;
     }
+}
+
+// An object of the user's in memory, with a long remark, over a caller's
+// form shown in update mode.
+class LongRemarks : public FormsRunning {
+protected:
+    void SetUp() override
+    {
+        FormsRunning::SetUp();
+        ASSERT_EQ(ZRforms(3), 1);
+        ASSERT_EQ(ZRaddform(two_and_one("caller", 8, 40)), 1);
+        ASSERT_EQ(ZRdispfrm("caller", "update"), 1);
+        ZROOinit(nullptr);
+        std::strcpy(ZRUIdbdata()->ui_user_folded, "me");
+        record_ = zrooMemAlloc(&O1, 30001, 0, sizeof(OO_OBJECT));
+        ASSERT_NE(record_, nullptr);
+        record_->name = zrooStrAlloc(record_, "rep1");
+        record_->owner = zrooStrAlloc(record_, "me");
+        record_->long_remark = zrooStrAlloc(record_, "first text");
+    }
+
+    void TearDown() override
+    {
+        ZROOforget(record_);
+        ZRUIdbdata()->ui_user_folded[0] = '\0';
+        FormsRunning::TearDown();
+    }
+
+    // Runs the frame over the keys typed; false when the keys ran out first.
+    bool edit(const std::string &keys)
+    {
+        type(keys);
+        return !key_test::ends_input([&] { ZROOedLongRemark(record_, 1); });
+    }
+
+    static std::string remark_on_form()
+    {
+        char text[OO_LONG_REMARK_SIZE + 1];
+        OOget_long_remark("zrlongremarks", text);
+        std::string cut = text;
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        return cut;
+    }
+
+    static int32_t caller_changed()
+    {
+        return fe::catalog_frames::form_changed("caller") ? 1 : 0;
+    }
+
+    OO_OBJECT *record_ = nullptr;
+};
+
+constexpr const char *kMenuKey = "\033OP";
+
+TEST_F(LongRemarks, DiscardingRestoresTheTextAndLeavesTheCallersFormUnchanged)
+{
+    ASSERT_TRUE(edit(std::string("zzz") + kMenuKey + "Cancel\r"));
+    EXPECT_EQ(remark_on_form(), "first text");
+    EXPECT_EQ(caller_changed(), 0);
+    EXPECT_EQ(ZROOckLongRemark(record_), 0);
+    EXPECT_STREQ(record_->long_remark, "first text");
+}
+
+TEST_F(LongRemarks, AKeptEditIsShownAgainWithoutReadingAndThenTakenIntoTheObject)
+{
+    ASSERT_TRUE(edit(std::string("zzz") + kMenuKey + "OK\r"));
+    const std::string edited = remark_on_form();
+    EXPECT_NE(edited, "first text");
+    EXPECT_NE(edited.find("zzz"), std::string::npos);
+    EXPECT_EQ(caller_changed(), 1);
+
+    // The second time the form keeps the edited text; nothing is read.
+    fake_embedrt::reset();
+    ASSERT_TRUE(edit(std::string(kMenuKey) + "OK\r"));
+    EXPECT_EQ(remark_on_form(), edited);
+    for (const std::string &call : fake_embedrt::calls())
+        EXPECT_EQ(call.find("zr_longremarks"), std::string::npos) << call;
+
+    EXPECT_EQ(ZROOckLongRemark(record_), 1);
+    EXPECT_EQ(std::string(record_->long_remark), edited);
+    EXPECT_NE(record_->flags & 0x8000u, 0u);
+    EXPECT_EQ(ZROOckLongRemark(record_), 0);
 }
 
 }  // namespace
