@@ -86,11 +86,17 @@ TEST_F(SaveTransaction, ARefusingSaveRoutineOrServerStoresNothingAndKeepsThePriv
     EXPECT_EQ(stored(id).size(), 1u);
 }
 
-TEST_F(SaveTransaction, AnIdWithoutARecordIsReported)
+TEST_F(SaveTransaction, AnIdWithoutARecordIsReportedByTheSaveAndTheSaveSequence)
 {
     open();
     int32_t id = 987654;
     EXPECT_EQ(ZROOsave(&id, nullptr, nullptr), 1);
+    EXPECT_TRUE(shown("E_OO0028"));
+    errors_shown.clear();
+    id = 987655;
+    EXPECT_EQ(OOsaveSequence(&id, "x", "zrcatalog", "cattable", "zrsave", "Save", nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, 0),
+              1);
     EXPECT_TRUE(shown("E_OO0028"));
 }
 
