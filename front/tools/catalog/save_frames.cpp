@@ -170,8 +170,14 @@ int32_t OOsaveSequence(int32_t *id, const char *name, const char *catform, const
     const auto save_as = [&] {
         return ZROOsvFrame(id, name, catform, cattable, form, title, data, init, save, items, presave, helpfile);
     };
+    // The save-as frame's own first step: an id without a record. (Asking
+    // again would find the bare record its failed load left behind.)
     const OO_OBJECT *record = OOp(*id);
-    if (record == nullptr || (record->flags & OO_ROW) == 0)
+    if (record == nullptr) {
+        ZRUGerr(E_OO0028_NO_OBJECT_RECORD, UG_ERR_ERROR, 1, id);
+        return 1;
+    }
+    if ((record->flags & OO_ROW) == 0)
         return save_as();
     if (noask != 0)
         return zrooSaveExisting(id, data, save, presave);
