@@ -92,17 +92,25 @@ bool save_row(OO_CATALOG &cat, OO_CATROW &row, const char *form, void *data, OO_
         row.long_remark[0] = '\0';
     }
     row.id = confirmed;
+    // The object is made from the row: under a new name it is the copy
+    // that name confirmation made, and it keeps the new name.
+    const std::string old_name = row.name;
+    catlist::copy_field(row.name, name);
+    // Until it is stored the row still stands for the listed object.
+    const auto not_stored = [&row, &old_name] {
+        catlist::copy_field(row.name, old_name.c_str());
+        return false;
+    };
     if (OOcatObject(cat.cls->header.id, &row) != 0) {
         ZRUGerr(E_OO0024_NO_CATALOG_OBJECT, UG_ERR_ERROR, 0);
-        return false;
+        return not_stored();
     }
     int32_t id = row.id;
-    if (ZROOsave(&id, data, save) != 0)
-        return false;
-    OO_OBJECT *stored = OOp(id);
+    OO_OBJECT *stored = ZROOsave(&id, data, save) == 0 ? OOp(id) : nullptr;
     if (stored == nullptr)
-        return false;
-    if (std::strcmp(name, row.name) != 0) {
+        return not_stored();
+    row.id = id;
+    if (old_name != name) {
         const int32_t at = FEtbsins(cat.form, cat.table, name, kName, 1);
         cat.methods->insert_row(&cat, stored, at);
     } else {
