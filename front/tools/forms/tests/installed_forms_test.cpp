@@ -31,6 +31,7 @@ const FormFacts kInstalledForms[] = {
                  {"short_remark", {}}, {"long_remark", {}}, {"xfield1", {}}, {"xfield2", {}}, {"xfield3", {}},
                  {"xfield4", {}}}},
     {"zrlongremarks", {{"long_remark", {}}}},
+    {"zrcatalog", {{"title", {}}, {"cattable", {"name", "owner", "short_remark"}}}},
 };
 
 std::vector<FieldFacts> fields_of(const FRAME *frame)

@@ -1,0 +1,278 @@
+// The sample catalog tool in a real terminal (tmux, 80 x 24) against the
+// stand-in server: the lists it shows for patterns, owners, classes and a
+// tool's condition, the checks of the current row, and destroying and
+// renaming objects, as the user sees them and as the catalogs then hold
+// them. The user is fred; the DBA is dba.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "server_fixture.h"
+#include "tmux_session.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class CatalogTool : public dbserver_testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_TRUE(dbserver_testing::create_database(server(), "db", "product", "dba"));
+        // Class 2250 (UnFrame) and its hundred (2201: VZK Name); the ids
+        // lie above the system's own.
+        ASSERT_TRUE(object(20001, 2250, "rep1") && object(20002, 2250, "rep1", "dba") &&
+                    object(20003, 2250, "report", "fred", "a report") && object(20004, 2250, "shared", "dba") &&
+                    object(20005, 2201, "alpha") && object(20006, 2301, "outside") &&
+                    object(20007, 2250, "gamma", "other"));
+    }
+
+    void TearDown() override
+    {
+        if (session_ != nullptr && !session_->ended().has_value())
+            end();
+        session_.reset();
+        ServerTest::TearDown();
+    }
+
+    bool seed(const std::string &sql) { return dbserver_testing::run_sql(server().database_file("db"), sql); }
+
+    // A zr_objects row.
+    bool object(int32_t id, int32_t class_id, const std::string &name, const std::string &owner = "fred",
+                const std::string &remark = "")
+    {
+        return seed("insert into zr_objects values (" + std::to_string(id) + ", " + std::to_string(class_id) +
+                    ", '" + name + "', '" + owner + "', 0, 1, '" + remark +
+                    "', 0, '2026_01_05 10:00:00 GMT', '2026_01_06 11:00:00 GMT', 0, '" + owner + "')");
+    }
+
+    // The objects of the catalog as name/owner, in order.
+    Names stored()
+    {
+        Names all;
+        for (const auto &row : dbserver_testing::database_rows(
+                 server().database_file("db"), "select trim(object_name) || '/' || trim(object_owner) from "
+                                               "zr_objects order by object_name, object_owner"))
+            all.push_back(row.empty() || !row[0] ? "" : *row[0]);
+        return all;
+    }
+
+    // Starts the tool as `user` with `arguments` before the database and
+    // the class, and waits for its list.
+    void run(const std::vector<std::string> &arguments, const std::string &user = "fred",
+             const std::string &ready = "Destroy  Rename  End")
+    {
+        auto variable = [](const char *name) {
+            const char *value = std::getenv(name);
+            return std::string(name) + "=" + (value != nullptr ? value : "");
+        };
+        std::remove((scratch() / "results").c_str());
+        std::vector<std::string> command{CATALOG_TOOL, "-u" + user, "-l" + (scratch() / "results").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back("db");
+        command.push_back("2250");
+        session_.reset();
+        session_ = std::make_unique<TmuxSession>(
+            command, std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
+                                              variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME")});
+        ASSERT_TRUE(session_->started());
+        ASSERT_TRUE(session_->waitFor(ready));
+    }
+
+    // Waits for a message that waits for Return (its start: the message
+    // line cuts long ones), and answers it.
+    void acknowledge(const std::string &message)
+    {
+        EXPECT_TRUE(session_->waitFor(message));
+        session_->keys({"Enter"});
+        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+    }
+
+    // Answers the destroy question: yes, or no (the first choice).
+    void answer(bool yes, const std::string &name)
+    {
+        ASSERT_TRUE(session_->waitFor("Destroy the UnFrame '" + name + "'?"));
+        if (yes)
+            session_->keys({"Down"});
+        session_->keys({"Enter"});
+        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+    }
+
+    // Renames the current row's object, answering the prompt for a new
+    // name; `refusal` is the start of the message expected instead.
+    void rename_to(const std::string &name, const std::string &refusal = "")
+    {
+        choose("Rename");
+        ASSERT_TRUE(session_->waitFor("New name:"));
+        session_->text(name);
+        session_->keys({"Enter"});
+        if (!refusal.empty())
+            acknowledge(refusal);
+        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+    }
+
+    // Chooses a menu item.
+    void choose(const std::string &item)
+    {
+        session_->keys({"F1"});
+        session_->text(item);
+        session_->keys({"Enter"});
+    }
+
+    void end()
+    {
+        choose("End");
+        const auto ended = session_->waitForEnd();
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(ended->status, 0);
+    }
+
+    // The rows the list shows as name/owner, those with a name.
+    Names shown()
+    {
+        Names rows;
+        std::istringstream screen(session_->screen());
+        for (std::string line; std::getline(screen, line);) {
+            // A row of the table field: "x" before each column and after the last.
+            if (line.size() < 40 || line[0] != 'x' || line.find("Name") == 1)
+                continue;
+            const std::size_t second = line.find('x', 1);
+            const std::size_t third = line.find('x', second + 1);
+            auto trimmed = [](std::string text) {
+                text.erase(text.find_last_not_of(' ') + 1);
+                return text;
+            };
+            const std::string name = trimmed(line.substr(1, second - 1));
+            if (!name.empty())
+                rows.push_back(name + "/" + trimmed(line.substr(second + 1, third - second - 1)));
+        }
+        return rows;
+    }
+
+    // The results the tool wrote, one "operation result" a line.
+    std::string results()
+    {
+        std::ifstream in(scratch() / "results");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(CatalogTool, ListsTheClassesObjectsByPatternOwnerAndRange)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string user;
+        Names rows;
+    } cases[] = {
+        // The user's rep1 hides the DBA's; the DBA's objects show the DBA text.
+        {{}, "fred", {"alpha/fred", "rep1/fred", "report/fred", "shared/DBA"}},
+        {{"-p"}, "fred", {"alpha/fred", "rep1/fred", "report/fred", "shared/DBA"}},
+        // Without an owner pattern every owner's rows show.
+        {{"-all"}, "fred", {"alpha/fred", "gamma/other", "rep1/DBA", "rep1/fred", "report/fred", "shared/DBA"}},
+        // Class 2250 alone, not its hundred.
+        {{"-exact"}, "fred", {"rep1/fred", "report/fred", "shared/DBA"}},
+        {{"-pre*"}, "fred", {"rep1/fred", "report/fred"}},
+        {{"-pr?p1"}, "fred", {"rep1/fred"}},
+        // The DBA sees its own name.
+        {{}, "dba", {"rep1/dba", "shared/dba"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user + " " + (c.arguments.empty() ? "" : c.arguments[0]));
+        ASSERT_NO_FATAL_FAILURE(run(c.arguments, c.user));
+        EXPECT_EQ(shown(), c.rows);
+        ASSERT_NO_FATAL_FAILURE(end());
+    }
+}
+
+TEST_F(CatalogTool, ATypedNameIsLookedUpAndAnEmptyOrBlankRowNamesNothing)
+{
+    // A list in read mode without rows.
+    ASSERT_NO_FATAL_FAILURE(run({"-read", "-pnothing*"}));
+    choose("Destroy");
+    acknowledge("There is no UnFrame in the list to choose.");
+    EXPECT_EQ(results(), "destroy 1\n");
+    ASSERT_NO_FATAL_FAILURE(end());
+
+    // In update mode the empty list keeps one empty row to type a name into.
+    ASSERT_NO_FATAL_FAILURE(run({"-pnothing*"}));
+    choose("Destroy");
+    acknowledge("Type the name of a UnFrame or choose one from");
+    // A name in capitals is looked up in lower case; the one object found
+    // is the row's.
+    session_->text("REP1");
+    choose("Destroy");
+    ASSERT_NO_FATAL_FAILURE(answer(false, "rep1"));
+    EXPECT_EQ(shown(), Names{"rep1/fred"});
+    EXPECT_EQ(results(), "destroy 1\ndestroy 1\n");
+    ASSERT_NO_FATAL_FAILURE(end());
+
+    // A name that matches nothing empties the list and stays typed.
+    ASSERT_NO_FATAL_FAILURE(run({"-pnothing*"}));
+    session_->text("nosuch");
+    choose("Rename");
+    acknowledge("No UnFrame has the name typed.");
+    EXPECT_EQ(shown(), Names{"nosuch/"});
+    EXPECT_EQ(results(), "rename 1\n");
+}
+
+TEST_F(CatalogTool, DestroyAndRenameChangeTheCatalogAndTheList)
+{
+    ASSERT_TRUE(object(20008, 2250, "taken"));
+    // Update mode: the destroyed object's list is emptied to one empty row.
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down"});
+    choose("Destroy");
+    ASSERT_NO_FATAL_FAILURE(answer(true, "rep1"));
+    EXPECT_EQ(shown(), Names{});
+    EXPECT_EQ(results(), "destroy 0\n");
+    EXPECT_EQ(stored(), (Names{"alpha/fred", "gamma/other", "outside/fred", "rep1/dba", "report/fred", "shared/dba",
+                               "taken/fred"}));
+    ASSERT_NO_FATAL_FAILURE(end());
+
+    // Read mode: only the row goes; the DBA's rep1 shows now.
+    ASSERT_NO_FATAL_FAILURE(run({"-read"}));
+    choose("Destroy");
+    ASSERT_NO_FATAL_FAILURE(answer(true, "alpha"));
+    EXPECT_EQ(shown(), (Names{"rep1/DBA", "report/fred", "shared/DBA", "taken/fred"}));
+    // The same name in capitals renames nothing; a name another component
+    // has is refused with the kind's text.
+    session_->keys({"Down"});
+    ASSERT_NO_FATAL_FAILURE(rename_to("REPORT"));
+    ASSERT_NO_FATAL_FAILURE(rename_to("taken", "A Application Component named taken already"));
+    // A new name: the row moves to its place in name order.
+    ASSERT_NO_FATAL_FAILURE(rename_to("Zeta"));
+    EXPECT_EQ(shown(), (Names{"rep1/DBA", "shared/DBA", "taken/fred", "zeta/fred"}));
+    EXPECT_EQ(results(), "destroy 0\nrename 1\nrename 1\nrename 0\n");
+    EXPECT_EQ(stored(), (Names{"gamma/other", "outside/fred", "rep1/dba", "shared/dba", "taken/fred", "zeta/fred"}));
+}
+
+TEST_F(CatalogTool, AToolsConditionIsStatementTextButNamesAreLiterals)
+{
+    ASSERT_TRUE(object(20010, 2250, "o''neil") && object(20011, 2250, "oneida") &&
+                seed("insert into zr_vzknames values ('t', 'f', 0, 20010); insert into zr_vzknames values "
+                     "('t', 'f', 0, 20011)"));
+    ASSERT_NO_FATAL_FAILURE(
+        run({"-wzr_vzknames.object_id = zr_objects.object_id", "-tzr_vzknames", "-po'neil*"}));
+    EXPECT_EQ(shown(), Names{"o'neil/fred"});
+    EXPECT_EQ(results(), "load 0\n");
+    ASSERT_NO_FATAL_FAILURE(end());
+
+    // Extra tables that are not names load nothing.
+    ASSERT_NO_FATAL_FAILURE(run({"-w1 = 1", "-tzr_vzknames; drop table zr_objects"}, "fred", "Invalid name in a catalog statement"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("Destroy  Rename  End"));
+    EXPECT_EQ(shown(), Names{});
+    EXPECT_EQ(results(), "load " + std::to_string(0x220041) + "\n");
+}
+
+}  // namespace
