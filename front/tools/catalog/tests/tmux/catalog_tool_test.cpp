@@ -19,6 +19,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+constexpr const char *kListMenu = "Destroy  Rename  Detail  Create  Save  End";
+
 class CatalogTool : public dbserver_testing::ServerTest {
 protected:
     void SetUp() override
@@ -66,7 +68,7 @@ protected:
     // Starts the tool as `user` with `arguments` before the database and
     // the class, and waits for its list.
     void run(const std::vector<std::string> &arguments, const std::string &user = "fred",
-             const std::string &ready = "Destroy  Rename  End")
+             const std::string &ready = kListMenu)
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -78,9 +80,15 @@ protected:
         command.push_back("db");
         command.push_back("2250");
         session_.reset();
+        // The user binds the frames' frs keys to the function keys of
+        // the same numbers, help to PF2.
+        const std::string keys = (scratch() / "keys.map").string();
+        std::ofstream(keys) << "frskey1 = pf2\nfrskey3 = pf3\nfrskey4 = pf4\nfrskey6 = pf6\nfrskey8 = pf8\n"
+                               "frskey9 = pf9\nfrskey10 = pf10\n";
         session_ = std::make_unique<TmuxSession>(
             command, std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
-                                              variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME")});
+                                              "TAMRIS_KEYS=" + keys, variable("ZR_DBMS_SERVER"),
+                                              variable("ZR_TIMEZONE_NAME")});
         ASSERT_TRUE(session_->started());
         ASSERT_TRUE(session_->waitFor(ready));
     }
@@ -91,7 +99,7 @@ protected:
     {
         EXPECT_TRUE(session_->waitFor(message));
         session_->keys({"Enter"});
-        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+        EXPECT_TRUE(session_->waitFor(kListMenu));
     }
 
     // Answers the destroy question: yes, or no (the first choice).
@@ -101,7 +109,7 @@ protected:
         if (yes)
             session_->keys({"Down"});
         session_->keys({"Enter"});
-        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+        EXPECT_TRUE(session_->waitFor(kListMenu));
     }
 
     // Renames the current row's object, answering the prompt for a new
@@ -114,7 +122,7 @@ protected:
         session_->keys({"Enter"});
         if (!refusal.empty())
             acknowledge(refusal);
-        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+        EXPECT_TRUE(session_->waitFor(kListMenu));
     }
 
     // Chooses a menu item.
@@ -270,7 +278,7 @@ TEST_F(CatalogTool, AToolsConditionIsStatementTextButNamesAreLiterals)
     // Extra tables that are not names load nothing.
     ASSERT_NO_FATAL_FAILURE(run({"-w1 = 1", "-tzr_vzknames; drop table zr_objects"}, "fred", "Invalid name in a catalog statement"));
     session_->keys({"Enter"});
-    ASSERT_TRUE(session_->waitFor("Destroy  Rename  End"));
+    ASSERT_TRUE(session_->waitFor(kListMenu));
     EXPECT_EQ(shown(), Names{});
     EXPECT_EQ(results(), "load " + std::to_string(0x220041) + "\n");
 }
