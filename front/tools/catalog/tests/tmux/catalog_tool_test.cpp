@@ -284,3 +284,107 @@ TEST_F(CatalogTool, AToolsConditionIsStatementTextButNamesAreLiterals)
 }
 
 }  // namespace
+
+namespace {
+
+// The frames of the list: the screen's lines, and the row of an object.
+std::vector<std::string> lines_of(const std::string &screen)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class CatalogFrames : public CatalogTool {
+protected:
+    // "name|create date|alter date" of the stored object of that name.
+    std::string dates(const std::string &name)
+    {
+        const auto rows = dbserver_testing::database_rows(
+            server().database_file("db"), "select trim(create_date) || '|' || trim(alter_date) from zr_objects "
+                                          "where object_name = '" + name + "'");
+        return rows.size() == 1 && !rows[0].empty() && rows[0][0] ? *rows[0][0] : "";
+    }
+    // The stored long remark of an object, "none" without a row.
+    std::string long_remark(int32_t id)
+    {
+        const auto rows = dbserver_testing::database_rows(
+            server().database_file("db"),
+            "select '[' || long_remark || ']' from zr_longremarks where object_id = " + std::to_string(id));
+        return rows.size() == 1 && !rows[0].empty() && rows[0][0] ? *rows[0][0] : "none";
+    }
+    // Waits for an error that waits for Return, and answers it.
+    void error(const std::string &code)
+    {
+        EXPECT_TRUE(session_->waitFor("(" + code + ")")) << session_->screen();
+        session_->keys({"Enter"});
+    }
+    std::vector<std::string> screen() { return lines_of(session_->screen()); }
+};
+
+TEST_F(CatalogFrames, TheCreateFrameOffersTheToolsItemsChecksTheNameAndStoresTheObject)
+{
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    choose("Create");
+    ASSERT_TRUE(session_->waitFor("A new object"));
+    // Three tool items and no more; the second one's key runs it (id -1).
+    EXPECT_EQ(screen()[23], "  OK(PF4)  Cancel(PF9)  One  Two(PF6)  Three  Use(PF10)  >");
+    session_->keys({"F6"});
+    // A blank name saved and an illegal one left behind are refused.
+    session_->keys({"F4"});
+    error("E_OO002A");
+    session_->text("1x");
+    session_->keys({"Tab"});
+    ASSERT_TRUE(session_->waitFor("'1x' is not a legal name"));
+    session_->keys({"Enter"});
+    EXPECT_TRUE(results().find("tool save") == std::string::npos) << results();
+    // In capitals, with a short remark: stored lower-cased, listed in order.
+    session_->keys({"C-x"});
+    session_->text("NewRep");
+    session_->keys({"Tab", "C-x"});
+    session_->text("a new one");
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(shown(), (Names{"alpha/fred", "newrep/fred", "rep1/fred", "report/fred", "shared/DBA"}));
+    const std::string results_text = results();
+    EXPECT_EQ(results_text.rfind("item two -1\ntool save ", 0), 0u) << results_text;
+    EXPECT_NE(results_text.find("create 0\n"), std::string::npos) << results_text;
+    // Its first save gave it both dates.
+    const std::string stamped = dates("newrep");
+    ASSERT_EQ(stamped.size(), 47u) << stamped;
+    EXPECT_EQ(stamped.substr(0, 23), stamped.substr(24));
+}
+
+TEST_F(CatalogFrames, ASaveTheServerRefusesKeepsTheFrameAndTheNextSaveReusesTheObject)
+{
+    ASSERT_TRUE(seed("create trigger no_blocked before insert on zr_objects when new.object_name = 'blocked' "
+                     "begin select raise(abort, 'refused'); end"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    choose("Create");
+    ASSERT_TRUE(session_->waitFor("A new object"));
+    session_->text("blocked");
+    session_->keys({"F4"});
+    // The server's error, then the object system's.
+    ASSERT_TRUE(session_->waitFor("refused"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("Insert on zr_objects"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("OK(PF4)"));
+    ASSERT_TRUE(seed("drop trigger no_blocked"));
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    // The tool's save ran twice for the one object made.
+    std::istringstream lines(results());
+    std::vector<std::string> saves;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tool save ", 0) == 0)
+            saves.push_back(line);
+    ASSERT_EQ(saves.size(), 2u) << results();
+    EXPECT_EQ(saves[0], saves[1]);
+    EXPECT_EQ(stored(), (Names{"alpha/fred", "blocked/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred",
+                               "report/fred", "shared/dba"}));
+}
+
+}  // namespace
