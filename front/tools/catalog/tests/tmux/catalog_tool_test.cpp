@@ -387,4 +387,59 @@ TEST_F(CatalogFrames, ASaveTheServerRefusesKeepsTheFrameAndTheNextSaveReusesTheO
                                "report/fred", "shared/dba"}));
 }
 
+TEST_F(CatalogFrames, TheDetailFrameStepsRoundTheListAndOffersSaveOnlyForTheUsersObjects)
+{
+    ASSERT_TRUE(object(20009, 2250, "zulu"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down", "Down", "Down"});
+    choose("Detail");
+    ASSERT_TRUE(session_->waitFor("Name:          zulu"));
+    EXPECT_EQ(screen()[23], "  Next  Previous  Save(PF8)  Help(PF2)  End(PF3)");
+    choose("Next");
+    ASSERT_TRUE(session_->waitFor("Name:          alpha"));
+    choose("Previous");
+    ASSERT_TRUE(session_->waitFor("Name:          zulu"));
+    choose("Previous");
+    ASSERT_TRUE(session_->waitFor("Name:          shared"));
+    // The DBA's object: no save item, and its key does nothing.
+    EXPECT_EQ(screen()[23], "  Next  Previous  Help(PF2)  End(PF3)");
+    session_->keys({"F8"});
+    // The help file of the frame, as none was given.
+    session_->keys({"F2"});
+    ASSERT_TRUE(session_->waitFor("This frame shows one object of the list"));
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor("Name:          shared"));
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(results(), "detail 0\n");
+}
+
+TEST_F(CatalogFrames, SavingInTheDetailFrameRewritesTheRowOrAddsOneUnderANewName)
+{
+    ASSERT_TRUE(seed("insert into zr_longremarks values (20003, 0, 'kept remark', 0)"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down"});
+    choose("Detail");
+    ASSERT_TRUE(session_->waitFor("kept remark"));
+    // The same name, a new short remark: the row is rewritten in place.
+    session_->keys({"Tab", "C-x"});
+    session_->text("changed");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor("Save(PF8)"));
+    // A new name: a copy is stored and listed in its place.
+    session_->keys({"Tab", "Tab", "C-x"});
+    session_->text("Report2");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor("Save(PF8)"));
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(shown(), (Names{"alpha/fred", "rep1/fred", "report/fred", "report2/fred", "shared/DBA"}));
+    EXPECT_NE(session_->screen().find("xreport                xfred          xchanged"), std::string::npos)
+        << session_->screen();
+    EXPECT_EQ(stored(), (Names{"alpha/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred", "report/fred",
+                               "report2/fred", "shared/dba"}));
+    EXPECT_EQ(long_remark(20003), "[kept remark]");
+    EXPECT_EQ(results(), "tool save 20003\ntool save 10001\ndetail 1\n");
+}
+
 }  // namespace
