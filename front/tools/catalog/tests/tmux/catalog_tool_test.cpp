@@ -442,4 +442,94 @@ TEST_F(CatalogFrames, SavingInTheDetailFrameRewritesTheRowOrAddsOneUnderANewName
     EXPECT_EQ(results(), "tool save 20003\ntool save 10001\ndetail 1\n");
 }
 
+TEST_F(CatalogFrames, TheSaveSequenceAsksForAStoredObjectAndTheSaveAsFrameKeepsOrClearsItsRemark)
+{
+    ASSERT_TRUE(seed("insert into zr_longremarks values (20003, 0, 'old remark', 0)"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down"});
+    // A stored object: the menu asks how; Save As shows the save-as frame.
+    choose("Save");
+    ASSERT_TRUE(session_->waitFor("SaveAs  Save(PF8)  Cancel(PF9)  Help(PF2)"));
+    choose("SaveAs");
+    ASSERT_TRUE(session_->waitFor("old remark"));
+    EXPECT_EQ(screen()[23].rfind("  Save(PF8)  Cancel(PF9)  Help(PF2)", 0), 0u) << screen()[23];
+    // An illegal name is refused with the cursor back on the name.
+    session_->keys({"C-x"});
+    session_->text("1x");
+    session_->keys({"F8"});
+    error("E_OO002B");
+    // The long remark untouched: the stored one stays.
+    session_->keys({"C-x"});
+    session_->text("report");
+    session_->keys({"Tab", "C-x"});
+    session_->text("new short");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(long_remark(20003), "[old remark]");
+    EXPECT_NE(session_->screen().find("xreport                xfred          xnew short"), std::string::npos);
+
+    // The long remark cleared: one blank is stored.
+    choose("Save");
+    ASSERT_TRUE(session_->waitFor("SaveAs  Save(PF8)"));
+    choose("SaveAs");
+    ASSERT_TRUE(session_->waitFor("old remark"));
+    session_->keys({"Tab", "Tab", "C-x", "F8"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(long_remark(20003), "[ ]");
+    EXPECT_EQ(results(), "tool save 20003\nsave 0\ntool save 20003\nsave 0\n");
+}
+
+TEST_F(CatalogFrames, AnObjectNotStoredGoesToTheSaveAsFrameAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(run({"-pnothing*"}));
+    choose("Save");
+    ASSERT_TRUE(session_->waitFor("Save(PF8)  Cancel(PF9)  Help(PF2)"));
+    EXPECT_EQ(session_->screen().find("SaveAs"), std::string::npos);
+    session_->text("Fresh");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(shown(), Names{"fresh/fred"});
+    EXPECT_NE(results().find("save 0\n"), std::string::npos) << results();
+    EXPECT_EQ(stored().size(), 8u);
+}
+
+TEST_F(CatalogFrames, SavingUnderTheNameOfTheUsersOtherObjectAsksWhetherToReplaceIt)
+{
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "keep");
+        ASSERT_NO_FATAL_FAILURE(run({}));
+        session_->keys({"Down"});
+        choose("Save");
+        ASSERT_TRUE(session_->waitFor("SaveAs  Save(PF8)"));
+        choose("SaveAs");
+        ASSERT_TRUE(session_->waitFor("Name:          rep1"));
+        session_->keys({"C-x"});
+        session_->text("report");
+        session_->keys({"F8"});
+        ASSERT_TRUE(session_->waitFor("You already have a UnFrame named report."));
+        session_->keys({"Enter"});
+        ASSERT_TRUE(session_->waitFor("Replace it?"));
+        session_->text(replace ? "y" : "n");
+        session_->keys({"Enter"});
+        if (replace) {
+            ASSERT_TRUE(session_->waitFor(kListMenu));
+            EXPECT_EQ(stored(), (Names{"alpha/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred",
+                                       "report/fred", "shared/dba"}));
+            EXPECT_TRUE(dbserver_testing::database_rows(server().database_file("db"),
+                                                        "select 1 from zr_objects where object_id = 20003")
+                            .empty());
+        } else {
+            ASSERT_TRUE(session_->waitFor("Save(PF8)  Cancel(PF9)"));
+            // Leaving the changed form asks first.
+            session_->keys({"F9"});
+            ASSERT_TRUE(session_->waitFor("Leave it"));
+            session_->text("y");
+            session_->keys({"Enter"});
+            ASSERT_TRUE(session_->waitFor(kListMenu));
+            EXPECT_EQ(stored().size(), 7u);
+        }
+        ASSERT_NO_FATAL_FAILURE(end());
+    }
+}
+
 }  // namespace
