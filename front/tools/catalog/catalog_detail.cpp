@@ -80,14 +80,10 @@ bool save_row(OO_CATALOG &cat, OO_CATROW &row, const char *form, void *data, OO_
     }
     catlist::copy_field(row.short_remark, read_field(form, kShortRemark, OO_SHORT_REMARK_SIZE).c_str());
     if (field_changed(form, kLongRemark) || confirmed != row.id) {
-        char text[OO_LONG_REMARK_SIZE + 1];
-        OOget_long_remark(form, text);
-        catlist::cut_trailing(text);
+        const std::string text = typed_long_remark(form);
         // An emptied remark of a stored object is kept as one blank, so
         // that it replaces the stored text.
-        if (text[0] == '\0' && row.id >= 0)
-            std::strcpy(text, " ");
-        catlist::copy_field(row.long_remark, text);
+        catlist::copy_field(row.long_remark, text.empty() && row.id >= 0 ? " " : text.c_str());
     } else {
         row.long_remark[0] = '\0';
     }

@@ -34,14 +34,7 @@ struct Remarks {
 
 Remarks typed_remarks(const char *form)
 {
-    Remarks remarks;
-    remarks.short_remark = read_field(form, kShortRemark, OO_LONG_REMARK_SIZE);
-    char text[OO_LONG_REMARK_SIZE + 1];
-    OOget_long_remark(form, text);
-    remarks.long_remark = text;
-    while (!remarks.long_remark.empty() && remarks.long_remark.back() == ' ')
-        remarks.long_remark.pop_back();
-    return remarks;
+    return {read_field(form, kShortRemark, OO_LONG_REMARK_SIZE), typed_long_remark(form)};
 }
 
 }  // namespace

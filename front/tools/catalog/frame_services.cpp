@@ -10,15 +10,27 @@
 
 namespace fe::catalog_frames {
 
+std::string without_trailing_blanks(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
 std::string read_field(const char *form, const char *field, int32_t size)
 {
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     if (ZRfsetio(form) != 0)
         ZRgetfldio(nullptr, 1, kHostText, size, text.data(), field);
     text.resize(text.find('\0'));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    return text;
+    return without_trailing_blanks(text);
+}
+
+std::string typed_long_remark(const char *form)
+{
+    char text[OO_LONG_REMARK_SIZE + 1];
+    OOget_long_remark(form, text);
+    return without_trailing_blanks(text);
 }
 
 void put_field(const char *form, const char *field, const char *text)

@@ -27,6 +27,10 @@ inline constexpr const char *kExtraFields[] = {"xfield1", "xfield2", "xfield3", 
 // The text of a field of the selected form, at most `size` characters,
 // trailing blanks cut.
 std::string read_field(const char *form, const char *field, int32_t size);
+// The text without its trailing blanks.
+std::string without_trailing_blanks(std::string text);
+// The long remark of the form (OOget_long_remark), trailing blanks cut.
+std::string typed_long_remark(const char *form);
 // Puts a text (null: the empty string) into a field of the form.
 void put_field(const char *form, const char *field, const char *text);
 

@@ -50,10 +50,7 @@ void show_object(OO_OBJECT *record, bool is_new, const char *form, const char *t
     }
     char stored[OO_LONG_REMARK_SIZE + 1] = "";
     OOrd_seqText(record->id, stored, _zr_longremarks, _long_remark);
-    std::string remark = stored;
-    while (!remark.empty() && remark.back() == ' ')
-        remark.pop_back();
-    record->long_remark = record_text(record, remark);
+    record->long_remark = record_text(record, without_trailing_blanks(stored));
     OOput_long_remark(form, record->long_remark);
 }
 
@@ -68,11 +65,7 @@ void take_remarks(OO_OBJECT *record, const char *form, bool replace_long_remark)
         record->long_remark = nullptr;
         return;
     }
-    char text[OO_LONG_REMARK_SIZE + 1];
-    OOget_long_remark(form, text);
-    std::string remark = text;
-    while (!remark.empty() && remark.back() == ' ')
-        remark.pop_back();
+    const std::string remark = typed_long_remark(form);
     record->long_remark = record_text(record, remark.empty() ? std::string(" ") : remark);
 }
 
