@@ -68,16 +68,9 @@ void step(const OO_CATALOG &cat, bool forward)
 bool save_row(OO_CATALOG &cat, OO_CATROW &row, const char *form, void *data, OO_FRAME_PROC save)
 {
     char name[OO_NAME_SIZE + 1];
-    std::strcpy(name, read_field(form, kName, OO_NAME_SIZE).c_str());
-    if (zrooCheckName(name) != 0) {
-        ZRresfld(kName);
+    const int32_t confirmed = confirmed_name(form, row.id, name);
+    if (confirmed == 0)
         return false;
-    }
-    const auto confirmed = static_cast<int32_t>(fe::objects::send(row.id, zrOOconfirmName, name, 0));
-    if (confirmed == 0) {
-        ZRresfld(kName);
-        return false;
-    }
     catlist::copy_field(row.short_remark, read_field(form, kShortRemark, OO_SHORT_REMARK_SIZE).c_str());
     if (field_changed(form, kLongRemark) || confirmed != row.id) {
         const std::string text = typed_long_remark(form);

@@ -92,11 +92,8 @@ extern "C" int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, OO_CATALOG *ca
             ZRresnext();
         } else if (code == kSave) {
             char name[OO_NAME_SIZE + 1];
-            std::strcpy(name, read_field(form, kName, OO_NAME_SIZE).c_str());
-            if (zrooCheckName(name) != 0) {
-                ZRresfld(kName);
+            if (!checked_name(form, name))
                 continue;
-            }
             const Remarks remarks = typed_remarks(form);
             if (*id <= 0) {
                 const auto made = static_cast<int32_t>(fe::objects::send(

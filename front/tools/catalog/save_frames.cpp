@@ -110,17 +110,10 @@ int32_t ZROOsvFrame(int32_t *id, const char *name, const char *catform, const ch
             running = run_tool_item(code - kFirstToolItem, *id, data, nullptr) == 0;
         } else if (code == kSave) {
             char typed[OO_NAME_SIZE + 1];
-            std::strcpy(typed, read_field(form, kName, OO_NAME_SIZE).c_str());
-            if (zrooCheckName(typed) != 0) {
-                ZRresfld(kName);
+            const int32_t confirmed = confirmed_name(form, *id, typed);
+            if (confirmed == 0)
                 continue;
-            }
-            const auto confirmed = static_cast<int32_t>(fe::objects::send(*id, zrOOconfirmName, typed, 0));
-            OO_OBJECT *target = confirmed != 0 ? OOp(confirmed) : nullptr;
-            if (target == nullptr) {
-                ZRresfld(kName);
-                continue;
-            }
+            OO_OBJECT *target = OOp(confirmed);
             take_remarks(target, form, field_changed(form, kLongRemark) || confirmed != *id);
             *id = confirmed;
             if (presave != nullptr) {
