@@ -1,7 +1,6 @@
 // The exported calls of catalog lists: each makes a catalog record for the
 // call on the system's method table (maxrow inquired from the table
-// field) and runs a slot; the loading of the catalog form set; and this
-// library's copies of the list's name strings.
+// field) and runs a slot; and the loading of the catalog form set.
 #include <portlayer/er.h>
 
 #include "eqdefc.h"
@@ -13,14 +12,6 @@
 using catlist::record_for;
 
 extern "C" {
-
-const char _catForm[] = "catForm";
-const char _catInit[] = "catInit";
-const char _cattable[] = "cattable";
-const char _zrcatalog[] = "zrcatalog";
-const char _zrdetail[] = "zrdetail";
-const char _zrsave[] = "zrsave";
-const char _insertrow[] = "insertrow";
 
 void OBcatForm(OO_CLASS *cls, const char *form, const char *table, int32_t range, const char *pattern,
                const char *current, const char *where)

@@ -23,14 +23,27 @@ namespace {
 constexpr char kDestroyHelp[] = "oodstobj.hlp";
 constexpr int32_t kAnswerSize = 200;
 
-// The object behind a checked row, found for the row's owner (the session
-// user when the row shows none): false after E_OO0026.
-bool find_object(const OO_CATALOG &cat, OO_CATROW &row, std::string &owner)
+// The current row (in the caller's buffer, or one of its own) and the
+// owner its object is looked up for.
+struct CurrentObject {
+    explicit CurrentObject(OO_CATROW *given) : row(given != nullptr ? *given : local) {}
+    OO_CATROW local{};
+    OO_CATROW &row;
+    std::string owner;
+};
+
+// Checks the current row (slot 2) and finds its object for the row's
+// owner (the session user when the row shows none): false when the row
+// names no object, or after E_OO0026.
+bool find_object(OO_CATALOG *cat, CurrentObject &current)
 {
-    owner = row.owner[0] != '\0' ? row.owner : user_name();
-    if (ZROOidCheck(&row.class_id, &row.id, row.name, owner.data()) == 0)
+    OO_CATROW &row = current.row;
+    if (cat->methods->check(cat, &row) != 0)
+        return false;
+    current.owner = row.owner[0] != '\0' ? row.owner : user_name();
+    if (ZROOidCheck(&row.class_id, &row.id, row.name, current.owner.data()) == 0)
         return true;
-    ZRUGerr(E_OO0026_NO_SUCH_OBJECT, 0, 2, class_name(cat), row.name);
+    ZRUGerr(E_OO0026_NO_SUCH_OBJECT, 0, 2, class_name(*cat), row.name);
     return false;
 }
 
@@ -52,18 +65,17 @@ extern "C" {
 
 int32_t ZROOctDestroy(OO_CATALOG *cat, OO_CATROW *row)
 {
-    OO_CATROW local{};
-    OO_CATROW &current = row != nullptr ? *row : local;
-    std::string owner;
-    if (cat->methods->check(cat, &current) != 0 || !find_object(*cat, current, owner))
+    CurrentObject object(row);
+    if (!find_object(cat, object))
         return 1;
+    OO_CATROW &current = object.row;
     const char *kind = class_name(*cat);
     if (ZRUFccConfirmChoice(UF_CONFIRM_DESTROY, current.name, kind, ERget(OO_DESTROY_TITLE), kDestroyHelp,
                             nullptr, nullptr, nullptr, nullptr, 0)
         != 1)
         return 1;
     ZRUGmsg(ERget(E_OO0002_DESTROYING), 0, 2, kind, current.name);
-    if (ZROOidDestroy(&current.class_id, &current.id, current.name, owner.data()) != 0) {
+    if (ZROOidDestroy(&current.class_id, &current.id, current.name, object.owner.data()) != 0) {
         ZRUGmsg(ERget(E_OO0003_NOT_DESTROYED), 1, 2, kind, current.name);
         return 1;
     }
@@ -73,11 +85,10 @@ int32_t ZROOctDestroy(OO_CATALOG *cat, OO_CATROW *row)
 
 int32_t ZROOctRename(OO_CATALOG *cat, OO_CATROW *row, char *old_name)
 {
-    OO_CATROW local{};
-    OO_CATROW &current = row != nullptr ? *row : local;
-    std::string owner;
-    if (cat->methods->check(cat, &current) != 0 || !find_object(*cat, current, owner))
+    CurrentObject object(row);
+    if (!find_object(cat, object))
         return 1;
+    OO_CATROW &current = object.row;
     const char *kind = class_name(*cat);
     char answer[kAnswerSize + 1] = "";
     ZRUFprompt(ERget(E_OO0004_RENAME_PROMPT), 1, 0, answer, kAnswerSize, 0);
@@ -92,18 +103,15 @@ int32_t ZROOctRename(OO_CATALOG *cat, OO_CATROW *row, char *old_name)
         return 1;
     }
     ZRUGmsg(ERget(E_OO0009_RENAMING), 0, 3, kind, current.name, answer);
-    if (ZROOidRename(&current.class_id, &current.id, current.name, owner.data(), answer) != 0)
+    if (ZROOidRename(&current.class_id, &current.id, current.name, object.owner.data(), answer) != 0)
         return 1;
     copy_field(current.alter_date, UGcat_now());
     if (old_name != nullptr)
         copy_cut(old_name, OO_NAME_SIZE + 1, current.name);
     copy_field(current.name, answer);
-    if (cat->update != 0) {
-        cat->methods->empty(cat);
+    drop_current_row(*cat);
+    if (cat->update != 0)
         return 0;
-    }
-    if (ZRtbsetio(kDeleteRow, cat->form, cat->table, kCurrentRow) != 0)
-        ZRtdelrow(0);
     const int32_t row_number = FEtbsins(cat->form, cat->table, current.name, "name", 1);
     cat->methods->insert_row(cat, OOp(current.id), row_number);
     return 0;

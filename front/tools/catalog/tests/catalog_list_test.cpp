@@ -111,6 +111,42 @@ TEST_F(CatalogList, AToolsRowSlotGetsTheRowsAndTheFirstWindowIsDrawnOnce)
     EXPECT_TRUE(executed);
 }
 
+// The name in display row `row` of the list.
+std::string name_in_row(int32_t row)
+{
+    char name[OO_NAME_SIZE + 1] = "";
+    if (ZRtbsetio(2, "zrcatalog", "cattable", row) != 0) {
+        ZRtcogetio(nullptr, 1, 32, OO_NAME_SIZE, name, "name");
+        ZRTBceColEnd();
+    }
+    return name;
+}
+
+TEST_F(CatalogList, AnInsertedObjectTakesTheRowAfterOrTheLastVisibleRow)
+{
+    std::vector<fake_embedrt::Row> rows;
+    for (int32_t i = 1; i <= 12; ++i)
+        rows.push_back(query_row(20000 + i, "obj" + std::to_string(100 + i)));
+    fake_embedrt::script().results.push_back(rows);
+    OO_CATALOG cat{};
+    cat.methods = &ZRooCatClass;
+    cat.methods->init(&cat, &O2250, "zrcatalog", "cattable", 0);
+    ZROOctObjLoad(&cat, 0, nullptr, nullptr, nullptr, nullptr);
+
+    OO_OBJECT *object = zrooMemAlloc(&O2250, 30001, 0, sizeof(OO_OBJECT));
+    ASSERT_NE(object, nullptr);
+    object->name = zrooStrAlloc(object, "new1");
+    OBinsertrow(object, "zrcatalog", "cattable", 3);
+    EXPECT_EQ(name_in_row(3), "obj103");
+    EXPECT_EQ(name_in_row(4), "new1");
+    EXPECT_EQ(name_in_row(5), "obj104");
+    object->name = zrooStrAlloc(object, "new2");
+    OBinsertrow(object, "zrcatalog", "cattable", 10);
+    EXPECT_EQ(name_in_row(10), "new2");
+    EXPECT_EQ(name_in_row(9), "obj109");
+    ZROOforget(object);
+}
+
 TEST_F(CatalogList, TheTestFlagsOfAChildToolAreAskedOnThePromptLine)
 {
     const struct {
