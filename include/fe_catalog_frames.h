@@ -6,8 +6,8 @@
  * (ZROOsave) and offers up to ten menu items of the calling tool through
  * the shared table lmenup.
  *
- * A tool passes a data word and routines of its own; each is called with
- * the object's id and the data word. Errors are reported with ZRUGerr at
+ * A tool passes a data word and routines of its own (OO_FRAME_PROC); each
+ * is called with the object's id and the data word. Errors are reported with ZRUGerr at
  * severity 0 and the frame goes on unless its contract says otherwise. */
 #ifndef FE_CATALOG_FRAMES_H
 #define FE_CATALOG_FRAMES_H
@@ -29,7 +29,6 @@ ZR_EXPORT_BEGIN
 #define E_OO002B_NAME_ILLEGAL      0x87002B  /* the name is not a legal name */
 #define E_OO003F_SAVE_FAILED       0x87003F  /* the object could not be saved */
 #define E_FE000E_BAD_NAME          0x89000E  /* name; not a legal name */
-#define OO_SAVING_TEXT             0x87000B  /* class name, object name; shown while saving */
 #define OO_LONG_REMARK_SUBJECT     0x870050  /* the subject of the long-remark help */
 
 /* The menu texts of the frames (plain texts of facility 0xa1). */
@@ -48,11 +47,6 @@ ZR_EXPORT_BEGIN
 #define OO_MENU_LISTCHOICES_TEXT 0x10A10116
 
 #define OO_MENU_ITEMS 10   /* entries of lmenup */
-
-/* A tool's routine: the object's id and the tool's data word; nonzero
- * means what the frame's contract says (end the frame, keep it open, or a
- * failed save). */
-typedef int32_t (*OO_FRAME_PROC)(int32_t id, void *data);
 
 /* An item procedure: the object's id, the data word and, in the create
  * frame, the address of the frame's result, which it may set (null in
@@ -98,17 +92,15 @@ int32_t zrooSaveExisting(int32_t *id, void *data, OO_FRAME_PROC save, OO_FRAME_P
 /* Does nothing: 0. */
 int32_t ZROOdummy(void);
 
-struct OO_CATALOG;
-
 /* The create frame on `form`: the user names a new object of the class
  * and gives its remarks; saving makes it ("newDb"), confirms its name,
  * stores it and puts it into the catalog record's table field. 0 when an
  * object was created and stored (its id in *id); else 1, or the result an
  * item procedure left. init (nonzero: end before the first pass), check
  * (nonzero: do not save), save (passed to ZROOsave). */
-int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, struct OO_CATALOG *cat, const char *form,
+int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, OO_CATALOG *cat, const char *form,
                         const char *title, void *data, OO_FRAME_PROC init, OO_FRAME_PROC save,
-                        OO_FRAME_PROC check, const OO_MENUITEM *items, const char *helpfile);
+                        OO_FRAME_PROC check, OO_MENUITEM *items, const char *helpfile);
 
 /* The save-as frame on `form` for the object of *id under the name given:
  * 0 when it was stored (the id it was stored under in *id) and put into
@@ -117,7 +109,7 @@ int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, struct OO_CATALOG *cat, c
  * nonzero answer. */
 int32_t ZROOsvFrame(int32_t *id, const char *name, const char *catform, const char *cattable,
                     const char *form, const char *title, void *data, OO_FRAME_PROC init,
-                    OO_FRAME_PROC save, const OO_MENUITEM *items, OO_FRAME_PROC presave,
+                    OO_FRAME_PROC save, OO_MENUITEM *items, OO_FRAME_PROC presave,
                     const char *helpfile);
 
 /* Saving a changed object: the save-as frame for one not stored yet;
@@ -125,7 +117,7 @@ int32_t ZROOsvFrame(int32_t *id, const char *name, const char *catform, const ch
  * cancel and help. The result of the path taken, 1 for cancel. */
 int32_t OOsaveSequence(int32_t *id, const char *name, const char *catform, const char *cattable,
                        const char *form, const char *title, void *data, OO_FRAME_PROC init,
-                       OO_FRAME_PROC save, const OO_MENUITEM *items, OO_FRAME_PROC presave,
+                       OO_FRAME_PROC save, OO_MENUITEM *items, OO_FRAME_PROC presave,
                        const char *helpfile, int32_t noask);
 
 /* The detail frame of the catalog's current row on `form` (slot 7 of the
@@ -134,16 +126,16 @@ int32_t OOsaveSequence(int32_t *id, const char *name, const char *catform, const
  * and a save routine is given. The row is read into `row` (null: a local
  * one). 1 when a save stored an object during the frame, else 0. The two
  * routine words after `leave` are not used. */
-int32_t ZROOctMoreInfo(struct OO_CATALOG *cat, OO_CATROW *row, const char *form, const char *title,
-                       void *data, OO_FRAME_PROC init, OO_FRAME_PROC leave, OO_FRAME_PROC unused1,
-                       OO_FRAME_PROC unused2, OO_FRAME_PROC save, const OO_MENUITEM *items,
+int32_t ZROOctMoreInfo(OO_CATALOG *cat, OO_CATROW *row, const char *form, const char *title,
+                       void *data, OO_FRAME_PROC init, OO_FRAME_PROC leave, void *unused1,
+                       void *unused2, OO_FRAME_PROC save, OO_MENUITEM *items,
                        const char *helpfile);
 /* The detail frame over the table field `cattable` of `catform` listing
  * the class: ZROOctMoreInfo's result. */
 int32_t OOdetail(int32_t class_id, const char *catform, const char *cattable, OO_CATROW *row,
                  const char *form, const char *title, void *data, OO_FRAME_PROC init,
-                 OO_FRAME_PROC leave, OO_FRAME_PROC unused1, OO_FRAME_PROC unused2,
-                 OO_FRAME_PROC save, const OO_MENUITEM *items, const char *helpfile);
+                 OO_FRAME_PROC leave, void *unused1, void *unused2,
+                 OO_FRAME_PROC save, OO_MENUITEM *items, const char *helpfile);
 
 /* The long-remark frame "zrlongremarks" for the object: editable when
  * `allow_update` is set and the user may change the object, else shown

@@ -1,6 +1,7 @@
 /* A front-end tool's catalog list: the objects of one class of the object
  * catalog in the table field of the form "zrcatalog", with a menu to act
- * on the object of the current row. It opens the tool session, starts the
+ * on the object of the current row (destroy, rename, its details, save)
+ * and to create a new one. It opens the tool session, starts the
  * object system and the forms system, adds the catalog forms, lists the
  * class and, at End, ends the forms system and the session.
  *
@@ -23,12 +24,13 @@
 
 #include "eqdefc.h"
 #include "fe_catalog.h"
+#include "fe_catalog_frames.h"
 #include "fe_objects.h"
 
 #define FORM "zrcatalog"
 #define TABLE "cattable"
 
-enum { DESTROY = 1, RENAME, END };
+enum { DESTROY = 1, RENAME, DETAIL, CREATE, SAVE, END };
 
 struct options {
     const char *user;
@@ -82,6 +84,61 @@ static void note(const struct options *o, const char *operation, int result)
         return;
     fprintf(log, "%s %d\n", operation, result);
     fclose(log);
+}
+
+/* The tool's own part of every save: it only notes the object's id. */
+static int tool_save(int id, void *data)
+{
+    note((const struct options *)data, "tool save", id);
+    return 0;
+}
+
+/* Three items of the tool's own on the create frame; the second one is
+ * on function key 6 as well. */
+static int item_one(int id, void *data, int *result)
+{
+    (void)result;
+    note((const struct options *)data, "item one", id);
+    return 0;
+}
+static int item_two(int id, void *data, int *result)
+{
+    (void)result;
+    note((const struct options *)data, "item two", id);
+    return 0;
+}
+static int item_three(int id, void *data, int *result)
+{
+    (void)result;
+    note((const struct options *)data, "item three", id);
+    return 0;
+}
+static OO_MENUITEM create_items[] = {
+    {"One", 0, item_one}, {"Two", 6, item_two}, {"Three", 0, item_three}, {(const char *)0, 0, 0}};
+
+/* Saves the object of the current row through the save sequence; on the
+ * empty row, a new object not stored yet, which goes to the save-as
+ * frame at once. */
+static int save_current(OO_CATALOG *cat, const struct options *o, const char *title)
+{
+    OO_CATROW row;
+    char name[OO_NAME_SIZE + 1] = "";
+    int id;
+    if (ZRtbsetio(2, FORM, TABLE, -2) != 0) {
+        ZRtcogetio((short *)0, 1, 32, OO_NAME_SIZE, name, "name");
+        ZRTBceColEnd();
+    }
+    if (name[0] == '\0' || name[0] == ' ') {
+        id = (int)OOsnd(o->class_id, _newDb, 0, (intptr_t) "", 0, (intptr_t)ZRUIdbdata()->ui_user_folded, 0,
+                        (intptr_t) "", 0, 0, 0, 0, 0, 0);
+        name[0] = '\0';
+    } else {
+        if (cat->methods->check(cat, &row) != 0 || OOcatObject(o->class_id, &row) != 0)
+            return 1;
+        id = row.id;
+        strcpy(name, row.name);
+    }
+    return OOsaveSequence(&id, name, FORM, TABLE, "zrsave", title, (void *)o, 0, tool_save, 0, 0, 0, 0);
 }
 
 /* The rows of the list's data set. */
@@ -141,7 +198,9 @@ int main(int argc, char **argv)
 
     if (ZRdispfrm(FORM, o.read ? "read" : "update") != 0 && ZRinitmu() != 0
         && ZRnmuact("Destroy", (char *)0, 2, 2, DESTROY) != 0 && ZRnmuact("Rename", (char *)0, 2, 2, RENAME) != 0
-        && ZRnmuact("End", (char *)0, 0, 0, END) != 0 && ZRendmu() != 0) {
+        && ZRnmuact("Detail", (char *)0, 2, 2, DETAIL) != 0 && ZRnmuact("Create", (char *)0, 2, 2, CREATE) != 0
+        && ZRnmuact("Save", (char *)0, 2, 2, SAVE) != 0 && ZRnmuact("End", (char *)0, 0, 0, END) != 0
+        && ZRendmu() != 0) {
         if (ZRfsetio((char *)0) != 0)
             ZRputfldio("title", (short *)0, 1, 32, 0, title);
         cat.methods->init(&cat, cls, FORM, TABLE, !o.read);
@@ -152,6 +211,15 @@ int main(int argc, char **argv)
                 note(&o, "destroy", cat.methods->destroy(&cat, NULL));
             else if (code == RENAME)
                 note(&o, "rename", cat.methods->rename(&cat, NULL, NULL));
+            else if (code == DETAIL)
+                note(&o, "detail", cat.methods->more_info(&cat, NULL, "zrdetail", "Details of the object", &o, 0, 0,
+                                                          NULL, NULL, tool_save, NULL, ""));
+            else if (code == CREATE) {
+                int id = 0;
+                note(&o, "create", ZROOcreateFrame(&id, o.class_id, &cat, "zrsave", "A new object", &o, 0,
+                                                   tool_save, 0, create_items, (const char *)0));
+            } else if (code == SAVE)
+                note(&o, "save", save_current(&cat, &o, "Save the object"));
             else if (code == END)
                 break;
         }

@@ -92,7 +92,7 @@ int32_t ZROOsave(int32_t *id, void *data, OO_FRAME_PROC save)
         return 1;
     }
     const auto *class_name = fe::objects::pointer<const char>(fe::objects::send(record->class_id, _name));
-    ZRUGmsg(ERget(OO_SAVING_TEXT), 0, 2, class_name != nullptr ? class_name : "",
+    ZRUGmsg(ERget(E_OO000B_WRITING), 0, 2, class_name != nullptr ? class_name : "",
             record->name != nullptr ? record->name : "");
     zrooStampDate(record, 0, &record->create_date);
     zrooStampDate(record, 1, &record->alter_date);

@@ -1,6 +1,8 @@
 // Field, attribute and menu services of the catalog frames.
 #include "tools/catalog/frame_services.h"
 
+#include <cstring>
+
 #include <portlayer/er.h>
 
 #include "catalog/objects/objects.h"
@@ -10,15 +12,49 @@
 
 namespace fe::catalog_frames {
 
+std::string without_trailing_blanks(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
 std::string read_field(const char *form, const char *field, int32_t size)
 {
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     if (ZRfsetio(form) != 0)
         ZRgetfldio(nullptr, 1, kHostText, size, text.data(), field);
     text.resize(text.find('\0'));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    return text;
+    return without_trailing_blanks(text);
+}
+
+std::string typed_long_remark(const char *form)
+{
+    char text[OO_LONG_REMARK_SIZE + 1];
+    OOget_long_remark(form, text);
+    return without_trailing_blanks(text);
+}
+
+bool checked_name(const char *form, char *name)
+{
+    const std::string typed = read_field(form, kName, OO_NAME_SIZE);
+    std::memcpy(name, typed.c_str(), typed.size() + 1);
+    if (zrooCheckName(name) == 0)
+        return true;
+    ZRresfld(kName);
+    return false;
+}
+
+int32_t confirmed_name(const char *form, int32_t id, char *name)
+{
+    if (!checked_name(form, name))
+        return 0;
+    const auto confirmed = static_cast<int32_t>(objects::send(id, zrOOconfirmName, name, 0));
+    if (confirmed == 0 || OOp(confirmed) == nullptr) {
+        ZRresfld(kName);
+        return 0;
+    }
+    return confirmed;
 }
 
 void put_field(const char *form, const char *field, const char *text)

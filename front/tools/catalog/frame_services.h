@@ -27,8 +27,20 @@ inline constexpr const char *kExtraFields[] = {"xfield1", "xfield2", "xfield3", 
 // The text of a field of the selected form, at most `size` characters,
 // trailing blanks cut.
 std::string read_field(const char *form, const char *field, int32_t size);
+// The text without its trailing blanks.
+std::string without_trailing_blanks(std::string text);
+// The long remark of the form (OOget_long_remark), trailing blanks cut.
+std::string typed_long_remark(const char *form);
 // Puts a text (null: the empty string) into a field of the form.
 void put_field(const char *form, const char *field, const char *text);
+
+// The name typed into "name" of the form, checked (zrooCheckName) into
+// `name` (OO_NAME_SIZE + 1 bytes), then confirmed by the object of `id`:
+// the id to store under, or 0 with the cursor back on "name".
+int32_t confirmed_name(const char *form, int32_t id, char *name);
+// The typed name, checked into `name` the same way: false with the cursor
+// back on "name".
+bool checked_name(const char *form, char *name);
 
 // The change flag of a field of the form, and of the form itself.
 bool field_changed(const char *form, const char *field);

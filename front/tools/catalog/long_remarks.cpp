@@ -29,14 +29,6 @@ constexpr int32_t kHelp = 3;
 int32_t shown_id = 0;
 bool form_added = false;
 
-std::string without_trailing_blanks(const char *text)
-{
-    std::string cut = text;
-    while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t'))
-        cut.pop_back();
-    return cut;
-}
-
 }  // namespace
 
 extern "C" {

@@ -19,6 +19,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+constexpr const char *kListMenu = "Destroy  Rename  Detail  Create  Save  End";
+
 class CatalogTool : public dbserver_testing::ServerTest {
 protected:
     void SetUp() override
@@ -66,7 +68,7 @@ protected:
     // Starts the tool as `user` with `arguments` before the database and
     // the class, and waits for its list.
     void run(const std::vector<std::string> &arguments, const std::string &user = "fred",
-             const std::string &ready = "Destroy  Rename  End")
+             const std::string &ready = kListMenu)
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -78,9 +80,15 @@ protected:
         command.push_back("db");
         command.push_back("2250");
         session_.reset();
+        // The user binds the frames' frs keys to the function keys of
+        // the same numbers, help to PF2.
+        const std::string keys = (scratch() / "keys.map").string();
+        std::ofstream(keys) << "frskey1 = pf2\nfrskey3 = pf3\nfrskey4 = pf4\nfrskey6 = pf6\nfrskey8 = pf8\n"
+                               "frskey9 = pf9\nfrskey10 = pf10\n";
         session_ = std::make_unique<TmuxSession>(
             command, std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
-                                              variable("ZR_DBMS_SERVER"), variable("ZR_TIMEZONE_NAME")});
+                                              "TAMRIS_KEYS=" + keys, variable("ZR_DBMS_SERVER"),
+                                              variable("ZR_TIMEZONE_NAME")});
         ASSERT_TRUE(session_->started());
         ASSERT_TRUE(session_->waitFor(ready));
     }
@@ -91,7 +99,7 @@ protected:
     {
         EXPECT_TRUE(session_->waitFor(message));
         session_->keys({"Enter"});
-        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+        EXPECT_TRUE(session_->waitFor(kListMenu));
     }
 
     // Answers the destroy question: yes, or no (the first choice).
@@ -101,7 +109,7 @@ protected:
         if (yes)
             session_->keys({"Down"});
         session_->keys({"Enter"});
-        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+        EXPECT_TRUE(session_->waitFor(kListMenu));
     }
 
     // Renames the current row's object, answering the prompt for a new
@@ -114,7 +122,7 @@ protected:
         session_->keys({"Enter"});
         if (!refusal.empty())
             acknowledge(refusal);
-        EXPECT_TRUE(session_->waitFor("Destroy  Rename  End"));
+        EXPECT_TRUE(session_->waitFor(kListMenu));
     }
 
     // Chooses a menu item.
@@ -270,9 +278,258 @@ TEST_F(CatalogTool, AToolsConditionIsStatementTextButNamesAreLiterals)
     // Extra tables that are not names load nothing.
     ASSERT_NO_FATAL_FAILURE(run({"-w1 = 1", "-tzr_vzknames; drop table zr_objects"}, "fred", "Invalid name in a catalog statement"));
     session_->keys({"Enter"});
-    ASSERT_TRUE(session_->waitFor("Destroy  Rename  End"));
+    ASSERT_TRUE(session_->waitFor(kListMenu));
     EXPECT_EQ(shown(), Names{});
     EXPECT_EQ(results(), "load " + std::to_string(0x220041) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The frames of the list: the screen's lines, and the row of an object.
+std::vector<std::string> lines_of(const std::string &screen)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class CatalogFrames : public CatalogTool {
+protected:
+    // "name|create date|alter date" of the stored object of that name.
+    std::string dates(const std::string &name)
+    {
+        const auto rows = dbserver_testing::database_rows(
+            server().database_file("db"), "select trim(create_date) || '|' || trim(alter_date) from zr_objects "
+                                          "where object_name = '" + name + "'");
+        return rows.size() == 1 && !rows[0].empty() && rows[0][0] ? *rows[0][0] : "";
+    }
+    // The stored long remark of an object, "none" without a row.
+    std::string long_remark(int32_t id)
+    {
+        const auto rows = dbserver_testing::database_rows(
+            server().database_file("db"),
+            "select '[' || long_remark || ']' from zr_longremarks where object_id = " + std::to_string(id));
+        return rows.size() == 1 && !rows[0].empty() && rows[0][0] ? *rows[0][0] : "none";
+    }
+    // Waits for an error that waits for Return, and answers it.
+    void error(const std::string &code)
+    {
+        EXPECT_TRUE(session_->waitFor("(" + code + ")")) << session_->screen();
+        session_->keys({"Enter"});
+    }
+    std::vector<std::string> screen() { return lines_of(session_->screen()); }
+};
+
+TEST_F(CatalogFrames, TheCreateFrameOffersTheToolsItemsChecksTheNameAndStoresTheObject)
+{
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    choose("Create");
+    ASSERT_TRUE(session_->waitFor("A new object"));
+    // Three tool items and no more; the second one's key runs it (id -1).
+    EXPECT_EQ(screen()[23], "  OK(PF4)  Cancel(PF9)  One  Two(PF6)  Three  Use(PF10)  >");
+    session_->keys({"F6"});
+    // A blank name saved and an illegal one left behind are refused.
+    session_->keys({"F4"});
+    error("E_OO002A");
+    session_->text("1x");
+    session_->keys({"Tab"});
+    ASSERT_TRUE(session_->waitFor("'1x' is not a legal name"));
+    session_->keys({"Enter"});
+    EXPECT_TRUE(results().find("tool save") == std::string::npos) << results();
+    // In capitals, with a short remark: stored lower-cased, listed in order.
+    session_->keys({"C-x"});
+    session_->text("NewRep");
+    session_->keys({"Tab", "C-x"});
+    session_->text("a new one");
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(shown(), (Names{"alpha/fred", "newrep/fred", "rep1/fred", "report/fred", "shared/DBA"}));
+    const std::string results_text = results();
+    EXPECT_EQ(results_text.rfind("item two -1\ntool save ", 0), 0u) << results_text;
+    EXPECT_NE(results_text.find("create 0\n"), std::string::npos) << results_text;
+    // Its first save gave it both dates.
+    const std::string stamped = dates("newrep");
+    ASSERT_EQ(stamped.size(), 47u) << stamped;
+    EXPECT_EQ(stamped.substr(0, 23), stamped.substr(24));
+}
+
+TEST_F(CatalogFrames, ASaveTheServerRefusesKeepsTheFrameAndTheNextSaveReusesTheObject)
+{
+    ASSERT_TRUE(seed("create trigger no_blocked before insert on zr_objects when new.object_name = 'blocked' "
+                     "begin select raise(abort, 'refused'); end"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    choose("Create");
+    ASSERT_TRUE(session_->waitFor("A new object"));
+    session_->text("blocked");
+    session_->keys({"F4"});
+    // The server's error, then the object system's.
+    ASSERT_TRUE(session_->waitFor("refused"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("Insert on zr_objects"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("OK(PF4)"));
+    ASSERT_TRUE(seed("drop trigger no_blocked"));
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    // The tool's save ran twice for the one object made.
+    std::istringstream lines(results());
+    std::vector<std::string> saves;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tool save ", 0) == 0)
+            saves.push_back(line);
+    ASSERT_EQ(saves.size(), 2u) << results();
+    EXPECT_EQ(saves[0], saves[1]);
+    EXPECT_EQ(stored(), (Names{"alpha/fred", "blocked/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred",
+                               "report/fred", "shared/dba"}));
+}
+
+TEST_F(CatalogFrames, TheDetailFrameStepsRoundTheListAndOffersSaveOnlyForTheUsersObjects)
+{
+    ASSERT_TRUE(object(20009, 2250, "zulu"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down", "Down", "Down"});
+    choose("Detail");
+    ASSERT_TRUE(session_->waitFor("Name:          zulu"));
+    EXPECT_EQ(screen()[23], "  Next  Previous  Save(PF8)  Help(PF2)  End(PF3)");
+    choose("Next");
+    ASSERT_TRUE(session_->waitFor("Name:          alpha"));
+    choose("Previous");
+    ASSERT_TRUE(session_->waitFor("Name:          zulu"));
+    choose("Previous");
+    ASSERT_TRUE(session_->waitFor("Name:          shared"));
+    // The DBA's object: no save item, and its key does nothing.
+    EXPECT_EQ(screen()[23], "  Next  Previous  Help(PF2)  End(PF3)");
+    session_->keys({"F8"});
+    // The help file of the frame, as none was given.
+    session_->keys({"F2"});
+    ASSERT_TRUE(session_->waitFor("This frame shows one object of the list"));
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor("Name:          shared"));
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(results(), "detail 0\n");
+}
+
+TEST_F(CatalogFrames, SavingInTheDetailFrameRewritesTheRowOrAddsOneUnderANewName)
+{
+    ASSERT_TRUE(seed("insert into zr_longremarks values (20003, 0, 'kept remark', 0)"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down"});
+    choose("Detail");
+    ASSERT_TRUE(session_->waitFor("kept remark"));
+    // The same name, a new short remark: the row is rewritten in place.
+    session_->keys({"Tab", "C-x"});
+    session_->text("changed");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor("Save(PF8)"));
+    // A new name: a copy is stored and listed in its place.
+    session_->keys({"Tab", "Tab", "C-x"});
+    session_->text("Report2");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor("Save(PF8)"));
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(shown(), (Names{"alpha/fred", "rep1/fred", "report/fred", "report2/fred", "shared/DBA"}));
+    EXPECT_NE(session_->screen().find("xreport                xfred          xchanged"), std::string::npos)
+        << session_->screen();
+    EXPECT_EQ(stored(), (Names{"alpha/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred", "report/fred",
+                               "report2/fred", "shared/dba"}));
+    EXPECT_EQ(long_remark(20003), "[kept remark]");
+    EXPECT_EQ(results(), "tool save 20003\ntool save 10001\ndetail 1\n");
+}
+
+TEST_F(CatalogFrames, TheSaveSequenceAsksForAStoredObjectAndTheSaveAsFrameKeepsOrClearsItsRemark)
+{
+    ASSERT_TRUE(seed("insert into zr_longremarks values (20003, 0, 'old remark', 0)"));
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down"});
+    // A stored object: the menu asks how; Save As shows the save-as frame.
+    choose("Save");
+    ASSERT_TRUE(session_->waitFor("SaveAs  Save(PF8)  Cancel(PF9)  Help(PF2)"));
+    choose("SaveAs");
+    ASSERT_TRUE(session_->waitFor("old remark"));
+    EXPECT_EQ(screen()[23].rfind("  Save(PF8)  Cancel(PF9)  Help(PF2)", 0), 0u) << screen()[23];
+    // An illegal name is refused with the cursor back on the name.
+    session_->keys({"C-x"});
+    session_->text("1x");
+    session_->keys({"F8"});
+    error("E_OO002B");
+    // The long remark untouched: the stored one stays.
+    session_->keys({"C-x"});
+    session_->text("report");
+    session_->keys({"Tab", "C-x"});
+    session_->text("new short");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(long_remark(20003), "[old remark]");
+    EXPECT_NE(session_->screen().find("xreport                xfred          xnew short"), std::string::npos);
+
+    // The long remark cleared: one blank is stored.
+    choose("Save");
+    ASSERT_TRUE(session_->waitFor("SaveAs  Save(PF8)"));
+    choose("SaveAs");
+    ASSERT_TRUE(session_->waitFor("old remark"));
+    session_->keys({"Tab", "Tab", "C-x", "F8"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(long_remark(20003), "[ ]");
+    EXPECT_EQ(results(), "tool save 20003\nsave 0\ntool save 20003\nsave 0\n");
+}
+
+TEST_F(CatalogFrames, AnObjectNotStoredGoesToTheSaveAsFrameAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(run({"-pnothing*"}));
+    choose("Save");
+    ASSERT_TRUE(session_->waitFor("Save(PF8)  Cancel(PF9)  Help(PF2)"));
+    EXPECT_EQ(session_->screen().find("SaveAs"), std::string::npos);
+    session_->text("Fresh");
+    session_->keys({"F8"});
+    ASSERT_TRUE(session_->waitFor(kListMenu));
+    EXPECT_EQ(shown(), Names{"fresh/fred"});
+    EXPECT_NE(results().find("save 0\n"), std::string::npos) << results();
+    EXPECT_EQ(stored().size(), 8u);
+}
+
+TEST_F(CatalogFrames, SavingUnderTheNameOfTheUsersOtherObjectAsksWhetherToReplaceIt)
+{
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "keep");
+        ASSERT_NO_FATAL_FAILURE(run({}));
+        session_->keys({"Down"});
+        choose("Save");
+        ASSERT_TRUE(session_->waitFor("SaveAs  Save(PF8)"));
+        choose("SaveAs");
+        ASSERT_TRUE(session_->waitFor("Name:          rep1"));
+        session_->keys({"C-x"});
+        session_->text("report");
+        session_->keys({"F8"});
+        ASSERT_TRUE(session_->waitFor("You already have a UnFrame named report."));
+        session_->keys({"Enter"});
+        ASSERT_TRUE(session_->waitFor("Replace it?"));
+        session_->text(replace ? "y" : "n");
+        session_->keys({"Enter"});
+        if (replace) {
+            ASSERT_TRUE(session_->waitFor(kListMenu));
+            EXPECT_EQ(stored(), (Names{"alpha/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred",
+                                       "report/fred", "shared/dba"}));
+            EXPECT_TRUE(dbserver_testing::database_rows(server().database_file("db"),
+                                                        "select 1 from zr_objects where object_id = 20003")
+                            .empty());
+        } else {
+            ASSERT_TRUE(session_->waitFor("Save(PF8)  Cancel(PF9)"));
+            // Leaving the changed form asks first.
+            session_->keys({"F9"});
+            ASSERT_TRUE(session_->waitFor("Leave it"));
+            session_->text("y");
+            session_->keys({"Enter"});
+            ASSERT_TRUE(session_->waitFor(kListMenu));
+            EXPECT_EQ(stored().size(), 7u);
+        }
+        ASSERT_NO_FATAL_FAILURE(end());
+    }
 }
 
 }  // namespace
