@@ -99,9 +99,9 @@ TEST_P(ShippedLibrariesGate, FormsOutputsLinkWithTheShippedLibraries)
         GTEST_SKIP() << "recorded exit status " << golden::recorded_status(directory);
     const golden::Built built = golden::compile_gate(directory, true);
     EXPECT_TRUE(built.ok) << built.log;
-    // Every forms call they make is built, but the help statements'.
+    // Every forms call they make is built, but the help statements'. (Once
+    // the last placeholder file is gone there is nothing left to reach.)
     static const std::set<std::string> placeholders = placeholder_routines();
-    ASSERT_FALSE(placeholders.empty());
     std::set<std::string> reaching;
     for (const std::string &name : built.imported)
         if (placeholders.count(name) != 0 && name != "ZRhelpfile" && name != "ZRfrshelp")
