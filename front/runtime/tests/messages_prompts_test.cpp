@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "embed_host_values.h"
 #include "forms_codes.h"
 #include "catalog/tests/support/session_for_test.h"
@@ -122,7 +124,8 @@ TEST_F(MessagesPrompts, PrintScreenWritesTheScreenIntoTheNamedFile)
     ASSERT_EQ(ZRdispfrm("a", "update"), 1);
     ASSERT_EQ(ZRfsetio("a"), 1);
     ASSERT_EQ(ZRputfldio("name", nullptr, 0, ZR_HT_CSTRING, 0, "Ann"), 1);
-    const std::string path = testing::TempDir() + "printed_screen";
+    // Of this process: other runs of the suite share the directory.
+    const std::string path = testing::TempDir() + "printed_screen." + std::to_string(::getpid());
     std::remove(path.c_str());
     EXPECT_EQ(ZRprnscr(path.c_str()), 1);
     FILE *file = std::fopen(path.c_str(), "r");
