@@ -37,6 +37,14 @@ void store(int32_t object, const std::string &map, const std::string &label)
     ZRstfsio(FRS_ATTR_LABEL, nullptr, object, nullptr, 1, kHostText, 0, label.c_str());
 }
 
+void scroll(const char *table, const char *mode, int32_t record)
+{
+    if (ZRtbsetio(kScrollStatement, nullptr, table, kRowScroll) != 0) {
+        ZRtbsmode(mode);
+        ZRtscroll(0, record);
+    }
+}
+
 int32_t first_shown_record(const char *table)
 {
     int32_t record = 1;
@@ -108,10 +116,12 @@ int32_t table_count(const std::string &form, const char *table, int32_t attribut
 
 void scroll_to(const char *table, int32_t record)
 {
-    if (ZRtbsetio(kScrollStatement, nullptr, table, kRowScroll) != 0) {
-        ZRtbsmode("to");
-        ZRtscroll(0, record);
-    }
+    scroll(table, "to", record);
+}
+
+void scroll_row(const char *table, const char *mode)
+{
+    scroll(table, mode, 0);
 }
 
 void next_page(const std::string &form, const char *table)

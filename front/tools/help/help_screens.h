@@ -55,6 +55,9 @@ int32_t table_count(const std::string &form, const char *table, int32_t attribut
 // Scrolls the table field of the current form to `record` (-1: the last).
 void scroll_to(const char *table, int32_t record);
 
+// Scrolls it one row: mode "up" or "down".
+void scroll_row(const char *table, const char *mode);
+
 // Scroll the table field a page on, or a page back, keeping one row of
 // the page shown before.
 void next_page(const std::string &form, const char *table);

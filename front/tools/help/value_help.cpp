@@ -32,10 +32,8 @@ using help::trimmed;
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
 constexpr int32_t kSetting = 2;
-constexpr int32_t kScrollStatement = 1;
 constexpr int32_t kGetRowStatement = 2;
 constexpr int32_t kRowCurrent = -2;
-constexpr int32_t kRowScroll = -3;
 constexpr int32_t kWidest = 78;
 constexpr int32_t kMostRows = 8;
 constexpr std::size_t kTextSize = 80;
@@ -210,14 +208,6 @@ void current_row(int32_t &position, int32_t &record)
     }
 }
 
-void scroll(const char *mode)
-{
-    if (ZRtbsetio(kScrollStatement, kForm, kTable, kRowScroll) != 0) {
-        ZRtbsmode(mode);
-        ZRtscroll(0, 0);
-    }
-}
-
 void declare_menu(bool paging)
 {
     ZRactscrl(kTable, 1, kPastFirst);
@@ -275,14 +265,14 @@ int32_t run_values(const UF_TYPE_TARGET &names, const std::vector<DB_DATA_VALUE 
                 if (record == 1)
                     help::scroll_to(kTable, -1);
                 else
-                    scroll("down");
+                    help::scroll_row(kTable, "down");
                 break;
             case kPastLast:
                 current_row(position, record);
                 if (record >= help::table_count(kForm, kTable, FRS_ATTR_DATAROWS))
                     help::scroll_to(kTable, 1);
                 else
-                    scroll("up");
+                    help::scroll_row(kTable, "up");
                 break;
             case kChoose:
                 current_row(position, record);

@@ -231,6 +231,10 @@ TEST_F(ValueHelp, TwentyValuesShowEightRowsWithPaging)
     EXPECT_NE(screen.find("xv20 x"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("v12"), std::string::npos) << screen;
     EXPECT_EQ(field("shade"), "v20");
+    // Down past the last row shown brings the next value in.
+    type(kDown + kDown + kDown + kDown + kDown + kDown + kDown + kDown + "\r");
+    EXPECT_EQ(FEhvals("colours", "shade", ""), 9);
+    EXPECT_EQ(field("shade"), "v9");
 }
 
 TEST_F(ValueHelp, AValueChosenForAColumnGoesIntoTheCurrentRow)
