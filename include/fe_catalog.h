@@ -505,9 +505,25 @@ void FEsetdbname(const char *name);
 int32_t FEecats(void);
 int32_t FEsetecats(int32_t flag);
 
-/* The test flags of a child tool, asked of the user: the flags of a
- * recording test (FEinames) or of a running one (FEtnames) replace what
- * `out` (FE_TESTFLAGS_SIZE bytes) held. */
+/* Starts the forms system for a tool: the forms error number when it
+ * could not start; else, with an exit handler that ends it registered,
+ * the tools' validation settings made (validate-on-menu 1 becomes 0 with
+ * the shell allowed; otherwise validation and activation on the previous
+ * field, menu items and keys and the shell are all turned on), the pop-up
+ * prompt made the record's prompt routine, and the forms error number
+ * (0). */
+int32_t FEforms(void);
+/* Clears the screen, ends the forms system and removes the exit handler
+ * (fatal E_UG000C when it is not registered). */
+void FEendforms(void);
+/* The exit handler FEforms registers: ends the forms system. */
+void FEendforms_exit(void);
+
+/* The test flags of a child tool, asked of the user on the prompt line
+ * (the files of input, of output and of frames): the flags of a
+ * recording test (FEinames: "-Iinput", with "-Zinput" after it when
+ * ZR_TT_KFE is set) or of a running one (FEtnames: "-Zinput,output
+ * -Dframes") replace what `out` (FE_TESTFLAGS_SIZE bytes) held. */
 #define FE_TESTFLAGS_SIZE 640
 void FEinames(char *out);
 void FEtnames(char *out);

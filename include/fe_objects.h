@@ -730,6 +730,175 @@ intptr_t zrobConfirmName(OO_OBJECT *self, OO_WORDS);
  * the process ends), instead of refusing it. */
 void zrooInteractive(void);
 
+/* ---- Catalog lists ---------------------------------------------------------------------
+ * A front-end tool lists the objects of one class in a table field of its
+ * own form: the visible columns "name", "owner" and "short_remark" and the
+ * hidden ones that ZROOctTFldInit declares. The catalog record names the
+ * form, the table field and the class, and carries the method table
+ * through which every list routine calls the others, so that a tool may
+ * replace slots with routines of its own (ZRooCatClass is the system's
+ * table). Errors are reported with ZRUGerr at severity 0; none ends the
+ * tool. */
+
+#define E_OO0002_DESTROYING       0x870002  /* class name, object name (shown while it runs) */
+#define E_OO0003_NOT_DESTROYED    0x870003  /* class name, object name */
+#define E_OO0004_RENAME_PROMPT    0x870004  /* the prompt for the new name */
+#define E_OO0005_BAD_NEW_NAME     0x870005  /* new name, class name */
+#define E_OO0006_LIST_EMPTY       0x870006  /* class name; the list holds no object */
+#define E_OO0007_NAME_BLANK       0x870007  /* class name; the current row has no name */
+#define E_OO0008_NONE_MATCHES     0x870008  /* class name; no object has the typed name */
+#define E_OO0009_RENAMING         0x870009  /* class name, old name, new name */
+#define E_OO000B_WRITING          0x87000B  /* class name, object name */
+#define E_OO000C_NOT_WRITTEN      0x87000C  /* class name, object name */
+#define OO_DESTROY_TITLE          0x10870003 /* title of the destroy confirmation */
+#define OO_LOADING_LIST           0x10870004 /* class name; shown while the list loads */
+
+struct OO_CATALOG;
+struct OO_MENUITEM;
+
+/* A routine of a tool that a catalog frame calls with the object's id and
+ * the tool's data. */
+typedef int32_t (*OO_FRAME_PROC)(int32_t id, void *data);
+
+/* The method table of a catalog list: thirteen slots in this order and a
+ * null pointer after them. */
+typedef struct OO_CATCLASS {
+    /* 0: ZROOct0Init */
+    void (*init)(struct OO_CATALOG *cat, OO_CLASS *cls, const char *form, const char *table,
+                 int32_t update);
+    /* 1: ZROOctEmpty */
+    void (*empty)(struct OO_CATALOG *cat);
+    /* 2: ZROOctCheck */
+    int32_t (*check)(struct OO_CATALOG *cat, OO_CATROW *row);
+    /* 3: ZROOctLoad */
+    void (*load)(struct OO_CATALOG *cat, const char *pattern, const char *current);
+    /* 4: ZROOctDestroy */
+    int32_t (*destroy)(struct OO_CATALOG *cat, OO_CATROW *row);
+    /* 5: ZROOctRename */
+    int32_t (*rename)(struct OO_CATALOG *cat, OO_CATROW *row, char *old_name);
+    /* 6: ZROOctFetch */
+    int32_t (*fetch)(struct OO_CATALOG *cat, const char *selector, OO_CATROW *row, intptr_t a1,
+                     intptr_t a2, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6, intptr_t a7);
+    /* 7: ZROOctMoreInfo, the detail frame */
+    int32_t (*more_info)(struct OO_CATALOG *cat, OO_CATROW *row, const char *form, const char *title,
+                         void *data, OO_FRAME_PROC init, OO_FRAME_PROC leave, void *unused1,
+                         void *unused2, OO_FRAME_PROC save, struct OO_MENUITEM *items,
+                         const char *helpfile);
+    /* 8: ZROOctTFldInit */
+    void (*tfld_init)(struct OO_CATALOG *cat, const char *mode);
+    /* 9: ZROOctxTFldLoad */
+    void (*tfld_load)(struct OO_CATALOG *cat, const char *pattern, const char *current,
+                      int32_t *row_number);
+    /* 10: ZROOctRowLoad */
+    void (*row_load)(struct OO_CATALOG *cat, OO_CATROW *row);
+    /* 11: ZROOctInsertRow */
+    void (*insert_row)(struct OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number);
+    /* 12: ZROOctPutRow */
+    void (*put_row)(struct OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number);
+    void *end;   /* null */
+} OO_CATCLASS;
+
+/* The catalog record of a list. */
+typedef struct OO_CATALOG {
+    const OO_CATCLASS *methods;   /* ZRooCatClass, or a table of the same shape */
+    const char *form;             /* the form that holds the table field */
+    const char *table;            /* the table field */
+    OO_CLASS *cls;                /* the class listed: its id and its name are used */
+    int32_t maxrow;               /* rows the table field shows */
+    int32_t update;               /* not 0: update mode, with an empty row to type a name into */
+} OO_CATALOG;
+
+/* The system's method table (libformsrtdata). */
+extern const OO_CATCLASS ZRooCatClass;
+
+/* Slot 0: makes name confirmation interactive, fills the record, starts
+ * the table field (slot 8, "update" or "read"), inquires maxrow and, in
+ * update mode, appends an empty row. */
+void ZROOct0Init(OO_CATALOG *cat, OO_CLASS *cls, const char *form, const char *table, int32_t update);
+/* Slot 1: clears the table field; in update mode one empty row (id -1)
+ * follows and the form goes into update mode. */
+void ZROOctEmpty(OO_CATALOG *cat);
+/* Slot 2: 0 when the current row names one object (read into `row` when
+ * given), 1 otherwise: E_OO0006 for an empty list, E_OO0007 for a blank
+ * name, E_OO0008 for a typed name that matches nothing (the list is
+ * emptied and the name put back). A typed name reloads the list with it. */
+int32_t ZROOctCheck(OO_CATALOG *cat, OO_CATROW *row);
+/* Slot 3: clears the table field and loads the objects whose names match
+ * the pattern (slot 9), scrolling to the row of `current` when it is
+ * listed. */
+void ZROOctLoad(OO_CATALOG *cat, const char *pattern, const char *current);
+/* Slot 8: starts the table field in `mode` (null: "update") and declares
+ * the hidden columns. */
+void ZROOctTFldInit(OO_CATALOG *cat, const char *mode);
+/* Slot 9: ZROOctObjLoad over the class's range of classes, owned by the
+ * session user (or the DBA). */
+void ZROOctxTFldLoad(OO_CATALOG *cat, const char *pattern, const char *current, int32_t *row_number);
+/* Slot 10: appends the row to the table field. */
+void ZROOctRowLoad(OO_CATALOG *cat, OO_CATROW *row);
+/* Slot 11: inserts a row after display row `row_number` and writes the
+ * object into it. */
+void ZROOctInsertRow(OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number);
+/* Slot 12: rewrites display row `row_number` from the object. */
+void ZROOctPutRow(OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number);
+/* Slot 4: destroys the object of the current row after the user confirms
+ * it: 0 when destroyed, else 1. */
+int32_t ZROOctDestroy(OO_CATALOG *cat, OO_CATROW *row);
+/* Slot 5: renames the object of the current row to a name asked of the
+ * user: 0 when renamed, else 1; the old name goes into `old_name` (33
+ * bytes) when given. */
+int32_t ZROOctRename(OO_CATALOG *cat, OO_CATROW *row, char *old_name);
+/* Slot 6: sends `selector` with the seven words to the object of the
+ * current row: 1 when the row names no object, else 0. */
+int32_t ZROOctFetch(OO_CATALOG *cat, const char *selector, OO_CATROW *row, intptr_t a1, intptr_t a2,
+                    intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6, intptr_t a7);
+
+/* Loads the objects of the class (with `range`, of every class of its
+ * hundred) whose names match `pattern` ('*' and '?' wildcards; null or
+ * empty: all) and whose owner matches `owner_pattern` (null or empty: all
+ * owners, every row shown; else a user's object hides the DBA's of the
+ * same name), in name order, through slot 10. The row number of
+ * `current` goes into *row_number when it is listed. Nothing is loaded
+ * when the query fails. */
+void ZROOctObjLoad(OO_CATALOG *cat, int32_t range, const char *pattern, const char *owner_pattern,
+                   const char *current, int32_t *row_number);
+/* The same list joined with `tables` (names, checked) under the tool's
+ * condition `where` (statement text of the tool, never typed input), for
+ * the session user and the DBA: 0, or the error of the cursor open
+ * (nothing loaded; E_UI0041 for a table text that is no names). */
+int32_t ZROOcfd_catFormDynamic(OO_CATALOG *cat, int32_t range, const char *pattern, const char *current,
+                               const char *where, const char *tables, int32_t *row_number);
+
+/* Loads a list on a record of its own: with `where`, joined with
+ * "zr_vzknames"; else the session user's and the DBA's objects. */
+void OBcatForm(OO_CLASS *cls, const char *form, const char *table, int32_t range, const char *pattern,
+               const char *current, const char *where);
+/* Starts a table field for a list in `mode` (null: update, no empty row;
+ * else with one empty row). */
+void OBcatInit(OO_CLASS *cls, const char *form, const char *table, const char *mode);
+/* Inserts the object into a list after display row `row_number`. */
+void OBinsertrow(OO_OBJECT *object, const char *form, const char *table, int32_t row_number);
+
+/* The exported list calls, by class id. */
+void OOcatTableLoad(int32_t class_id, const char *form, const char *table, int32_t range,
+                    const char *pattern, const char *current, const char *where);
+void OOcatEmpty(int32_t class_id, const char *form, const char *table);
+/* Slot 2 on the current row: 0 when it names an object (read into `row`). */
+int32_t OOcatCheck(int32_t class_id, const char *form, const char *table, OO_CATROW *row);
+/* Adds the forms "zrcatalog", "zrdetail" and "zrsave" from the form index
+ * file: 0, or 1 when one cannot be added. */
+int32_t OOcatinit(void);
+/* Slots 4, 5 and 6 on a list; their results. */
+int32_t OOcatDestroy(int32_t class_id, const char *form, const char *table, OO_CATROW *row, int32_t update);
+int32_t OOcatRename(int32_t class_id, const char *form, const char *table, OO_CATROW *row, int32_t update);
+int32_t OOcatRead(int32_t class_id, OO_CATROW *row, const char *form, const char *table,
+                  const char *selector, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4, intptr_t a5,
+                  intptr_t a6, intptr_t a7);
+/* Writes the object (ZROOidWrite) and lists it in name order, replacing a
+ * row of the same name: 0, or 1 after E_OO000C. */
+int32_t OOcatWrite(int32_t class_id, int32_t *id, const char *name, const char *form, const char *table,
+                   intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6,
+                   intptr_t a7, intptr_t a8, intptr_t a9);
+
 ZR_EXPORT_END
 #ifdef __cplusplus
 }

@@ -88,6 +88,11 @@ int32_t open_repeat_query(const RepeatQuery &query, std::initializer_list<const 
     return run(query, texts, true);
 }
 
+int32_t open_typed_repeat_query(const RepeatQuery &query, HostVariables values)
+{
+    return run(query, {values.begin(), values.size()}, true);
+}
+
 int32_t run_repeat_statement(const RepeatQuery &query, HostVariables values)
 {
     return run(query, {values.begin(), values.size()}, false);

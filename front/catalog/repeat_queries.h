@@ -30,6 +30,8 @@ struct RepeatQuery {
 // ZRflush or ZRbreak. 0 while the loop runs; otherwise the error number of
 // the failed definition or execution, the statement already ended.
 int32_t open_repeat_query(const RepeatQuery &query, std::initializer_list<const char *> values);
+// The same with host variables of any type (texts, integers) as the values.
+int32_t open_typed_repeat_query(const RepeatQuery &query, HostVariables values);
 
 // Runs `query`, a statement that returns no rows, with `values` (host
 // variables of any type): 0, or the error number.

@@ -99,12 +99,12 @@ TEST_P(ShippedLibrariesGate, FormsOutputsLinkWithTheShippedLibraries)
         GTEST_SKIP() << "recorded exit status " << golden::recorded_status(directory);
     const golden::Built built = golden::compile_gate(directory, true);
     EXPECT_TRUE(built.ok) << built.log;
-    // Every forms call they make is built, but the help statements'.
+    // Every forms call they make is built: none reaches a placeholder
+    // (there is none left in the front end's sources).
     static const std::set<std::string> placeholders = placeholder_routines();
-    ASSERT_FALSE(placeholders.empty());
     std::set<std::string> reaching;
     for (const std::string &name : built.imported)
-        if (placeholders.count(name) != 0 && name != "ZRhelpfile" && name != "ZRfrshelp")
+        if (placeholders.count(name) != 0)
             reaching.insert(name);
     EXPECT_EQ(reaching, std::set<std::string>{});
 }

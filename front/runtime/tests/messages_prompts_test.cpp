@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+
 #include "embed_host_values.h"
 #include "forms_codes.h"
 #include "catalog/tests/support/session_for_test.h"

@@ -10,7 +10,6 @@
 #include "catalog/tests/support/session_for_test.h"
 #include "fe_catalog.h"
 #include "fe_tools.h"
-#include "forms/tests/placeholder_log/placeholder_log.h"
 #include "recorded_errors.h"
 #include "runtime/tests/runtime_fixture.h"
 
@@ -110,14 +109,13 @@ TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)
     RecordedErrors errors;
     std::filesystem::current_path(scratch_.path());
     ASSERT_EQ(FEtstbegin(nullptr, "rec.key", nullptr), 0);
-    ZRFDplaceholderCallsForTest(1);
     const char *values[] = {"t"};
+    // The input, output and frames files, asked on the prompt line.
+    type("in.key\rout.txt\rframes.txt\r");
     EXPECT_EQ(FEspawn("zrchild", "table = %S", 1, values), 0);
-    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=\ntable=t\n");
-    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "FEinames()\n");
-    // The printing programs are not asked for test flags.
-    EXPECT_EQ(FEspawn("report", "", 0, nullptr), FE_SPAWN_NOT_STARTED);
-    EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "");
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=-Iin.key\ntable=t\n");
+    // The printing programs are not asked for test flags: no keys are read.
+    key_test::ends_input([] { EXPECT_EQ(FEspawn("report", "", 0, nullptr), FE_SPAWN_NOT_STARTED); });
     EXPECT_EQ(FEtstend(), 0);
 }
 

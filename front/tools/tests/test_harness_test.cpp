@@ -89,6 +89,8 @@ TEST_F(TestHarness, AChildToolWritesIntoItsParentsFiles)
         std::to_string(fileno(fdrcvfile)) + "," + std::to_string(fileno(fddmpfile)) + ",1";
     EXPECT_EQ(files, expected);
     ::setenv("ZRCHILD_LOG", (scratch_.path() / "unused").c_str(), 1);
+    // The child's test files are asked first: three empty answers.
+    type("\r\r\r");
     testing::internal::CaptureStdout();
     const char *values[] = {files.c_str()};
     EXPECT_EQ(FEspawn("harness_child", "files = %S", 1, values), 0);
@@ -97,7 +99,8 @@ TEST_F(TestHarness, AChildToolWritesIntoItsParentsFiles)
     EXPECT_NE(printed.find("multp=1 test mode=1"), std::string::npos) << printed;
     TDrcvwrite('b');
     EXPECT_EQ(FEtstend(), 0);
-    EXPECT_EQ(key_test::contents("rec.key").substr(0, 4), "axyb");
+    // The recording holds the answers typed, then the child's keys.
+    EXPECT_EQ(key_test::contents("rec.key").substr(0, 7), "a\r\r\rxyb");
     EXPECT_NE(key_test::contents("scr.dmp").find("child screen"), std::string::npos);
 }
 

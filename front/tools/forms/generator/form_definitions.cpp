@@ -236,10 +236,14 @@ void work_out_type(Entry &entry)
     entry.width = rows * columns;
 }
 
-// Sets what the builder made (a character field of the entry's width)
-// to the entry's datatype, format and checks.
+// Sets what the builder made (a character field of the entry's line
+// width) to the entry's width, datatype, format and checks.
 void describe(const Entry &entry, FLDHEAD &header, FLDTYPEINFO &type)
 {
+    // The builder lays the entry out one line wide; the field shows its
+    // width over its lines.
+    type.flwidth = entry.width;
+    type.fldataln = entry.width / entry.lines;
     type.fldatatype = entry.value.db_datatype;
     type.fllength = entry.value.db_length;
     type.flprec = entry.value.db_prec;
@@ -382,7 +386,7 @@ private:
         table_ = nullptr;
         SIMPLEFLD *field = ZRFDacfAddCharFld(frame_, entry.name.c_str(), entry.title_line, entry.title_column,
                                              entry.title.c_str(), entry.data_line, entry.data_column,
-                                             entry.width, entry.lines, entry.width, 0);
+                                             entry.width / entry.lines, entry.lines, entry.width, 0);
         if (field == nullptr)
             throw Wrong{"out of memory"};
         describe_entry(entry, field->flhdr, field->fltype);
@@ -435,7 +439,7 @@ private:
         if (!columns_of_table_.insert(std::string(table_->tfhdr.fldname) + "." + entry.name).second)
             throw Wrong{"\"" + entry.name + "\" is defined twice"};
         TFCOLUMN *column = ZRFDaccAddCharCol(frame_, table_, entry.name.c_str(), entry.title.c_str(),
-                                             entry.width, entry.lines, entry.width, 0);
+                                             entry.width / entry.lines, entry.lines, entry.width, 0);
         if (column == nullptr)
             throw Wrong{"out of memory"};
         describe_entry(entry, column->flhdr, column->fltype);

@@ -27,6 +27,14 @@ const FormFacts kInstalledForms[] = {
     {"uffile", {{"title", {}}, {"filename", {}}}},
     {"ufprint", {{"title", {}}, {"printer", {}}, {"copies", {}}, {"filename", {}}}},
     {"uflistform", {{"title", {}}, {"list", {"name"}}}},
+    {"zrsave", {{"title", {}}, {"name", {}}, {"owner", {}}, {"create_date", {}}, {"alter_date", {}},
+                 {"short_remark", {}}, {"long_remark", {}}, {"xfield1", {}}, {"xfield2", {}}, {"xfield3", {}},
+                 {"xfield4", {}}}},
+    {"zrdetail", {{"title", {}}, {"name", {}}, {"owner", {}}, {"create_date", {}}, {"alter_date", {}},
+                 {"short_remark", {}}, {"long_remark", {}}, {"xfield1", {}}, {"xfield2", {}}, {"xfield3", {}},
+                 {"xfield4", {}}}},
+    {"zrlongremarks", {{"long_remark", {}}}},
+    {"zrcatalog", {{"title", {}}, {"cattable", {"name", "owner", "short_remark"}}}},
 };
 
 std::vector<FieldFacts> fields_of(const FRAME *frame)
