@@ -665,8 +665,9 @@ void mvzkstart(int32_t kind, int32_t flag, char *table);
  * table in the style (512 wrap, 256 column, 128 block). */
 void reportstart(char *table, int32_t style);
 
-/* The name followed by the suffix into `out` (room for both); an empty or
- * null name is replaced by a text of its own. Returns `out`. */
+/* The name, a blank and the suffix (none when it is empty) into `out`
+ * (room for all); an empty or null name is replaced by a text of its own.
+ * Returns `out`. */
 char *ZRTUstlSetTitle(char *name, char *suffix, char *out);
 
 /* The record after which a row of (name, owner) belongs in a table field

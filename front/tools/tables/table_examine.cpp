@@ -585,7 +585,7 @@ void tutabdet(UI_REL_HELP *rel, UI_REL_HELP *synonym, int32_t ncols, char *width
     } else {
         std::string storage = (rel->is_compressed[0] == 'Y' ? "c" : "") + structure;
         if (rel->unique_rule[0] == 'U')
-            storage += text(0x10580020);
+            storage += " " + text(0x10580020);
         set(kStorage, lower(storage));
         set_text(kStorageCaption, 0x10580004);
     }

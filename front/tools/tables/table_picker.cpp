@@ -38,15 +38,15 @@ LPMENUITEM main_choices[] = {{0x10A10061, 0x10A10108, LP_ACT_SELECT_ITEM, 4},
                              {0x10A10025, 0x10A10103, LP_ACT_CANCEL, 9},
                              {kExamineLabel, 0x10580043, LP_ACT_SELECT, 0},
                              {kCreateLabel, 0x10580045, LP_ACT_SELECT, 0},
-                             {0x10A1010B, 0x10A10104, LP_ACT_FIND, 7},
-                             {0x10A1010B, 0x10A10105, LP_ACT_FIRST_ROW, 5},
-                             {0x10A1010B, 0x10A10106, LP_ACT_LAST_ROW, 6},
+                             {0, 0x10A10104, LP_ACT_FIND, 7},
+                             {0, 0x10A10105, LP_ACT_FIRST_ROW, 5},
+                             {0, 0x10A10106, LP_ACT_LAST_ROW, 6},
                              {0x10A1002B, 0x10A10101, LP_ACT_HELP, 1}};
 LPMENUITEM plain_choices[] = {{0x10A10061, 0x10A10108, LP_ACT_SELECT_ITEM, 4},
                               {0x10A10025, 0x10A10103, LP_ACT_CANCEL, 9},
-                              {0x10A1010B, 0x10A10104, LP_ACT_FIND, 7},
-                              {0x10A1010B, 0x10A10105, LP_ACT_FIRST_ROW, 5},
-                              {0x10A1010B, 0x10A10106, LP_ACT_LAST_ROW, 6},
+                              {0, 0x10A10104, LP_ACT_FIND, 7},
+                              {0, 0x10A10105, LP_ACT_FIRST_ROW, 5},
+                              {0, 0x10A10106, LP_ACT_LAST_ROW, 6},
                               {0x10A1002B, 0x10A10101, LP_ACT_HELP, 1}};
 
 State state = kLoad;

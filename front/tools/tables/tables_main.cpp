@@ -669,7 +669,8 @@ void reportstart(char *table, int32_t style)
 char *ZRTUstlSetTitle(char *name, char *suffix, char *out)
 {
     const std::string shown = name != nullptr && name[0] != '\0' ? name : text(0x1058002F);
-    const std::string joined = shown + (suffix != nullptr ? suffix : "");
+    // Message texts cannot begin with a blank: the suffix gets its own.
+    const std::string joined = shown + (suffix != nullptr && suffix[0] != '\0' ? std::string(" ") + suffix : "");
     std::memcpy(out, joined.c_str(), joined.size() + 1);
     return out;
 }
