@@ -49,11 +49,11 @@ TEST_F(FormsRunning, AFormOfBlanksFromTheImageFileTouchesNoTag)
 
 TEST_F(FormsRunning, TheFormImageFileIsLookedForUntilItIsFound)
 {
-    ScopedVariable unset("ZR_FORMFILE", "");
+    ScopedVariable missing("ZR_FORMFILE", "/nonexistent/forms.fnx");
     EXPECT_EQ(ZRUFlcfLocateForm(), nullptr);
     const std::vector<std::string> shown(errors_shown);
     ASSERT_EQ(error_codes_shown(), std::vector<std::string>{"E_UG000A"});
-    EXPECT_NE(shown[0].find("/files/english/qmxforms.fnx"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("/nonexistent/forms.fnx"), std::string::npos) << shown[0];
 
     const std::string path = testing::TempDir() + "forms_image_file.fnx";
     std::ofstream(path) << "image";

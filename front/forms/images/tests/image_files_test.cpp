@@ -16,13 +16,13 @@
 
 #include "fe_images.h"
 #include "fe_window.h"
-#include "fimgwrite.h"
+#include "form_image_writer.h"
 #include "forms_fixture.h"
 #include "image_support.h"
 
 namespace {
 
-using fimgwrite::Version;
+using form_images::Version;
 
 // Descriptors of the process open on `path`.
 int descriptors_on(const std::string &path)
@@ -73,11 +73,11 @@ protected:
         return &none_;
     }
 
-    std::string write(const std::string &name, Version version, const std::vector<fimgwrite::Form> &forms,
-                      const fimgwrite::Options &options = {})
+    std::string write(const std::string &name, Version version, const std::vector<form_images::Form> &forms,
+                      const form_images::Options &options = {})
     {
         const std::string file = path(name);
-        EXPECT_TRUE(fimgwrite::write_file(file, version, forms, options));
+        EXPECT_TRUE(form_images::write_file(file, version, forms, options));
         return file;
     }
 
@@ -141,7 +141,7 @@ TEST_F(ImageFilesTest, OlderDirectoriesAreScannedAndTheirImagesComeInChunks)
 
 TEST_F(ImageFilesTest, OtherVersionIsRefusedAndNothingStaysOpen)
 {
-    std::vector<uint8_t> bytes = fimgwrite::file_bytes(Version::v6_1, {{"form", image_}});
+    std::vector<uint8_t> bytes = form_images::file_bytes(Version::v6_1, {{"form", image_}});
     std::memcpy(bytes.data(), "7.0", 4);
     const std::string file = path("seven.fnx");
     images_test::write_file(file, bytes);
@@ -170,7 +170,7 @@ TEST_F(ImageFilesTest, CreatedFileLeftUnchangedIsGoneAfterClose)
 
 TEST_F(ImageFilesTest, DamagedOffsetsAndSizesAreRefused)
 {
-    const std::vector<uint8_t> good = fimgwrite::file_bytes(Version::v6_1, {{"form", image_}});
+    const std::vector<uint8_t> good = form_images::file_bytes(Version::v6_1, {{"form", image_}});
     struct Case {
         std::size_t at;   // the word changed
         uint32_t value;
@@ -196,7 +196,7 @@ TEST_F(ImageFilesTest, DamagedOffsetsAndSizesAreRefused)
         ZRFDfiClose(handle);
     }
     // An older chunk longer than what is left of T.
-    std::vector<uint8_t> old = fimgwrite::file_bytes(Version::v5_0, {{"form", image_, 0}});
+    std::vector<uint8_t> old = form_images::file_bytes(Version::v5_0, {{"form", image_, 0}});
     const std::size_t chunk = 4 + 113 * 36 + 36;
     old[chunk] = 0xFF;
     const std::string file = path("chunk.fnx");

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "fimgwrite.h"
+#include "form_image_writer.h"
 
 int main(int argc, char **argv)
 {
@@ -15,16 +15,16 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string version = argv[1];
-    fimgwrite::Version which = fimgwrite::Version::v6_1;
+    form_images::Version which = form_images::Version::v6_1;
     if (version == "5.0")
-        which = fimgwrite::Version::v5_0;
+        which = form_images::Version::v5_0;
     else if (version == "6.01")
-        which = fimgwrite::Version::v6_01;
+        which = form_images::Version::v6_01;
     else if (version != "6.1") {
         std::fprintf(stderr, "fimgwrite: unknown version %s\n", argv[1]);
         return 2;
     }
-    std::vector<fimgwrite::Form> forms;
+    std::vector<form_images::Form> forms;
     for (int i = 3; i < argc; ++i) {
         const std::string argument = argv[i];
         const std::size_t equals = argument.find('=');
@@ -40,5 +40,5 @@ int main(int argc, char **argv)
         forms.push_back({argument.substr(0, equals),
                          {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
     }
-    return fimgwrite::write_file(argv[2], which, forms) ? 0 : 1;
+    return form_images::write_file(argv[2], which, forms) ? 0 : 1;
 }

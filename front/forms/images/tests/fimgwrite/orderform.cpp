@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fe_images.h"
-#include "fimgwrite.h"
+#include "form_image_writer.h"
 #include "form_builder.h"
 
 namespace {
@@ -48,23 +48,6 @@ FRAME *order_form()
     return frame;
 }
 
-// The mode-1 image of a frame, or nothing.
-std::vector<uint8_t> image_of(FRAME *frame)
-{
-    DSDESC desc{};
-    desc.ds_mode = DS_MODE_FILE;
-    if (DSstore(&desc, DS_FRAME_TEMPLATE, frame, ZRFDgfdGetFdDstab()) != 0)
-        return {};
-    std::vector<uint8_t> bytes;
-    if (FILE *file = std::fopen(desc.ds_file, "rb")) {
-        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-            bytes.push_back(static_cast<uint8_t>(c));
-        std::fclose(file);
-    }
-    std::remove(desc.ds_file);
-    return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -75,18 +58,18 @@ int main(int argc, char **argv)
     }
     const std::string version = argc == 3 ? argv[2] : "6.1";
     FEbegintag();
-    const std::vector<uint8_t> image = image_of(order_form());
+    const std::vector<uint8_t> image = form_images::frame_image(order_form());
     if (image.empty()) {
         std::fprintf(stderr, "orderform: the form cannot be stored\n");
         return 1;
     }
-    const std::vector<fimgwrite::Form> forms{{"order", image}};
-    fimgwrite::Version which = fimgwrite::Version::v6_1;
+    const std::vector<form_images::Form> forms{{"order", image}};
+    form_images::Version which = form_images::Version::v6_1;
     if (version == "5.0")
-        which = fimgwrite::Version::v5_0;
+        which = form_images::Version::v5_0;
     else if (version == "6.01")
-        which = fimgwrite::Version::v6_01;
-    std::vector<uint8_t> bytes = fimgwrite::file_bytes(which, forms);
+        which = form_images::Version::v6_01;
+    std::vector<uint8_t> bytes = form_images::file_bytes(which, forms);
     if (version != "5.0" && version != "6.01" && version != "6.1") {
         char word[4] = {};
         std::strncpy(word, version.c_str(), sizeof word - 1);

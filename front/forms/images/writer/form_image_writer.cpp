@@ -1,12 +1,16 @@
-// The form image file writer of the tests.
-#include "fimgwrite.h"
+// The form image file writer: directory, entry names and chunks laid out
+// field by field, little-endian.
+#include "form_image_writer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
-namespace fimgwrite {
+#include "fe_images.h"
+
+namespace form_images {
 namespace {
 
 constexpr std::size_t kEntry = 36;
@@ -39,6 +43,22 @@ std::string folded(const std::string &name)
 }
 
 }  // namespace
+
+std::vector<uint8_t> frame_image(FRAME *frame)
+{
+    DSDESC desc{};
+    desc.ds_mode = DS_MODE_FILE;
+    if (DSstore(&desc, DS_FRAME_TEMPLATE, frame, ZRFDgfdGetFdDstab()) != 0)
+        return {};
+    std::vector<uint8_t> bytes;
+    if (FILE *file = std::fopen(desc.ds_file, "rb")) {
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+            bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(file);
+    }
+    std::remove(desc.ds_file);
+    return bytes;
+}
 
 std::vector<uint8_t> file_bytes(Version version, const std::vector<Form> &given, const Options &options)
 {
@@ -110,4 +130,4 @@ bool write_file(const std::string &path, Version version, const std::vector<Form
     return static_cast<bool>(out);
 }
 
-}  // namespace fimgwrite
+}  // namespace form_images
