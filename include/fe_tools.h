@@ -10,6 +10,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "fe_names.h"
 #include "zr_export.h"
 
 #ifdef __cplusplus
@@ -542,6 +543,153 @@ void ZRMTlf(int32_t on);
  * output. Not 0 when the browse loop must end. */
 int32_t zrufBrSave(BCB *bcb, int32_t tofile, int32_t column, int32_t line, const char *printtitle,
                    const char *filetitle, void *argument);
+
+/* ---- The tables utility: names in SQL, creating a table, column defaults ---- */
+
+/* Messages of the tables utility (facility 0x58) that callers see. */
+#define E_TU0027_BAD_COLUMN_NAME 0x580027   /* name: not a valid column name */
+#define E_TU0033_NO_MEMORY       0x580033   /* memory exhausted */
+#define E_TU0037_BAD_TABLE_NAME  0x580037   /* name: not a valid table name */
+#define E_TU0041_NO_FORM         0x580041   /* form: the form cannot be found */
+
+/* A table, owner or column name as this utility writes it into SQL text:
+ * `bare` 0 for the name as the user types it (a delimited name between
+ * double quotes), 1 for the name as a catalog holds it. The name is
+ * normalised under the server's case rules; `written`
+ * (UG_WRITTEN_NAME_SIZE bytes) receives it as it stands when it is
+ * regular, between double quotes with inner quotes doubled when it is
+ * delimited; `normal` (null, or UG_NAME_SIZE bytes) receives the name the
+ * server sees. Returns 0 regular, 1 delimited; -1 for a name that is
+ * neither (null, empty, too long or badly quoted), with both outputs
+ * empty. Nothing is reported. */
+int32_t ZRTUsqnSqlName(const char *name, int32_t bare, char *written, char *normal);
+
+/* The clause words of a column in CREATE TABLE. */
+extern const char ZRTU_Empty[];
+extern const char ZRTU_Blank[];
+extern const char ZRTU_With[];
+extern const char ZRTU_Not[];
+extern const char ZRTU_NotNull[];
+extern const char ZRTU_WithNull[];
+extern const char ZRTU_NotDef[];
+extern const char ZRTU_WithDef[];
+extern const char ZRTU_Def[];
+extern const char ZRTU_User[];
+extern const char ZRTU_Null[];
+extern const char ZRTU_NotNullWithDef[];
+extern const char ZRTU_SysMaint[];
+extern const char ZRTU_TableKey[];
+extern const char ZRTU_ObjectKey[];
+extern const char ZRTU_WithSysMaint[];
+extern const char ZRTU_NotSysMaint[];
+
+/* The create-table frame "tucreatefr" under the title (ZRTUstlSetTitle):
+ * the user names a table and describes its columns; End creates it (on
+ * the product's own server a keyed table is then given its B-tree key).
+ * `result` (at least UG_WRITTEN_NAME_SIZE bytes) receives the new table's
+ * name as typed, or an empty text when none was created. */
+void newtable(char *result, char *title);
+
+/* The column list (`cols`, `colsize` bytes) and the key list (`keys`)
+ * of CREATE TABLE from the rows of the displayed "tucreatefr": 0 on
+ * success; 1 on any error, every bad row reported, both texts emptied and
+ * *errrow the record of the first bad row (0 when no row applies). */
+int32_t parsecreate(char *cols, int32_t colsize, char *keys, int32_t keysize, int32_t *errrow);
+
+/* Results of ZRTUclkCheckLogKey. */
+#define TU_NOT_LOGICAL_KEY 11
+#define TU_WITH_SYSMAINT   12
+#define TU_NOT_SYSMAINT    13
+#define TU_BARE_LOGKEY     14
+
+/* Checks a logical-key datatype ("table_key", "object_key", alone or with
+ * "with system_maintained" or "not system_maintained"): one of the results
+ * above; for 12 to 14 `datafmt` is cut to its type word and `clause`
+ * (at least 24 bytes) receives the clause (empty for 14). */
+int32_t ZRTUclkCheckLogKey(char *datafmt, char *clause);
+
+/* The key list of a new table: entries in ascending key sequence. */
+typedef struct TU_KEYENTRY {
+    int32_t             seq;                          /* key sequence, from 1 */
+    char                name[UG_WRITTEN_NAME_SIZE];   /* the column as SQL text */
+    struct TU_KEYENTRY *next;
+} TU_KEYENTRY;
+
+/* Inserts `entry` into the list at `*list` in sequence order: 1 when its
+ * sequence is taken already (nothing inserted), else 0. */
+int32_t tuaddkey(TU_KEYENTRY **list, TU_KEYENTRY *entry);
+
+/* 1 (after reporting 0x580035 or E_TU0037_BAD_TABLE_NAME) when the table
+ * name is empty or is no valid name; else 0. */
+int32_t tuchkname(char *name);
+
+/* The column-name table of the duplicate check, over the names the server
+ * sees: the chain of a name, 1 when it is absent from its chain, adding it
+ * (running out of memory is fatal), 1 and added when new or 0 when a
+ * duplicate, and emptying the table. */
+int32_t tuhash(char *name);
+int32_t tunmchk(int32_t hash, char *name);
+void tunmadd(int32_t hash, char *name);
+int32_t tunmunique(char *name);
+void tustdel(void);
+
+/* One default value of the default list: a handle (from 1) and its text. */
+typedef struct TU_DEFNODE {
+    int32_t            handle;
+    char              *text;
+    struct TU_DEFNODE *next;
+} TU_DEFNODE;
+
+/* The node most recently created or edited; null when none. */
+extern TU_DEFNODE *defitem;
+
+/* The default list's handles: the next one, and the counter set back. */
+int32_t ZRTUgukGenUniqKey(void);
+void ZRTUrukResetUniqKey(void);
+
+/* A new node holding a copy of the text; it becomes `defitem`. Returns
+ * its handle. Running out of memory is fatal (E_TU0033_NO_MEMORY). */
+int32_t ZRTUadAddDefault(char *text);
+
+/* The text of the node with the handle, or null when there is none. */
+char *ZRTUgcdGetColumnDefault(int32_t handle);
+
+/* Unlinks and frees the node with the handle; nothing when none has it. */
+void ZRTUdndDefaultNodeDelete(int32_t handle);
+
+/* Frees every node and empties the list; the handles start again at 1. */
+void ZRTUcdlClearDefaultList(void);
+
+/* Adds one node per column of the table (owner's), holding the column's
+ * default text from the columns catalog. */
+void ZRTUdlcDefaultListCreate(char *table, char *owner);
+
+/* Edits a default value in the pop-up "tudefval": 1 when the user
+ * accepted (*handle may have been created, or deleted and set to 0), 0
+ * when cancelled or the form cannot be found. */
+int32_t ZRTUedEditDefault(int32_t *handle);
+
+/* Shows the handle's default value read-only in "tudefval". */
+void ZRTUpdPutDefault(int32_t handle);
+
+/* The words of the default column: the message numbers of value, user
+ * and null (written back by the frames). */
+#define TU_WORD_VALUE 0x10580074
+#define TU_WORD_USER  0x10580079
+#define TU_WORD_NULL  0x1058007D
+
+/* TU_WORD_VALUE, TU_WORD_USER or TU_WORD_NULL when the text (case and
+ * surrounding blanks ignored) spells that keyword; 0 for anything else,
+ * for a null text and for one that trims to nothing. */
+int32_t ZRTUvunValueUserNull(char *text);
+
+/* 1 when the default is the keyword null and the nullable text is not a
+ * yes word, else 0. */
+int32_t ZRTUnndNotNullDefaultNull(char *nullable, char *defval);
+
+/* Copies `from` into `to` (twice its length and 1 bytes) doubling every
+ * single quote; returns `to`. */
+char *ZRTUeqEscapeQuotes(char *from, char *to);
 
 /* ---- Help ---- */
 

@@ -18,6 +18,7 @@
 #include "fe_formats.h"
 #include "fe_memory.h"
 #include "fe_session.h"
+#include "forms_control.h"
 
 namespace form_definitions {
 namespace {
@@ -30,7 +31,8 @@ struct Wrong {
 using Words = std::vector<std::string>;
 
 // The words of a line: blanks separate them, a double-quoted run is one
-// word, "#" outside quotes ends the line.
+// word (a backslash takes the next character as it is), "#" outside
+// quotes ends the line.
 Words split(const std::string &line)
 {
     Words words;
@@ -42,11 +44,17 @@ Words split(const std::string &line)
         } else if (c == '#') {
             break;
         } else if (c == '"') {
-            const std::size_t close = line.find('"', at + 1);
-            if (close == std::string::npos)
+            std::string word;
+            ++at;
+            while (at < line.size() && line[at] != '"') {
+                if (line[at] == '\\' && at + 1 < line.size())
+                    ++at;
+                word += line[at++];
+            }
+            if (at == line.size())
                 throw Wrong{"a quoted text is not closed"};
-            words.push_back(line.substr(at + 1, close - at - 1));
-            at = close + 1;
+            words.push_back(word);
+            ++at;
         } else {
             std::size_t end = at;
             while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
@@ -104,9 +112,11 @@ std::string checked_name(const Words &words, const char *what)
     if (words.size() < 2)
         throw Wrong{std::string(what) + " needs a name"};
     const std::string &name = words[1];
-    if (name.empty() || name.size() >= FD_NAME_SIZE)
+    // Names are looked up, and forms listed in the form file, by at most
+    // this many characters.
+    if (name.empty() || name.size() > FRS_NAME_SIZE)
         throw Wrong{std::string(what) + " name \"" + name + "\" must have 1 to " +
-                    std::to_string(FD_NAME_SIZE - 1) + " characters"};
+                    std::to_string(FRS_NAME_SIZE) + " characters"};
     return name;
 }
 

@@ -1,8 +1,8 @@
 // Form definitions: the tools' compiled forms kept as plain text, one form
 // a file, and the frames the build makes of them for the form file. The
 // format is line by line; words are separated by blanks, a double-quoted
-// run is one word (quotes removed), and "#" outside quotes starts a
-// comment:
+// run is one word (quotes removed; \" and \\ stand for " and \), and "#"
+// outside quotes starts a comment:
 //
 //   form NAME [flags N]              the form; first, once
 //   size COLUMNS LINES               the least size of the form
