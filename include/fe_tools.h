@@ -20,6 +20,7 @@ ZR_EXPORT_BEGIN
 
 struct LOCATION;   /* <portlayer/lo.h> */
 struct EX_ARGS;    /* <portlayer/ex.h> */
+struct UI_REL_HELP; /* fe_tables.h */
 
 /* Shows the help file (a bare name, looked up in the help directory of
  * the session language) under the subject. */
@@ -726,6 +727,169 @@ int32_t FEhhelp(const char *file, const char *subject);
  * help menu was left with its end item before anything was shown. */
 int32_t ZRRTdohelp(const char *file, const char *subject, struct MENUHDR *menu, int32_t issubmenu,
                    int32_t flags, void (*valuehook)(const char *form, const char *field, const char *column));
+
+/* ---- The tables utility: the main frame, the examine frame, the picker ---- */
+
+/* Messages of the main frame, the examine frame and the picker (facility
+ * 0x58), severity 0; E_TU0037_BAD_TABLE_NAME and E_TU0041_NO_FORM are
+ * theirs too. */
+#define E_TU0002_NOT_IN_TABLE     0x580002
+#define E_TU0009_BAD_OWNER        0x580009   /* owner name */
+#define E_TU000C_NOT_A_VALUE      0x58000C   /* column name, default text */
+#define E_TU000E_NO_SUCH_TABLE    0x58000E   /* table, owner (or database) */
+#define E_TU0015_NO_COLUMNS       0x580015   /* table */
+#define E_TU0016_TABLE_NOT_FOUND  0x580016   /* table */
+#define E_TU001C_KEY_MEMORY       0x58001C   /* error-box texts */
+#define E_TU001D_COLUMN_CURSOR    0x58001D
+#define E_TU0021_DROP_FAILED      0x580021   /* name */
+#define E_TU0034_LIST_FAILED      0x580034   /* cursor status */
+#define E_TU003D_EMPTY_LIST       0x58003D
+#define E_TU003E_NO_NAME          0x58003E   /* name */
+#define E_TU003F_NO_MATCH         0x58003F
+#define E_TU0040_NOT_OWNER        0x580040
+#define E_TU004B_UNKNOWN_KIND     0x58004B   /* name, kind */
+#define E_TU004C_DROP_UNPREPARED  0x58004C   /* name */
+#define E_TU004D_DESCRIPTION      0x58004D   /* status */
+#define E_TU0051_EMPTY_ANSWER     0x580051   /* the two item labels */
+#define E_TU0052_NO_TABLES        0x580052
+#define E_TU0057_DEADLOCKED       0x580057   /* retries, table */
+#define E_TU0058_DEADLOCK_RETRY   0x580058
+
+/* The flags of tu_main. */
+#define TU_QUERY        0x01   /* offer the query command */
+#define TU_REPORT       0x02   /* offer the report command */
+#define TU_QUIT         0x04   /* offer the quit command */
+#define TU_QUIT_NOPICK  0x08   /* offer quit; End reports that nothing was picked */
+#define TU_EMPTYCAT     0x10   /* the user types a name instead of a list */
+
+/* A calling tool's pick request: the pick item's label, the routine the
+ * pick calls with the caller's data and the chosen table's name as SQL
+ * writes it (owner.table), and the result the frame leaves when it ends:
+ * 1 when End ended it (0 under TU_QUIT_NOPICK), 0 when Quit did while
+ * offered. */
+typedef struct TU_PICK {
+    char   *pk_label;
+    void  (*pk_routine)(void *data, char *name);
+    void   *pk_data;
+    int32_t pk_unused;
+    int32_t pk_result;
+} TU_PICK;
+
+/* Set while the next command must take the current row as it stands
+ * rather than resolve the typed name again; every name check clears it
+ * (libformsrtdata). */
+extern int32_t second_pass_emode;
+
+/* The main frame "tutopfr" of the tables utility on the connected
+ * database (the first argument is not read): lists the tables, views,
+ * indexes and synonyms, creates, destroys and examines them, starts the
+ * query and report tools and, with a pick request, hands a table back.
+ * Runs until End, Quit or a forms error; 0 when the forms settings it
+ * changed were restored, else 1. A compiled form that cannot be added is
+ * fatal (E_TU_NO_FORM). */
+int32_t tu_main(void *ignored, TU_PICK *pick, int32_t flags, char *title);
+
+/* Loads "tbllist" with every relation matching the LIKE pattern and owner
+ * (empty: the user's) and scrolls to the first row. */
+void gettbls(char *pattern, char *owner);
+
+/* Takes the current row's name and owner into the buffers (FE_NAME_SIZE
+ * bytes each) and checks them for the command: 0 when it may go on, 1
+ * when it may not (the user was told why). */
+int32_t ltcheck(int32_t destroying, char *table, char *owner);
+
+/* Shows the record about three quarters down the window with the cursor
+ * on its "table" cell; a record below 1 scrolls to the first row. */
+void tblscroll(int32_t record);
+
+/* The single empty row of empty-catalog mode. */
+void fix_emptycat_form(void);
+
+/* Starts the query tool "vzk": kind 1 on a table (flag set: its table
+ * mode), 0 and 2 without one; other kinds do nothing. */
+void mvzkstart(int32_t kind, int32_t flag, char *table);
+
+/* Asks for an output file and starts the report tool "report" on the
+ * table in the style (512 wrap, 256 column, 128 block). */
+void reportstart(char *table, int32_t style);
+
+/* The name, a blank and the suffix (none when it is empty) into `out`
+ * (room for all); an empty or null name is replaced by a text of its own.
+ * Returns `out`. */
+char *ZRTUstlSetTitle(char *name, char *suffix, char *out);
+
+/* The record after which a row of (name, owner) belongs in a table field
+ * sorted by name and owner: 0 for the top. */
+int32_t ZRTUfr_FindRow(char *form, char *tablefield, char *namecol, char *ownercol, char *name,
+                       char *owner);
+
+/* Scrolls to the record and returns the display row at which the caller
+ * inserts (*insert 1) or replaces (*insert 0) the row of `name`. */
+int32_t ZRTUstf_ScrollTF(char *form, char *tablefield, char *namecol, int32_t record, char *name,
+                         int32_t *insert);
+
+/* The examine frame "tuexaminefr" on a table (an empty name: an empty
+ * frame), scrolled to `column` when it is given; the buffers
+ * (FE_NAME_SIZE bytes) receive the last table the user examined through
+ * the frame's own command. */
+void ZRTUtbiTableinfo(char *table, char *owner, char *title, char *column);
+
+/* Asks for a table name in "tutableprompt" (shown with the previous
+ * answer): the answer (empty when cancelled) in a static buffer of
+ * TU_ANSWER_SIZE bytes, or null when the form cannot be added. */
+#define TU_ANSWER_SIZE 133
+char *ZRTUprTablePrompt(char *previous);
+
+/* One header field of the examine frame: shown or not, its name and its
+ * value text. */
+#define TU_HEADER_FIELDS 11
+#define TU_VALUE_SIZE    36
+typedef struct TU_HEADER {
+    int32_t hd_show;
+    const char *hd_field;
+    char hd_value[TU_VALUE_SIZE];
+} TU_HEADER;
+
+/* Loads the columns of the described table into the table field of the
+ * form (the create frame "tucreatefr" gets names as SQL writes them) and
+ * writes the row width in decimal into `width`: the number of columns, 0
+ * on failure (shown in an error box). */
+int32_t tugetattr(struct UI_REL_HELP *rel, char *form, char *tablefield, char *width);
+
+/* Fills the header of the examine frame from the description (and, for a
+ * synonym, the synonym's own description `synonym`): TU_HEADER_FIELDS
+ * entries into `table`, their count into *count. */
+void tutabdet(struct UI_REL_HELP *rel, struct UI_REL_HELP *synonym, int32_t ncols, char *width, TU_HEADER *table,
+              int32_t *count);
+
+/* Writes the entries into the fields of the form, hiding those not shown. */
+void ZRTUputform(TU_HEADER *entries, int32_t count, char *form);
+
+/* The record of the first row whose column equals the value, case
+ * ignored; 0 when none. */
+int32_t ZRTUtsTblfldSearch(char *form, char *tablefield, char *column, char *value);
+
+/* Copies `from` into `to` dropping each single quote and taking the
+ * character after it as it stands (a doubled quote becomes one); returns
+ * the end of the copy. */
+char *TUstripquotes(char *from, char *to);
+
+/* 1 while the table picker runs for a main tool (with Examine and
+ * Create), 0 for a plain pick; the picker sets it back to 1 when it ends
+ * (libformsrtdata). set_ZRtuMainform stores a value and returns it. */
+extern int32_t ZRtuMainform;
+int32_t set_ZRtuMainform(int32_t value);
+
+/* Pops up the tables, views and synonyms of the database (the first
+ * argument is not read) and returns the chosen one as SQL writes it: the
+ * name (requoted when delimited) when the user owns it, else owner.table;
+ * empty when nothing was chosen; null when the list's form cannot be
+ * built. The text is static. */
+char *ZRTUtpTblPik(void *ignored, char *title);
+
+/* The list pick's call-back for a chosen menu row: returns the row; sets
+ * *more to 0 when the pick must end. */
+int32_t ZRTUlpWrapper(char *title, int32_t row, int32_t *more, int32_t choice);
 
 ZR_EXPORT_END
 #ifdef __cplusplus
