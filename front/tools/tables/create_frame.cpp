@@ -24,6 +24,7 @@
 #include "fe_utilities.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tables_frames.h"
 
 namespace {
 
@@ -73,8 +74,6 @@ enum Code : int32_t {
     kInsert, kDelete, kBlank, kMove, kCopy, kEditDefault, kFind, kTop, kBottom, kChoices,
     kHelp, kCancel, kEnd
 };
-
-bool form_added = false;
 
 std::string text_of(int32_t number) { return ERget(number); }
 
@@ -531,7 +530,7 @@ void copy_columns(std::string &previous)
             continue;
         }
         if (owner[0] == '\0')
-            std::strncpy(owner_normal, ZRUIdbdata()->ui_user, UG_NAME_SIZE - 1);
+            std::memcpy(owner_normal, ZRUIdbdata()->ui_user, UG_NAME_SIZE);
         UI_REL_HELP *description = nullptr;
         const int32_t status = ZRUIrel_help(table_normal, owner_normal, &description);
         if (status != 0) {
@@ -695,11 +694,9 @@ extern "C" void newtable(char *result, char *title)
     if (result == nullptr)
         return;
     result[0] = '\0';
-    if (!form_added) {
-        if (ZRUFgtfGetForm(ZRUFlcfLocateForm(), kForm) != 0)
-            ZRUGerr(E_TU0041_NO_FORM, UG_ERR_ERROR, 1, kForm);
-        form_added = true;
-    }
+    bool added = ZRfindfrm(kForm) != nullptr;
+    if (!tables::add_compiled_form(kForm, added))
+        ZRUGerr(E_TU0041_NO_FORM, UG_ERR_ERROR, 1, kForm);
     if (ZRdispfrm(kForm, "f") == 0) {
         ZRendfrm();
         return;
