@@ -732,7 +732,7 @@ extern "C" void newtable(char *result, char *title)
     std::vector<char> heading(std::strlen(title != nullptr ? title : "") + 256);
     std::string suffix = text_of(kTitleSuffix);
     put_field("utitle", ZRTUstlSetTitle(title, suffix.data(), heading.data()));
-    if (no_defaults() && ZRiqset(FRS_OBJ_TABLE, 0, kForm, kTable, nullptr) != 0) {
+    if (no_defaults() && ZRiqset(FRS_OBJ_COLUMN, 0, kForm, kTable, nullptr) != 0) {
         const char read_mode[] = "r";
         ZRstfsio(FRS_ATTR_MODE, "defable", 0, nullptr, 1, kHostText, 0, read_mode);
     }
