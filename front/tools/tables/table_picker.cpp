@@ -143,7 +143,7 @@ void take_answer(const char *form, int32_t row)
         int32_t kind = 1;
         char normal[UG_NAME_SIZE] = "";
         if (name.empty())
-            name = " ";
+            name.assign(1, ' ');
         else
             kind = ZRUGdlm_ChkdlmBEobject(name.data(), normal, 1);
         if (kind == 1)
