@@ -1,0 +1,243 @@
+// The tables utility as a new user meets it: the sample tables_tool in a
+// real terminal (tmux, 80 x 24) against the stand-in server, on a database
+// of the product's profile holding the user's tables t1 and t2, a view v1
+// and a table of another user. The query tool and the report writer it
+// starts are the test child, which logs its arguments. The terminal's
+// modes must be those it started with.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eqdefc.h"
+#include "fe_catalog.h"
+#include "server_fixture.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *kDate = "2026_01_05 14:05:09 GMT";
+
+std::string user_name()
+{
+    const passwd *entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_name : "";
+}
+
+std::string contents(const fs::path &path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Whether `holds` comes true within 10 s, looked at every 0.1 s.
+template <typename Condition> bool eventually(Condition holds)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        if (holds())
+            return true;
+        usleep(100000);
+    }
+    return holds();
+}
+
+// The shell around the tool writes `stty -g` into $1 before and after it,
+// then shows how it ended and waits for a line.
+const char kMeasured[] = "f=$1; shift; stty -g > \"$f\"; \"$@\"; s=$?; stty -g >> \"$f\"; echo \"ended $s\"; "
+                         "read line; exit $s";
+
+class TablesTool : public dbserver_testing::ServerTest {
+protected:
+    dbserver_testing::ServerOptions server_options() override
+    {
+        dbserver_testing::ServerOptions options;
+        options.log_file = (scratch() / "server.log").string();
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_TRUE(dbserver_testing::create_database(server(), "db", "product"));
+        ASSERT_EQ(FEtamris("db", nullptr), 0);
+        for (const char *statement : {"create table t1 (a integer, b varchar(10))", "create table t2 (c integer)",
+                                      "create view v1 as select a from t1"})
+            ASSERT_EQ(run(statement), 0) << statement;
+        FEtmz_exit();
+        ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"),
+                                              std::string("insert into dbserver_extra_tables values ('other', "
+                                                          "'someone', '") +
+                                                  kDate + "', '" + kDate + "', 'T', 'ZR6.0', 'U', 'U'); "
+                                                          "insert into zraccess values ('other', 'someone', 'T', "
+                                                          "'U', 'PUBLIC')"));
+        std::ofstream keys(scratch() / "keys.map");
+        keys << "frskey1 = pf2\nfrskey2 = pf3\nfrskey3 = pf4\nfrskey4 = pf5\n";
+    }
+
+    static int run(const char *text)
+    {
+        ZRsqInit(nullptr);
+        ZRwritio(0, nullptr, 1, 32, 0, text);
+        ZRsyncup(nullptr, 0);
+        int value = 0;
+        ZRLQisInqSqlio(nullptr, 1, 30, sizeof value, &value, 2);
+        return value;
+    }
+
+    // Starts tables_tool on the database with the flags.
+    void start(const std::string &flags)
+    {
+        auto variable = [](const char *name) {
+            const char *value = std::getenv(name);
+            return std::string(name) + "=" + (value != nullptr ? value : "");
+        };
+        const std::vector<std::string> environment{
+            "ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux", variable("ZR_DBMS_SERVER"),
+            variable("ZR_TIMEZONE_NAME"), "TAMRIS_KEYS=" + (scratch() / "keys.map").string(),
+            "ZRCHILD_LOG=" + (scratch() / "child.log").string()};
+        session_ = std::make_unique<TmuxSession>(
+            std::vector<std::string>{"/bin/sh", "-c", kMeasured, "measured", (scratch() / "stty").string(),
+                                     TABLES_TOOL, "db", flags},
+            environment);
+        ASSERT_TRUE(session_->started());
+    }
+
+    // Chooses a menu item by the start of its name.
+    void menu(const std::string &item)
+    {
+        session_->keys({"F1"});
+        session_->text(item);
+        session_->keys({"Enter"});
+    }
+
+    // The tool ended with status 0 and left the terminal as it found it.
+    void expect_clean_end()
+    {
+        ASSERT_TRUE(session_->waitFor("ended 0"));
+        std::istringstream modes(contents(scratch() / "stty"));
+        std::string before;
+        std::string after;
+        std::getline(modes, before);
+        std::getline(modes, after);
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(before, after);
+    }
+
+    std::string child_log() const { return contents(scratch() / "child.log"); }
+
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TablesTool, ListsTheRelationsWithTheirKindsAndOwners)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("v1"));
+    const std::string screen = session_->screen();
+    EXPECT_NE(screen.find("Tables - Tables"), std::string::npos) << screen;
+    for (const char *shown : {"t1", "t2", "v1", "view", "other", "someone", "Query", "Report"})
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    session_->keys({"F2"});
+    ASSERT_TRUE(session_->waitFor("The list shows the tables"));
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("End");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, WithoutFlagsOffersNoQueryReportOrQuitYetItsKeyQuits)
+{
+    ASSERT_NO_FATAL_FAILURE(start("0"));
+    ASSERT_TRUE(session_->waitFor("Examine"));
+    const std::string screen = session_->screen();
+    for (const char *absent : {"Query", "Report", "Quit"})
+        EXPECT_EQ(screen.find(absent), std::string::npos) << absent << "\n" << screen;
+    session_->keys({"F3"});
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, QueryAndReportStartTheirToolsWithSeparateArguments)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Down"});   // from other to t1
+    menu("Query");
+    ASSERT_TRUE(session_->waitFor("SimpleFields"));
+    menu("TableField");
+    // The tool gets the table as owner.table: the session's catalogs know
+    // owners.
+    const std::string table = "table=" + user_name() + ".t1\n";
+    ASSERT_TRUE(eventually([&] { return child_log().find(table) != std::string::npos; })) << child_log();
+    EXPECT_NE(child_log().find("flags= -mtables -t"), std::string::npos) << child_log();
+    ASSERT_TRUE(session_->waitFor("Examine"));
+    std::filesystem::remove(scratch() / "child.log");
+    menu("Report");
+    ASSERT_TRUE(session_->waitFor("Column"));
+    menu("Wrap");
+    ASSERT_TRUE(session_->waitFor("File for the report"));
+    session_->text("out; rm -rf x");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(eventually([&] { return child_log().find("name=" + user_name() + ".t1\n") != std::string::npos; }))
+        << child_log();
+    EXPECT_NE(child_log().find("mode=wrap\nfile=out; rm -rf x\n"), std::string::npos) << child_log();
+    ASSERT_TRUE(session_->waitFor("Examine"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, AnotherUsersTableIsNotDestroyedNorAskedAbout)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    // The rows are t1, t2, v1 and other in name order: other is the first.
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Only the owner may destroy"));
+    EXPECT_EQ(session_->screen().find("Yes"), std::string::npos);
+    session_->keys({"Enter"});
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, DestroyingAskedAndConfirmedDropsAndKeepsThePlace)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Down", "Down"});   // t2, the third of four rows
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Yes"));
+    const std::string asked = session_->screen();
+    EXPECT_NE(asked.find("'t2'"), std::string::npos) << asked;
+    session_->keys({"Down", "Enter"});   // No comes first, then Yes
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("t2 ") == std::string::npos; }))
+        << session_->screen();
+    EXPECT_TRUE(dbserver_testing::database_rows(server().database_file("db"),
+                                                "select name from sqlite_master where name = 't2'")
+                    .empty());
+    // The cursor stays on the third row, now v1: destroying it is asked about v1.
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Yes"));
+    EXPECT_NE(session_->screen().find("'v1'"), std::string::npos) << session_->screen();
+    session_->keys({"Down", "Enter"});
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("v1 ") == std::string::npos; }))
+        << session_->screen();
+    // v1 was the last row: the cursor goes to the new last row, t1.
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Yes"));
+    EXPECT_NE(session_->screen().find("'t1'"), std::string::npos) << session_->screen();
+    menu("Cancel");
+    menu("Quit");
+    expect_clean_end();
+}
+
+}  // namespace
