@@ -339,4 +339,47 @@ TEST_F(CreateTable, ABadTableNameSendsNothingAndKeepsTheRows)
     EXPECT_TRUE(reported_code("E_UT0037"));
 }
 
+TEST_F(CreateTable, OnAGatewayTheKeyGoesIntoWithKey)
+{
+    product(false);
+    char result[80] = "";
+    type("orders\rid\rinteger\r1\r" + kMenu + "End\r");
+    newtable(result, const_cast<char *>("tables"));
+    EXPECT_STREQ(result, "orders");
+    EXPECT_EQ(sent(), (std::vector<std::string>{
+                          "ZRsqPrepare(tutc_s1, CREATE TABLE orders ( id integer NOT NULL ) WITH KEY = (id))"}))
+        << text();
+}
+
+TEST_F(CreateTable, AValueDefaultIsTypedInThePopUp)
+{
+    char result[80] = "";
+    type("orders\rqty\rinteger\r\r\rvalue\r0" + kMenu + "OK\r" + kMenu + "End\r");
+    newtable(result, const_cast<char *>("tables"));
+    EXPECT_STREQ(result, "orders");
+    EXPECT_EQ(sent(), (std::vector<std::string>{
+                          "ZRsqPrepare(tutc_s1, CREATE TABLE orders ( qty integer WITH NULL DEFAULT 0 ))"}))
+        << text();
+}
+
+TEST_F(CreateTable, ThePopUpMakesChangesOrDeletesADefaultValue)
+{
+    int32_t handle = 0;
+    type("7" + kMenu + "OK\r");
+    EXPECT_EQ(ZRTUedEditDefault(&handle), 1);
+    EXPECT_EQ(handle, 1);
+    EXPECT_STREQ(ZRTUgcdGetColumnDefault(1), "7");
+    type("9" + kMenu + "Cancel\r");
+    EXPECT_EQ(ZRTUedEditDefault(&handle), 0);
+    EXPECT_STREQ(ZRTUgcdGetColumnDefault(1), "7");
+    // Accepting an empty text deletes the value.
+    handle = ZRTUadAddDefault(const_cast<char *>(""));
+    EXPECT_EQ(handle, 2);
+    type(kMenu + "OK\r");
+    EXPECT_EQ(ZRTUedEditDefault(&handle), 1);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(ZRTUgcdGetColumnDefault(2), nullptr);
+    EXPECT_STREQ(ZRTUgcdGetColumnDefault(1), "7");
+}
+
 }  // namespace

@@ -275,6 +275,18 @@ TEST_F(TablesTool, CreatingTakesDelimitedNamesAndRefusesTextThatWouldChangeTheSt
         ASSERT_TRUE(eventually([&] { return session_->screen().find(r.shown) == std::string::npos; }));
         EXPECT_NE(session_->screen().find(r.datatype), std::string::npos) << session_->screen();
     }
+    // A value default of a number column that is no plain number.
+    menu("Blank");
+    for (const char *typed : {"good", "qty", "integer", "", "", "value"}) {
+        session_->text(typed);
+        session_->keys({"Enter"});
+    }
+    ASSERT_TRUE(session_->waitFor("Default value:")) << session_->screen();
+    session_->text("1); drop table t2");
+    menu("OK");
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("not a valid default")) << session_->screen();
+    session_->keys({"Enter"});
     const std::string sent = contents(log).substr(sent_before);
     EXPECT_EQ(sent.find("CREATE"), std::string::npos) << sent;
     EXPECT_EQ(sent.find("drop"), std::string::npos) << sent;
