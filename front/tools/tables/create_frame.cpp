@@ -42,6 +42,9 @@ constexpr int32_t kInsertRow = 5;
 constexpr int32_t kCurrentRow = -2;
 constexpr int32_t kRowNew = 1;
 constexpr int32_t kRowUnchanged = 2;
+// The choice lists: rows shown at a time, and centred.
+constexpr int32_t kListRows = 10;
+constexpr int32_t kCentre = -4;
 
 // Texts and messages of the frame.
 constexpr int32_t kYesWord = 0x10890002;
@@ -165,17 +168,19 @@ int32_t inquire_number(int32_t object, const char *parent, int32_t attribute, co
     return value;
 }
 
-std::string inquire_name(int32_t object, const char *parent, int32_t attribute)
+// The name an attribute of the selected object gives (the current field
+// of the form, the current column of the table field).
+std::string inquire_name(int32_t object, const char *parent, int32_t attribute, const char *name)
 {
-    char name[UG_NAME_SIZE] = "";
+    char value[UG_NAME_SIZE] = "";
     if (ZRiqset(object, 0, parent, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostText, UG_MAX_NAME, name, attribute, parent != nullptr ? parent : "", 0);
-    return trimmed(name);
+        ZRiqfsio(nullptr, 1, kHostText, UG_MAX_NAME, value, attribute, name, 0);
+    return trimmed(value);
 }
 
-bool in_table_field() { return inquire_name(FRS_OBJ_FORM, nullptr, FRS_ATTR_FIELD) == kTable; }
+bool in_table_field() { return inquire_name(FRS_OBJ_FORM, nullptr, FRS_ATTR_FIELD, "") == kTable; }
 
-std::string current_column() { return inquire_name(FRS_OBJ_TABLE, kForm, FRS_ATTR_COLUMN); }
+std::string current_column() { return inquire_name(FRS_OBJ_TABLE, kForm, FRS_ATTR_COLUMN, kTable); }
 
 void set_changed(int32_t changed)
 {
@@ -398,6 +403,18 @@ void leave_default(std::string &kept)
 
 // ---- Menu commands ---------------------------------------------------------
 
+void declare(int32_t label, int32_t explanation, int32_t validate, int32_t activate, int32_t code)
+{
+    ZRnmuact(ERget(label), explanation != 0 ? ERget(explanation) : nullptr, validate, activate, code);
+}
+
+void declare_key(int32_t key, int32_t explanation, int32_t validate, int32_t activate, int32_t code)
+{
+    ZRFRInternal(0);
+    ZRnfrskact(key, explanation != 0 ? ERget(explanation) : nullptr, validate, activate, code);
+}
+
+
 void insert_row()
 {
     if (!in_table_field()) {
@@ -447,13 +464,14 @@ void move_row()
     enum : int32_t { kPlace = 1, kMoveHelp, kMoveEnd };
     if (ZRnestmu() == 0)
         return;
-    ZRnmuact(text_of(0x10A1003D).c_str(), text_of(0x10580052).c_str(), 2, 2, kPlace);
-    ZRnmuact(text_of(0x10A1002B).c_str(), text_of(0x10A10100).c_str(), 0, 0, kMoveHelp);
-    ZRFRInternal(0);
-    ZRnfrskact(1, nullptr, 0, 0, kMoveHelp);
-    ZRnmuact(text_of(0x10A1001E).c_str(), text_of(0x10A10102).c_str(), 0, 0, kMoveEnd);
-    ZRFRInternal(0);
-    ZRnfrskact(3, nullptr, 0, 0, kMoveEnd);
+    if (ZRinitmu() != 0) {
+        declare(0x10A1003D, 0x10580052, 2, 2, kPlace);
+        declare(0x10A1002B, 0x10A10100, 0, 0, kMoveHelp);
+        declare_key(1, 0, 0, 0, kMoveHelp);
+        declare(0x10A1001E, 0x10A10102, 0, 0, kMoveEnd);
+        declare_key(3, 0, 0, 0, kMoveEnd);
+        ZRendmu();
+    }
     for (bool moving = true; moving && ZRrunnest() != 0;) {
         switch (ZRretval()) {
         case kPlace: {
@@ -577,7 +595,7 @@ void choices()
     const ChoiceLists &lists = choice_lists();
     const std::string column = in_table_field() ? current_column() : std::string();
     if (column == "datafmt") {
-        const int32_t row = ZRFDlpListPick(ERget(0x10580063), lists.datatypes.c_str(), 0, -1, -1, ERget(0x10580064),
+        const int32_t row = ZRFDlpListPick(ERget(0x10580063), lists.datatypes.c_str(), kListRows, kCentre, kCentre, ERget(0x10580064),
                                            "tudtypes.hlp", nullptr, nullptr);
         if (row < 0)
             return;
@@ -585,10 +603,11 @@ void choices()
             row < static_cast<int32_t>(lists.datatype_labels.size()) ? lists.datatype_labels[row] : "";
         put_cells({{"datafmt", chosen}});
         set_changed(1);
+        ZRrescol(kTable, "key");
         return;
     }
     if (column == "defable" && !no_defaults()) {
-        const int32_t row = ZRFDlpListPick(ERget(0x1058007F), lists.defaults.c_str(), 0, -1, -1, ERget(0x10580085),
+        const int32_t row = ZRFDlpListPick(ERget(0x1058007F), lists.defaults.c_str(), kListRows, kCentre, kCentre, ERget(0x10580085),
                                            "tudefaults.hlp", nullptr, nullptr);
         if (row < 0 || row > 4)
             return;
@@ -637,7 +656,7 @@ bool end_frame(char *result)
     const bool own_server = ZRUIdcn_tamris() != 0;
     bool unique = false;
     if (keyed && own_server) {
-        const int32_t row = ZRFDlpListPick(ERget(0x10580069), choice_lists().keys.c_str(), 0, -1, -1,
+        const int32_t row = ZRFDlpListPick(ERget(0x10580069), choice_lists().keys.c_str(), kListRows, kCentre, kCentre,
                                            ERget(0x10580033), "tukeys.hlp", nullptr, nullptr);
         if (row != 0 && row != 1)
             return false;
@@ -674,17 +693,6 @@ bool end_frame(char *result)
         ZRsleep(2);
     }
     return true;
-}
-
-void declare(int32_t label, int32_t explanation, int32_t validate, int32_t activate, int32_t code)
-{
-    ZRnmuact(ERget(label), explanation != 0 ? ERget(explanation) : nullptr, validate, activate, code);
-}
-
-void declare_key(int32_t key, int32_t explanation, int32_t validate, int32_t activate, int32_t code)
-{
-    ZRFRInternal(0);
-    ZRnfrskact(key, explanation != 0 ? ERget(explanation) : nullptr, validate, activate, code);
 }
 
 }  // namespace

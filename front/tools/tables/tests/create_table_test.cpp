@@ -317,14 +317,15 @@ TEST_F(CreateTable, AKeyedTableIsCreatedPlainAndThenModified)
 
 TEST_F(CreateTable, AFailingModifyDropsTheTableAgain)
 {
-    fake_embedrt::script().failing["ZRsqExImmed(MODIFY orders TO btree UNIQUE ON id)"] = -1;
+    fake_embedrt::script().failing["ZRsqExImmed(MODIFY orders TO btree ON id)"] = -1;
     char result[80] = "";
-    type("orders\rid\rinteger\r1\r" + kMenu + "End\r" + kMenu + "Select\r" + kMenu + "Cancel\r");
+    // The second row of the key structure is "nonunique".
+    type("orders\rid\rinteger\r1\r" + kMenu + "End\r" + "\033OB" + kMenu + "Select\r" + kMenu + "Cancel\r");
     newtable(result, const_cast<char *>("tables"));
     EXPECT_STREQ(result, "");
     const std::vector<std::string> statements = sent();
     ASSERT_EQ(statements.size(), 3u) << text();
-    EXPECT_EQ(statements[1], "ZRsqExImmed(MODIFY orders TO btree UNIQUE ON id)");
+    EXPECT_EQ(statements[1], "ZRsqExImmed(MODIFY orders TO btree ON id)");
     EXPECT_EQ(statements[2], "ZRsqExImmed(DROP TABLE orders)");
     EXPECT_TRUE(reported_code("E_UT0011"));
 }
@@ -380,6 +381,34 @@ TEST_F(CreateTable, ThePopUpMakesChangesOrDeletesADefaultValue)
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(ZRTUgcdGetColumnDefault(2), nullptr);
     EXPECT_STREQ(ZRTUgcdGetColumnDefault(1), "7");
+}
+
+TEST_F(CreateTable, MoveTakesARowToThePlaceChosen)
+{
+    char result[80] = "";
+    const std::string row_end = "\r\r\r\r";
+    // Rows a, b and c; c goes to the first place.
+    type("t\ra\rinteger" + row_end + "b\rinteger" + row_end + "c\rinteger" + row_end + "\033OA" + kMenu +
+         "Move\r" + "\033OA\033OA" + kMenu + "Place\r" + kMenu + "End\r");
+    newtable(result, const_cast<char *>("tables"));
+    EXPECT_STREQ(result, "t");
+    EXPECT_EQ(sent(), (std::vector<std::string>{
+                          "ZRsqPrepare(tutc_s1, CREATE TABLE t ( c integer WITH NULL DEFAULT NULL,"
+                          "a integer WITH NULL DEFAULT NULL,b integer WITH NULL DEFAULT NULL ))"}))
+        << text();
+}
+
+TEST_F(CreateTable, TheListsOfChoicesFillTheDatatypeAndTheDefault)
+{
+    char result[80] = "";
+    // The datatype list's first row is integer, and the cursor goes on to
+    // the key; the defaults list's third row is user.
+    type("t\ra\r" + kMenu + "Use\r" + kMenu + "Select\r\r\r" + kMenu + "Use\r" + "\033OB\033OB" + kMenu +
+         "Select\r" + kMenu + "End\r");
+    newtable(result, const_cast<char *>("tables"));
+    EXPECT_EQ(sent(), (std::vector<std::string>{
+                          "ZRsqPrepare(tutc_s1, CREATE TABLE t ( a integer WITH NULL DEFAULT USER ))"}))
+        << text();
 }
 
 }  // namespace

@@ -313,4 +313,32 @@ TEST_F(TablesTool, CreatingTakesDelimitedNamesAndRefusesTextThatWouldChangeTheSt
     expect_clean_end();
 }
 
+// The columns of another table are copied into the create frame, and the
+// table made from them is created.
+TEST_F(TablesTool, CreatingCopiesTheColumnsOfAnotherTable)
+{
+    ASSERT_EQ(FEtamris("db", nullptr), 0);
+    ASSERT_EQ(run("create table words (w varchar(10), d date)"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Create");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    session_->text("copy1");
+    session_->keys({"Enter"});
+    menu("GetTableDef");
+    ASSERT_TRUE(session_->waitFor("Table name:")) << session_->screen();
+    session_->text("words");
+    menu("OK");
+    ASSERT_TRUE(session_->waitFor("varchar(10)")) << session_->screen();
+    menu("End");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("copy1") != std::string::npos; }))
+        << session_->screen();
+    EXPECT_EQ(dbserver_testing::database_rows(server().database_file("db"),
+                                              "select name from pragma_table_info('copy1') order by cid"),
+              (std::vector<dbserver_testing::DatabaseRow>{{"w"}, {"d"}}));
+    menu("Quit");
+    expect_clean_end();
+}
+
 }  // namespace
