@@ -16,7 +16,7 @@ field storage at 6 14 data 6 14 type c35
 field ovpag_basown at 7 1 data 7 1 type c13 flags2 0x200
 field pages at 7 14 data 7 14 type c35
 field journaled at 8 1 data 8 14 title "Journaled:" type c35
-table attributes at 10 0 rows 9
+table attributes at 10 0 rows 10 nolines
 column name title "Column" type c32 format c24
 column datafmt title "Datatype" type c40 format c24
 column key title "Key" type c4

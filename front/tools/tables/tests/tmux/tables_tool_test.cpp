@@ -240,4 +240,104 @@ TEST_F(TablesTool, DestroyingAskedAndConfirmedDropsAndKeepsThePlace)
     expect_clean_end();
 }
 
+TEST_F(TablesTool, ExamineShowsTheColumnsAndAViewWithoutStorage)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Down"});
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    std::string screen = session_->screen();
+    for (const char *shown : {"Tables - Examine a table", "Name:        t1", "a  ", "b  ", "varchar(10)", "Columns:    2",
+                              "Storage:     heap"})
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    // Examine in the frame asks for another name: v1, a view.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    session_->text("v1");
+    menu("OK");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }))
+        << session_->screen();
+    screen = session_->screen();
+    for (const char *hidden : {"Storage:", "Pages/overflow:", "Journaled: "})
+        EXPECT_EQ(screen.find(hidden), std::string::npos) << hidden << "\n" << screen;
+    // Cancelled, the prompt asks no more.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    menu("Cancel");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("Table name:") == std::string::npos; }));
+    menu("End");
+    // Back in the list, the cursor is on v1, the table examined last.
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Examine");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }))
+        << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, APatternTypedInEmptyCatalogModeFillsTheListForTheRepeatedCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(start("23"));
+    ASSERT_TRUE(session_->waitFor("Create"));
+    EXPECT_EQ(session_->screen().find("t1"), std::string::npos);
+    session_->text("t*");
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("t2"));
+    EXPECT_EQ(session_->screen().find("DefaultValue"), std::string::npos);
+    session_->keys({"Down"});
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    EXPECT_NE(session_->screen().find("c "), std::string::npos) << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ThePickerGivesAnotherUsersTableAsOwnerDotTable)
+{
+    ASSERT_NO_FATAL_FAILURE(start("pick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    const std::string screen = session_->screen();
+    for (const char *shown : {"Examine", "Create", "t1", "v1"})
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [someone.other], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, APlainPickOffersNeitherExamineNorCreate)
+{
+    ASSERT_NO_FATAL_FAILURE(start("plainpick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    const std::string screen = session_->screen();
+    for (const char *absent : {"Examine", "Create"})
+        EXPECT_EQ(screen.find(absent), std::string::npos) << absent << "\n" << screen;
+    session_->keys({"Down", "Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [t1], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ExaminingAnotherTableFromThePickReopensItThere)
+{
+    ASSERT_NO_FATAL_FAILURE(start("pick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Down"});
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    session_->text("v1");
+    menu("OK");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }));
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [v1], main tool 1"));
+    expect_clean_end();
+}
+
 }  // namespace
