@@ -97,7 +97,7 @@ protected:
     }
 
     // Starts tables_tool on the database with the flags.
-    void start(const std::string &flags)
+    void start(const std::string &flags, const std::string &database = "db")
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -109,7 +109,7 @@ protected:
             "ZRCHILD_LOG=" + (scratch() / "child.log").string()};
         session_ = std::make_unique<TmuxSession>(
             std::vector<std::string>{"/bin/sh", "-c", kMeasured, "measured", (scratch() / "stty").string(),
-                                     TABLES_TOOL, "db", flags},
+                                     TABLES_TOOL, database, flags},
             environment);
         ASSERT_TRUE(session_->started());
     }
@@ -136,6 +136,7 @@ protected:
     }
 
     std::string child_log() const { return contents(scratch() / "child.log"); }
+    std::string server_log() const { return contents(scratch() / "server.log"); }
 
     std::unique_ptr<TmuxSession> session_;
 };
@@ -266,12 +267,34 @@ TEST_F(TablesTool, ExamineShowsTheColumnsAndAViewWithoutStorage)
     ASSERT_TRUE(session_->waitFor("Table name:"));
     menu("Cancel");
     ASSERT_TRUE(eventually([&] { return session_->screen().find("Table name:") == std::string::npos; }));
+    // The product's server keeps the key sequences with the columns: no
+    // query of its own asks for them.
+    EXPECT_EQ(server_log().find("helptbl1"), std::string::npos);
     menu("End");
     // Back in the list, the cursor is on v1, the table examined last.
     ASSERT_TRUE(session_->waitFor("Create"));
     menu("Examine");
     ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }))
         << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, OnAGatewayTheKeySequencesAreAskedOfTheCatalogs)
+{
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "gw", "gateway"));
+    ASSERT_EQ(FEtamris("gw", nullptr), 0);
+    ASSERT_EQ(run("create table g1 (k integer, n varchar(8))"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7", "gw"));
+    ASSERT_TRUE(session_->waitFor("g1"));
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    const std::string screen = session_->screen();
+    EXPECT_NE(screen.find("varchar(8)"), std::string::npos) << screen;
+    EXPECT_NE(server_log().find("helptbl1"), std::string::npos);
     menu("End");
     ASSERT_TRUE(session_->waitFor("Create"));
     menu("Quit");
