@@ -20,6 +20,7 @@
 #include "fe_utilities.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tables_frames.h"
 
 TU_DEFNODE *defitem = nullptr;
 
@@ -35,7 +36,6 @@ constexpr char kField[] = "defval";
 
 TU_DEFNODE *head = nullptr;
 int32_t counter = 0;
-bool form_added = false;
 
 // Memory of the list: a large request or a failed one ends the process.
 void *allocate(std::size_t size)
@@ -69,18 +69,15 @@ void replace_text(TU_DEFNODE *node, const char *text)
     node->text = copy_text(text);
 }
 
-// "tudefval" is added from the form index once per process; a failure is
-// reported each time and leaves it unadded.
+// "tudefval" is added from the form index when it is not added yet; a
+// failure is reported.
 bool add_form()
 {
-    if (form_added)
+    bool added = ZRfindfrm(kForm) != nullptr;
+    if (tables::add_compiled_form(kForm, added))
         return true;
-    if (ZRUFgtfGetForm(ZRUFlcfLocateForm(), kForm) != 0) {
-        ZRUGerr(E_TU0041_NO_FORM, UG_ERR_ERROR, 1, kForm);
-        return false;
-    }
-    form_added = true;
-    return true;
+    ZRUGerr(E_TU0041_NO_FORM, UG_ERR_ERROR, 1, kForm);
+    return false;
 }
 
 std::string read_value()

@@ -124,7 +124,7 @@ bool create_table(char *title)
         return false;
     char normal[UG_NAME_SIZE] = "";
     if (ZRTUsqnSqlName(created, 0, nullptr, normal) < 0)
-        std::snprintf(normal, sizeof normal, "%s", created);
+        return false;
     std::snprintf(answer, sizeof answer, "%s", normal);
     return true;
 }

@@ -43,7 +43,7 @@ constexpr auto catalog_names = std::to_array<std::string_view>({
     "zr_kzpdependencies", "zr_kzpclasses", "zr_framevars", "zr_menuargs", "zr_vqtables", "zr_vqtabcols",
     "zr_vqjoins", "zr_procedures", "zr_dbevents", "zr_forms", "zr_fields", "zr_trim", "zr_encoded_forms",
     "zr_joindefs", "zr_vzknames", "zr_reports", "zr_rcommands", "graphs", "gcommands", "zrphysical_tables",
-    "attribute",
+    "attribute", "zralt_columns",
 });
 
 struct Capability {
@@ -226,7 +226,7 @@ constexpr auto dictionary_rows = std::to_array<const char *>({
 
 // The computed catalogs, which the session keeps as tables of its temp schema.
 constexpr auto computed_catalog_names = std::to_array<std::string_view>(
-    {"zrdbconstants", "zrtables", "zrcolumns", "zrphysical_tables", "attribute"});
+    {"zrdbconstants", "zrtables", "zrcolumns", "zrphysical_tables", "attribute", "zralt_columns"});
 
 // Declared type names that zrcolumns gives under the name the datatype
 // facility knows them by; the length tells the width.
@@ -271,6 +271,9 @@ const char physical_tables_declaration[] =
 const char attribute_declaration[] =
     "CREATE TABLE x (attid integer NOT NULL, attrelid char(32) NOT NULL, attname char(32) NOT NULL, "
     "attfrmt integer NOT NULL, attfrml integer NOT NULL, attowner char(32) NOT NULL)";
+const char alternate_keys_declaration[] =
+    "CREATE TABLE x (table_name char(32) NOT NULL, table_owner char(32) NOT NULL, key_id integer NOT NULL, "
+    "column_name char(32) NOT NULL, key_sequence smallint NOT NULL)";
 const char columns_declaration[] =
     "CREATE TABLE x (table_name char(32) NOT NULL, table_owner char(32) NOT NULL, column_name char(32) NOT NULL, "
     "column_datatype char(32) NOT NULL, column_length integer NOT NULL, column_scale integer NOT NULL, "

@@ -49,7 +49,8 @@ struct AssociationFacts {
 // Whether the table name (case-blind) is a catalog, owned by "$tamris".
 bool is_catalog(std::string_view name);
 // Whether the computed catalog `name` (case-blind) is one the session
-// keeps: zrdbconstants, zrtables, zrcolumns, zrphysical_tables or attribute.
+// keeps: zrdbconstants, zrtables, zrcolumns, zrphysical_tables, attribute
+// or zralt_columns.
 bool is_computed_catalog(std::string_view name);
 // Whether two names are the same but for the case of their letters.
 bool same_name(std::string_view a, std::string_view b);
@@ -94,6 +95,10 @@ extern const char columns_declaration[];
 // facility's id for the others), bytes and owner.
 extern const char physical_tables_declaration[];
 extern const char attribute_declaration[];
+// zralt_columns, the alternate keys of each table: the table, its owner,
+// the key's number from 1, and each of its columns with its place in the
+// key from 1.
+extern const char alternate_keys_declaration[];
 
 // What zrcolumns shows of a column of a declared type: the name of its
 // datatype as the datatype facility knows it ("integer" for integer1,

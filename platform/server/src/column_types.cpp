@@ -57,6 +57,8 @@ constexpr auto sized_types = std::to_array<SizedType>({
 // The word after the type's name that gives a column in storage form text
 // affinity in SQLite.
 constexpr std::string_view storage_word = " text_form";
+// The default of a column declared DEFAULT USER.
+constexpr std::string_view user_default = "default (dbmsinfo('username'))";
 
 constexpr int32_t largest_decimal_precision = 31;
 constexpr int32_t default_decimal_precision = 5;
@@ -138,9 +140,11 @@ struct Span {
 
 // The null and default clauses of the system that SQLite does not know:
 // WITH NULL (the column takes NULL, as it does without a clause), NOT
-// DEFAULT (it has no default) and WITH DEFAULT (its default is its type's
-// empty value). NOT NULL and DEFAULT value are SQLite's own.
-enum class Clause { with_null, not_default, with_default };
+// DEFAULT (it has no default, as without a clause), WITH DEFAULT (its
+// default is its type's empty value) and DEFAULT USER (the session's
+// user). NOT NULL and DEFAULT value, NULL included, are SQLite's own;
+// they are noted as a default clause all the same.
+enum class Clause { with_null, not_default, with_default, default_user, default_value };
 
 struct ClauseSpan {
     Span span;
@@ -158,12 +162,21 @@ struct ColumnSpans {
 bool read_clause(std::string_view text, size_t &at, const Token &first, ClauseSpan &clause)
 {
     const bool with = is_word(first, "with");
-    if (!with && !is_word(first, "not"))
+    const bool set = is_word(first, "default");
+    if (!with && !set && !is_word(first, "not"))
         return false;
     size_t after = at;
     Token second;
     if (!next_token(text, after, second))
         return false;
+    if (set) {
+        const bool user = is_word(second, "user") || is_word(second, "current_user");
+        clause.clause = user ? Clause::default_user : Clause::default_value;
+        clause.span = {first.begin, user ? second.end : first.end};
+        if (user)
+            at = after;
+        return true;
+    }
     if (with && is_word(second, "null"))
         clause.clause = Clause::with_null;
     else if (with && is_word(second, "default"))
@@ -273,6 +286,48 @@ std::vector<ColumnSpans> declared_columns(std::string_view text)
     }
 }
 
+// A CREATE TABLE's table clause WITH KEY = (columns): the position of the
+// ')' that ends the column list, the clause and its list of columns.
+struct KeyClause {
+    size_t list_end = 0;
+    Span clause;
+    Span columns;
+};
+
+bool read_key_clause(std::string_view text, KeyClause &key)
+{
+    size_t at = 0;
+    Token token;
+    if (!next_token(text, at, token) || !is_word(token, "create") || !next_token(text, at, token))
+        return false;
+    if ((is_word(token, "temp") || is_word(token, "temporary")) && !next_token(text, at, token))
+        return false;
+    if (!is_word(token, "table"))
+        return false;
+    do {
+        if (!next_token(text, at, token) || is_word(token, "as"))
+            return false;
+    } while (!is_mark(token, '('));
+    for (int depth = 1; depth > 0;) {
+        if (!next_token(text, at, token))
+            return false;
+        depth += is_mark(token, '(') ? 1 : is_mark(token, ')') ? -1 : 0;
+    }
+    key.list_end = token.begin;
+    Token with, word, equals, open;
+    if (!next_token(text, at, with) || !is_word(with, "with") || !next_token(text, at, word) ||
+        !is_word(word, "key") || !next_token(text, at, equals) || !is_mark(equals, '=') ||
+        !next_token(text, at, open) || !is_mark(open, '('))
+        return false;
+    do {
+        if (!next_token(text, at, token))
+            return false;
+    } while (!is_mark(token, ')'));
+    key.columns = {open.end, token.begin};
+    key.clause = {with.begin, token.end};
+    return true;
+}
+
 }  // namespace
 
 int32_t ColumnType::capacity() const
@@ -377,12 +432,39 @@ std::string declare_storage(std::string_view statement)
             if (const std::string storage = type.storage(); !storage.empty())
                 replace(column.type, storage);
         for (const ClauseSpan &clause : column.clauses)
-            replace(clause.span, clause.clause != Clause::with_default ? ""
-                                 : declared == Declared::type && type.numeric() ? "default 0"
-                                                                                : "default ''");
+            switch (clause.clause) {
+            case Clause::with_null:
+            case Clause::not_default:
+                replace(clause.span, "");
+                break;
+            case Clause::with_default:
+                replace(clause.span, declared == Declared::type && type.numeric() ? "default 0" : "default ''");
+                break;
+            case Clause::default_user:
+                replace(clause.span, user_default);
+                break;
+            case Clause::default_value:
+                break;   // SQLite's own
+            }
+    }
+    // The table's key is its primary key.
+    if (KeyClause key; read_key_clause(statement, key)) {
+        replace({key.list_end, key.list_end},
+                ", PRIMARY KEY (" +
+                    std::string(statement.substr(key.columns.begin, key.columns.end - key.columns.begin)) + ")");
+        replace(key.clause, "");
     }
     out.append(statement.substr(copied));
     return out;
+}
+
+bool declares_defaults(std::string_view statement)
+{
+    for (const ColumnSpans &column : declared_columns(statement))
+        for (const ClauseSpan &clause : column.clauses)
+            if (clause.clause != Clause::with_null)
+                return true;
+    return false;
 }
 
 }  // namespace dbserver

@@ -68,9 +68,15 @@ Declared read_declared_type(std::string_view declared, ColumnType &type);
 // The statement with the column types of a CREATE TABLE's column list or
 // of ALTER TABLE ... ADD [COLUMN] put in storage form, and their null and
 // default clauses in SQLite's terms: WITH NULL and NOT DEFAULT dropped,
-// WITH DEFAULT (also after NOT NULL) the default of the type's empty
-// value; any other statement as it is.
+// WITH DEFAULT (also
+// after NOT NULL) the default of the type's empty value, DEFAULT USER
+// the session's user; a CREATE TABLE's WITH KEY = (columns) after its
+// column list becomes its PRIMARY KEY; any other statement as it is.
 std::string declare_storage(std::string_view statement);
+
+// Whether a CREATE TABLE or ALTER TABLE ... ADD declares a default clause
+// for a column: WITH DEFAULT, NOT DEFAULT or DEFAULT anything.
+bool declares_defaults(std::string_view statement);
 
 // The statement with each number written with a point and more than 15
 // significant digits outside quotes and comments made a string literal, so

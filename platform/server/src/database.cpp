@@ -481,6 +481,7 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
     redefined_ = false;
     written_.clear();
     catalog_writes_.clear();
+    dropped_.clear();
     defines_ = false;
     prepared = false;
     datatypes_.take_error();
@@ -497,9 +498,9 @@ bool Database::ready(const Statement &statement, const RunOptions &options, Prep
         return bind_all(handle_, raw, statement, error);
     }
     prepared = true;
-    const bool made = prepare(handle_, statement, local, error) &&
+    const bool made = declarations_allowed(statement.text, error) && prepare(handle_, statement, local, error) &&
                       computations_allowed(statement.text, stored_columns_read(), error) &&
-                      find_catalog_writes(error);
+                      find_catalog_writes(error) && drops_allowed(error);
     if (defines_) {
         // The statements kept may no longer fit the schema once it runs.
         cache_stale_ = true;
@@ -588,9 +589,22 @@ bool Database::inspect(const std::string &text, Inspection &inspection, ErrorEle
         return false;
     if (mapped)
         return inspect(mapped->text, inspection, error);
+    // MODIFY and DROP SYNONYM, which the server runs itself, take no
+    // values and return no rows.
+    ModifyStatement modify;
+    std::string synonym;
+    bool modifies = false, drops_synonym = false;
+    if (!read_modify(text, modifies, modify, error) || !read_drop_synonym(text, drops_synonym, synonym, error))
+        return false;
+    if (modifies || drops_synonym) {
+        inspection = Inspection{};
+        return true;
+    }
     altered_.clear();
+    dropped_.clear();
     Prepared prepared;
-    if (!prepare_unbound(handle_, text, prepared, error)) {
+    if (!declarations_allowed(text, error) || !prepare_unbound(handle_, text, prepared, error) ||
+        !drops_allowed(error)) {
         explain_refusal(error);
         return false;
     }
@@ -761,6 +775,19 @@ Outcome Database::execute(const Statement &statement, const RunOptions &options,
     // A statement kept or cached is none that copies a table.
     const bool reused = (options.kept != nullptr && *options.kept) ||
                         (options.cached && cache_.holds(statement.text));
+    // So is no MODIFY or DROP SYNONYM, which the server runs itself.
+    ModifyStatement modify;
+    std::string synonym;
+    bool modifies = false, drops_synonym = false;
+    if (Outcome failed; !reused && (!read_modify(statement.text, modifies, modify, failed.error) ||
+                                    !read_drop_synonym(statement.text, drops_synonym, synonym, failed.error))) {
+        failed.kind = Outcome::Kind::failed;
+        return failed;
+    }
+    if (modifies)
+        return modify_table(modify, options);
+    if (drops_synonym)
+        return drop_synonym(synonym, options);
     TableCopy copy;
     Outcome outcome = !reused && read_table_copy(statement.text, copy)
                           ? copy_table(statement, copy, options, interrupt, sink)

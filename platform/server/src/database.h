@@ -23,6 +23,7 @@
 #include "shared_database.h"
 #include "statement_cache.h"
 #include "table_copy.h"
+#include "table_keys.h"
 
 struct sqlite3;
 struct sqlite3_context;
@@ -227,6 +228,20 @@ private:
     // execute() of one statement as SQLite reads it.
     Outcome run_one(const Statement &statement, const RunOptions &options,
                     const std::function<bool()> &interrupt, ResultSink &sink);
+    // execute() of MODIFY ... TO btree: the table's storage key made again,
+    // on a table of the session's user (database_definitions.cpp).
+    Outcome modify_table(const ModifyStatement &modify, const RunOptions &options);
+    // execute() of DROP SYNONYM: the user's synonym leaves zrsynonyms.
+    Outcome drop_synonym(const std::string &name, const RunOptions &options);
+    // After a client's statement is prepared: false with DBS_ERR_NOT_ALLOWED
+    // when it drops a table, view or index of another user.
+    bool drops_allowed(ErrorElement &error);
+    // Before a client's CREATE or ALTER TABLE is prepared: false with
+    // DBS_ERR_NOT_SUPPORTED when it declares a default clause on a database
+    // of the gateway profile, which takes common SQL only.
+    bool declarations_allowed(std::string_view text, ErrorElement &error) const;
+    // The rows of zralt_columns (false with the reason).
+    bool alternate_key_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     // execute() of CREATE TABLE ... AS SELECT: the table made with the
     // declared types of the columns it copies, then filled; it returns no
     // rows, and keeps no statement.
@@ -312,6 +327,8 @@ private:
     bool redefined_ = false;
     std::vector<std::string> written_;
     std::vector<std::string> catalog_writes_;
+    // The tables, views and indexes it drops.
+    std::vector<std::string> dropped_;
     const std::function<bool()> *interrupt_ = nullptr;
     int64_t next_check_ms_ = 0;
 };

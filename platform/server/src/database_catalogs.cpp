@@ -22,6 +22,7 @@
 #include "owner_names.h"
 #include "prepared.h"
 #include "restoring.h"
+#include "table_keys.h"
 
 namespace dbserver {
 
@@ -122,6 +123,10 @@ bool Database::start_catalogs(const Creation *creation, std::string &why)
                       [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return physical_rows(rows, text); }});
     tables.push_back({"attribute", attribute_declaration,
                       [this](std::vector<std::vector<Cell>> &rows, std::string &text) { return attribute_rows(rows, text); }});
+    tables.push_back({"zralt_columns", alternate_keys_declaration,
+                      [this](std::vector<std::vector<Cell>> &rows, std::string &text) {
+                          return alternate_key_rows(rows, text);
+                      }});
     return create_computed_tables(handle_, std::move(tables), why);
 }
 
@@ -174,6 +179,8 @@ bool Database::catalog_tables(std::vector<CatalogTable> &tables, std::string &wh
         }
         if (table.texts[of_file] == "1") {
             table.schema = "main";
+            // Names, regular or delimited, are kept in lower case.
+            table.texts[name] = lower(table.texts[name]);
             if (is_catalog(table.texts[name])) {
                 table.texts[owner] = system_owner;
                 table.texts[system_use] = "S";
@@ -187,7 +194,8 @@ bool Database::catalog_tables(std::vector<CatalogTable> &tables, std::string &wh
         return false;
     }
     // The computed catalogs are no objects of the file: views of the system.
-    for (const char *computed : {"zrdbconstants", "zrtables", "zrcolumns", "zrphysical_tables", "attribute"})
+    for (const char *computed :
+         {"zrdbconstants", "zrtables", "zrcolumns", "zrphysical_tables", "attribute", "zralt_columns"})
         tables.push_back({{computed, std::string(system_owner), catalogs_->created, catalogs_->created, "V", "ZR6.0",
                            "S", "D"},
                           "temp"});
@@ -210,6 +218,32 @@ bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &wh
     return true;
 }
 
+namespace {
+
+// What zrcolumns tells of a column's default from SQLite's text of it:
+// whether it has a default other than NULL, whether it has one at all
+// (DEFAULT NULL is one; a column without a clause or with NOT DEFAULT has
+// none), and its text as written (USER as CURRENT_USER, the empty text of
+// WITH DEFAULT as "' '").
+struct DefaultFacts {
+    bool defaults = false;
+    bool has_default = false;
+    std::optional<std::string> text;
+};
+
+DefaultFacts default_facts(const std::optional<std::string> &value)
+{
+    DefaultFacts facts;
+    if (!value)
+        return facts;
+    facts.has_default = true;
+    facts.defaults = lower(*value) != "null";
+    facts.text = *value == "''" ? "' '" : *value == "dbmsinfo('username')" ? "CURRENT_USER" : *value;
+    return facts;
+}
+
+}  // namespace
+
 bool Database::columns_rows(std::vector<std::vector<Cell>> &rows, std::string &why)
 {
     constexpr size_t name = 0, owner = 1, type = 4;
@@ -229,6 +263,10 @@ bool Database::columns_rows(std::vector<std::vector<Cell>> &rows, std::string &w
     for (const CatalogTable &table : tables) {
         if (table.schema == nullptr || (table.texts[type] != "T" && table.texts[type] != "V"))
             continue;
+        // A storage key gives the key sequences, else the primary key.
+        std::optional<TableKey> key;
+        if (table.texts[type] == "T" && !read_storage_key(handle_, table.schema, table.texts[name], key, why))
+            return false;
         sqlite3_reset(raw);
         sqlite3_bind_text(raw, 1, table.texts[name].c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(raw, 2, table.schema, -1, SQLITE_STATIC);
@@ -238,16 +276,28 @@ bool Database::columns_rows(std::vector<std::vector<Cell>> &rows, std::string &w
                 const unsigned char *chars = sqlite3_column_text(raw, column);
                 return std::string(chars != nullptr ? reinterpret_cast<const char *>(chars) : "");
             };
+            const std::string column = text(1);
             const ColumnFacts facts = column_facts(text(2));
-            const bool has_default = sqlite3_column_type(raw, 4) != SQLITE_NULL;
-            const char *const yes_no = has_default ? "Y" : "N";
-            rows.push_back({text_cell(table.texts[name]), text_cell(table.texts[owner]), text_cell(text(1)),
+            const bool nullable = sqlite3_column_int(raw, 3) == 0;
+            const DefaultFacts defaults = default_facts(
+                sqlite3_column_type(raw, 4) != SQLITE_NULL ? std::optional<std::string>(text(4)) : std::nullopt);
+            int64_t sequence = sqlite3_column_int64(raw, 5);
+            std::string direction = "A";
+            if (key) {
+                sequence = 0;
+                for (size_t i = 0; i < key->columns.size(); ++i)
+                    if (same_name(key->columns[i].name, column)) {
+                        sequence = static_cast<int64_t>(i) + 1;
+                        direction = key->columns[i].descending ? "D" : "A";
+                    }
+            }
+            rows.push_back({text_cell(table.texts[name]), text_cell(table.texts[owner]), text_cell(lower(column)),
                             text_cell(facts.datatype), integer_cell(facts.length), integer_cell(facts.scale),
-                            text_cell(sqlite3_column_int(raw, 3) != 0 ? "N" : "Y"), text_cell(yes_no),
-                            text_cell(yes_no), integer_cell(sqlite3_column_int64(raw, 0) + 1),
-                            integer_cell(sqlite3_column_int64(raw, 5)), text_cell("A"), null_cell,
-                            text_cell(facts.datatype), integer_cell(facts.length), null_cell, text_cell("N"),
-                            has_default ? text_cell(text(4)) : null_cell});
+                            text_cell(nullable ? "Y" : "N"), text_cell(defaults.defaults ? "Y" : "N"),
+                            text_cell(defaults.has_default ? "Y" : "N"), integer_cell(sqlite3_column_int64(raw, 0) + 1),
+                            integer_cell(sequence), text_cell(direction), null_cell, text_cell(facts.datatype),
+                            integer_cell(facts.length), null_cell, text_cell("N"),
+                            defaults.text ? text_cell(*defaults.text) : null_cell});
         }
         if (rc != SQLITE_DONE) {
             why = sqlite3_errmsg(handle_);
@@ -411,6 +461,8 @@ bool Database::note_catalog_action(int action, const char *first, const char *se
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_INDEX:
         redefined_ = redefined_ || in_main;
+        if (in_main && first != nullptr)
+            dropped_.emplace_back(first);
         return true;
     case SQLITE_ALTER_TABLE:   // the database's name first, then the table's
         redefined_ = redefined_ || (first != nullptr && std::strcmp(first, "main") == 0);
@@ -486,10 +538,17 @@ bool Database::record_definitions(ErrorElement &error)
         return false;
     }
     // What is gone, also with its table, or under its old name, leaves the
-    // bookkeeping; an object that was there already keeps its owner.
+    // bookkeeping, and the synonyms of a table gone go with it; an object
+    // that was there already keeps its owner.
     if (redefined_ &&
-        !own_statement(handle_, "DELETE FROM main.dbserver_owners WHERE name NOT IN (SELECT name FROM main.sqlite_schema)",
-                       {}, error))
+        (!own_statement(handle_,
+                        "DELETE FROM main.zrsynonyms WHERE EXISTS (SELECT 1 FROM main.dbserver_owners AS o "
+                        "WHERE o.name = rtrim(zrsynonyms.table_name) AND o.owner = rtrim(zrsynonyms.table_owner) "
+                        "COLLATE NOCASE AND o.name NOT IN (SELECT name FROM main.sqlite_schema))",
+                        {}, error) ||
+         !own_statement(handle_,
+                        "DELETE FROM main.dbserver_owners WHERE name NOT IN (SELECT name FROM main.sqlite_schema)", {},
+                        error)))
         return false;
     const std::string now = catalog_date_now();
     for (const std::string &name : created_)

@@ -2,19 +2,22 @@
 // and the two computed catalogs made from the same facts: zrphysical_tables
 // (the physical columns) and attribute (every column of every table and
 // view). The server keeps no statistics: rows and pages are -1; every table
-// is a heap in location "zr_default" of the file's page size; its row width
+// is a heap in location "zr_default" of the file's page size, or a btree
+// once MODIFY gave it a storage key (unique rule "U" for a unique one); its row width
 // is the bytes of its columns; its expiry date, in seconds, is what the
 // bookkeeping holds (0, no expiry, unless set there).
 #include "database.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <optional>
 
 #include "cells.h"
 #include "column_types.h"
 #include "prepared.h"
 #include "restoring.h"
+#include "table_keys.h"
 
 namespace dbserver {
 
@@ -69,7 +72,10 @@ bool columns_of(sqlite3 *handle, const std::string &table, const char *schema, s
             return std::string(chars != nullptr ? reinterpret_cast<const char *>(chars) : "");
         };
         ColumnType type;
-        ColumnFact fact{text(0), 0, 0};
+        std::string name = text(0);
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ColumnFact fact{std::move(name), 0, 0};
         if (read_declared_type(text(1), type) == Declared::type) {
             fact.datatype = attribute_datatype(type);
             fact.length = attribute_length(type);
@@ -119,10 +125,18 @@ bool Database::table_details(const CatalogTable &table, std::vector<Cell> &row, 
             return false;
         for (const ColumnFact &column : columns)
             width += column.length;
-        if (!first_integer(handle_, "SELECT count(*) FROM main.sqlite_schema WHERE type = 'index' AND tbl_name = ?1",
+        if (!first_integer(handle_,
+                           "SELECT count(*) FROM main.sqlite_schema WHERE type = 'index' AND tbl_name = ?1 "
+                           "AND name NOT LIKE 'dbserver\\_%' ESCAPE '\\'",
                            name, indexes, why))
             return false;
     }
+    std::optional<TableKey> key;
+    if (table.schema != nullptr && table.texts[type_column] == "T" &&
+        !read_storage_key(handle_, table.schema, name, key, why))
+        return false;
+    if (key && key->unique)
+        row[unique_column] = text_cell("U");
     if (table.schema != nullptr &&
         !first_integer(handle_, "SELECT expire_date FROM main.dbserver_owners WHERE name = ?1", name, expires, why))
         return false;
@@ -135,7 +149,7 @@ bool Database::table_details(const CatalogTable &table, std::vector<Cell> &row, 
     text(indexes > 0 ? "Y" : "N");   // table_indexes
     text("N");                       // is_readonly
     number(-1);                      // num_rows
-    text("heap");                    // storage_structure
+    text(key ? "btree" : "heap");    // storage_structure
     text("N");                       // is_compressed
     text("Y");                       // duplicate_rows: allowed
     number(-1);                      // number_pages

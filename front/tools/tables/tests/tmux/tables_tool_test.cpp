@@ -363,4 +363,65 @@ TEST_F(TablesTool, ExaminingAnotherTableFromThePickReopensItThere)
     expect_clean_end();
 }
 
+// Delimited names are created and listed; a table name, a column name, a
+// datatype or a default that would change the statement is refused with
+// the rows kept, and nothing of it reaches the server.
+TEST_F(TablesTool, CreatingTakesDelimitedNamesAndRefusesTextThatWouldChangeTheStatement)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Create");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    const std::string log = (scratch() / "server.log").string();
+    const std::size_t sent_before = contents(log).size();
+    const struct {
+        const char *table;
+        const char *column;
+        const char *datatype;
+        const char *shown;
+    } refused[] = {
+        {"x; drop table y", "a", "integer", "not a valid table name"},
+        {"good", "a b", "integer", "not a valid column name"},
+        {"good", "a", "integer), x int", "is not a datatype"},
+    };
+    for (const auto &r : refused) {
+        menu("Blank");
+        session_->text(r.table);
+        session_->keys({"Enter"});
+        session_->text(r.column);
+        session_->keys({"Enter"});
+        session_->text(r.datatype);
+        session_->keys({"Enter"});
+        menu("End");
+        ASSERT_TRUE(session_->waitFor(r.shown)) << session_->screen();
+        session_->keys({"Enter"});
+        ASSERT_TRUE(eventually([&] { return session_->screen().find(r.shown) == std::string::npos; }));
+        EXPECT_NE(session_->screen().find(r.datatype), std::string::npos) << session_->screen();
+    }
+    const std::string sent = contents(log).substr(sent_before);
+    EXPECT_EQ(sent.find("CREATE"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("drop"), std::string::npos) << sent;
+    menu("Blank");
+    session_->text("\"Order Items\"");
+    session_->keys({"Enter"});
+    session_->text("\"a\"\"b\"");
+    session_->keys({"Enter"});
+    session_->text("integer");
+    session_->keys({"Enter"});
+    menu("End");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("order items") != std::string::npos; }))
+        << session_->screen();
+    EXPECT_FALSE(dbserver_testing::database_rows(server().database_file("db"),
+                                                 "select name from pragma_table_info('order items') "
+                                                 "where name = 'a\"b'")
+                     .empty());
+    // The new row is the current one: examining it shows the column.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("a\"b")) << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Quit");
+    expect_clean_end();
+}
+
 }  // namespace
