@@ -480,7 +480,9 @@ int32_t tugetattr(UI_REL_HELP *rel, char *form, char *tablefield, char *width)
         std::string nullable;
         std::string defable;
         int32_t handle = 0;
-        if (old_catalogs) {
+        // Catalogs of older levels, and column queries that do not read the
+        // defaults, tell them by the null code alone.
+        if (old_catalogs || column.ai_default_kind[0] == '\0') {
             nullable = type.afe_nullability == FE_NULL_NULLABLE ? yes : no;
             defable = type.afe_nullability == FE_NULL_NULLABLE ? none : type.afe_nullability == FE_NULL_DEFAULT ? yes : no;
             if (common_sql)

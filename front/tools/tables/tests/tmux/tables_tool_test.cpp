@@ -424,4 +424,73 @@ TEST_F(TablesTool, CreatingTakesDelimitedNamesAndRefusesTextThatWouldChangeTheSt
     expect_clean_end();
 }
 
+// As a new user would: an orders table created with a key and a value
+// default, put into the list in its place, examined, destroyed again, and
+// the query tool started on the table that takes its place.
+TEST_F(TablesTool, ANewUserCreatesExaminesAndDestroysATable)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Create");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    const std::size_t sent_before = server_log().size();
+    auto type = [this](std::initializer_list<const char *> cells) {
+        for (const char *cell : cells) {
+            session_->text(cell);
+            session_->keys({"Enter"});
+        }
+    };
+    type({"orders", "id", "integer", "1", "", "", "item", "varchar(20)", "", "", "", "qty", "integer", "", "",
+          "value"});
+    ASSERT_TRUE(session_->waitFor("Default value:"));
+    session_->text("0");
+    menu("OK");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("Default value:") == std::string::npos; }));
+    EXPECT_NE(session_->screen().find("value"), std::string::npos) << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("unique"));
+    session_->keys({"Enter"});
+    // The new table takes its place in name order, the list not read again.
+    ASSERT_TRUE(session_->waitFor("someone"));
+    const std::string listed = session_->screen();
+    EXPECT_LT(listed.find("orders"), listed.find("other")) << listed;
+    const std::string sent = server_log().substr(sent_before);
+    EXPECT_NE(sent.find("MODIFY orders TO btree UNIQUE ON id"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("ferelacc"), std::string::npos) << sent;
+    // The cursor is on the new row: Examine shows it.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    const std::string examined = session_->screen();
+    for (const char *shown : {"Name:        orders", "Storage:     btree unique", "Columns:    3", "id ", "item ",
+                              "qty "})
+        EXPECT_NE(examined.find(shown), std::string::npos) << shown << "\n" << examined;
+    EXPECT_NE(examined.find("1   xno   xno "), std::string::npos) << examined;
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    // Destroyed, the list is read again with the cursor on the same record,
+    // the first: other now. Query starts the query tool on t1 below it.
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Yes"));
+    EXPECT_NE(session_->screen().find("'orders'"), std::string::npos) << session_->screen();
+    session_->keys({"Down", "Enter"});
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("orders") == std::string::npos; }))
+        << session_->screen();
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Only the owner may destroy"));
+    session_->keys({"Enter"});
+    session_->keys({"Down"});
+    menu("Query");
+    ASSERT_TRUE(session_->waitFor("SimpleFields"));
+    menu("SimpleFields");
+    ASSERT_TRUE(eventually([&] { return child_log().find("table=" + user_name() + ".t1\n") != std::string::npos; }))
+        << child_log();
+    ASSERT_TRUE(session_->waitFor("Create"));
+    session_->keys({"F2"});
+    ASSERT_TRUE(session_->waitFor("The list shows the tables"));
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor("Create"));
+    session_->keys({"F4"});
+    expect_clean_end();
+}
+
 }  // namespace
