@@ -255,7 +255,7 @@ bool examine_another(std::string &table, std::string &owner)
 
 void show_default()
 {
-    if (tools::inquired_text({tools::Object::form, "", "", 0, kForm}, FRS_ATTR_FIELD) != kColumns) {
+    if (tables::trimmed(tools::inquired_text({tools::Object::form, "", "", 0, ""}, FRS_ATTR_FIELD)) != kColumns) {
         ZRUGerr(E_TU0002_NOT_IN_TABLE, UG_ERR_ERROR, 0);
         return;
     }

@@ -493,4 +493,97 @@ TEST_F(TablesTool, ANewUserCreatesExaminesAndDestroysATable)
     expect_clean_end();
 }
 
+TEST_F(TablesTool, AValueDefaultShowsOnceUnquotedInTheDefaultPopUp)
+{
+    // Column queries read the defaults where the server has logical keys.
+    ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"),
+                                          "insert into zrdbcapabilities values ('tamris_logical_key', 'y')"));
+    ASSERT_EQ(FEtamris("db", nullptr), 0);
+    ASSERT_EQ(run("create table names (n integer, who varchar(20) default 'O''Brien')"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Examine");   // names, the first row
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    ASSERT_NE(session_->screen().find("Name:        names"), std::string::npos) << session_->screen();
+    session_->keys({"Down"});   // who
+    menu("DefaultValue");
+    ASSERT_TRUE(session_->waitFor("Default value:"));
+    const std::string shown = session_->screen();
+    EXPECT_NE(shown.find("O'Brien"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("O''Brien"), std::string::npos) << shown;
+    menu("End");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("Default value:") == std::string::npos; }));
+    // A column without a value default has none to show.
+    session_->keys({"Up"});
+    menu("DefaultValue");
+    ASSERT_TRUE(session_->waitFor("has no default value to show"));
+    session_->keys({"Enter"});
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, OnAGatewayOnlyTheFirstAlternateKeyGivesKeySequences)
+{
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "gw", "gateway"));
+    ASSERT_EQ(FEtamris("gw", nullptr), 0);
+    for (const char *statement :
+         {"create table g2 (a integer not null, b integer not null, c integer not null)",
+          "create unique index g2first on g2 (b, a)", "create unique index g2second on g2 (c)"})
+        ASSERT_EQ(run(statement), 0) << statement;
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7", "gw"));
+    ASSERT_TRUE(session_->waitFor("g2"));
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    const std::string screen = session_->screen();
+    for (const char *row : {"xa                       xinteger                 x2   x",
+                            "xb                       xinteger                 x1   x",
+                            "xc                       xinteger                 x    x"})
+        EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ThePickOfAnEmptyDatabaseOffersToCreateAndPicksTheNewTable)
+{
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "empty", "product"));
+    ASSERT_NO_FATAL_FAILURE(start("pick", "empty"));
+    ASSERT_TRUE(session_->waitFor("Create one now?"));
+    session_->keys({"Enter"});   // Yes comes first
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    for (const char *cell : {"first", "n", "integer"}) {
+        session_->text(cell);
+        session_->keys({"Enter"});
+    }
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("first"));
+    ASSERT_TRUE(session_->waitFor("Select"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [first], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, CreatingFromThePickReloadsItOnTheNewTable)
+{
+    ASSERT_NO_FATAL_FAILURE(start("pick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Create");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    for (const char *cell : {"u9", "n", "integer"}) {
+        session_->text(cell);
+        session_->keys({"Enter"});
+    }
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("u9"));
+    ASSERT_TRUE(session_->waitFor("Select"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [u9], main tool 1"));
+    expect_clean_end();
+}
+
 }  // namespace
