@@ -586,4 +586,16 @@ TEST_F(TablesTool, CreatingFromThePickReloadsItOnTheNewTable)
     expect_clean_end();
 }
 
+TEST_F(TablesTool, ThePickerQuotesADelimitedNameOfTheUser)
+{
+    ASSERT_EQ(FEtamris("db", nullptr), 0);
+    ASSERT_EQ(run("create table \"a b\" (n integer)"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("plainpick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Enter"});   // a b, the first row
+    ASSERT_TRUE(session_->waitFor("chosen [\"a b\"], main tool 1"));
+    expect_clean_end();
+}
+
 }  // namespace
