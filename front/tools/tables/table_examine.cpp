@@ -255,7 +255,7 @@ bool examine_another(std::string &table, std::string &owner)
 
 void show_default()
 {
-    if (tools::inquired_text({tools::Object::form, "", "", 0, kForm}, FRS_ATTR_FIELD) != kColumns) {
+    if (tables::trimmed(tools::inquired_text({tools::Object::form, "", "", 0, ""}, FRS_ATTR_FIELD)) != kColumns) {
         ZRUGerr(E_TU0002_NOT_IN_TABLE, UG_ERR_ERROR, 0);
         return;
     }
@@ -480,7 +480,9 @@ int32_t tugetattr(UI_REL_HELP *rel, char *form, char *tablefield, char *width)
         std::string nullable;
         std::string defable;
         int32_t handle = 0;
-        if (old_catalogs) {
+        // Catalogs of older levels, and column queries that do not read the
+        // defaults, tell them by the null code alone.
+        if (old_catalogs || column.ai_default_kind[0] == '\0') {
             nullable = type.afe_nullability == FE_NULL_NULLABLE ? yes : no;
             defable = type.afe_nullability == FE_NULL_NULLABLE ? none : type.afe_nullability == FE_NULL_DEFAULT ? yes : no;
             if (common_sql)

@@ -212,7 +212,7 @@ void destroy_current()
     int32_t record = 0;
     if (tables::current_row(kForm, kList)) {
         kind = tables::cell_number("ictype");
-        record = tables::cell_number("_record");
+        record = tables::cell_number("_RECORD");
         tables::end_row();
     }
     struct Drop {

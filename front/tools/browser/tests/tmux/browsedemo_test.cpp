@@ -4,7 +4,8 @@
 // the bottom and top keys show the last and the first lines; Save writes
 // all 10000 lines into the file named in its pop-up; Print with a printer
 // and 2 copies hands the file to the print command; End ends the program.
-// A program killed while it browses leaves no spill file.
+// Help shows the browser's help file. A program killed while it browses
+// leaves no spill file.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -146,6 +147,33 @@ TEST_F(Browsedemo, BrowsesSavesAndPrintsTenThousandLines)
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->status, 0);
     EXPECT_TRUE(fs::is_empty(directory_ / "tmp"));
+}
+
+TEST_F(Browsedemo, HelpShowsTheBrowsersHelpFileAndEndReturnsToTheOutput)
+{
+    std::ofstream(directory_ / "browsedemo.hlp") << "/# -- The demonstration's help.\n"
+                                                    "The browse demonstration shows generated lines.\n"
+                                                    "/#subtopic Saving uffile.hlp\n"
+                                                    "Save writes them into a file.\n";
+    TmuxSession session(command("50"), environment());
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("Line 1 of 50"));
+    session.keys({"F2"});
+    ASSERT_TRUE(session.waitFor("shows generated lines"));
+    std::vector<std::string> screen = lines_of(session.screen());
+    EXPECT_NE(screen[0].find("Browse demonstration"), std::string::npos) << session.screen();
+    EXPECT_NE(screen[2].find("The browse demonstration shows generated lines."), std::string::npos);
+    EXPECT_NE(screen[3].find("Save writes them into a file."), std::string::npos);
+    EXPECT_EQ(session.screen().find("demonstration's help"), std::string::npos);
+    EXPECT_EQ(screen[23].rfind("  Subtopics  Help(PF2)  End(PF3)", 0), 0u) << screen[23];
+
+    session.keys({"F3"});
+    ASSERT_TRUE(session.waitFor("Print  Save"));
+    EXPECT_EQ(lines_of(session.screen())[2].rfind("Line     1: the quick brown fox", 0), 0u);
+    session.keys({"F3"});
+    const auto end = session.waitForEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 0);
 }
 
 TEST_F(Browsedemo, AKilledBrowserLeavesNoSpillFile)

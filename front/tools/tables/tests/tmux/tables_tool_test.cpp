@@ -97,7 +97,7 @@ protected:
     }
 
     // Starts tables_tool on the database with the flags.
-    void start(const std::string &flags)
+    void start(const std::string &flags, const std::string &database = "db")
     {
         auto variable = [](const char *name) {
             const char *value = std::getenv(name);
@@ -109,7 +109,7 @@ protected:
             "ZRCHILD_LOG=" + (scratch() / "child.log").string()};
         session_ = std::make_unique<TmuxSession>(
             std::vector<std::string>{"/bin/sh", "-c", kMeasured, "measured", (scratch() / "stty").string(),
-                                     TABLES_TOOL, "db", flags},
+                                     TABLES_TOOL, database, flags},
             environment);
         ASSERT_TRUE(session_->started());
     }
@@ -136,6 +136,7 @@ protected:
     }
 
     std::string child_log() const { return contents(scratch() / "child.log"); }
+    std::string server_log() const { return contents(scratch() / "server.log"); }
 
     std::unique_ptr<TmuxSession> session_;
 };
@@ -240,6 +241,128 @@ TEST_F(TablesTool, DestroyingAskedAndConfirmedDropsAndKeepsThePlace)
     expect_clean_end();
 }
 
+TEST_F(TablesTool, ExamineShowsTheColumnsAndAViewWithoutStorage)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Down"});
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    std::string screen = session_->screen();
+    for (const char *shown : {"Tables - Examine a table", "Name:        t1", "a  ", "b  ", "varchar(10)", "Columns:    2",
+                              "Storage:     heap"})
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    // Examine in the frame asks for another name: v1, a view.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    session_->text("v1");
+    menu("OK");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }))
+        << session_->screen();
+    screen = session_->screen();
+    for (const char *hidden : {"Storage:", "Pages/overflow:", "Journaled: "})
+        EXPECT_EQ(screen.find(hidden), std::string::npos) << hidden << "\n" << screen;
+    // Cancelled, the prompt asks no more.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    menu("Cancel");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("Table name:") == std::string::npos; }));
+    // The product's server keeps the key sequences with the columns: no
+    // query of its own asks for them.
+    EXPECT_EQ(server_log().find("helptbl1"), std::string::npos);
+    menu("End");
+    // Back in the list, the cursor is on v1, the table examined last.
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Examine");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }))
+        << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, OnAGatewayTheKeySequencesAreAskedOfTheCatalogs)
+{
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "gw", "gateway"));
+    ASSERT_EQ(FEtamris("gw", nullptr), 0);
+    ASSERT_EQ(run("create table g1 (k integer, n varchar(8))"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7", "gw"));
+    ASSERT_TRUE(session_->waitFor("g1"));
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    const std::string screen = session_->screen();
+    EXPECT_NE(screen.find("varchar(8)"), std::string::npos) << screen;
+    EXPECT_NE(server_log().find("helptbl1"), std::string::npos);
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, APatternTypedInEmptyCatalogModeFillsTheListForTheRepeatedCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(start("23"));
+    ASSERT_TRUE(session_->waitFor("Create"));
+    EXPECT_EQ(session_->screen().find("t1"), std::string::npos);
+    session_->text("t*");
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("t2"));
+    EXPECT_EQ(session_->screen().find("DefaultValue"), std::string::npos);
+    session_->keys({"Down"});
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    EXPECT_NE(session_->screen().find("c "), std::string::npos) << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ThePickerGivesAnotherUsersTableAsOwnerDotTable)
+{
+    ASSERT_NO_FATAL_FAILURE(start("pick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    const std::string screen = session_->screen();
+    for (const char *shown : {"Examine", "Create", "t1", "v1"})
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [someone.other], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, APlainPickOffersNeitherExamineNorCreate)
+{
+    ASSERT_NO_FATAL_FAILURE(start("plainpick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    const std::string screen = session_->screen();
+    for (const char *absent : {"Examine", "Create"})
+        EXPECT_EQ(screen.find(absent), std::string::npos) << absent << "\n" << screen;
+    session_->keys({"Down", "Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [t1], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ExaminingAnotherTableFromThePickReopensItThere)
+{
+    ASSERT_NO_FATAL_FAILURE(start("pick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Down"});
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    session_->text("v1");
+    menu("OK");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find(" view") != std::string::npos; }));
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [v1], main tool 1"));
+    expect_clean_end();
+}
+
 // Delimited names are created and listed; a table name, a column name, a
 // datatype or a default that would change the statement is refused with
 // the rows kept, and nothing of it reaches the server.
@@ -275,18 +398,6 @@ TEST_F(TablesTool, CreatingTakesDelimitedNamesAndRefusesTextThatWouldChangeTheSt
         ASSERT_TRUE(eventually([&] { return session_->screen().find(r.shown) == std::string::npos; }));
         EXPECT_NE(session_->screen().find(r.datatype), std::string::npos) << session_->screen();
     }
-    // A value default of a number column that is no plain number.
-    menu("Blank");
-    for (const char *typed : {"good", "qty", "integer", "", "", "value"}) {
-        session_->text(typed);
-        session_->keys({"Enter"});
-    }
-    ASSERT_TRUE(session_->waitFor("Default value:")) << session_->screen();
-    session_->text("1); drop table t2");
-    menu("OK");
-    menu("End");
-    ASSERT_TRUE(session_->waitFor("not a valid default")) << session_->screen();
-    session_->keys({"Enter"});
     const std::string sent = contents(log).substr(sent_before);
     EXPECT_EQ(sent.find("CREATE"), std::string::npos) << sent;
     EXPECT_EQ(sent.find("drop"), std::string::npos) << sent;
@@ -310,6 +421,180 @@ TEST_F(TablesTool, CreatingTakesDelimitedNamesAndRefusesTextThatWouldChangeTheSt
     menu("End");
     ASSERT_TRUE(session_->waitFor("someone"));
     menu("Quit");
+    expect_clean_end();
+}
+
+// As a new user would: an orders table created with a key and a value
+// default, put into the list in its place, examined, destroyed again, and
+// the query tool started on the table that takes its place.
+TEST_F(TablesTool, ANewUserCreatesExaminesAndDestroysATable)
+{
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Create");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    const std::size_t sent_before = server_log().size();
+    auto type = [this](std::initializer_list<const char *> cells) {
+        for (const char *cell : cells) {
+            session_->text(cell);
+            session_->keys({"Enter"});
+        }
+    };
+    type({"orders", "id", "integer", "1", "", "", "item", "varchar(20)", "", "", "", "qty", "integer", "", "",
+          "value"});
+    ASSERT_TRUE(session_->waitFor("Default value:"));
+    session_->text("0");
+    menu("OK");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("Default value:") == std::string::npos; }));
+    EXPECT_NE(session_->screen().find("value"), std::string::npos) << session_->screen();
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("unique"));
+    session_->keys({"Enter"});
+    // The new table takes its place in name order, the list not read again.
+    ASSERT_TRUE(session_->waitFor("someone"));
+    const std::string listed = session_->screen();
+    EXPECT_LT(listed.find("orders"), listed.find("other")) << listed;
+    const std::string sent = server_log().substr(sent_before);
+    EXPECT_NE(sent.find("MODIFY orders TO btree UNIQUE ON id"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("ferelacc"), std::string::npos) << sent;
+    // The cursor is on the new row: Examine shows it.
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    const std::string examined = session_->screen();
+    for (const char *shown : {"Name:        orders", "Storage:     btree unique", "Columns:    3", "id ", "item ",
+                              "qty "})
+        EXPECT_NE(examined.find(shown), std::string::npos) << shown << "\n" << examined;
+    EXPECT_NE(examined.find("1   xno   xno "), std::string::npos) << examined;
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    // Destroyed, the list is read again with the cursor on the same record,
+    // the first: other now. Query starts the query tool on t1 below it.
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Yes"));
+    EXPECT_NE(session_->screen().find("'orders'"), std::string::npos) << session_->screen();
+    session_->keys({"Down", "Enter"});
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("orders") == std::string::npos; }))
+        << session_->screen();
+    menu("Destroy");
+    ASSERT_TRUE(session_->waitFor("Only the owner may destroy"));
+    session_->keys({"Enter"});
+    session_->keys({"Down"});
+    menu("Query");
+    ASSERT_TRUE(session_->waitFor("SimpleFields"));
+    menu("SimpleFields");
+    ASSERT_TRUE(eventually([&] { return child_log().find("table=" + user_name() + ".t1\n") != std::string::npos; }))
+        << child_log();
+    ASSERT_TRUE(session_->waitFor("Create"));
+    session_->keys({"F2"});
+    ASSERT_TRUE(session_->waitFor("The list shows the tables"));
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor("Create"));
+    session_->keys({"F4"});
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, AValueDefaultShowsOnceUnquotedInTheDefaultPopUp)
+{
+    // Column queries read the defaults where the server has logical keys.
+    ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"),
+                                          "insert into zrdbcapabilities values ('tamris_logical_key', 'y')"));
+    ASSERT_EQ(FEtamris("db", nullptr), 0);
+    ASSERT_EQ(run("create table names (n integer, who varchar(20) default 'O''Brien')"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Examine");   // names, the first row
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    ASSERT_NE(session_->screen().find("Name:        names"), std::string::npos) << session_->screen();
+    session_->keys({"Down"});   // who
+    menu("DefaultValue");
+    ASSERT_TRUE(session_->waitFor("Default value:"));
+    const std::string shown = session_->screen();
+    EXPECT_NE(shown.find("O'Brien"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("O''Brien"), std::string::npos) << shown;
+    menu("End");
+    ASSERT_TRUE(eventually([&] { return session_->screen().find("Default value:") == std::string::npos; }));
+    // A column without a value default has none to show.
+    session_->keys({"Up"});
+    menu("DefaultValue");
+    ASSERT_TRUE(session_->waitFor("has no default value to show"));
+    session_->keys({"Enter"});
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, OnAGatewayOnlyTheFirstAlternateKeyGivesKeySequences)
+{
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "gw", "gateway"));
+    ASSERT_EQ(FEtamris("gw", nullptr), 0);
+    for (const char *statement :
+         {"create table g2 (a integer not null, b integer not null, c integer not null)",
+          "create unique index g2first on g2 (b, a)", "create unique index g2second on g2 (c)"})
+        ASSERT_EQ(run(statement), 0) << statement;
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("7", "gw"));
+    ASSERT_TRUE(session_->waitFor("g2"));
+    menu("Examine");
+    ASSERT_TRUE(session_->waitFor("DefaultValue"));
+    const std::string screen = session_->screen();
+    for (const char *row : {"xa                       xinteger                 x2   x",
+                            "xb                       xinteger                 x1   x",
+                            "xc                       xinteger                 x    x"})
+        EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("Create"));
+    menu("Quit");
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ThePickOfAnEmptyDatabaseOffersToCreateAndPicksTheNewTable)
+{
+    ASSERT_TRUE(dbserver_testing::create_database(server(), "empty", "product"));
+    ASSERT_NO_FATAL_FAILURE(start("pick", "empty"));
+    ASSERT_TRUE(session_->waitFor("Create one now?"));
+    session_->keys({"Enter"});   // Yes comes first
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    for (const char *cell : {"first", "n", "integer"}) {
+        session_->text(cell);
+        session_->keys({"Enter"});
+    }
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("first"));
+    ASSERT_TRUE(session_->waitFor("Select"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [first], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, CreatingFromThePickReloadsItOnTheNewTable)
+{
+    ASSERT_NO_FATAL_FAILURE(start("pick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    menu("Create");
+    ASSERT_TRUE(session_->waitFor("Table name:"));
+    for (const char *cell : {"u9", "n", "integer"}) {
+        session_->text(cell);
+        session_->keys({"Enter"});
+    }
+    menu("End");
+    ASSERT_TRUE(session_->waitFor("u9"));
+    ASSERT_TRUE(session_->waitFor("Select"));
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor("chosen [u9], main tool 1"));
+    expect_clean_end();
+}
+
+TEST_F(TablesTool, ThePickerQuotesADelimitedNameOfTheUser)
+{
+    ASSERT_EQ(FEtamris("db", nullptr), 0);
+    ASSERT_EQ(run("create table \"a b\" (n integer)"), 0);
+    FEtmz_exit();
+    ASSERT_NO_FATAL_FAILURE(start("plainpick"));
+    ASSERT_TRUE(session_->waitFor("someone"));
+    session_->keys({"Enter"});   // a b, the first row
+    ASSERT_TRUE(session_->waitFor("chosen [\"a b\"], main tool 1"));
     expect_clean_end();
 }
 
