@@ -115,8 +115,10 @@ TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)
     EXPECT_EQ(FEspawn("zrchild", "table = %S", 1, values), 0);
     EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=\ntable=t\n");
     EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "FEinames()\n");
-    // The printing programs are not asked for test flags.
-    EXPECT_EQ(FEspawn("report", "", 0, nullptr), FE_SPAWN_NOT_STARTED);
+    // The printing programs are not asked for test flags and get empty ones
+    // (the build root's report is the test child too).
+    EXPECT_EQ(FEspawn("report", "", 0, nullptr), 0);
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=\n");
     EXPECT_STREQ(ZRFDplaceholderCallsForTest(1), "");
     EXPECT_EQ(FEtstend(), 0);
 }
