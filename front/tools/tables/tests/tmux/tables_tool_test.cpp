@@ -617,8 +617,9 @@ TEST_F(TablesTool, CreatingCopiesTheColumnsOfAnotherTable)
     menu("OK");
     ASSERT_TRUE(session_->waitFor("varchar(10)")) << session_->screen();
     menu("End");
-    ASSERT_TRUE(eventually([&] { return session_->screen().find("copy1") != std::string::npos; }))
-        << session_->screen();
+    // Back in the list, the new table in its place.
+    ASSERT_TRUE(session_->waitFor("someone")) << session_->screen();
+    EXPECT_NE(session_->screen().find("copy1"), std::string::npos) << session_->screen();
     EXPECT_EQ(dbserver_testing::database_rows(server().database_file("db"),
                                               "select name from pragma_table_info('copy1') order by cid"),
               (std::vector<dbserver_testing::DatabaseRow>{{"w"}, {"d"}}));
