@@ -603,7 +603,6 @@ void choices()
             row < static_cast<int32_t>(lists.datatype_labels.size()) ? lists.datatype_labels[row] : "";
         put_cells({{"datafmt", chosen}});
         set_changed(1);
-        ZRrescol(kTable, "key");
         return;
     }
     if (column == "defable" && !no_defaults()) {

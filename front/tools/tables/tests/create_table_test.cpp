@@ -401,9 +401,10 @@ TEST_F(CreateTable, MoveTakesARowToThePlaceChosen)
 TEST_F(CreateTable, TheListsOfChoicesFillTheDatatypeAndTheDefault)
 {
     char result[80] = "";
-    // The datatype list's first row is integer, and the cursor goes on to
-    // the key; the defaults list's third row is user.
-    type("t\ra\r" + kMenu + "Use\r" + kMenu + "Select\r\r\r" + kMenu + "Use\r" + "\033OB\033OB" + kMenu +
+    // The datatype list's first row is integer (Tab leaves it as it is,
+    // where Return would clear the rest of the cell); the defaults list's
+    // third row is user.
+    type("t\ra\r" + kMenu + "Use\r" + kMenu + "Select\r\t\r\r" + kMenu + "Use\r" + "\033OB\033OB" + kMenu +
          "Select\r" + kMenu + "End\r");
     newtable(result, const_cast<char *>("tables"));
     EXPECT_EQ(sent(), (std::vector<std::string>{
