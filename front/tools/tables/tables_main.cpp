@@ -521,7 +521,7 @@ int32_t ltcheck(int32_t destroying, char *table, char *owner)
     }
     auto read_row = [&] {
         if (tables::current_row(kForm, kList)) {
-            std::snprintf(table, kNameRoom, "%s", tables::cell_text("table", kNameRoom - 1).c_str());
+            std::snprintf(table, FE_NAME_SIZE, "%s", tables::cell_text("table", FE_MAXNAME).c_str());
             std::snprintf(owner, FE_NAME_SIZE, "%s", tables::cell_text("owner", FE_MAXNAME).c_str());
             tables::end_row();
         }
@@ -571,7 +571,7 @@ int32_t ltcheck(int32_t destroying, char *table, char *owner)
                 fix_emptycat_form();
                 return 1;
             }
-            std::snprintf(table, kNameRoom, "%s", normal);
+            std::snprintf(table, FE_NAME_SIZE, "%s", normal);
         } else if (owner[0] == '\0') {
             ZRUGerr(E_TU003E_NO_NAME, UG_ERR_ERROR, 1, table);
             return 1;
