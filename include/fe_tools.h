@@ -269,9 +269,6 @@ extern int32_t multp;
  * FTtest's result: 0, or 1 after its error. */
 int32_t FEtest(const char *test);
 
-/* Value help on a field of a form, or on a column of a table field when
- * `column` is not empty: what its help gives. */
-int32_t FEhvals(const char *form, const char *field, const char *column);
 
 /* ---- Pickers ---- */
 
@@ -698,12 +695,20 @@ char *ZRTUeqEscapeQuotes(char *from, char *to);
 #define E_FE003F_HELP_TITLE        0x88003F   /* subject: the title of a help frame */
 #define E_FE0044_NO_HELP           0x880044   /* subject: no help file is found */
 #define E_FE0045_EDIT_FAILED       0x880045   /* file, status: editing the help file failed */
+#define E_FE0040_KEYS_TITLE        0x880040   /* subject: the title of the key listing */
+#define E_FE0041_HELP_ON_HELP      0x880041   /* the title of help on help */
 #define E_FE0046_HELP_ON_HELP      0x880046   /* the subject of help on the help frame */
+#define E_FE_HELP_TEXT_LABEL       0x1088000C /* the help menu's item of help text */
+#define E_FE_KEYS_LABEL            0x1088000D /* the Keys item */
+#define E_FE_VALUES_LABEL          0x10A10022 /* the help menu's item of field values */
 #define E_FE_SUBTOPICS_LABEL       0x10880055 /* the Subtopics item */
 #define E_FE_PREVIOUS_LABEL        0x10880056 /* the Previous item */
 #define E_FE_SUBTOPIC_LIST         0x10880057 /* the title of the subtopic list */
 #define E_FE_SUBTOPIC_HELP         0x10880058 /* the subject of help on the subtopic list */
 #define E_FE_SUBTOPIC_KEYWORD      0x10880059 /* the word that declares a subtopic */
+
+/* The frs keys whose explanations the key information holds: 1 to 40. */
+#define FE_HELP_FRS_KEYS 40
 
 /* Shows the help file under the subject as the situation (flags) asks:
  * 6 a help frame at once (the help statement, FEhelp), 3 and 5 the same
@@ -724,7 +729,14 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, struct M
 int32_t FEhhelp(const char *file, const char *subject);
 
 /* Help on a help file under a subject with the menu's keys: 1 when the
- * help menu was left with its end item before anything was shown. */
+ * help menu was left with its end item before anything was shown. The
+ * key information handed on to the help frame and the key listing is the
+ * menu (a copy of the current one, or null), the labels of the keys bound
+ * to its items (parallel to its items, each null when no key is bound;
+ * null without a menu) and the explanations of frs keys 1 to
+ * FE_HELP_FRS_KEYS (entry n - 1 for key n, null when it has none); it
+ * lives until ZRRTdohelp returns. Flags 0 offer the help menu: help text,
+ * keys, the current field's values when it takes input, help on help. */
 int32_t ZRRTdohelp(const char *file, const char *subject, struct MENUHDR *menu, int32_t issubmenu,
                    int32_t flags, void (*valuehook)(const char *form, const char *field, const char *column));
 
@@ -890,6 +902,40 @@ char *ZRTUtpTblPik(void *ignored, char *title);
 /* The list pick's call-back for a chosen menu row: returns the row; sets
  * *more to 0 when the pick must end. */
 int32_t ZRTUlpWrapper(char *title, int32_t row, int32_t *more, int32_t choice);
+
+/* ---- Key and field-value help ---- */
+
+#define E_FE003E_VALUES_HELP   0x88003E   /* the subject of help on a value list */
+#define E_FE0048_KEYS_HELP     0x880048   /* the subject of help on the key listing */
+#define E_FE0049_COLUMN_NULL   0x880049   /* the descriptions of a field or column: */
+#define E_FE004A_COLUMN        0x88004A   /* name, datatype, check message, check */
+#define E_FE004B_COLUMN_CHECK_NULL 0x88004B   /* (or the kind word) and kind word */
+#define E_FE004C_COLUMN_CHECK  0x88004C
+#define E_FE004D_FIELD_NULL    0x88004D
+#define E_FE004E_FIELD         0x88004E
+#define E_FE004F_FIELD_CHECK_NULL 0x88004F
+#define E_FE0050_FIELD_CHECK   0x880050
+#define E_FE_KIND_COLUMN       0x10880008 /* the kind word of a table-field column */
+#define E_FE_KIND_FIELD        0x10880009 /* and of a simple field */
+#define E_FE_KEY_NOT_ALLOWED   0x10880054 /* added to the editor's and the shell's explanation */
+
+/* The key listing under a title: the menu's items (null: none) with the
+ * labels of their keys (keylabels, one per item, a null entry: inquired),
+ * the frs keys 1 to 40 whose explanation keyexpls holds (null: none), and
+ * the forms commands of the situation the display flags name (2: the
+ * output browser). "keysform" that cannot be loaded is reported and
+ * nothing is shown. */
+void FEhkeys(const char *title, struct MENUHDR *menu, char **keylabels, char **keyexpls, int32_t flags);
+
+/* Value help on a field of a form, or on a column of a table field when
+ * `column` is not empty (null counts as empty): a check that is a list of
+ * values is offered as a pop-up list to choose from, anything else is
+ * described in a pop-up message. The record number of the value chosen
+ * into the field, else 0. */
+int32_t FEhvals(const char *form, const char *field, const char *column);
+
+/* The same with the three names in one record. */
+int32_t ZRUFfldHelp(UF_TYPE_TARGET *names);
 
 ZR_EXPORT_END
 #ifdef __cplusplus

@@ -40,7 +40,6 @@ constexpr int32_t kScrollStatement = 1;
 constexpr int32_t kGetRowStatement = 2;
 constexpr int32_t kPositionCentre = -4;
 constexpr int32_t kPositionFarEdge = -3;
-constexpr int32_t kEventLocatorOnRow = -57;
 constexpr int32_t kCharacterType = 20;
 
 constexpr LPMENUITEM kListPickMenu[] = {
@@ -82,8 +81,7 @@ long pick_count = 0;            // names the pop-up forms
 int32_t intercept(int32_t event, int32_t key_type, char *characters, int32_t)
 {
     const char key = characters != nullptr ? characters[0] : '\0';
-    const bool selects = key_state.keys.return_in_form(event, key_type, key) ||
-                         (event == kEventLocatorOnRow && key_type != fd::kKeyControl && key_type != fd::kKeyPlain);
+    const bool selects = key_state.keys.chooses_row(event, key_type, key);
     if (selects && key_state.select_item >= 0) {
         select_asked = true;
         return FRS_KS_FUNCTION_KEY_0;

@@ -13,6 +13,7 @@ namespace fd {
 constexpr int32_t kEventMenuKey = -40;   // the menu key was pressed
 constexpr int32_t kKeyControl = 1;       // a control character
 constexpr int32_t kKeyPlain = 2;         // a printable character
+constexpr int32_t kEventLocatorOnRow = -57;   // the locator picked a row
 
 struct MenuLineKeys {
     bool on_menu = false;   // the user is typing on the menu line
@@ -36,6 +37,14 @@ struct MenuLineKeys {
             ++typed;
         }
         return false;
+    }
+
+    // Follows one keystroke; true when it chooses the row the cursor is
+    // on: a carriage return typed in the form, or the locator on a row.
+    bool chooses_row(int32_t event, int32_t key_type, char key)
+    {
+        return return_in_form(event, key_type, key) ||
+               (event == kEventLocatorOnRow && key_type != kKeyControl && key_type != kKeyPlain);
     }
 };
 

@@ -3,6 +3,6 @@
 form keysform
 field title at 0 1 type c78 flags2 0x200
 table keystable at 1 0 rows 16 nolines
-column command title "Command" type c24
-column key title "Key" type c14
-column explanation title "Explanation" type c34
+column command title "Command" type c18
+column key title "Key" type c12
+column explanation title "Explanation" type c44

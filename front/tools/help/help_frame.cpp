@@ -26,8 +26,13 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "forms_inquire.h"
+#include "tools/help/help_screens.h"
 
 namespace {
+
+using help::bounded;
+using help::trimmed;
 
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
@@ -38,39 +43,30 @@ constexpr std::size_t kRecordSize = 512;
 constexpr std::size_t kSubjectShown = 47;
 constexpr int kMaxSubtopics = 30;
 constexpr int kHistory = 10;
-constexpr int kSavedObjects = 7;
-constexpr int32_t kSavedIds[kSavedObjects] = {FRS_KEY_SCROLLUP, FRS_KEY_SCROLLUP + 1, 3000, 3001, 3002, 3003, 3004};
+constexpr int kSavedItems = 5;
+constexpr std::size_t kMapSize = 19;
+constexpr std::size_t kLabelSize = 49;
 
 constexpr char kTable[] = "helptable";
 
 // The one counter of every help form's name.
 int32_t frame_counter = 0;
 
-// The rows the help table shows and the rows read into it, for when the
-// forms system cannot be asked.
-int32_t table_rows_shown = 0;
-int32_t table_rows_read = 0;
-
-std::string bounded(const char *text, std::size_t most)
-{
-    std::string copy = text != nullptr ? text : "";
-    if (copy.size() > most)
-        copy.resize(most);
-    return copy;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
-}
-
 std::string message(int32_t number, const std::string &argument)
 {
     char text[kTitleSize + 1];
     ZRUGfmt(text, sizeof text, ERget(number), 1, argument.c_str());
     return text;
+}
+
+// The key listing's title: the subject's, or a plain one when that is
+// longer than a line.
+std::string keys_title(const std::string &subject)
+{
+    constexpr std::size_t kLongest = 78;
+    char text[2 * kTitleSize + 1];
+    ZRUGfmt(text, sizeof text, ERget(E_FE0040_KEYS_TITLE), 1, subject.c_str());
+    return std::strlen(text) > kLongest ? ERget(E_FE0048_KEYS_HELP) : text;
 }
 
 std::string not_found_title(const std::string &subject)
@@ -124,7 +120,6 @@ void put_title(const std::string &title)
 Topic read_help(FILE *file, const std::string &subject)
 {
     Topic topic;
-    table_rows_read = 0;
     ZRtbinit(nullptr, kTable, "r");
     ZRtfill();
     const std::string keyword = ERget(E_FE_SUBTOPIC_KEYWORD);
@@ -150,7 +145,6 @@ Topic read_help(FILE *file, const std::string &subject)
         const std::size_t newline = line.find('\n');
         if (newline != std::string::npos)
             line.resize(std::min(newline, kLineCut));
-        ++table_rows_read;
         ZRtbact(nullptr, kTable, 1);
         ZRtcoputio("text", nullptr, 1, kHostText, 0, line.c_str());
         ZRTBceColEnd();
@@ -170,8 +164,6 @@ std::string add_help_form(const char *pattern)
         ZRiqfsio(nullptr, 1, kHostInteger, sizeof rows, &rows, FRS_ATTR_ROWS, nullptr, 0);
         ZRiqfsio(nullptr, 1, kHostInteger, sizeof columns, &columns, FRS_ATTR_COLUMNS, nullptr, 0);
     }
-    table_rows_shown = rows - 5;
-    table_rows_read = 0;
     FRAME *frame = ZRFDofOpenFrame(name);
     bool made = frame != nullptr;
     TABLEFLD *table = made ? ZRFDatfAddTblFld(frame, kTable, 1, 0, rows - 5, 0, 0) : nullptr;
@@ -188,94 +180,6 @@ std::string add_help_form(const char *pattern)
         ZRUGerr(E_FE0026_NO_HELP_FORM, UG_ERR_FATAL, 1, name);
     return name;
 }
-
-int32_t table_count(const std::string &form, int32_t attribute)
-{
-    int32_t value = attribute == FRS_ATTR_DATAROWS ? table_rows_read : table_rows_shown;
-    if (ZRiqset(FRS_OBJ_TABLE, 0, form.c_str(), nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, kTable, 0);
-    return value;
-}
-
-void scroll_to(int32_t record)
-{
-    if (ZRtbsetio(1, nullptr, kTable, -3) != 0) {
-        ZRtbsmode("to");
-        ZRtscroll(0, record);
-    }
-}
-
-int32_t first_shown_record()
-{
-    int32_t record = 1;
-    if (ZRtbsetio(2, nullptr, kTable, 1) != 0) {
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof record, &record, "_RECORD");
-        ZRTBceColEnd();
-    }
-    return record;
-}
-
-void next_page(const std::string &form)
-{
-    const int32_t rows = table_count(form, FRS_ATTR_DATAROWS);
-    const int32_t shown = table_count(form, FRS_ATTR_MAXROW);
-    scroll_to(std::min(first_shown_record() + 2 * shown - 2, rows));
-}
-
-void previous_page(const std::string &form)
-{
-    const int32_t shown = table_count(form, FRS_ATTR_MAXROW);
-    scroll_to(std::max(first_shown_record() - (shown - 1), 1));
-}
-
-// The key bindings of the scroll commands and the first menu items, kept
-// while the scroll keys select the paging items.
-struct Bindings {
-    std::string map[kSavedObjects];
-    std::string label[kSavedObjects];
-    int count;
-
-    explicit Bindings(int objects) : count(objects)
-    {
-        for (int i = 0; i < count; ++i) {
-            map[i] = fetch(kSavedIds[i], FRS_ATTR_MAP, 19);
-            label[i] = fetch(kSavedIds[i], FRS_ATTR_LABEL, 49);
-        }
-    }
-
-    static std::string fetch(int32_t object, int32_t attribute, std::size_t most)
-    {
-        char text[64] = "";
-        if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-            ZRiqfsio(nullptr, 1, kHostText, static_cast<int>(most), text, attribute, nullptr, object);
-        return bounded(text, most);
-    }
-
-    static void store(int32_t object, const std::string &map, const std::string &label)
-    {
-        if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) == 0)
-            return;
-        ZRstfsio(FRS_ATTR_MAP, nullptr, object, nullptr, 1, kHostText, 0, map.c_str());
-        ZRstfsio(FRS_ATTR_LABEL, nullptr, object, nullptr, 1, kHostText, 0, label.c_str());
-    }
-
-    void restore() const
-    {
-        for (int i = 0; i < count; ++i)
-            if (!map[i].empty())
-                store(kSavedIds[i], map[i], label[i]);
-    }
-
-    // The scroll keys select menu items items+1 and items+2.
-    void move(int items) const
-    {
-        if (items < 0 || items > 3)
-            return;
-        for (int i = 0; i < 2; ++i)
-            if (!map[i].empty())
-                store(3000 + items + i, map[i], label[i]);
-    }
-};
 
 bool has_directory(const std::string &name) { return name.find('/') != std::string::npos; }
 
@@ -302,6 +206,7 @@ FILE *open_help(const std::string &name, const std::string &directory, std::stri
 enum Code : int32_t {
     kKeys = 1, kSubtopics, kPrevious, kNextPage, kPreviousPage, kEdit, kFind, kTop, kBottom, kHelp, kEnd
 };
+constexpr help::PagingCodes kPaging{kNextPage, kPreviousPage, kFind, kTop, kBottom};
 
 void declare(const char *label, int32_t code)
 {
@@ -324,8 +229,8 @@ struct Entry {
 
 extern "C" {
 
-int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR *, char **, char **,
-                 int32_t flags)
+int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR *menu, char **keylabels,
+                 char **keyexpls, int32_t flags)
 {
     if (file == nullptr || title == nullptr)
         return 0;
@@ -336,8 +241,8 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
         directory = name.substr(0, name.rfind('/'));
     const char *editing = std::getenv("ZR_HELP_EDIT");
     const bool with_edit = editing != nullptr && editing[0] != '\0';
-    (void)flags;
-    const Bindings saved(kSavedObjects);
+    const bool with_keys = flags != 0;
+    const help::KeyBindings saved(kSavedItems, kMapSize, kLabelSize);
     Entry history[kHistory];
     int depth = 0;
     while (depth >= 0) {
@@ -377,32 +282,30 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
             while (ZRrunform() == 0 && ZRchkfrm() == 0) {
             }
             ZRendfrm();
-            ZRclrscr();
+            // A pop-up under the frame is drawn over what it leaves.
+            if (ZRisfrm() == 0 || RTispopup("") == 0)
+                ZRclrscr();
             ZRredisp();
             ZRdelfrm(form.c_str());
             saved.restore();
             return 1;
         }
         const bool with_subtopics = !topic.subtopics.empty();
-        const int leading = (with_subtopics ? 1 : 0) + (depth > 0 ? 1 : 0);
-        const bool paging = table_count(form, FRS_ATTR_DATAROWS) > table_count(form, FRS_ATTR_MAXROW);
+        const int leading = (with_keys ? 1 : 0) + (with_subtopics ? 1 : 0) + (depth > 0 ? 1 : 0);
+        const bool paging = help::table_count(form, kTable, FRS_ATTR_DATAROWS) > help::table_count(form, kTable, FRS_ATTR_MAXROW);
         if (paging)
             saved.move(leading);
         if (ZRinitmu() != 0) {
+            if (with_keys)
+                declare(ERget(E_FE_KEYS_LABEL), kKeys);
             if (with_subtopics)
                 declare(ERget(E_FE_SUBTOPICS_LABEL), kSubtopics);
             if (depth > 0)
                 declare(ERget(E_FE_PREVIOUS_LABEL), kPrevious);
             declare_key(9, 0, kPrevious);
-            if (paging) {
-                declare(ERget(0x10A1003C), kNextPage);
-                declare(ERget(0x10A10040), kPreviousPage);
-            }
+            help::declare_paging(kPaging, paging);
             if (with_edit)
                 declare(ERget(0x10A1001C), kEdit);
-            declare_key(7, 0x10A10104, kFind);
-            declare_key(5, 0x10A10105, kTop);
-            declare_key(6, 0x10A10106, kBottom);
             declare(ERget(0x10A1002B), kHelp);
             declare_key(1, 0, kHelp);
             declare(ERget(0x10A1001E), kEnd);
@@ -415,7 +318,14 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
                     pass = false;
                 continue;
             }
-            switch (ZRretval()) {
+            const int32_t code = ZRretval();
+            switch (code) {
+            case kKeys:
+                saved.restore();
+                FEhkeys(keys_title(subject).c_str(), menu, keylabels, keyexpls, flags);
+                if (paging)
+                    saved.move(leading);
+                break;
             case kSubtopics: {
                 saved.restore();
                 const int32_t chosen = ZRFDlpListPick(ERget(E_FE_SUBTOPIC_LIST), topic.list.c_str(), 15, 2, 2,
@@ -440,12 +350,6 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
                 }
                 pass = false;
                 break;
-            case kNextPage:
-                next_page(form);
-                break;
-            case kPreviousPage:
-                previous_page(form);
-                break;
             case kEdit: {
                 FTrestore(1);
                 LOCATION location{};
@@ -463,23 +367,10 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
                 }
                 break;
             }
-            case kFind:
-                FEtabfnd(form.c_str(), kTable);
-                break;
-            case kTop:
-                scroll_to(1);
-                break;
-            case kBottom:
-                scroll_to(-1);
-                break;
             case kHelp: {
                 if (paging)
                     saved.restore();
-                const int32_t shown = table_rows_shown;
-                const int32_t read = table_rows_read;
                 FEhhelp("helpfrm.hlp", ERget(E_FE0046_HELP_ON_HELP));
-                table_rows_shown = shown;
-                table_rows_read = read;
                 if (paging)
                     saved.move(leading);
                 break;
@@ -491,7 +382,8 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
                 pass = false;
                 break;
             default:
-                pass = false;
+                if (!help::page(kPaging, code, form, kTable))
+                    pass = false;
                 break;
             }
         }
@@ -520,46 +412,22 @@ int32_t FEhhelp(const char *file, const char *subject)
             ZRtbinit(nullptr, kTable, "f");
             ZRtfill();
         }
-        const bool paging = table_count(form, FRS_ATTR_DATAROWS) > table_count(form, FRS_ATTR_MAXROW);
-        const Bindings saved(paging ? 4 : 0);
+        const bool paging = help::table_count(form, kTable, FRS_ATTR_DATAROWS) > help::table_count(form, kTable, FRS_ATTR_MAXROW);
+        const help::KeyBindings saved(paging ? 2 : 0, kMapSize, kLabelSize);
         if (paging)
             saved.move(0);
+        constexpr help::PagingCodes kPaging{1, 2, 3, 4, 5};
         if (ZRinitmu() != 0) {
-            if (paging) {
-                declare(ERget(0x10A1003C), 1);
-                declare(ERget(0x10A10040), 2);
-            }
-            declare_key(7, 0x10A10104, 3);
-            declare_key(5, 0x10A10105, 4);
-            declare_key(6, 0x10A10106, 5);
+            help::declare_paging(kPaging, paging);
             declare(ERget(0x10A1001E), 6);
             declare_key(3, 0, 6);
             ZRendmu();
         }
-        for (bool running = true; running && ZRrunform() != 0;) {
-            switch (ZRretval()) {
-            case 1:
-                next_page(form);
-                break;
-            case 2:
-                previous_page(form);
-                break;
-            case 3:
-                FEtabfnd(form.c_str(), kTable);
-                break;
-            case 4:
-                scroll_to(1);
-                break;
-            case 5:
-                scroll_to(-1);
-                break;
-            default:
-                running = false;
-                break;
-            }
+        while (ZRrunform() != 0 && help::page(kPaging, ZRretval(), form, kTable)) {
         }
         ZRendfrm();
-        saved.restore();
+        if (paging)
+            saved.restore();
     }
     if (help != nullptr)
         std::fclose(help);
@@ -568,50 +436,4 @@ int32_t FEhhelp(const char *file, const char *subject)
     return 0;
 }
 
-int32_t ZRRTfrshelp(const char *file, const char *subject, int32_t flags,
-                    void (*valuehook)(const char *, const char *, const char *))
-{
-    return ZRRTdohelp(file, subject, nullptr, 0, flags, valuehook);
-}
-
-int32_t FEfehelp(const char *helpfile, const char *subject, int32_t flags)
-{
-    char path[UG_HELP_PATH_SIZE] = "";
-    if (ZRUGhlpname(helpfile, path) != 0)
-        return 0;
-    return ZRRTfrshelp(path, subject, flags, nullptr);
-}
-
-void FEhelp(const char *helpfile, const char *subject) { FEfehelp(helpfile, subject, 6); }
-
-int ZRhelpfile(const char *subject, const char *file)
-{
-    if (subject == nullptr || file == nullptr)
-        return 0;
-    const std::string name = trimmed(bounded(file, kFileSize));
-    const std::string title = trimmed(bounded(subject, 70));
-    return ZRRTfrshelp(name.c_str(), title.c_str(), 6, nullptr);
-}
-
 }  // extern "C"
-
-extern "C" int32_t ZRRTdohelp(const char *file, const char *subject, MENUHDR *menu, int32_t,
-                              int32_t flags, void (*)(const char *, const char *, const char *))
-{
-    if (flags == 0) {
-        // The help menu comes later: nothing is shown.
-        return 0;
-    }
-    const std::string title = message(E_FE003F_HELP_TITLE, bounded(subject, 200));
-    const bool graphics = flags == 3 || flags == 5;
-    const int32_t help_flag = ZRishelp(1);
-    if (graphics)
-        FTgtctl(0, 0);
-    FEhframe(file, title.c_str(), 1, menu, nullptr, nullptr, flags);
-    ZRishelp(help_flag);
-    if (graphics)
-        FTgtctl(1, flags == 3 ? 1 : 0);
-    if (flags != 3 && flags != 5 && flags != 6)
-        ZRclrscr();
-    return 0;
-}

@@ -23,6 +23,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/prompts/field_target.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr int32_t kHostText = 32;
 constexpr int32_t kRowCurrent = -2;
 constexpr int32_t kGetRow = 2;
 constexpr int32_t kPutRow = 3;
-constexpr int32_t kRowObject = 5;
 constexpr int32_t kSetting = 2;
 constexpr int32_t kDefault = -1;
 constexpr int32_t kMostPrecision = 31;
@@ -306,13 +306,6 @@ int32_t select_type(void *data, int32_t row, int32_t *keep_running, int32_t)
     return row;
 }
 
-void set_changed(int32_t object, const char *parent, const char *table, const char *name)
-{
-    const int32_t one = 1;
-    if (ZRiqset(object, 0, parent, table, nullptr) != 0)
-        ZRstfsio(FRS_ATTR_CHANGE, name, 0, nullptr, 1, kHostInteger, sizeof one, &one);
-}
-
 }  // namespace
 
 extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t withLength, UF_TYPE_TARGET *target)
@@ -364,19 +357,7 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
     const std::string subject = ERget(0x10880065);
     const int32_t chosen = ZRFRrlpRunListPick("types", "types", kDefault, kDefault, subject.c_str(),
                                               "ufdatype.hlp", select_type, &picking);
-    if (chosen >= 0 && target != nullptr && target->form != nullptr && target->field != nullptr) {
-        if (target->column != nullptr && target->column[0] != '\0') {
-            if (ZRtbsetio(kPutRow, target->form, target->field, kRowCurrent) != 0) {
-                ZRtcoputio(target->column, nullptr, 1, kHostText, 0, picking.text.c_str());
-                ZRTBceColEnd();
-            }
-            set_changed(kRowObject, target->form, target->field, target->column);
-        } else {
-            if (ZRfsetio(target->form) != 0)
-                ZRputfldio(target->field, nullptr, 1, kHostText, 0, picking.text.c_str());
-            set_changed(FRS_OBJ_FIELD, target->form, nullptr, target->field);
-        }
-        set_changed(FRS_OBJ_FORM, nullptr, nullptr, target->form);
-    }
+    if (chosen >= 0 && target != nullptr)
+        prompts::put_into_target(*target, kHostText, 0, picking.text.c_str());
     return ZRdelfrm("types");
 }

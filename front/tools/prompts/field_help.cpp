@@ -1,6 +1,7 @@
-// Two small services of the front-end tools on the forms of the moment:
-// value help on whatever field the cursor is in, and the number of rows a
-// table field shows, with its form's height made to match.
+// Small services of the front-end tools on the forms of the moment:
+// value help on whatever field the cursor is in, writing a chosen value
+// into a field or cell, and the number of rows a table field shows, with
+// its form's height made to match.
 #include <algorithm>
 
 #include "eqdefc.h"
@@ -9,12 +10,15 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "forms_tables.h"
+#include "tools/prompts/field_target.h"
 
 namespace {
 
 constexpr int32_t kHostInteger = 30;
 constexpr int32_t kHostText = 32;
 constexpr int32_t kName = 32;
+constexpr int32_t kPutRow = 3;
+constexpr int32_t kRowCurrent = -2;
 
 void inquire_name(int32_t attribute, const char *name, char (&value)[kName + 1])
 {
@@ -23,7 +27,32 @@ void inquire_name(int32_t attribute, const char *name, char (&value)[kName + 1])
     value[kName] = '\0';
 }
 
+void set_changed(int32_t object, const char *parent, const char *table, const char *name)
+{
+    const int32_t one = 1;
+    if (ZRiqset(object, 0, parent, table, nullptr) != 0)
+        ZRstfsio(FRS_ATTR_CHANGE, name, 0, nullptr, 1, kHostInteger, sizeof one, &one);
+}
+
 }  // namespace
+
+void prompts::put_into_target(const UF_TYPE_TARGET &target, int32_t host_type, int32_t length, const void *value)
+{
+    if (target.form == nullptr || target.field == nullptr)
+        return;
+    if (target.column != nullptr && target.column[0] != '\0') {
+        if (ZRtbsetio(kPutRow, target.form, target.field, kRowCurrent) != 0) {
+            ZRtcoputio(target.column, nullptr, 1, host_type, length, value);
+            ZRTBceColEnd();
+        }
+        set_changed(FRS_OBJ_ROW, target.form, target.field, target.column);
+    } else {
+        if (ZRfsetio(target.form) != 0)
+            ZRputfldio(target.field, nullptr, 1, host_type, length, value);
+        set_changed(FRS_OBJ_FIELD, target.form, nullptr, target.field);
+    }
+    set_changed(FRS_OBJ_FORM, nullptr, nullptr, target.form);
+}
 
 extern "C" {
 

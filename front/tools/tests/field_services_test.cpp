@@ -57,12 +57,14 @@ TEST_F(FieldServices, ATableFieldShowsTheSmallerCountAndItsFormFollows)
 
 TEST_F(FieldServices, ValueHelpGoesToTheCurrentField)
 {
-    ZRFDplaceholderCallsForTest(1);
     EXPECT_EQ(ZRUFfieldHelp(), 0);   // no form shown
     add_lists();
     ASSERT_NE(ZRdispfrm("lists", "f"), 0);
+    // The field has no check: its description is shown until a key.
+    const std::size_t before = sent().size();
+    type("\r");
     EXPECT_EQ(ZRUFfieldHelp(), 0);
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "FEhvals(lists, title, )\n");
+    EXPECT_NE(sent().substr(before).find("'title'"), std::string::npos);
 }
 
 }  // namespace

@@ -175,9 +175,10 @@ private:
     bool tables_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     bool columns_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     // The columns of zrtables past the eight every row of the file and of
-    // dbserver_extra_tables has, for one table (table_details.cpp); the
+    // dbserver_extra_tables has, for one table of the storage keys of the
+    // file (table_details.cpp); the
     // rows of zrphysical_tables and of attribute. False with the reason.
-    bool table_details(const CatalogTable &table, std::vector<Cell> &row, std::string &why);
+    bool table_details(const CatalogTable &table, const StorageKeys &keys, std::vector<Cell> &row, std::string &why);
     bool physical_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     bool attribute_rows(std::vector<std::vector<Cell>> &rows, std::string &why);
     // The SQL functions dbmsinfo(word) and resolve_table(owner, table),

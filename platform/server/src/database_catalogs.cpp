@@ -207,11 +207,17 @@ bool Database::tables_rows(std::vector<std::vector<Cell>> &rows, std::string &wh
     std::vector<CatalogTable> tables;
     if (!catalog_tables(tables, why))
         return false;
+    StorageKeys keys;
+    {
+        const Restoring<bool> own(own_statements_, true);
+        if (!read_storage_keys(handle_, keys, why))
+            return false;
+    }
     for (const CatalogTable &table : tables) {
         std::vector<Cell> row;
         for (const std::string &text : table.texts)
             row.push_back(text_cell(text));
-        if (!table_details(table, row, why))
+        if (!table_details(table, keys, row, why))
             return false;
         rows.push_back(std::move(row));
     }
@@ -259,14 +265,16 @@ bool Database::columns_rows(std::vector<std::vector<Cell>> &rows, std::string &w
         return false;
     }
     const Prepared statement(raw);
+    StorageKeys keys;
+    if (!read_storage_keys(handle_, keys, why))
+        return false;
     const Cell null_cell;
     for (const CatalogTable &table : tables) {
         if (table.schema == nullptr || (table.texts[type] != "T" && table.texts[type] != "V"))
             continue;
         // A storage key gives the key sequences, else the primary key.
-        std::optional<TableKey> key;
-        if (table.texts[type] == "T" && !read_storage_key(handle_, table.schema, table.texts[name], key, why))
-            return false;
+        const TableKey *key =
+            std::strcmp(table.schema, "main") == 0 ? storage_key_of(keys, table.texts[name]) : nullptr;
         sqlite3_reset(raw);
         sqlite3_bind_text(raw, 1, table.texts[name].c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(raw, 2, table.schema, -1, SQLITE_STATIC);

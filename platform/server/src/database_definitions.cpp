@@ -101,7 +101,8 @@ Outcome Database::modify_table(const ModifyStatement &modify, const RunOptions &
     }
     if (!same_name((*object)[2], association_.user)) {
         error = make_error(DBS_ERR_NOT_ALLOWED,
-                           "the table " + lower(table) + " is owned by " + (*object)[2] + ": only its owner may modify it");
+                           "the table " + lower(table) + " is owned by " + (*object)[2] +
+                               ": only its owner may modify it");
         return outcome;
     }
     // Each key column must be one of the table's (SQLite would take an
@@ -112,19 +113,20 @@ Outcome Database::modify_table(const ModifyStatement &modify, const RunOptions &
                            {table, column.name}, error, &found))
             return outcome;
         if (!found) {
-            error = make_error(DBS_ERR_UNKNOWN_OBJECT, "the table " + lower(table) + " has no column " + lower(column.name));
+            error = make_error(DBS_ERR_UNKNOWN_OBJECT,
+                               "the table " + lower(table) + " has no column " + lower(column.name));
             return outcome;
         }
     }
     if (!control(definition_savepoint, error))
         return outcome;
     // The old key goes, then the new one is made under a name no object has.
-    std::optional<TableKey> old_key;
+    StorageKeys keys;
     std::string why;
-    bool made = read_storage_key(handle_, "main", table, old_key, why);
+    bool made = read_storage_keys(handle_, keys, why);
     if (!made)
         error = make_error(DBS_ERR_DATABASE, why);
-    if (made && old_key)
+    if (const TableKey *old_key = made ? storage_key_of(keys, table) : nullptr)
         made = own_statement(handle_, ("DROP INDEX main." + identifier(old_key->index)).c_str(), {}, error);
     const std::string base = std::string(storage_key_prefix) + lower(table);
     std::string index = base;

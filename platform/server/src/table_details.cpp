@@ -112,7 +112,8 @@ bool first_integer(sqlite3 *handle, const char *sql, const std::string &text, in
 
 }  // namespace
 
-bool Database::table_details(const CatalogTable &table, std::vector<Cell> &row, std::string &why)
+bool Database::table_details(const CatalogTable &table, const StorageKeys &keys, std::vector<Cell> &row,
+                             std::string &why)
 {
     const Restoring<bool> own(own_statements_, true);
     const Restoring<const std::function<bool()> *> whole(interrupt_, nullptr);
@@ -131,11 +132,10 @@ bool Database::table_details(const CatalogTable &table, std::vector<Cell> &row, 
                            name, indexes, why))
             return false;
     }
-    std::optional<TableKey> key;
-    if (table.schema != nullptr && table.texts[type_column] == "T" &&
-        !read_storage_key(handle_, table.schema, name, key, why))
-        return false;
-    if (key && key->unique)
+    const TableKey *key = table.schema != nullptr && std::string_view(table.schema) == "main"
+                              ? storage_key_of(keys, name)
+                              : nullptr;
+    if (key != nullptr && key->unique)
         row[unique_column] = text_cell("U");
     if (table.schema != nullptr &&
         !first_integer(handle_, "SELECT expire_date FROM main.dbserver_owners WHERE name = ?1", name, expires, why))
@@ -149,7 +149,7 @@ bool Database::table_details(const CatalogTable &table, std::vector<Cell> &row, 
     text(indexes > 0 ? "Y" : "N");   // table_indexes
     text("N");                       // is_readonly
     number(-1);                      // num_rows
-    text(key ? "btree" : "heap");    // storage_structure
+    text(key != nullptr ? "btree" : "heap");   // storage_structure
     text("N");                       // is_compressed
     text("Y");                       // duplicate_rows: allowed
     number(-1);                      // number_pages

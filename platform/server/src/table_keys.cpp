@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 #include "errors.h"
 #include "prepared.h"
 #include "sql_tokens.h"
@@ -51,6 +53,14 @@ bool index_columns(sqlite3 *handle, const std::string &schema, TableKey &key, st
     return true;
 }
 
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 bool storage_index(std::string_view name)
 {
     return name.substr(0, storage_key_prefix.size()) == storage_key_prefix;
@@ -84,17 +94,34 @@ bool read_keys(sqlite3 *handle, const std::string &schema, const std::string &ta
 
 }  // namespace
 
-bool read_storage_key(sqlite3 *handle, const std::string &schema, const std::string &table,
-                      std::optional<TableKey> &key, std::string &why)
+bool read_storage_keys(sqlite3 *handle, StorageKeys &keys, std::string &why)
 {
-    key.reset();
-    std::vector<TableKey> keys;
-    if (!read_keys(handle, schema, table, keys, why,
-                   [](const TableKey &index, const std::string &) { return storage_index(index.index); }))
+    keys.clear();
+    Prepared statement;
+    if (!prepare(handle,
+                 "SELECT s.tbl_name, s.name, i.\"unique\" FROM main.sqlite_schema AS s, "
+                 "pragma_index_list(s.tbl_name, ?2) AS i WHERE s.type = 'index' AND i.name = s.name "
+                 "AND substr(s.name, 1, length(?1)) = ?1",
+                 std::string(storage_key_prefix), "main", statement, why))
         return false;
-    if (!keys.empty())
-        key = std::move(keys.front());
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+        keys[lower(column_string(statement.get(), 0))] =
+            TableKey{column_string(statement.get(), 1), sqlite3_column_int(statement.get(), 2) != 0, {}};
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(handle);
+        return false;
+    }
+    for (auto &[table, key] : keys)
+        if (!index_columns(handle, "main", key, why))
+            return false;
     return true;
+}
+
+const TableKey *storage_key_of(const StorageKeys &keys, std::string_view table)
+{
+    const auto found = keys.find(lower(table));
+    return found != keys.end() ? &found->second : nullptr;
 }
 
 bool read_alternate_keys(sqlite3 *handle, const std::string &schema, const std::string &table,

@@ -6,7 +6,7 @@
 #ifndef DBSERVER_TABLE_KEYS_H
 #define DBSERVER_TABLE_KEYS_H
 
-#include <optional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +31,13 @@ struct TableKey {
     std::vector<KeyColumn> columns;   // in key order
 };
 
-// The table's storage key; none for a heap. False with SQLite's text.
-bool read_storage_key(sqlite3 *handle, const std::string &schema, const std::string &table,
-                      std::optional<TableKey> &key, std::string &why);
+// The storage keys of the tables of the file, by table name in lower
+// case; a table without one is a heap. False with SQLite's text.
+using StorageKeys = std::map<std::string, TableKey>;
+bool read_storage_keys(sqlite3 *handle, StorageKeys &keys, std::string &why);
+
+// The key of `table` (any case) among them, or null.
+const TableKey *storage_key_of(const StorageKeys &keys, std::string_view table);
 
 // The table's alternate keys, in the order they were made. False with
 // SQLite's text.

@@ -123,6 +123,7 @@ TEST_F(TableDefinitionsTest, WithKeyMakesTheKeyInItsOrder)
               (Rows{{"a", "2"}, {"b", "1"}, {"c", "0"}}));
     run("insert into t (a, b) values (1, 2)");
     EXPECT_EQ(failure("insert into t (a, b) values (1, 2)"), DBS_ERR_UNIQUE);
+    EXPECT_NE(failure("CREATE TABLE u ( a integer NOT NULL ) WITH KEY = (\"nosuch\")"), 0);
 }
 
 TEST_F(TableDefinitionsTest, ModifyGivesATableItsBtreeKey)
@@ -199,7 +200,8 @@ TEST_F(TableDefinitionsTest, ModifyRefusesWhatItCannotKey)
 
 TEST_F(TableDefinitionsTest, DelimitedNamesWorkInEveryStatementAndCatalog)
 {
-    run("CREATE TABLE \"Order Items\" ( \"a\"\"b\" integer NOT NULL NOT DEFAULT,\"Qty\" integer WITH NULL WITH DEFAULT )");
+    run("CREATE TABLE \"Order Items\" ( \"a\"\"b\" integer NOT NULL NOT DEFAULT,"
+        "\"Qty\" integer WITH NULL WITH DEFAULT )");
     EXPECT_EQ(rows("select table_name, table_owner from zrtables where table_name = 'order items'"),
               (Rows{{"order items", "fred"}}));
     run("MODIFY \"Order Items\" TO btree UNIQUE ON \"a\"\"b\"");
@@ -226,7 +228,9 @@ TEST_F(TableDefinitionsTest, DropsTakeTheirObjectsAndSynonymsOutOfTheCatalogs)
     ASSERT_TRUE(dbserver_testing::run_sql(server().database_file("db"),
                                           "insert into zrsynonyms values ('s1', 'fred', 't1', 'fred');"
                                           "insert into zrsynonyms values ('s2', 'fred', 't2', 'fred');"
-                                          "insert into zrsynonyms values ('s3', 'ann', 't2', 'fred');"));
+                                          "insert into zrsynonyms values ('s3', 'ann', 't2', 'fred');"
+                                          "insert into zrsynonyms values ('my \"syn\"', 'fred', 't1', 'fred');"));
+    run("DROP SYNONYM \"My \"\"Syn\"\"\"");
     run("DROP SYNONYM s1");
     EXPECT_EQ(rows("select synonym_name from zrsynonyms order by synonym_name"), (Rows{{"s2"}, {"s3"}}));
     EXPECT_EQ(failure("DROP SYNONYM s1"), DBS_ERR_UNKNOWN_OBJECT);

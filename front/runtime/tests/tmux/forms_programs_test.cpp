@@ -103,13 +103,16 @@ protected:
         ASSERT_EQ(std::system(compile.c_str()), 0) << contents(scratch() / "compile.out");
     }
 
-    // The case's programs: prog and the others.
+    // The case's programs: prog and the others; its help files (NAME.hlp)
+    // go beside them.
     void build()
     {
         ASSERT_NO_FATAL_FAILURE(build_program("prog"));
         for (const auto &entry : fs::directory_iterator(case_file(""))) {
             if (entry.path().extension() == ".sc" && entry.path().stem() != "prog") {
                 ASSERT_NO_FATAL_FAILURE(build_program(entry.path().stem().string()));
+            } else if (entry.path().extension() == ".hlp") {
+                fs::copy_file(entry.path(), scratch() / entry.path().filename());
             }
         }
     }
@@ -142,17 +145,21 @@ protected:
                                              flags && fs::exists(case_file("frsflags"))
                                                  ? "ZR_FRSFLAGS=" + first_line(case_file("frsflags"))
                                                  : "ZR_FRSFLAGS="};
-        // The case's own settings, one NAME=value a line; {root} and
-        // {scratch} stand for the installation and the case's directory.
-        // A TMPDIR named there is created.
+        // The case's own settings, one NAME=value a line, each in place of
+        // the one above of that name; {root} and {scratch} stand for the
+        // installation and the case's directory. A TMPDIR named there is
+        // created.
         std::istringstream settings(fs::exists(case_file("environment")) ? contents(case_file("environment")) : "");
         for (std::string line; std::getline(settings, line);) {
             line = std::regex_replace(line, std::regex("\\{root\\}"), ZR_BUILD_ROOT);
             line = std::regex_replace(line, std::regex("\\{scratch\\}"), scratch().string());
             if (line.rfind("TMPDIR=", 0) == 0)
                 fs::create_directories(line.substr(7));
-            if (!line.empty())
-                environment.push_back(line);
+            if (line.empty())
+                continue;
+            const std::string name = line.substr(0, line.find('=') + 1);
+            std::erase_if(environment, [&](const std::string &setting) { return setting.rfind(name, 0) == 0; });
+            environment.push_back(line);
         }
         session_ = std::make_unique<TmuxSession>(
             std::vector<std::string>{"/bin/sh", "-c", kMeasured, "measured", (scratch() / "stty").string(),

@@ -165,7 +165,7 @@ TEST_F(Browsedemo, HelpShowsTheBrowsersHelpFileAndEndReturnsToTheOutput)
     EXPECT_NE(screen[2].find("The browse demonstration shows generated lines."), std::string::npos);
     EXPECT_NE(screen[3].find("Save writes them into a file."), std::string::npos);
     EXPECT_EQ(session.screen().find("demonstration's help"), std::string::npos);
-    EXPECT_EQ(screen[23].rfind("  Subtopics  Help(PF2)  End(PF3)", 0), 0u) << screen[23];
+    EXPECT_EQ(screen[23].rfind("  Keys  Subtopics  Help(PF2)  End(PF3)", 0), 0u) << screen[23];
 
     session.keys({"F3"});
     ASSERT_TRUE(session.waitFor("Print  Save"));
