@@ -24,6 +24,9 @@ struct FormFacts {
 const FormFacts kInstalledForms[] = {
     {"keysform", {{"title", {}}, {"keystable", {"command", "key", "explanation"}}}},
     {"helpvmax", {{"helptable", {"text"}}}},
+    {"uffile", {{"title", {}}, {"filename", {}}}},
+    {"ufprint", {{"title", {}}, {"printer", {}}, {"copies", {}}, {"filename", {}}}},
+    {"uflistform", {{"title", {}}, {"list", {"name"}}}},
 };
 
 std::vector<FieldFacts> fields_of(const FRAME *frame)
