@@ -10,6 +10,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "fe_names.h"
 #include "zr_export.h"
 
 #ifdef __cplusplus
@@ -19,6 +20,7 @@ ZR_EXPORT_BEGIN
 
 struct LOCATION;   /* <portlayer/lo.h> */
 struct EX_ARGS;    /* <portlayer/ex.h> */
+struct UI_REL_HELP; /* fe_tables.h */
 
 /* Shows the help file (a bare name, looked up in the help directory of
  * the session language) under the subject. */
@@ -539,6 +541,153 @@ void ZRMTlf(int32_t on);
 int32_t zrufBrSave(BCB *bcb, int32_t tofile, int32_t column, int32_t line, const char *printtitle,
                    const char *filetitle, void *argument);
 
+/* ---- The tables utility: names in SQL, creating a table, column defaults ---- */
+
+/* Messages of the tables utility (facility 0x58) that callers see. */
+#define E_TU0027_BAD_COLUMN_NAME 0x580027   /* name: not a valid column name */
+#define E_TU0033_NO_MEMORY       0x580033   /* memory exhausted */
+#define E_TU0037_BAD_TABLE_NAME  0x580037   /* name: not a valid table name */
+#define E_TU0041_NO_FORM         0x580041   /* form: the form cannot be found */
+
+/* A table, owner or column name as this utility writes it into SQL text:
+ * `bare` 0 for the name as the user types it (a delimited name between
+ * double quotes), 1 for the name as a catalog holds it. The name is
+ * normalised under the server's case rules; `written`
+ * (UG_WRITTEN_NAME_SIZE bytes) receives it as it stands when it is
+ * regular, between double quotes with inner quotes doubled when it is
+ * delimited; `normal` (null, or UG_NAME_SIZE bytes) receives the name the
+ * server sees. Returns 0 regular, 1 delimited; -1 for a name that is
+ * neither (null, empty, too long or badly quoted), with both outputs
+ * empty. Nothing is reported. */
+int32_t ZRTUsqnSqlName(const char *name, int32_t bare, char *written, char *normal);
+
+/* The clause words of a column in CREATE TABLE. */
+extern const char ZRTU_Empty[];
+extern const char ZRTU_Blank[];
+extern const char ZRTU_With[];
+extern const char ZRTU_Not[];
+extern const char ZRTU_NotNull[];
+extern const char ZRTU_WithNull[];
+extern const char ZRTU_NotDef[];
+extern const char ZRTU_WithDef[];
+extern const char ZRTU_Def[];
+extern const char ZRTU_User[];
+extern const char ZRTU_Null[];
+extern const char ZRTU_NotNullWithDef[];
+extern const char ZRTU_SysMaint[];
+extern const char ZRTU_TableKey[];
+extern const char ZRTU_ObjectKey[];
+extern const char ZRTU_WithSysMaint[];
+extern const char ZRTU_NotSysMaint[];
+
+/* The create-table frame "tucreatefr" under the title (ZRTUstlSetTitle):
+ * the user names a table and describes its columns; End creates it (on
+ * the product's own server a keyed table is then given its B-tree key).
+ * `result` (at least UG_WRITTEN_NAME_SIZE bytes) receives the new table's
+ * name as typed, or an empty text when none was created. */
+void newtable(char *result, char *title);
+
+/* The column list (`cols`, `colsize` bytes) and the key list (`keys`)
+ * of CREATE TABLE from the rows of the displayed "tucreatefr": 0 on
+ * success; 1 on any error, every bad row reported, both texts emptied and
+ * *errrow the record of the first bad row (0 when no row applies). */
+int32_t parsecreate(char *cols, int32_t colsize, char *keys, int32_t keysize, int32_t *errrow);
+
+/* Results of ZRTUclkCheckLogKey. */
+#define TU_NOT_LOGICAL_KEY 11
+#define TU_WITH_SYSMAINT   12
+#define TU_NOT_SYSMAINT    13
+#define TU_BARE_LOGKEY     14
+
+/* Checks a logical-key datatype ("table_key", "object_key", alone or with
+ * "with system_maintained" or "not system_maintained"): one of the results
+ * above; for 12 to 14 `datafmt` is cut to its type word and `clause`
+ * (at least 24 bytes) receives the clause (empty for 14). */
+int32_t ZRTUclkCheckLogKey(char *datafmt, char *clause);
+
+/* The key list of a new table: entries in ascending key sequence. */
+typedef struct TU_KEYENTRY {
+    int32_t             seq;                          /* key sequence, from 1 */
+    char                name[UG_WRITTEN_NAME_SIZE];   /* the column as SQL text */
+    struct TU_KEYENTRY *next;
+} TU_KEYENTRY;
+
+/* Inserts `entry` into the list at `*list` in sequence order: 1 when its
+ * sequence is taken already (nothing inserted), else 0. */
+int32_t tuaddkey(TU_KEYENTRY **list, TU_KEYENTRY *entry);
+
+/* 1 (after reporting 0x580035 or E_TU0037_BAD_TABLE_NAME) when the table
+ * name is empty or is no valid name; else 0. */
+int32_t tuchkname(char *name);
+
+/* The column-name table of the duplicate check, over the names the server
+ * sees: the chain of a name, 1 when it is absent from its chain, adding it
+ * (running out of memory is fatal), 1 and added when new or 0 when a
+ * duplicate, and emptying the table. */
+int32_t tuhash(char *name);
+int32_t tunmchk(int32_t hash, char *name);
+void tunmadd(int32_t hash, char *name);
+int32_t tunmunique(char *name);
+void tustdel(void);
+
+/* One default value of the default list: a handle (from 1) and its text. */
+typedef struct TU_DEFNODE {
+    int32_t            handle;
+    char              *text;
+    struct TU_DEFNODE *next;
+} TU_DEFNODE;
+
+/* The node most recently created or edited; null when none. */
+extern TU_DEFNODE *defitem;
+
+/* The default list's handles: the next one, and the counter set back. */
+int32_t ZRTUgukGenUniqKey(void);
+void ZRTUrukResetUniqKey(void);
+
+/* A new node holding a copy of the text; it becomes `defitem`. Returns
+ * its handle. Running out of memory is fatal (E_TU0033_NO_MEMORY). */
+int32_t ZRTUadAddDefault(char *text);
+
+/* The text of the node with the handle, or null when there is none. */
+char *ZRTUgcdGetColumnDefault(int32_t handle);
+
+/* Unlinks and frees the node with the handle; nothing when none has it. */
+void ZRTUdndDefaultNodeDelete(int32_t handle);
+
+/* Frees every node and empties the list; the handles start again at 1. */
+void ZRTUcdlClearDefaultList(void);
+
+/* Adds one node per column of the table (owner's), holding the column's
+ * default text from the columns catalog. */
+void ZRTUdlcDefaultListCreate(char *table, char *owner);
+
+/* Edits a default value in the pop-up "tudefval": 1 when the user
+ * accepted (*handle may have been created, or deleted and set to 0), 0
+ * when cancelled or the form cannot be found. */
+int32_t ZRTUedEditDefault(int32_t *handle);
+
+/* Shows the handle's default value read-only in "tudefval". */
+void ZRTUpdPutDefault(int32_t handle);
+
+/* The words of the default column: the message numbers of value, user
+ * and null (written back by the frames). */
+#define TU_WORD_VALUE 0x10580074
+#define TU_WORD_USER  0x10580079
+#define TU_WORD_NULL  0x1058007D
+
+/* TU_WORD_VALUE, TU_WORD_USER or TU_WORD_NULL when the text (case and
+ * surrounding blanks ignored) spells that keyword; 0 for anything else,
+ * for a null text and for one that trims to nothing. */
+int32_t ZRTUvunValueUserNull(char *text);
+
+/* 1 when the default is the keyword null and the nullable text is not a
+ * yes word, else 0. */
+int32_t ZRTUnndNotNullDefaultNull(char *nullable, char *defval);
+
+/* Copies `from` into `to` (twice its length and 1 bytes) doubling every
+ * single quote; returns `to`. */
+char *ZRTUeqEscapeQuotes(char *from, char *to);
+
 /* ---- Help ---- */
 
 /* Messages of help (facility 0x88 and its plain texts). */
@@ -590,6 +739,169 @@ int32_t FEhhelp(const char *file, const char *subject);
  * keys, the current field's values when it takes input, help on help. */
 int32_t ZRRTdohelp(const char *file, const char *subject, struct MENUHDR *menu, int32_t issubmenu,
                    int32_t flags, void (*valuehook)(const char *form, const char *field, const char *column));
+
+/* ---- The tables utility: the main frame, the examine frame, the picker ---- */
+
+/* Messages of the main frame, the examine frame and the picker (facility
+ * 0x58), severity 0; E_TU0037_BAD_TABLE_NAME and E_TU0041_NO_FORM are
+ * theirs too. */
+#define E_TU0002_NOT_IN_TABLE     0x580002
+#define E_TU0009_BAD_OWNER        0x580009   /* owner name */
+#define E_TU000C_NOT_A_VALUE      0x58000C   /* column name, default text */
+#define E_TU000E_NO_SUCH_TABLE    0x58000E   /* table, owner (or database) */
+#define E_TU0015_NO_COLUMNS       0x580015   /* table */
+#define E_TU0016_TABLE_NOT_FOUND  0x580016   /* table */
+#define E_TU001C_KEY_MEMORY       0x58001C   /* error-box texts */
+#define E_TU001D_COLUMN_CURSOR    0x58001D
+#define E_TU0021_DROP_FAILED      0x580021   /* name */
+#define E_TU0034_LIST_FAILED      0x580034   /* cursor status */
+#define E_TU003D_EMPTY_LIST       0x58003D
+#define E_TU003E_NO_NAME          0x58003E   /* name */
+#define E_TU003F_NO_MATCH         0x58003F
+#define E_TU0040_NOT_OWNER        0x580040
+#define E_TU004B_UNKNOWN_KIND     0x58004B   /* name, kind */
+#define E_TU004C_DROP_UNPREPARED  0x58004C   /* name */
+#define E_TU004D_DESCRIPTION      0x58004D   /* status */
+#define E_TU0051_EMPTY_ANSWER     0x580051   /* the two item labels */
+#define E_TU0052_NO_TABLES        0x580052
+#define E_TU0057_DEADLOCKED       0x580057   /* retries, table */
+#define E_TU0058_DEADLOCK_RETRY   0x580058
+
+/* The flags of tu_main. */
+#define TU_QUERY        0x01   /* offer the query command */
+#define TU_REPORT       0x02   /* offer the report command */
+#define TU_QUIT         0x04   /* offer the quit command */
+#define TU_QUIT_NOPICK  0x08   /* offer quit; End reports that nothing was picked */
+#define TU_EMPTYCAT     0x10   /* the user types a name instead of a list */
+
+/* A calling tool's pick request: the pick item's label, the routine the
+ * pick calls with the caller's data and the chosen table's name as SQL
+ * writes it (owner.table), and the result the frame leaves when it ends:
+ * 1 when End ended it (0 under TU_QUIT_NOPICK), 0 when Quit did while
+ * offered. */
+typedef struct TU_PICK {
+    char   *pk_label;
+    void  (*pk_routine)(void *data, char *name);
+    void   *pk_data;
+    int32_t pk_unused;
+    int32_t pk_result;
+} TU_PICK;
+
+/* Set while the next command must take the current row as it stands
+ * rather than resolve the typed name again; every name check clears it
+ * (libformsrtdata). */
+extern int32_t second_pass_emode;
+
+/* The main frame "tutopfr" of the tables utility on the connected
+ * database (the first argument is not read): lists the tables, views,
+ * indexes and synonyms, creates, destroys and examines them, starts the
+ * query and report tools and, with a pick request, hands a table back.
+ * Runs until End, Quit or a forms error; 0 when the forms settings it
+ * changed were restored, else 1. A compiled form that cannot be added is
+ * fatal (E_TU_NO_FORM). */
+int32_t tu_main(void *ignored, TU_PICK *pick, int32_t flags, char *title);
+
+/* Loads "tbllist" with every relation matching the LIKE pattern and owner
+ * (empty: the user's) and scrolls to the first row. */
+void gettbls(char *pattern, char *owner);
+
+/* Takes the current row's name and owner into the buffers (FE_NAME_SIZE
+ * bytes each) and checks them for the command: 0 when it may go on, 1
+ * when it may not (the user was told why). */
+int32_t ltcheck(int32_t destroying, char *table, char *owner);
+
+/* Shows the record about three quarters down the window with the cursor
+ * on its "table" cell; a record below 1 scrolls to the first row. */
+void tblscroll(int32_t record);
+
+/* The single empty row of empty-catalog mode. */
+void fix_emptycat_form(void);
+
+/* Starts the query tool "vzk": kind 1 on a table (flag set: its table
+ * mode), 0 and 2 without one; other kinds do nothing. */
+void mvzkstart(int32_t kind, int32_t flag, char *table);
+
+/* Asks for an output file and starts the report tool "report" on the
+ * table in the style (512 wrap, 256 column, 128 block). */
+void reportstart(char *table, int32_t style);
+
+/* The name, a blank and the suffix (none when it is empty) into `out`
+ * (room for all); an empty or null name is replaced by a text of its own.
+ * Returns `out`. */
+char *ZRTUstlSetTitle(char *name, char *suffix, char *out);
+
+/* The record after which a row of (name, owner) belongs in a table field
+ * sorted by name and owner: 0 for the top. */
+int32_t ZRTUfr_FindRow(char *form, char *tablefield, char *namecol, char *ownercol, char *name,
+                       char *owner);
+
+/* Scrolls to the record and returns the display row at which the caller
+ * inserts (*insert 1) or replaces (*insert 0) the row of `name`. */
+int32_t ZRTUstf_ScrollTF(char *form, char *tablefield, char *namecol, int32_t record, char *name,
+                         int32_t *insert);
+
+/* The examine frame "tuexaminefr" on a table (an empty name: an empty
+ * frame), scrolled to `column` when it is given; the buffers
+ * (FE_NAME_SIZE bytes) receive the last table the user examined through
+ * the frame's own command. */
+void ZRTUtbiTableinfo(char *table, char *owner, char *title, char *column);
+
+/* Asks for a table name in "tutableprompt" (shown with the previous
+ * answer): the answer (empty when cancelled) in a static buffer of
+ * TU_ANSWER_SIZE bytes, or null when the form cannot be added. */
+#define TU_ANSWER_SIZE 133
+char *ZRTUprTablePrompt(char *previous);
+
+/* One header field of the examine frame: shown or not, its name and its
+ * value text. */
+#define TU_HEADER_FIELDS 11
+#define TU_VALUE_SIZE    36
+typedef struct TU_HEADER {
+    int32_t hd_show;
+    const char *hd_field;
+    char hd_value[TU_VALUE_SIZE];
+} TU_HEADER;
+
+/* Loads the columns of the described table into the table field of the
+ * form (the create frame "tucreatefr" gets names as SQL writes them) and
+ * writes the row width in decimal into `width`: the number of columns, 0
+ * on failure (shown in an error box). */
+int32_t tugetattr(struct UI_REL_HELP *rel, char *form, char *tablefield, char *width);
+
+/* Fills the header of the examine frame from the description (and, for a
+ * synonym, the synonym's own description `synonym`): TU_HEADER_FIELDS
+ * entries into `table`, their count into *count. */
+void tutabdet(struct UI_REL_HELP *rel, struct UI_REL_HELP *synonym, int32_t ncols, char *width, TU_HEADER *table,
+              int32_t *count);
+
+/* Writes the entries into the fields of the form, hiding those not shown. */
+void ZRTUputform(TU_HEADER *entries, int32_t count, char *form);
+
+/* The record of the first row whose column equals the value, case
+ * ignored; 0 when none. */
+int32_t ZRTUtsTblfldSearch(char *form, char *tablefield, char *column, char *value);
+
+/* Copies `from` into `to` dropping each single quote and taking the
+ * character after it as it stands (a doubled quote becomes one); returns
+ * the end of the copy. */
+char *TUstripquotes(char *from, char *to);
+
+/* 1 while the table picker runs for a main tool (with Examine and
+ * Create), 0 for a plain pick; the picker sets it back to 1 when it ends
+ * (libformsrtdata). set_ZRtuMainform stores a value and returns it. */
+extern int32_t ZRtuMainform;
+int32_t set_ZRtuMainform(int32_t value);
+
+/* Pops up the tables, views and synonyms of the database (the first
+ * argument is not read) and returns the chosen one as SQL writes it: the
+ * name (requoted when delimited) when the user owns it, else owner.table;
+ * empty when nothing was chosen; null when the list's form cannot be
+ * built. The text is static. */
+char *ZRTUtpTblPik(void *ignored, char *title);
+
+/* The list pick's call-back for a chosen menu row: returns the row; sets
+ * *more to 0 when the pick must end. */
+int32_t ZRTUlpWrapper(char *title, int32_t row, int32_t *more, int32_t choice);
 
 /* ---- Key and field-value help ---- */
 

@@ -464,7 +464,7 @@ int32_t ZRFRclpCallListPick(LPCALL *call, int32_t *item_out)
     int32_t last_item = -1;
     if (ZRdispfrm(call->form, "r") != 0) {
         if (declare(call, labels, explanations, keys)) {
-            if (call->initial_row >= 1 && call->initial_row < data_rows)
+            if (call->initial_row >= 1 && call->initial_row <= data_rows)
                 scroll(call, "to", call->initial_row);
             result = run_loop(call, data_rows, &last_item);
         }

@@ -114,8 +114,10 @@ TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)
     type("in.key\rout.txt\rframes.txt\r");
     EXPECT_EQ(FEspawn("zrchild", "table = %S", 1, values), 0);
     EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=-Iin.key\ntable=t\n");
-    // The printing programs are not asked for test flags: no keys are read.
-    key_test::ends_input([] { EXPECT_EQ(FEspawn("report", "", 0, nullptr), FE_SPAWN_NOT_STARTED); });
+    // The printing programs are not asked for test flags and get empty ones
+    // (the build root's report is the test child too): no keys are read.
+    key_test::ends_input([] { EXPECT_EQ(FEspawn("report", "", 0, nullptr), 0); });
+    EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\ntestflags=\n");
     EXPECT_EQ(FEtstend(), 0);
 }
 

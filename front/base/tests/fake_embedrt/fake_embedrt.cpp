@@ -54,7 +54,8 @@ bool unknown_query = false;   // the ZRexExec of the statement named undefined i
 
 std::string text_of(const char *text) { return text != nullptr ? text : "null"; }
 
-// Records a call; the first time a failing one is made it sets errorno.
+// Records a call; the first time a failing one is made, or every time an
+// always failing one is, it sets errorno.
 void record(const std::string &call)
 {
     calls().push_back(call);
@@ -62,6 +63,8 @@ void record(const std::string &call)
         script().items[kErrorNumber] = found->second;
         script().failing.erase(found);
     }
+    if (const auto found = script().always_failing.find(call); found != script().always_failing.end())
+        script().items[kErrorNumber] = found->second;
 }
 
 // A C-string variable of `length` characters (0: of unknown size) gets

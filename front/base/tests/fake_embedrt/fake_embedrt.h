@@ -42,6 +42,8 @@ struct Script {
     /* Errorno set by a recorded call, by its text, the first time it is
      * made. */
     std::map<std::string, int> failing;
+    /* Errorno set by a recorded call, by its text, every time it is made. */
+    std::map<std::string, int> always_failing;
     /* What ZRsyncup returns. */
     int syncup = 0;
     /* The rows each cursor's fetches give, by cursor name: a fetch of a
