@@ -2,7 +2,8 @@
 // screen asks for a file (and for printing a printer and a number of
 // copies); then every record of the session, from the first, is copied out
 // of the spill file into that file, which printing hands to the print
-// command. The two pop-ups are forms built here when first used.
+// command. The two pop-ups are compiled forms of the form file, added when
+// first used and kept for the process.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -23,7 +24,6 @@
 #include <portlayer/utprint.h>
 
 #include "eqdefc.h"
-#include "fe_built_forms.h"
 #include "fe_errors.h"
 #include "fe_prompts.h"
 #include "fe_terminal.h"
@@ -54,41 +54,32 @@ struct Popup {
     int32_t so_far_explanation;
     bool print;
     bool added = false;
-    int32_t lines = 0;
-    int32_t columns = 0;
     std::string so_far;   // item 3's label, fetched once
 };
 
-Popup file_popup{"uffile", "uffile.hlp", 0x1088007B, E_FE0054_WRITE_SO_FAR, 0x1088007C, false, false, 0, 0, {}};
-Popup print_popup{"ufprint", "ufprint.hlp", 0x1088007D, E_FE0055_PRINT_SO_FAR, 0x1088007E, true, false, 0, 0, {}};
+Popup file_popup{"uffile", "uffile.hlp", 0x1088007B, E_FE0054_WRITE_SO_FAR, 0x1088007C, false, false, {}};
+Popup print_popup{"ufprint", "ufprint.hlp", 0x1088007D, E_FE0055_PRINT_SO_FAR, 0x1088007E, true, false, {}};
 
-// The printer field's own initial value: no printer named.
-constexpr char kDefaultPrinter[] = "default";
-
-// Builds and adds the pop-up's form: false when it cannot be made.
+// Adds the pop-up's form from the form file on its first use: false, the
+// failure reported, when it cannot be added.
 bool add_popup(Popup &popup)
 {
-    FRAME *frame = ZRFDofOpenFrame(popup.name);
-    if (frame == nullptr)
+    if (popup.added)
+        return true;
+    const char *const names[] = {popup.name, nullptr};
+    if (ZRUFaddForms(names) != 0)
         return false;
-    SIMPLEFLD *title = ZRFDacfAddCharFld(frame, "title", 0, 1, "", 0, 1, 50, 1, 50, 0);
-    bool made = title != nullptr;
-    if (made)
-        title->flhdr.fld2flags |= FD_FLD2_DISPLAY_ONLY;
-    int32_t line = 2;
-    if (popup.print) {
-        made = made && ZRFDacfAddCharFld(frame, "printer", line, 1, "Printer:", line, 13, 38, 1, kNameLength, 0) != nullptr;
-        made = made && ZRFDaifAddIntFld(frame, "copies", line + 1, 1, "Copies:", line + 1, 13, 6, 0) != nullptr;
-        line += 2;
-    }
-    made = made && ZRFDacfAddCharFld(frame, "filename", line, 1, "File name:", line, 13, 38, 1, kNameLength, 0) != nullptr;
-    if (ZRFDcfCloseFrame(frame) != 1 || !made || ZRaddform(frame) == 0)
-        return false;
-    popup.lines = frame->frmaxy + 2;
-    popup.columns = frame->frmaxx + 2;
     popup.so_far = ERget(popup.so_far_label);
     popup.added = true;
     return true;
+}
+
+int32_t form_size(const char *form, int32_t attribute)
+{
+    int32_t value = 0;
+    if (ZRiqset(FRS_OBJ_FORM, 0, form, nullptr, nullptr) != 0)
+        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, form, 0);
+    return value;
 }
 
 void put_text(const char *field, const char *text) { ZRputfldio(field, nullptr, 1, kHostText, 0, text); }
@@ -201,8 +192,9 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
 {
     Choice choice;
     const int32_t style = FRS_STYLE_POPUP;
-    const int32_t start_column = std::max(1, std::min(bcb->columns - popup.columns - 1, column));
-    const int32_t start_row = std::max(1, std::min(bcb->rows - popup.lines - 1, line));
+    const int32_t start_column =
+        std::max(1, std::min(bcb->columns - form_size(popup.name, FRS_ATTR_COLUMNS) - 1, column));
+    const int32_t start_row = std::max(1, std::min(bcb->rows - form_size(popup.name, FRS_ATTR_ROWS) - 1, line));
     ZRMTlf(1);
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
     ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
@@ -211,11 +203,9 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     if (ZRdispfrm(popup.name, "f") != 0 && ZRfsetio(nullptr) != 0) {
         put_text("title", title != nullptr ? title : "");
-        if (popup.print) {
-            put_text("printer", kDefaultPrinter);
-            const int32_t one = 1;
-            ZRputfldio("copies", nullptr, 1, kHostInteger, sizeof one, &one);
-        }
+        bool null = false;
+        // The printer field's own initial value names no printer.
+        const std::string default_printer = popup.print ? get_text("printer", null) : std::string();
         const char *cancel = ERget(0x10A10103);
         const char *help = ERget(0x10A10100);
         const char *all = ERget(popup.all_explanation);
@@ -243,13 +233,12 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
             }
             if (code != kAll && code != kSoFar)
                 break;
-            bool null = false;
             ZRfsetio(nullptr);
             if (popup.print) {
                 choice.printer = get_text("printer", null);
                 if (null) {
                     ZRUGerr(E_FE0059_NO_PRINTER, UG_ERR_ERROR, 0);
-                    put_text("printer", kDefaultPrinter);
+                    put_text("printer", default_printer.c_str());
                     ZRresfld("printer");
                     continue;
                 }
@@ -270,7 +259,7 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
                 ZRresfld("filename");
                 continue;
             }
-            if (popup.print && strcasecmp(choice.printer.c_str(), kDefaultPrinter) == 0)
+            if (popup.print && strcasecmp(choice.printer.c_str(), default_printer.c_str()) == 0)
                 choice.printer.clear();
             choice.cancelled = false;
             if (code == kAll && bcb->output_complete == 0 && !fetch_all(bcb, argument, copy)) {
@@ -342,11 +331,8 @@ int32_t print(BCB *bcb, int32_t column, int32_t line, const char *title, void *a
 extern "C" int32_t zrufBrSave(BCB *bcb, int32_t tofile, int32_t column, int32_t line, const char *printtitle,
                               const char *filetitle, void *argument)
 {
-    Popup &popup = tofile != 0 ? file_popup : print_popup;
-    if (!popup.added && !add_popup(popup)) {
-        ZRUGerr(E_FE0051_NO_POPUP_FORM, UG_ERR_ERROR, 1, popup.name);
+    if (!add_popup(tofile != 0 ? file_popup : print_popup))
         return 1;
-    }
     Copy copy(bcb);
     return tofile != 0 ? save(bcb, column, line, filetitle, argument, copy)
                        : print(bcb, column, line, printtitle, argument, copy);

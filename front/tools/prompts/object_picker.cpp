@@ -1,8 +1,9 @@
 // The object-name picker of the front-end tools: the names of the catalog
 // objects of one class that belong to the user or to the database
 // administrator, each once, in a pop-up list; the name picked is returned.
-// The list form "uflistform" is made at the first use and kept for the
-// process with the heights it was made with, which describe ten rows.
+// The list form "uflistform" comes from the form file at the first use and
+// is kept for the process with its compiled heights, which describe ten
+// rows.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -39,7 +40,7 @@ constexpr const char *kListPieces[] = {
 };
 constexpr fe::catalog::RepeatQuery kListObjects{"listobj1", 29004, 15123, kListPieces};
 
-// The list form and the heights it was made with.
+// The list form and its compiled heights.
 FRAME *list_form = nullptr;
 TABLEFLD *list_table = nullptr;
 int32_t form_height = 0;
@@ -47,40 +48,25 @@ int32_t table_height = 0;
 
 char picked[kName + 1];
 
-// Makes and adds "uflistform": a field "title" above a table field "list"
-// of one column "name" showing ten rows. False when it cannot be made.
+// Adds "uflistform" from the form file on the first use: a field "title"
+// above a table field "list" of one column "name". A form that cannot be
+// added ends the process.
 bool load_list_form()
 {
     if (list_form != nullptr)
         return true;
     const int32_t parse = FDsetparse(0);
-    FRAME *frame = ZRFDofOpenFrame(kForm);
-    bool made = frame != nullptr;
-    if (made) {
-        SIMPLEFLD *title = ZRFDacfAddCharFld(frame, "title", 0, 0, "", 0, 0, 40, 1, 40, 0);
-        TABLEFLD *table = ZRFDatfAddTblFld(frame, kList, 2, 0, kHeld, 0, 0);
-        made = title != nullptr && table != nullptr
-               && ZRFDaccAddCharCol(frame, table, "name", "", kName, 1, kName, 0) != nullptr;
-        if (title != nullptr)
-            title->flhdr.fld2flags |= FD_FLD2_DISPLAY_ONLY;
-        made = ZRFDcfCloseFrame(frame) == 1 && made;
-        if (!made || ZRaddform(frame) == 0) {
-            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-            made = false;
-        }
-    }
+    LOCATION *location = ZRUFlcfLocateForm();
+    const bool added = location != nullptr && ZRUFgtfGetForm(location, kForm) == 0;
     FDsetparse(parse);
-    if (!made) {
-        ZRUGerr(E_FE0026_NO_LIST_FORM, UG_ERR_FATAL, 1, kForm);
-        return false;
-    }
-    list_form = ZRfindfrm(kForm);
+    FRAME *frame = added ? ZRfindfrm(kForm) : nullptr;
     int32_t nonsequenced = 0;
-    FIELD *entry = list_form != nullptr ? FDfndfld(list_form, kList, &nonsequenced) : nullptr;
-    if (entry == nullptr) {
+    FIELD *entry = frame != nullptr ? FDfndfld(frame, kList, &nonsequenced) : nullptr;
+    if (entry == nullptr || entry->fltag != FD_TABLE) {
         ZRUGerr(E_FE0026_NO_LIST_FORM, UG_ERR_FATAL, 1, kForm);
         return false;
     }
+    list_form = frame;
     list_table = entry->fld_var.fltblfld;
     form_height = list_form->frmaxy;
     table_height = list_table->tfhdr.flmaxy;

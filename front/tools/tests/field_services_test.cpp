@@ -1,7 +1,10 @@
 // The table-field size and the value help on the current field, on forms
-// built here and added to the running forms system.
+// built here and added to the running forms system; the object picker on a
+// class without objects and without its list form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,21 @@ TEST_F(FieldServices, AClassWithoutObjectsIsReportedAndGivesNoName)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("E_FE0025"), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find("reports"), std::string::npos) << shown[0];
+}
+
+TEST_F(FieldServices, AListFormTheFormFileLacksEndsTheProcess)
+{
+    const std::string forms = (scratch_.path() / "other.fnx").string();
+    std::ofstream(forms) << "";
+    const terminal_test::ScopedVariable file("ZR_FORMFILE", forms.c_str());
+    ZRUFlfiLocateFormInit = 0;
+    zrugfrs_setting(nullptr, [](const char *, const char *text) {
+        std::fprintf(stderr, "%s\n", text);
+        return int32_t{0};
+    });
+    EXPECT_EXIT(ZRUFopObjPik("Reports", "reports.hlp", "report", "reports", "Reading ...", "Reports"),
+                testing::ExitedWithCode(255), "E_FE0026.*uflistform|uflistform.*E_FE0026");
+    zrugfrs_setting(nullptr, nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // output produced so far or all of it; everything after moving to the top,
 // with the view reading on afterwards; the time stamp; printing with the
 // default printer, and a print into an existing file only once the user
-// confirms it. Each save pauses 2 seconds after its message.
+// confirms it; a pop-up the form file lacks. Each save pauses 2 seconds
+// after its message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -199,6 +200,22 @@ TEST_F(BrowseSave, PrintingHandsTheFileToThePrintCommandAndAnUnconfirmedOverwrit
     EXPECT_EQ(save(bcb, "\t\tprint.txt" + kOk + "yes\r", 0), 0);
     EXPECT_TRUE(std::filesystem::exists(record));
     EXPECT_EQ(lines_in("print.txt").size(), 13u);
+}
+
+TEST_F(BrowseSave, APopupTheFormFileLacksIsReportedAndEndsTheBrowse)
+{
+    const std::string forms = (scratch_.path() / "other.fnx").string();
+    std::ofstream(forms) << "";
+    const ScopedVariable file("ZR_FORMFILE", forms.c_str());
+    ZRUFlfiLocateFormInit = 0;
+    BCB *bcb = filled(3);
+    for (const int32_t tofile : {1, 0}) {
+        reported.clear();
+        EXPECT_EQ(zrufBrSave(bcb, tofile, 1, 1, "Print the output", "Save the output", nullptr), 1);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_NE(reported.back().find("(E_FE0051)"), std::string::npos) << reported.back();
+        EXPECT_NE(reported.back().find(tofile != 0 ? "uffile" : "ufprint"), std::string::npos) << reported.back();
+    }
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ private:
                                              entry.width / entry.lines, entry.lines, entry.width, 0);
         if (field == nullptr)
             throw Wrong{"out of memory"};
-        describe(entry, field->flhdr, field->fltype);
+        describe_entry(entry, field->flhdr, field->fltype);
     }
 
     void table(const Words &words)
@@ -442,7 +442,15 @@ private:
                                              entry.width / entry.lines, entry.lines, entry.width, 0);
         if (column == nullptr)
             throw Wrong{"out of memory"};
-        describe(entry, column->flhdr, column->fltype);
+        describe_entry(entry, column->flhdr, column->fltype);
+    }
+
+    // A scrolling field or column turns on the form's scrolling display.
+    void describe_entry(const Entry &entry, FLDHEAD &header, FLDTYPEINFO &type)
+    {
+        describe(entry, header, type);
+        if ((header.fld2flags & FD_FLD2_SCROLLING) != 0)
+            frame_->frmflags |= FD_FRM_SCROLLING_ON;
     }
 
     FRAME *frame_ = nullptr;

@@ -35,6 +35,7 @@ TEST(FormDefinitions, TypesFormatsChecksAndPlacesAreSetAsDefined)
         "field amount title \"Amount:\" at 4 2 type decimal(10,2) format \"-f12.2\" check \"amount > 0\"\n"
         "field note at 5 2 type c40 format c40.20 default \"none\"\n"
         "field colour at 7 2 type c10 check \"colour in [\\\"red\\\", \\\"green\\\"]\"\n"
+        "field path at 9 2 type varchar(100) format c20 flags2 0x40\n"
         "table rows at 8 30 rows 2 notitles\n"
         "column a type i4 format -i6\n"
         "column b type c8 flags 0x1000000\n",
@@ -42,10 +43,11 @@ TEST(FormDefinitions, TypesFormatsChecksAndPlacesAreSetAsDefined)
     ASSERT_NE(frame, nullptr) << error;
     EXPECT_STREQ(frame->frname, "tryout");
     EXPECT_EQ(frame->frmflags & (FD_FRM_POPUP | FD_FRM_BUILT), FD_FRM_POPUP);
+    EXPECT_NE(frame->frmflags & FD_FRM_SCROLLING_ON, 0);   // for "path"
     EXPECT_EQ(frame->frtag2, 0);
     EXPECT_GE(frame->frmaxx, 60);
     EXPECT_GE(frame->frmaxy, 12);
-    ASSERT_EQ(frame->frfldno, 6);
+    ASSERT_EQ(frame->frfldno, 7);
     ASSERT_EQ(frame->frtrimno, 1);
     EXPECT_STREQ(frame->frtrim[0]->trmstr, "Try it out");
 

@@ -32,6 +32,9 @@ const FormFacts kInstalledForms[] = {
                  {"xfield4", {}}}},
     {"zrlongremarks", {{"long_remark", {}}}},
     {"zrcatalog", {{"title", {}}, {"cattable", {"name", "owner", "short_remark"}}}},
+    {"uffile", {{"title", {}}, {"filename", {}}}},
+    {"ufprint", {{"title", {}}, {"printer", {}}, {"copies", {}}, {"filename", {}}}},
+    {"uflistform", {{"title", {}}, {"list", {"name"}}}},
 };
 
 std::vector<FieldFacts> fields_of(const FRAME *frame)
