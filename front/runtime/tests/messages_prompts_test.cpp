@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+
 #include "embed_host_values.h"
 #include "forms_codes.h"
 #include "catalog/tests/support/session_for_test.h"
@@ -122,8 +123,9 @@ TEST_F(MessagesPrompts, PrintScreenWritesTheScreenIntoTheNamedFile)
     ASSERT_EQ(ZRdispfrm("a", "update"), 1);
     ASSERT_EQ(ZRfsetio("a"), 1);
     ASSERT_EQ(ZRputfldio("name", nullptr, 0, ZR_HT_CSTRING, 0, "Ann"), 1);
-    const std::string path = testing::TempDir() + "printed_screen";
-    std::remove(path.c_str());
+    // A folder of its own: other runs on the machine print too.
+    key_test::ScratchDirectory scratch;
+    const std::string path = (scratch.path() / "printed_screen").string();
     EXPECT_EQ(ZRprnscr(path.c_str()), 1);
     FILE *file = std::fopen(path.c_str(), "r");
     ASSERT_NE(file, nullptr);
@@ -131,7 +133,6 @@ TEST_F(MessagesPrompts, PrintScreenWritesTheScreenIntoTheNamedFile)
     for (int c; (c = std::fgetc(file)) != EOF;)
         printed += static_cast<char>(c);
     std::fclose(file);
-    std::remove(path.c_str());
     EXPECT_NE(printed.find("Name Ann"), std::string::npos) << printed;
 }
 

@@ -39,6 +39,20 @@ constexpr auto fixed_types = std::to_array<FixedType>({
     {"long byte", DT_LONG_BYTE, 32},
 });
 
+// The short names of the fixed types, taken as the type they name.
+struct ShortName {
+    std::string_view name;
+    std::string_view type;
+};
+
+constexpr auto short_names = std::to_array<ShortName>({
+    {"i1", "integer1"},
+    {"i2", "smallint"},
+    {"i4", "integer"},
+    {"f4", "float4"},
+    {"f8", "float"},
+});
+
 struct SizedType {
     std::string_view name;
     int32_t datatype;
@@ -387,6 +401,9 @@ Declared read_declared_type(std::string_view declared, ColumnType &type)
         text.erase(name_end - storage_word.size(), storage_word.size());
     if (text == "decimal")
         return read_decimal({}, false, type);
+    for (const ShortName &short_name : short_names)
+        if (text == short_name.name)
+            text = short_name.type;
     for (const FixedType &fixed : fixed_types)
         if (text == fixed.name) {
             type = {fixed.datatype, fixed.length, text};

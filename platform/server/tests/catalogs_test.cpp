@@ -338,6 +338,20 @@ TEST_F(CatalogsTest, TheAccessAndSynonymCatalogsAreEmptyCatalogsOfTheSystem)
     EXPECT_EQ(refused.errors[0].local, DBS_ERR_CATALOG_WRITE);
 }
 
+// The short type names, as the tools write them when they copy a table's
+// columns, name the types they stand for.
+TEST_F(CatalogsTest, ShortTypeNamesAreTheTypesTheyName)
+{
+    ok(fred_.query("create table st (a i1, b i2, c i4, d f4, e f8)"));
+    ok(fred_.query("insert into st values (1, 2, 3, 1.5, 2.5)"));
+    ok(fred_.query("commit"));
+    EXPECT_EQ(rows("select column_name, column_datatype, column_length from zrcolumns "
+                   "where table_name = 'st' order by column_sequence"),
+              (Rows{{"a", "integer", "1"}, {"b", "smallint", "2"}, {"c", "integer", "4"},
+                    {"d", "float", "4"}, {"e", "float", "8"}}));
+    EXPECT_EQ(rows("select a + b + c from st"), (Rows{{"6"}}));
+}
+
 TEST_F(CatalogsTest, ColumnsShowTheirTypesNullsKeysAndDefaults)
 {
     ok(fred_.query("create table t (id integer not null primary key, name varchar(20), price float, "

@@ -24,6 +24,9 @@ struct FormFacts {
 const FormFacts kInstalledForms[] = {
     {"keysform", {{"title", {}}, {"keystable", {"command", "key", "explanation"}}}},
     {"helpvmax", {{"helptable", {"text"}}}},
+    {"uffile", {{"title", {}}, {"filename", {}}}},
+    {"ufprint", {{"title", {}}, {"printer", {}}, {"copies", {}}, {"filename", {}}}},
+    {"uflistform", {{"title", {}}, {"list", {"name"}}}},
     {"zrsave", {{"title", {}}, {"name", {}}, {"owner", {}}, {"create_date", {}}, {"alter_date", {}},
                  {"short_remark", {}}, {"long_remark", {}}, {"xfield1", {}}, {"xfield2", {}}, {"xfield3", {}},
                  {"xfield4", {}}}},
@@ -32,9 +35,6 @@ const FormFacts kInstalledForms[] = {
                  {"xfield4", {}}}},
     {"zrlongremarks", {{"long_remark", {}}}},
     {"zrcatalog", {{"title", {}}, {"cattable", {"name", "owner", "short_remark"}}}},
-    {"uffile", {{"title", {}}, {"filename", {}}}},
-    {"ufprint", {{"title", {}}, {"printer", {}}, {"copies", {}}, {"filename", {}}}},
-    {"uflistform", {{"title", {}}, {"list", {"name"}}}},
 };
 
 std::vector<FieldFacts> fields_of(const FRAME *frame)
