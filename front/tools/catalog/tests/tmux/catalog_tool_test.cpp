@@ -85,10 +85,11 @@ protected:
         const std::string keys = (scratch() / "keys.map").string();
         std::ofstream(keys) << "frskey1 = pf2\nfrskey3 = pf3\nfrskey4 = pf4\nfrskey6 = pf6\nfrskey8 = pf8\n"
                                "frskey9 = pf9\nfrskey10 = pf10\n";
-        session_ = std::make_unique<TmuxSession>(
-            command, std::vector<std::string>{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
-                                              "TAMRIS_KEYS=" + keys, variable("ZR_DBMS_SERVER"),
-                                              variable("ZR_TIMEZONE_NAME")});
+        std::vector<std::string> environment{"ZR_INSTALLATION=" ZR_BUILD_ROOT, "TERM_TAMRIS=zr-tmux",
+                                             "TAMRIS_KEYS=" + keys, variable("ZR_DBMS_SERVER"),
+                                             variable("ZR_TIMEZONE_NAME")};
+        environment.insert(environment.end(), extra_environment_.begin(), extra_environment_.end());
+        session_ = std::make_unique<TmuxSession>(command, environment);
         ASSERT_TRUE(session_->started());
         ASSERT_TRUE(session_->waitFor(ready));
     }
@@ -173,6 +174,8 @@ protected:
     }
 
     std::unique_ptr<TmuxSession> session_;
+    // More variables for the tool's environment.
+    std::vector<std::string> extra_environment_;
 };
 
 TEST_F(CatalogTool, ListsTheClassesObjectsByPatternOwnerAndRange)
@@ -281,6 +284,55 @@ TEST_F(CatalogTool, AToolsConditionIsStatementTextButNamesAreLiterals)
     ASSERT_TRUE(session_->waitFor(kListMenu));
     EXPECT_EQ(shown(), Names{});
     EXPECT_EQ(results(), "load " + std::to_string(0x220041) + "\n");
+}
+
+TEST_F(CatalogTool, WritingUnderANameTheListShowsReplacesItsRow)
+{
+    // A typed name: the new object takes the typed row.
+    ASSERT_NO_FATAL_FAILURE(run({"-pnothing*"}));
+    session_->text("fresh");
+    choose("Write");
+    ASSERT_TRUE(session_->waitFor("xfresh" + std::string(17, ' ') + "xfred          xwritten"));
+    EXPECT_EQ(shown(), Names{"fresh/fred"});
+    ASSERT_NO_FATAL_FAILURE(end());
+    // A listed object's name: one row of that name, now the new object's.
+    ASSERT_NO_FATAL_FAILURE(run({}));
+    session_->keys({"Down", "Down", "Down"});
+    choose("Write");
+    ASSERT_TRUE(session_->waitFor("xreport                xfred          xwritten"));
+    EXPECT_EQ(shown(), (Names{"alpha/fred", "fresh/fred", "rep1/fred", "report/fred", "shared/DBA"}));
+    EXPECT_EQ(results(), "write 0\n");
+    EXPECT_EQ(stored(), (Names{"alpha/fred", "fresh/fred", "gamma/other", "outside/fred", "rep1/dba", "rep1/fred",
+                               "report/fred", "report/fred", "shared/dba"}));
+}
+
+TEST_F(CatalogTool, TheToolsFormsStartSetsItsSettingsAndATestsFilesBecomeAChildsFlags)
+{
+    const struct {
+        bool kfe;
+        std::string recording;
+    } cases[] = {{false, "-Iin"}, {true, "-Iin -Zin"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.recording);
+        extra_environment_ = c.kfe ? std::vector<std::string>{"ZR_TT_KFE="} : std::vector<std::string>{};
+        ASSERT_NO_FATAL_FAILURE(run({"-s"}));
+        choose("Test");
+        for (int test = 0; test < 2; ++test) {
+            for (const auto &[prompt, file] : {std::pair{"Enter name of input file:", "in"},
+                                                std::pair{"Enter name of output file:", "out"},
+                                                std::pair{"Enter name of file for frames:", "fr"}}) {
+                ASSERT_TRUE(session_->waitFor(prompt)) << session_->screen();
+                session_->text(file);
+                session_->keys({"Enter"});
+            }
+        }
+        ASSERT_TRUE(session_->waitFor(kListMenu));
+        ASSERT_NO_FATAL_FAILURE(end());
+        // Validation on a menu was off, so the seven others were set.
+        EXPECT_EQ(results(), "validate menu 0\nvalidate previousfield 1\nvalidate menuitem 1\nvalidate keys 1\n"
+                             "activate previousfield 1\nactivate menuitem 1\nactivate keys 1\nshell 1\n"
+                             "recording [" + c.recording + "]\nrunning [-Zin,out -Dfr]\n");
+    }
 }
 
 }  // namespace
@@ -530,6 +582,37 @@ TEST_F(CatalogFrames, SavingUnderTheNameOfTheUsersOtherObjectAsksWhetherToReplac
         }
         ASSERT_NO_FATAL_FAILURE(end());
     }
+}
+
+TEST_F(CatalogFrames, TheLongRemarkFrameKeepsAnEditAndShowsItWhenOpenedAgain)
+{
+    ASSERT_TRUE(seed("insert into zr_longremarks values (20003, 0, 'kept remark', 0)"));
+    ASSERT_NO_FATAL_FAILURE(run({"-r"}));
+    session_->keys({"Down", "Down"});
+    choose("Detail");
+    ASSERT_TRUE(session_->waitFor("kept remark"));
+    choose("Remark");
+    ASSERT_TRUE(session_->waitFor("OK(PF4)  Cancel(PF9)")) << session_->screen();
+    EXPECT_NE(session_->screen().find("kept remark"), std::string::npos) << session_->screen();
+    session_->keys({"C-x"});
+    session_->text("edited remark");
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor("Save(PF8)"));
+    choose("Remark");
+    ASSERT_TRUE(session_->waitFor("OK(PF4)  Cancel(PF9)"));
+    ASSERT_TRUE(session_->waitFor("edited remark")) << session_->screen();
+    EXPECT_EQ(session_->screen().find("kept remark"), std::string::npos) << session_->screen();
+    session_->keys({"F4"});
+    ASSERT_TRUE(session_->waitFor("Save(PF8)"));
+    EXPECT_EQ(results(), "remark 0\nremark 0\n");
+    // Nothing was saved: the catalog keeps the stored remark.
+    EXPECT_EQ(long_remark(20003), "[kept remark]");
+    // The kept edit marked the detail frame changed.
+    session_->keys({"F3"});
+    ASSERT_TRUE(session_->waitFor("Leave it"));
+    session_->text("y");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(session_->waitFor(kListMenu)) << session_->screen();
 }
 
 }  // namespace
