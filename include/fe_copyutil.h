@@ -44,7 +44,6 @@ ZR_EXPORT_BEGIN
 #define E_CU0009_NO_GRAPH          0xb60009  /* name; no graph object of that name */
 #define E_CU0014_EXTENSION_SKIPPED 0xb60014 /* table; rows of an extension catalog are
                                                 skipped */
-#define E_CU0016_NOT_BUILT         0xb60016  /* routine name; not built yet */
 #define E_CU0017_LINE_REFUSED      0xb60017  /* table, column or value number; a detail line
                                                 that does not fit its descriptor */
 #define E_CU0018_UNWRITABLE_VALUE  0xb60018  /* class text, object name, column; a character

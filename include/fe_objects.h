@@ -88,7 +88,6 @@ ZR_EXPORT_BEGIN
 #define E_OO0051_NOT_ENCODED_TEXT    0x870051  /* the text to decode does not begin with "V" */
 #define E_OO0057_CATALOG_TABLE       0x870057  /* class name, table; the table is a catalog or a
                                                   system class's, and stays */
-#define E_OO0052_NOT_BUILT           0x870052  /* routine name; not built yet */
 #define E_OO0053_STATIC_REFUSED      0x870053  /* object id; a static record's id is taken or
                                                   lies in the temporary range */
 #define E_OO0054_TOO_MANY_ATTRIBUTES 0x870054  /* class name, count; more than

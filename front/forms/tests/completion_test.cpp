@@ -35,7 +35,6 @@ TEST_F(Completion, CompletesUpdatableThenDisplayOnlyFieldsAndParsesOnce)
     EXPECT_NE(cell(lines, 1, 0)->fldisp, nullptr);
     // The check is parsed, and no list was loaded for it.
     EXPECT_NE(simple(name)->fltype.flvalchk, nullptr);
-    EXPECT_EQ(placeholder_calls(), "");
     // The host language is off while the frame is completed.
     EXPECT_EQ(fake_embedrt::calls(),
               (Calls{"ZRlang(0)", "ZRLQisInqSqlio(item 73, type 30, length 4)", "ZRlang(0)"}));
@@ -50,7 +49,6 @@ TEST_F(Completion, TheFirstFieldThatFailsStopsTheCompletion)
     EXPECT_EQ(FDcrfrm(&frame), 0);
     EXPECT_EQ(codes_shown(), (std::vector<std::string>{"E_FD1F53", "E_FD1F47"}));
     EXPECT_EQ(simple(total)->flval.fldata, nullptr);
-    EXPECT_EQ(placeholder_calls(), "");
     EXPECT_NE(frame->frmode, 2);
 }
 

@@ -19,7 +19,6 @@ protected:
         frame_ = frame_of("shown", {field});
         EXPECT_EQ(FDcrfrm(&frame_), 1);
         EXPECT_EQ(put(simple(field)->flval.fldata, text), 0) << text;
-        placeholder_calls();
         return field;
     }
 
@@ -51,7 +50,6 @@ TEST_F(DisplayText, ValuesAreShownUnderTheirFormatsWithoutTrailingBlanks)
         EXPECT_EQ(FDputdata(frame_, 0, 1, 0, 0, 0), 1);
         EXPECT_EQ(shown(&simple(field)->flval), c.shown);
         EXPECT_EQ(codes_shown(), std::vector<std::string>{});
-        EXPECT_EQ(placeholder_calls(), "");
     }
 }
 
@@ -72,7 +70,6 @@ TEST_F(DisplayText, NamedFieldsAndCellsByNameAndRow)
     FIELD *lines = table_field("lines", 1, 5, {{"qty", DB_INT_TYPE, 4, "i4", 4}});
     frame_ = frame_of("named", {name, lines});
     ASSERT_EQ(FDcrfrm(&frame_), 1);
-    placeholder_calls();
 
     DB_DATA_VALUE *value = nullptr;
     EXPECT_EQ(FDdbvget(frame_, "NAME", nullptr, 0, &value), 0);
@@ -111,7 +108,6 @@ TEST_F(DisplayText, NamedFieldsAndCellsByNameAndRow)
     EXPECT_EQ(FDdispupd(frame_, "lines", "qty", 4), 1);
     EXPECT_EQ(table(lines)->tflastrow, 4);
     EXPECT_EQ(shown(cell(lines, 4, 0)), "  42");
-    EXPECT_EQ(placeholder_calls(), "");
     EXPECT_EQ(FDdispupd(frame_, "lines", "qty", 2), 1);
     EXPECT_EQ(table(lines)->tflastrow, 4);
     // The hook of the terminal layer formats the same way.
@@ -125,13 +121,11 @@ TEST_F(DisplayText, ClearingEmptiesTheTextAndKeepsTheValue)
     FIELD *name = field_showing({"name", DB_CHA_TYPE, 8, "c8", 8}, "robert");
     SIMPLEFLD *field = simple(name);
     ASSERT_EQ(FDputdata(frame_, 0, 1, 0, 0, 0), 1);
-    placeholder_calls();
     field->flhdr.fldflags |= FD_CHANGED | FD_VALID;
     EXPECT_EQ(FDclr(frame_, 0, 1, 0, 0, 0), 1);
     EXPECT_EQ(shown(&field->flval), "");
     EXPECT_EQ(field->flhdr.fldflags & FD_STATE_BITS, FD_WAITING);
     EXPECT_EQ(std::string(static_cast<char *>(field->flval.fldata->db_data), 8), "robert  ");
-    EXPECT_EQ(placeholder_calls(), "");
     // Setting the value empty.
     EXPECT_EQ(FDdat(&field->flhdr, &field->fltype, &field->flval), 1);
     EXPECT_EQ(std::string(static_cast<char *>(field->flval.fldata->db_data), 8), "        ");
@@ -142,14 +136,12 @@ TEST_F(DisplayText, ClearingACellUsesItsOwnFlagWord)
     FIELD *lines = table_field("lines", 0, 2, {{"qty", DB_INT_TYPE, 4, "i4", 4}});
     frame_ = frame_of("cells", {lines});
     ASSERT_EQ(FDcrfrm(&frame_), 1);
-    placeholder_calls();
     show(cell(lines, 1, 0), "12");
     cell_flags(lines, 1, 0) = FD_CHANGED | FD_VALID | FD_CELL_SET2_REVERSE;
     EXPECT_EQ(FDersfld(frame_, 0, 1, 1, 0, 1), 1);
     EXPECT_EQ(shown(cell(lines, 1, 0)), "");
     EXPECT_EQ(cell_flags(lines, 1, 0), FD_WAITING | FD_CELL_SET2_REVERSE);
     EXPECT_EQ(table(lines)->tfhdr.fldflags & FD_STATE_BITS, 0);
-    EXPECT_EQ(placeholder_calls(), "");
 }
 
 TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
@@ -167,12 +159,10 @@ TEST_F(DisplayText, DerivedFieldsAreNotClearedAndDependentsAreDerivedAgain)
     for (FIELD *field : {price, total, note})
         show(&simple(field)->flval, "9");
     show(cell(lines, 1, 0), "3");
-    placeholder_calls();
 
     FDfldclr(frame_, 1, 1);
     EXPECT_EQ(codes_shown(), std::vector<std::string>{"E_FD2267"});
     EXPECT_EQ(shown(&simple(total)->flval), "9");
-    EXPECT_EQ(placeholder_calls(), "");
 
     // The cleared price is no longer valid: total, derived from it, is
     // marked invalid and cleared too.

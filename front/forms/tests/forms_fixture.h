@@ -1,7 +1,7 @@
 // The fixture of the form layer's tests: a memory tag of its own for each
-// test, freed at its end; the run-time stand-in, the placeholder log, the
-// last error and the traversal state put back; and the errors the form
-// layer shows recorded through the error hook.
+// test, freed at its end; the run-time stand-in, the last error and the
+// traversal state put back; and the errors the form layer shows recorded
+// through the error hook.
 #ifndef FRONT_FORMS_TESTS_FORMS_FIXTURE_H
 #define FRONT_FORMS_TESTS_FORMS_FIXTURE_H
 
@@ -14,7 +14,6 @@
 #include "fe_forms.h"
 #include "fe_memory.h"
 #include "form_builder.h"
-#include "placeholder_log/placeholder_log.h"
 #include "recorded_errors.h"
 
 class FormsTest : public ::testing::Test {
@@ -23,7 +22,6 @@ protected:
     {
         tag_ = FEbegintag();
         fake_embedrt::reset();
-        ZRFDplaceholderCallsForTest(1);
         ZRFDsterr(0);
         reset_traversal();
     }
@@ -34,9 +32,6 @@ protected:
         FEendtag();
         ZRUGtagFree(tag_);
     }
-
-    // The placeholder calls since the last look, one a line.
-    static std::string placeholder_calls() { return ZRFDplaceholderCallsForTest(1); }
 
     // The message codes of the errors shown since the last look.
     static std::vector<std::string> codes_shown() { return error_codes_shown(); }

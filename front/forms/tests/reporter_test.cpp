@@ -110,7 +110,6 @@ protected:
         ASSERT_EQ(FDcrfrm(&frame_), 1);
         frcurfrm = frame_;
         ASSERT_EQ(put(simple(code_)->flval.fldata, "abcdefghij"), 0);
-        placeholder_calls();
     }
 
     FRAME *frame_ = nullptr;

@@ -23,7 +23,6 @@ protected:
         frame_ = frame_of("state", {name_, lines_}, {shown_});
         ASSERT_EQ(FDcrfrm(&frame_), 1);
         frcurfrm = frame_;
-        placeholder_calls();
     }
 
     // The three state bits of every field and cell, all equal, or -1.
@@ -205,11 +204,9 @@ TEST_F(StateBits, CellAttributesGoIntoTheSetAskedFor)
         EXPECT_EQ(flags, c.after);
         EXPECT_EQ(frame_->frmflags, FD_FRM_ATTRS_CHANGED);
     }
-    EXPECT_EQ(placeholder_calls(), "");
     // Shown at once, the attributes reach the terminal layer, which shows
     // nothing of a form that is not on the screen.
     ZRFDscaSetCellAttr(frame_, tf, "item", 1, FD_FLD_REVERSE, 1, 1, 1);
-    EXPECT_EQ(placeholder_calls(), "");
     ZRFDscaSetCellAttr(frame_, tf, "nothing", 1, FD_FLD_REVERSE, 1, 1, 1);
     EXPECT_EQ(codes_shown(), std::vector<std::string>{"E_FD2041"});
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "catalog/tests/support/session_for_test.h"
-#include "forms/tests/placeholder_log/placeholder_log.h"
 #include "key_map_fixture.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "browser_fixture.h"
 #include "fe_built_forms.h"
 #include "fe_tools.h"
-#include "placeholder_log.h"
 
 namespace {
 

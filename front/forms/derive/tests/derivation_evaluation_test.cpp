@@ -155,14 +155,12 @@ TEST_F(DerivationEvaluation, AggregatesAreComputedOnlyWhileTheDisplayAllowsThem)
     FRAME *frame = form();
     formula(r_, "sum(items[*].qty) * 2");
     ASSERT_EQ(complete(frame), 1) << testing::PrintToString(codes_shown());
-    placeholder_calls();
     // No display: no event record, no aggregate, no message.
     EXPECT_EQ(derive(frame, r_), 1);
     EventRecord events;
     events.deriving(false);
     EXPECT_EQ(derive(frame, r_), 1);
     EXPECT_EQ(codes_shown(), Codes{});
-    EXPECT_EQ(placeholder_calls(), "");
     // While they may be computed, the aggregate walks the data set.
     events.deriving(true);
     EXPECT_EQ(derive(frame, r_), 1);

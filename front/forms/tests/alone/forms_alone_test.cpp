@@ -8,7 +8,6 @@
 #include "fe_built_forms.h"
 #include "fe_forms.h"
 #include "form_builder.h"
-#include "placeholder_log/placeholder_log.h"
 
 namespace {
 
@@ -21,14 +20,12 @@ TEST(WithoutTheRunTime, AFrameCompletesTheSame)
     FIELD *odd = simple_field({"odd", DB_INT_TYPE, 4, "x9", 4}, 1);
     FRAME *frame = frame_of("alone", {name, odd});
     simple(odd)->fltype.flvalstr = FEsalloc("odd > 0");
-    ZRFDplaceholderCallsForTest(1);
     testing::internal::CaptureStdout();
     ASSERT_EQ(FDcrfrm(&frame), 1);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(frame->frmode, 2);
     EXPECT_NE(simple(name)->fltype.flfmt, nullptr);
     EXPECT_NE(simple(odd)->fltype.flvalchk, nullptr);
-    EXPECT_EQ(std::string(ZRFDplaceholderCallsForTest(1)), "");
     // The format that does not parse is reported, nothing is interrupted.
     EXPECT_NE(printed.find("E_FD1F52"), std::string::npos) << printed;
     FEendtag();
@@ -79,15 +76,12 @@ TEST(WithoutTheRunTime, AListOfADatabaseColumnsValuesCannotBeLoaded)
 
 TEST(WithoutTheRunTime, AListPickEndsAtOnceWithNothingChosen)
 {
-    ZRFDplaceholderCallsForTest(1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(ZRFDlpListPick("Fruit", "apple\npear", 0, 0, 0, nullptr, nullptr, nullptr, nullptr), -1);
     // The form is made but cannot be added with the forms system off;
     // nothing is displayed.
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("E_FD1FA5"), std::string::npos) << printed;
-    const std::string calls = ZRFDplaceholderCallsForTest(1);
-    EXPECT_EQ(calls.find("ZRdispfrm"), std::string::npos) << calls;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A scripted stand-in of the forms run-time statements, the inquiries and
 // the tools' help and find that the list pick calls, for test programs
 // linked with the shared libformsrt: its definitions take the place of the
-// library's placeholders. It records each call with its arguments and
+// library's own. It records each call with its arguments and
 // answers from a script: the display passes (an activation code, or a key
 // given to the installed keystroke intercept first), the "_RECORD" of the
 // current row and the inquired sizes. Removing an added form built at run
