@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "embed_items.h"
 #include "embed_session.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kByAddress = 1;
-constexpr int kHostInteger = 30;
 constexpr int kCommit = 3;
 
 // The session's host language set to 0 while it lives, put back after.
@@ -73,7 +73,7 @@ bool transaction_open()
     if (ZRLQisInqSqlio == nullptr)
         return false;
     int32_t open = 0;
-    ZRLQisInqSqlio(nullptr, kByAddress, kHostInteger, sizeof open, &open, ZR_ITEM_TRANSACTION);
+    ZRLQisInqSqlio(nullptr, kByAddress, ZR_HT_INTEGER, sizeof open, &open, ZR_ITEM_TRANSACTION);
     return open != 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "eqdefcc.h"
 #include "fe_errors.h"
 #include "fe_formsterm.h"
@@ -26,7 +27,6 @@ namespace {
 ZR_LBQ_GDATA own_record{};
 
 constexpr int32_t kPromptHandlerKind = 14;
-constexpr int32_t kHostCharacter = 20;
 
 // The message hook of the front-end utilities: the forms message line.
 // The utilities hand over a finished text with its percent signs doubled.
@@ -218,7 +218,7 @@ FRS_KEYSTROKE_INTERCEPT ZRFRkeystroke(FRS_KEYSTROKE_INTERCEPT intercept)
 // run time asks on the terminal itself.
 int32_t ZRFRlphLibqPromptHandler(char *prompt, int32_t no_echo, char *reply, int32_t length)
 {
-    const int32_t result = ZRprmptio(no_echo != 0 ? 1 : 0, prompt, nullptr, 1, kHostCharacter, length, reply);
+    const int32_t result = ZRprmptio(no_echo != 0 ? 1 : 0, prompt, nullptr, 1, ZR_HT_CHAR, length, reply);
     if (reply != nullptr && length > 0) {
         int32_t typed = length;
         while (typed > 0 && reply[typed - 1] == ' ')

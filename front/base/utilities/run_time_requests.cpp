@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "embed_items.h"
 #include "fe_catalog.h"
 #include "fe_names.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kHostInteger = 30;
 constexpr int kByAddress = 1;
 constexpr int32_t kNotSent = -1;
 
@@ -63,7 +63,7 @@ extern "C" int32_t ZRUGdaDiffArch(void)
     if (!fe::run_time_loaded())
         return 0;
     int32_t different = 0;
-    ZRLQisInqSqlio(nullptr, kByAddress, kHostInteger, sizeof different, &different, ZR_ITEM_DIFFARCH);
+    ZRLQisInqSqlio(nullptr, kByAddress, ZR_HT_INTEGER, sizeof different, &different, ZR_ITEM_DIFFARCH);
     return different != 0 ? 1 : 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include <portlayer/er.h>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_errors.h"
@@ -31,8 +32,6 @@ constexpr int32_t kCodeDown = 2;            // toward later rows
 constexpr int32_t kCodeFunctionKey0 = 3;    // function key 0: the intercept asked to select
 constexpr int32_t kCodeFirstItem = 4;       // item i is code 4 + i
 constexpr int32_t kSetting = 2;             // validate and activate settings of the declarations
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kBorder = 200;
 constexpr int32_t kRowCurrent = -2;
 constexpr int32_t kRowScroll = -3;
@@ -92,7 +91,7 @@ int32_t intercept(int32_t event, int32_t key_type, char *characters, int32_t)
 int32_t inquire(int32_t attribute, const char *name)
 {
     int32_t value = 0;
-    ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, name, 0);
+    ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, name, 0);
     return value;
 }
 
@@ -115,7 +114,7 @@ int32_t current_record(const LPCALL *call)
 {
     int32_t record = 0;
     if (ZRtbsetio(kGetRowStatement, call->form, call->table, kRowCurrent) != 0) {
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof record, &record, "_RECORD");
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();
     }
     return record;
@@ -345,7 +344,7 @@ char *make_popup(FE_TAG tag, const char *heading, const Choices &choices, int32_
         if (ZRtbact(form, form, 1) == 0)
             continue;
         for (int32_t c = 0; c < choices.columns; ++c)
-            ZRtcoputio(attributes[c].name, nullptr, 1, kHostText, 0, choices.cells[r][c]);
+            ZRtcoputio(attributes[c].name, nullptr, 1, ZR_HT_CSTRING, 0, choices.cells[r][c]);
         ZRTBceColEnd();
     }
     return form;
@@ -454,10 +453,10 @@ int32_t ZRFRclpCallListPick(LPCALL *call, int32_t *item_out)
     const int32_t style = FRS_STYLE_POPUP;
     const int32_t border = (call->options & LP_OPT_BORDER) != 0 ? kBorder : 0;
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
-    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
-    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, kHostInteger, sizeof border, &border);
-    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, kHostInteger, sizeof start_row, &start_row);
-    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, kHostInteger, sizeof start_column, &start_column);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, ZR_HT_INTEGER, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, ZR_HT_INTEGER, sizeof border, &border);
+    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, ZR_HT_INTEGER, sizeof start_row, &start_row);
+    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, ZR_HT_INTEGER, sizeof start_column, &start_column);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
 
     int32_t result = -1;

@@ -23,6 +23,7 @@
 #include <portlayer/tmstr.h>
 #include <portlayer/utprint.h>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_prompts.h"
@@ -35,8 +36,6 @@ using namespace fe::browser;
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kNameLength = 261;
 
 // The pop-ups' menu codes.
@@ -78,17 +77,17 @@ int32_t form_size(const char *form, int32_t attribute)
 {
     int32_t value = 0;
     if (ZRiqset(FRS_OBJ_FORM, 0, form, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, form, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, form, 0);
     return value;
 }
 
-void put_text(const char *field, const char *text) { ZRputfldio(field, nullptr, 1, kHostText, 0, text); }
+void put_text(const char *field, const char *text) { ZRputfldio(field, nullptr, 1, ZR_HT_CSTRING, 0, text); }
 
 std::string get_text(const char *field, bool &null)
 {
     char value[kNameLength + 1] = "";
     short indicator = 0;
-    ZRgetfldio(&indicator, 1, kHostText, sizeof value - 1, value, field);
+    ZRgetfldio(&indicator, 1, ZR_HT_CSTRING, sizeof value - 1, value, field);
     null = indicator == -1 || value[0] == '\0';
     return value;
 }
@@ -197,9 +196,9 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
     const int32_t start_row = std::max(1, std::min(bcb->rows - form_size(popup.name, FRS_ATTR_ROWS) - 1, line));
     ZRMTlf(1);
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
-    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
-    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, kHostInteger, sizeof start_row, &start_row);
-    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, kHostInteger, sizeof start_column, &start_column);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, ZR_HT_INTEGER, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, ZR_HT_INTEGER, sizeof start_row, &start_row);
+    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, ZR_HT_INTEGER, sizeof start_column, &start_column);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     if (ZRdispfrm(popup.name, "f") != 0 && ZRfsetio(nullptr) != 0) {
         put_text("title", title != nullptr ? title : "");
@@ -244,11 +243,11 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
                 }
                 short indicator = 0;
                 int32_t copies = 0;
-                ZRgetfldio(&indicator, 1, kHostInteger, sizeof copies, &copies, "copies");
+                ZRgetfldio(&indicator, 1, ZR_HT_INTEGER, sizeof copies, &copies, "copies");
                 if (indicator == -1 || copies < 1) {
                     ZRUGerr(E_FE0053_NO_COPIES, UG_ERR_ERROR, 0);
                     const int32_t one = 1;
-                    ZRputfldio("copies", nullptr, 1, kHostInteger, sizeof one, &one);
+                    ZRputfldio("copies", nullptr, 1, ZR_HT_INTEGER, sizeof one, &one);
                     ZRresfld("copies");
                     continue;
                 }

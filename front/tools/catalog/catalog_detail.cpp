@@ -8,6 +8,7 @@
 #include <portlayer/er.h>
 
 #include "catalog/objects/objects.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_prompts.h"
@@ -49,7 +50,7 @@ void step(const OO_CATALOG &cat, bool forward)
 {
     int32_t record = 0;
     if (ZRtbsetio(catlist::kGetRow, cat.form, cat.table, catlist::kCurrentRow) != 0) {
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof record, &record, "_RECORD");
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();
     }
     const int32_t rows = tools::inquired_number({tools::Object::table, cat.form, "", 0, cat.table}, FRS_ATTR_DATAROWS);

@@ -6,6 +6,7 @@
 #include <portlayer/er.h>
 
 #include "catalog/objects/objects.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "forms_codes.h"
 #include "tools/inquiry.h"
@@ -23,7 +24,7 @@ std::string read_field(const char *form, const char *field, int32_t size)
 {
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     if (ZRfsetio(form) != 0)
-        ZRgetfldio(nullptr, 1, kHostText, size, text.data(), field);
+        ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, size, text.data(), field);
     text.resize(text.find('\0'));
     return without_trailing_blanks(text);
 }
@@ -60,7 +61,7 @@ int32_t confirmed_name(const char *form, int32_t id, char *name)
 void put_field(const char *form, const char *field, const char *text)
 {
     if (ZRfsetio(form) != 0)
-        ZRputfldio(field, nullptr, 1, kHostText, 0, text != nullptr ? text : "");
+        ZRputfldio(field, nullptr, 1, ZR_HT_CSTRING, 0, text != nullptr ? text : "");
 }
 
 namespace {
@@ -68,7 +69,7 @@ namespace {
 void set(int32_t object, const char *form, int32_t attribute, const char *name, int32_t value)
 {
     if (ZRiqset(object, 0, form, nullptr, nullptr) != 0)
-        ZRstfsio(attribute, name, 0, nullptr, 1, kHostInteger, sizeof value, &value);
+        ZRstfsio(attribute, name, 0, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ void set_display_only(const char *form, const char *field, int32_t on)
 void set_field_mode(const char *form, const char *field, const char *mode)
 {
     if (ZRiqset(FRS_OBJ_FIELD, 0, form, nullptr, nullptr) != 0)
-        ZRstfsio(FRS_ATTR_MODE, field, 0, nullptr, 1, kHostText, 0, mode);
+        ZRstfsio(FRS_ATTR_MODE, field, 0, nullptr, 1, ZR_HT_CSTRING, 0, mode);
 }
 
 void declare_item(int32_t text, int32_t explanation, int32_t validate, int32_t activate, int32_t code, int32_t key)

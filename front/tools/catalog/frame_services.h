@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "embed_host_values.h"
 #include "fe_catalog_frames.h"
 
 namespace fe::catalog_frames {
 
-inline constexpr int32_t kHostInteger = 30;
-inline constexpr int32_t kHostText = 32;
 inline constexpr int32_t kSetting = 2;   // validate or activate as the forms system is set
 
 inline constexpr const char *kTitle = "title";

@@ -8,6 +8,7 @@
 #include <portlayer/er.h>
 
 #include "catalog/objects/objects.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_prompts.h"
 #include "fe_tools.h"
@@ -46,7 +47,7 @@ void OOget_long_remark(const char *form, char *buffer)
 {
     buffer[0] = '\0';
     if (ZRfsetio(form) != 0)
-        ZRgetfldio(nullptr, 1, kHostText, OO_LONG_REMARK_SIZE, buffer, kLongRemark);
+        ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, OO_LONG_REMARK_SIZE, buffer, kLongRemark);
     buffer[OO_LONG_REMARK_SIZE] = '\0';
 }
 

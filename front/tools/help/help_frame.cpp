@@ -18,6 +18,7 @@
 #include <portlayer/lo.h>
 #include <portlayer/utexe.h>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_errors.h"
@@ -34,8 +35,6 @@ namespace {
 using help::bounded;
 using help::trimmed;
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr std::size_t kTitleSize = 80;
 constexpr std::size_t kFileSize = 261;
 constexpr std::size_t kLineCut = 78;
@@ -113,7 +112,7 @@ struct Topic {
 void put_title(const std::string &title)
 {
     if (ZRfsetio(nullptr) != 0)
-        ZRputfldio("title", nullptr, 1, kHostText, 0, title.c_str());
+        ZRputfldio("title", nullptr, 1, ZR_HT_CSTRING, 0, title.c_str());
 }
 
 // Reads the open file into the table field and sets the title.
@@ -146,7 +145,7 @@ Topic read_help(FILE *file, const std::string &subject)
         if (newline != std::string::npos)
             line.resize(std::min(newline, kLineCut));
         ZRtbact(nullptr, kTable, 1);
-        ZRtcoputio("text", nullptr, 1, kHostText, 0, line.c_str());
+        ZRtcoputio("text", nullptr, 1, ZR_HT_CSTRING, 0, line.c_str());
         ZRTBceColEnd();
     }
     put_title(any ? subject : not_found_title(subject));
@@ -161,8 +160,8 @@ std::string add_help_form(const char *pattern)
     int32_t rows = 24;
     int32_t columns = 80;
     if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0) {
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof rows, &rows, FRS_ATTR_ROWS, nullptr, 0);
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof columns, &columns, FRS_ATTR_COLUMNS, nullptr, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof rows, &rows, FRS_ATTR_ROWS, nullptr, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof columns, &columns, FRS_ATTR_COLUMNS, nullptr, 0);
     }
     FRAME *frame = ZRFDofOpenFrame(name);
     bool made = frame != nullptr;

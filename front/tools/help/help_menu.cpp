@@ -10,6 +10,7 @@
 #include <portlayer/er.h>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_formsterm.h"
@@ -26,8 +27,6 @@ namespace {
 using help::bounded;
 using help::trimmed;
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr std::size_t kSubjectSize = 200;
 constexpr std::size_t kFileSize = 261;
 constexpr std::size_t kSubjectKept = 70;
@@ -50,7 +49,7 @@ std::string message(int32_t number, const std::string &argument)
 std::string inquired(int32_t attribute, const char *name)
 {
     char text[FRS_NAME_SIZE + 1] = "";
-    ZRiqfsio(nullptr, 1, kHostText, FRS_NAME_SIZE, text, attribute, name, 0);
+    ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, FRS_NAME_SIZE, text, attribute, name, 0);
     return trimmed(text);
 }
 
@@ -76,7 +75,7 @@ ValueTarget value_target()
     if (ZRiqset(FRS_OBJ_FIELD, 0, target.form.c_str(), nullptr, nullptr) == 0)
         return target;
     int32_t table = 0;
-    ZRiqfsio(nullptr, 1, kHostInteger, sizeof table, &table, FRS_ATTR_TABLE, target.field.c_str(), 0);
+    ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof table, &table, FRS_ATTR_TABLE, target.field.c_str(), 0);
     if (inquired(FRS_ATTR_MODE, target.field.c_str()) == "READ")
         return target;
     if (table != 0) {

@@ -7,6 +7,7 @@
 
 #include <portlayer/er.h>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms_codes.h"
@@ -16,8 +17,6 @@ namespace help {
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kFirstMenuItem = 3000;
 constexpr int32_t kScrollStatement = 1;
 constexpr int32_t kGetRowStatement = 2;
@@ -33,8 +32,8 @@ void store(int32_t object, const std::string &map, const std::string &label)
 {
     if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) == 0)
         return;
-    ZRstfsio(FRS_ATTR_MAP, nullptr, object, nullptr, 1, kHostText, 0, map.c_str());
-    ZRstfsio(FRS_ATTR_LABEL, nullptr, object, nullptr, 1, kHostText, 0, label.c_str());
+    ZRstfsio(FRS_ATTR_MAP, nullptr, object, nullptr, 1, ZR_HT_CSTRING, 0, map.c_str());
+    ZRstfsio(FRS_ATTR_LABEL, nullptr, object, nullptr, 1, ZR_HT_CSTRING, 0, label.c_str());
 }
 
 void scroll(const char *table, const char *mode, int32_t record)
@@ -49,7 +48,7 @@ int32_t first_shown_record(const char *table)
 {
     int32_t record = 1;
     if (ZRtbsetio(kGetRowStatement, nullptr, table, 1) != 0) {
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof record, &record, "_RECORD");
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();
     }
     return record;
@@ -76,7 +75,7 @@ std::string frs_text(int32_t object, int32_t attribute, std::size_t most)
 {
     std::string text(most + 1, '\0');
     if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostText, static_cast<int>(most), text.data(), attribute, nullptr, object);
+        ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(most), text.data(), attribute, nullptr, object);
     text.resize(std::min(text.find('\0'), most));
     return text;
 }
@@ -110,7 +109,7 @@ int32_t table_count(const std::string &form, const char *table, int32_t attribut
 {
     int32_t value = 0;
     if (ZRiqset(FRS_OBJ_TABLE, 0, form.c_str(), nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, table, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, table, 0);
     return value;
 }
 

@@ -10,6 +10,7 @@
 
 #include <portlayer/er.h>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_tools.h"
@@ -23,7 +24,6 @@ using help::bounded;
 using help::frs_text;
 using help::trimmed;
 
-constexpr int32_t kHostText = 32;
 constexpr int32_t kSetting = 2;
 constexpr std::size_t kTitleSize = 80;
 constexpr std::size_t kCommandSize = 99;
@@ -103,9 +103,9 @@ void load_row(const std::string &command, const std::string &key, const std::str
 {
     if (ZRtbact(kForm, kTable, 1) == 0)
         return;
-    ZRtcoputio("command", nullptr, 1, kHostText, 0, command.c_str());
-    ZRtcoputio("key", nullptr, 1, kHostText, 0, key.c_str());
-    ZRtcoputio("explanation", nullptr, 1, kHostText, 0, explanation.c_str());
+    ZRtcoputio("command", nullptr, 1, ZR_HT_CSTRING, 0, command.c_str());
+    ZRtcoputio("key", nullptr, 1, ZR_HT_CSTRING, 0, key.c_str());
+    ZRtcoputio("explanation", nullptr, 1, ZR_HT_CSTRING, 0, explanation.c_str());
     ZRTBceColEnd();
 }
 
@@ -220,7 +220,7 @@ extern "C" void FEhkeys(const char *title, MENUHDR *menu, char **keylabels, char
         return;
     }
     if (ZRfsetio(kForm) != 0)
-        ZRputfldio("title", nullptr, 1, kHostText, 0, heading.c_str());
+        ZRputfldio("title", nullptr, 1, ZR_HT_CSTRING, 0, heading.c_str());
     ZRtbinit(kForm, kTable, FRS_MODE_READ);
     ZRtfill();
     load_frs_keys(keyexpls, load_menu(menu, keylabels));

@@ -29,8 +29,6 @@ namespace {
 
 using help::trimmed;
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kSetting = 2;
 constexpr int32_t kGetRowStatement = 2;
 constexpr int32_t kRowCurrent = -2;
@@ -187,8 +185,8 @@ bool load_values(const Target &target, VL_LIST *list, std::vector<DB_DATA_VALUE 
         if (ZRAFfpcFindPatternChars(&value) != 0 || !value_text(*target.type, value, text))
             return false;
         if (ZRtbact(kForm, kTable, 1) != 0) {
-            ZRtcoputio(kTextColumn, nullptr, 1, kHostText, 0, text.c_str());
-            ZRtcoputio(kPositionColumn, nullptr, 1, kHostInteger, sizeof position, &position);
+            ZRtcoputio(kTextColumn, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+            ZRtcoputio(kPositionColumn, nullptr, 1, ZR_HT_INTEGER, sizeof position, &position);
             ZRTBceColEnd();
         }
         values.push_back(&value);
@@ -202,8 +200,8 @@ void current_row(int32_t &position, int32_t &record)
     position = -1;
     record = 0;
     if (ZRtbsetio(kGetRowStatement, kForm, kTable, kRowCurrent) != 0) {
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof position, &position, kPositionColumn);
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof record, &record, "_RECORD");
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof position, &position, kPositionColumn);
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();
     }
 }
@@ -246,8 +244,8 @@ int32_t run_values(const UF_TYPE_TARGET &names, const std::vector<DB_DATA_VALUE 
     const int32_t style = FRS_STYLE_POPUP;
     const int32_t border = 1;
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
-    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
-    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, kHostInteger, sizeof border, &border);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, ZR_HT_INTEGER, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, ZR_HT_INTEGER, sizeof border, &border);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     int32_t result = 0;
     if (ZRdispfrm(kForm, FRS_MODE_READ) != 0) {
@@ -337,7 +335,7 @@ void describe(const Target &target)
             type_name.c_str(), failure, checked ? check : kind.c_str(), kind.c_str());
     const int32_t style = FRS_STYLE_POPUP;
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
-    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, ZR_HT_INTEGER, sizeof style, &style);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     ZRmessage(text);
 }

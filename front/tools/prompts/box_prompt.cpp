@@ -10,6 +10,7 @@
 
 #include <portlayer/er.h>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_errors.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kSetting = 2;
 
 // The menu's codes.
@@ -122,7 +121,7 @@ bool take_answer(UF_BOX_PROMPT &record, UF_ANSWER_CHECK routine)
 {
     ZRfsetio(nullptr);
     record.answer[0] = '\0';
-    ZRgetfldio(nullptr, 1, kHostText, record.length + 1, record.answer, kAnswerField);
+    ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, record.length + 1, record.answer, kAnswerField);
     if (routine == nullptr)
         return true;
     ZRFRkeystroke(nullptr);
@@ -158,12 +157,12 @@ int32_t ZRUFbpBoxPrompt(UF_BOX_PROMPT *record)
     int32_t result = 0;
     const int32_t style = FRS_STYLE_POPUP;
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
-    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
-    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, kHostInteger, sizeof record->row, &record->row);
-    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, kHostInteger, sizeof record->column, &record->column);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, ZR_HT_INTEGER, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, ZR_HT_INTEGER, sizeof record->row, &record->row);
+    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, ZR_HT_INTEGER, sizeof record->column, &record->column);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     if (ZRdispfrm(name, "f") != 0 && ZRfsetio(nullptr) != 0) {
-        ZRputfldio(kAnswerField, nullptr, 1, kHostText, 0, record->initial != nullptr ? record->initial : "");
+        ZRputfldio(kAnswerField, nullptr, 1, ZR_HT_CSTRING, 0, record->initial != nullptr ? record->initial : "");
         declare_menu(*record);
         for (;;) {
             if (ZRrunform() == 0) {

@@ -14,6 +14,7 @@
 
 #include "adf.h"
 #include "adf_errors.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_errors.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kRowCurrent = -2;
 constexpr int32_t kGetRow = 2;
 constexpr int32_t kPutRow = 3;
@@ -104,7 +103,7 @@ int32_t inquire_frs(int32_t attribute)
 {
     int32_t value = 0;
     if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, "", 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, "", 0);
     return value;
 }
 
@@ -115,7 +114,7 @@ bool read_cell(const char *table, const char *column, int32_t &value)
     value = 0;
     if (ZRtbsetio(kGetRow, table, table, kRowCurrent) == 0)
         return false;
-    ZRtcogetio(&indicator, 1, kHostInteger, sizeof value, &value, column);
+    ZRtcogetio(&indicator, 1, ZR_HT_INTEGER, sizeof value, &value, column);
     ZRTBceColEnd();
     return indicator != -1;
 }
@@ -124,7 +123,7 @@ void put_cell(const char *table, const char *column, int32_t value)
 {
     if (ZRtbsetio(kPutRow, table, table, kRowCurrent) == 0)
         return;
-    ZRtcoputio(column, nullptr, 1, kHostInteger, sizeof value, &value);
+    ZRtcoputio(column, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
     ZRTBceColEnd();
 }
 
@@ -170,10 +169,10 @@ int32_t run_number_popup(int16_t id, std::string &text)
     const int32_t style = FRS_STYLE_POPUP;
     const int32_t border = 1;
     ZRFRgpcontrol(FRS_WITH_OPEN, 0);
-    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, kHostInteger, sizeof style, &style);
-    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, kHostInteger, sizeof row, &row);
-    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, kHostInteger, sizeof column, &column);
-    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, kHostInteger, sizeof border, &border);
+    ZRFRgpsetio(FRS_WITH_STYLE, nullptr, 1, ZR_HT_INTEGER, sizeof style, &style);
+    ZRFRgpsetio(FRS_WITH_STARTROW, nullptr, 1, ZR_HT_INTEGER, sizeof row, &row);
+    ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, ZR_HT_INTEGER, sizeof column, &column);
+    ZRFRgpsetio(FRS_WITH_BORDER, nullptr, 1, ZR_HT_INTEGER, sizeof border, &border);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     int32_t result = 1;
     if (ZRdispfrm(form, "f") != 0) {
@@ -232,7 +231,7 @@ int32_t run_number_popup(int16_t id, std::string &text)
                 int32_t most = kMostPrecision;
                 char current[33] = "";
                 if (ZRiqset(FRS_OBJ_TABLE, 0, form, nullptr, nullptr) != 0)
-                    ZRiqfsio(nullptr, 1, kHostText, 32, current, FRS_ATTR_COLUMN, form, 0);
+                    ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, 32, current, FRS_ATTR_COLUMN, form, 0);
                 if (!has_precision || precision <= 0 || precision > kMostPrecision) {
                     ZRUGerr(E_FE005B_BAD_PRECISION, UG_ERR_ERROR, 1, &most);
                     ZRrescol(form, "prec");
@@ -293,9 +292,9 @@ int32_t select_type(void *data, int32_t row, int32_t *keep_running, int32_t)
     int32_t id = 0;
     int32_t length_flag = 0;
     if (ZRtbsetio(kGetRow, "types", "types", kRowCurrent) != 0) {
-        ZRtcogetio(nullptr, 1, kHostText, kTypeText, name, "type");
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof id, &id, "dt_type");
-        ZRtcogetio(nullptr, 1, kHostInteger, sizeof length_flag, &length_flag, "len_req");
+        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, kTypeText, name, "type");
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof id, &id, "dt_type");
+        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof length_flag, &length_flag, "len_req");
         ZRTBceColEnd();
     }
     picking->text = name;
@@ -347,10 +346,10 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
             continue;
         const int32_t id = listed[r]->id;
         const int32_t flag = withLength != 0 && listed[r]->length_required ? 1 : 0;
-        ZRtcoputio("type", nullptr, 1, kHostText, 0, listed[r]->name);
-        ZRtcoputio("desc", nullptr, 1, kHostText, 0, descriptions[r].c_str());
-        ZRtcoputio("dt_type", nullptr, 1, kHostInteger, sizeof id, &id);
-        ZRtcoputio("len_req", nullptr, 1, kHostInteger, sizeof flag, &flag);
+        ZRtcoputio("type", nullptr, 1, ZR_HT_CSTRING, 0, listed[r]->name);
+        ZRtcoputio("desc", nullptr, 1, ZR_HT_CSTRING, 0, descriptions[r].c_str());
+        ZRtcoputio("dt_type", nullptr, 1, ZR_HT_INTEGER, sizeof id, &id);
+        ZRtcoputio("len_req", nullptr, 1, ZR_HT_INTEGER, sizeof flag, &flag);
         ZRTBceColEnd();
     }
     Picking picking;
@@ -358,6 +357,6 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
     const int32_t chosen = ZRFRrlpRunListPick("types", "types", kDefault, kDefault, subject.c_str(),
                                               "ufdatype.hlp", select_type, &picking);
     if (chosen >= 0 && target != nullptr)
-        prompts::put_into_target(*target, kHostText, 0, picking.text.c_str());
+        prompts::put_into_target(*target, ZR_HT_CSTRING, 0, picking.text.c_str());
     return ZRdelfrm("types");
 }

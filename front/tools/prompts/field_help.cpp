@@ -4,6 +4,7 @@
 // its form's height made to match.
 #include <algorithm>
 
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_forms.h"
 #include "fe_tools.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kName = 32;
 constexpr int32_t kPutRow = 3;
 constexpr int32_t kRowCurrent = -2;
@@ -23,7 +22,7 @@ constexpr int32_t kRowCurrent = -2;
 void inquire_name(int32_t attribute, const char *name, char (&value)[kName + 1])
 {
     value[0] = '\0';
-    ZRiqfsio(nullptr, 1, kHostText, kName, value, attribute, name, 0);
+    ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, kName, value, attribute, name, 0);
     value[kName] = '\0';
 }
 
@@ -31,7 +30,7 @@ void set_changed(int32_t object, const char *parent, const char *table, const ch
 {
     const int32_t one = 1;
     if (ZRiqset(object, 0, parent, table, nullptr) != 0)
-        ZRstfsio(FRS_ATTR_CHANGE, name, 0, nullptr, 1, kHostInteger, sizeof one, &one);
+        ZRstfsio(FRS_ATTR_CHANGE, name, 0, nullptr, 1, ZR_HT_INTEGER, sizeof one, &one);
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ int32_t ZRUFfieldHelp(void)
         return 0;
     int32_t is_table = 0;
     if (ZRiqset(FRS_OBJ_FIELD, 0, form, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof is_table, &is_table, FRS_ATTR_TABLE, field, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof is_table, &is_table, FRS_ATTR_TABLE, field, 0);
     if (is_table == 1 && ZRiqset(FRS_OBJ_TABLE, 0, form, field, nullptr) != 0)
         inquire_name(FRS_ATTR_COLUMN, field, column);
     return FEhvals(form, field, column);

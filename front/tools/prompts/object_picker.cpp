@@ -14,6 +14,7 @@
 #include "base/run_time_calls.h"
 #include "catalog/catalog_statements.h"
 #include "catalog/repeat_queries.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_catalog.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kHostText = 32;
 constexpr int32_t kName = 32;
 constexpr int32_t kHeld = 10;
 constexpr int32_t kDefault = -1;
@@ -77,7 +77,7 @@ void load_name(const char *name)
 {
     if (ZRtbact(kForm, kList, 1) == 0)
         return;
-    ZRtcoputio("name", nullptr, 1, kHostText, 0, name);
+    ZRtcoputio("name", nullptr, 1, ZR_HT_CSTRING, 0, name);
     ZRTBceColEnd();
 }
 
@@ -123,7 +123,7 @@ extern "C" char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const
     if (!load_list_form())
         return nullptr;
     ZRfsetio(kForm);
-    ZRputfldio("title", nullptr, 1, kHostText, 0, title != nullptr ? title : "");
+    ZRputfldio("title", nullptr, 1, ZR_HT_CSTRING, 0, title != nullptr ? title : "");
     UI_DBDATA *data = ZRUIdbdata();
     const std::string user = data != nullptr ? data->ui_user : "";
     const std::string dba = data != nullptr ? data->ui_dba : "";
@@ -140,8 +140,8 @@ extern "C" char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const
         while (ZRnextget() != 0) {
             char name[kName + 1] = "";
             char owner[kName + 1] = "";
-            if (ZRgetdomio(nullptr, 1, kHostText, kName, name) == 0
-                || ZRgetdomio(nullptr, 1, kHostText, kName, owner) == 0)
+            if (ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, kName, name) == 0
+                || ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, kName, owner) == 0)
                 continue;
             fe::catalog::trim_trailing(name);
             if (has_pending && pending == name) {
@@ -169,7 +169,7 @@ extern "C" char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const
     picked[0] = '\0';
     if (row >= 0 && ZRtbsetio(1, kForm, kList, -3) != 0 && ZRtbsmode("to") != 0 && ZRtscroll(0, row + 1) != 0
         && ZRtbsetio(2, kForm, kList, -2) != 0) {
-        ZRtcogetio(nullptr, 1, kHostText, kName, picked, "name");
+        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, kName, picked, "name");
         ZRTBceColEnd();
     }
     ZRtbinit(kForm, kList, "r");

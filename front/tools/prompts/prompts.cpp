@@ -12,6 +12,7 @@
 #include <portlayer/er.h>
 
 #include "base/messages/reporting.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_formsterm.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr int32_t kMostAnswer = 200;
 constexpr int32_t kFormatted = 1000;
 constexpr int32_t kYesNoAnswer = 15;
@@ -48,7 +47,7 @@ int32_t screen_rows = 0;
 int32_t inquire_frs(int32_t attribute, const char *name = "")
 {
     int32_t value = 0;
-    ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, name, 0);
+    ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, name, 0);
     return value;
 }
 
@@ -64,7 +63,7 @@ void fetch_screen_size()
 
 void with_option(int32_t option, int32_t value)
 {
-    ZRFRgpsetio(option, nullptr, 1, kHostInteger, sizeof value, &value);
+    ZRFRgpsetio(option, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
 }
 
 // Asks the laid-out question once: the answer, trailing white space cut.
@@ -104,7 +103,7 @@ std::string ask(const std::string &question, int32_t noecho, int32_t length)
         ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     }
     char answer[kMostAnswer + 1] = "";
-    ZRprmptio(noecho, question.c_str(), nullptr, 1, kHostText, kMostAnswer, answer);
+    ZRprmptio(noecho, question.c_str(), nullptr, 1, ZR_HT_CSTRING, kMostAnswer, answer);
     std::string text = answer;
     while (!text.empty() && fe::is_white(text.back()))
         text.pop_back();

@@ -8,6 +8,7 @@
 
 #include <portlayer/me.h>
 
+#include "embed_host_values.h"
 #include "eqsqlda.h"
 #include "fe_catalog.h"
 #include "fe_errors.h"
@@ -87,7 +88,7 @@ int32_t layout(const std::vector<int32_t> &lengths, std::vector<int32_t> &offset
     return size;
 }
 
-void set_rowcount(int32_t count) { ZReqstio("rowcount", nullptr, 1, kHostInteger, 4, &count); }
+void set_rowcount(int32_t count) { ZReqstio("rowcount", nullptr, 1, ZR_HT_INTEGER, 4, &count); }
 
 void close_stream(QG_STATE *s)
 {
@@ -113,8 +114,8 @@ void end_singleton()
     ZRsqFlush(nullptr, 0);
     ZRseterr(singleton_saved);
     if (singleton_swallowed) {
-        ZRLQssSetSqlio(kSetGenericError, nullptr, 1, kHostInteger, 4, ZRLQint(0));
-        ZRLQssSetSqlio(kSetErrorNumber, nullptr, 1, kHostInteger, 4, ZRLQint(0));
+        ZRLQssSetSqlio(kSetGenericError, nullptr, 1, ZR_HT_INTEGER, 4, ZRLQint(0));
+        ZRLQssSetSqlio(kSetErrorNumber, nullptr, 1, ZR_HT_INTEGER, 4, ZRLQint(0));
     }
 }
 
@@ -128,7 +129,7 @@ bool fetch(QDESC *q)
         if (ZRcsRetrieve(q->qg_name, q->qg_id1, q->qg_id2) == 0)
             return false;
         for (DB_DATA_VALUE *v : outs)
-            ZRcsGetio(nullptr, 1, kHostValue, 0, v);
+            ZRcsGetio(nullptr, 1, ZR_HT_DBV, 0, v);
         ZRcsERetrieve();
     } else if (mode == kModeSpill) {
         if (s->qgs_stream == nullptr)
@@ -148,7 +149,7 @@ bool fetch(QDESC *q)
             return false;
         }
         for (DB_DATA_VALUE *v : outs)
-            ZRgetdomio(nullptr, 1, kHostValue, 0, v);
+            ZRgetdomio(nullptr, 1, ZR_HT_DBV, 0, v);
     } else {
         for (;;) {
             if (ZRnextget() == 0) {
@@ -156,7 +157,7 @@ bool fetch(QDESC *q)
                 return false;
             }
             for (DB_DATA_VALUE *v : outs)
-                ZRgetdomio(nullptr, 1, kHostValue, 0, v);
+                ZRgetdomio(nullptr, 1, ZR_HT_DBV, 0, v);
             if (ZRerrtest() == 0)
                 break;
         }
@@ -213,7 +214,7 @@ int32_t spill(QDESC *q)
     int32_t count = 0;
     while (ZRnextget() != 0) {
         for (DB_DATA_VALUE *v : into)
-            ZRgetdomio(nullptr, 1, kHostValue, 0, v);
+            ZRgetdomio(nullptr, 1, ZR_HT_DBV, 0, v);
         if (ZRerrtest() != 0)
             continue;
         ++count;

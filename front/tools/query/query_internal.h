@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "eqsqlda.h"
 #include "fe_query.h"
 
@@ -18,9 +19,6 @@ QG_RUN_TIME_ROUTINES(FE_WEAK_REFERENCE)
 
 namespace qg {
 
-constexpr int kHostText = 32;       // a C string
-constexpr int kHostValue = 44;      // a DB_DATA_VALUE at the address
-constexpr int kHostInteger = 30;
 
 // Whether every routine the generator calls is loaded.
 bool run_time_ready();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "embed_host_values.h"
 #include "fe_memory.h"
 #include "tools/query/query_internal.h"
 
@@ -145,7 +146,7 @@ void qualify(Build &build, const QG_QUALFN *fn)
 
 }  // namespace
 
-void write_text(const char *text) { ZRwritio(0, nullptr, 1, kHostText, 0, text); }
+void write_text(const char *text) { ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, text); }
 
 void write_list(Build &build, QDESC_ELEM *list, const char *word)
 {
@@ -168,7 +169,7 @@ void write_list(Build &build, QDESC_ELEM *list, const char *word)
             if (value == nullptr)
                 build_error = QG_BAD_ELEMENT;
             else
-                ZRwritio(0, nullptr, 1, kHostValue, 0, value);
+                ZRwritio(0, nullptr, 1, ZR_HT_DBV, 0, value);
             break;
         }
         case QG_PARAM:
@@ -229,7 +230,7 @@ extern "C" int32_t ZRQG_send(QG_SENDCTX *ctx, QDESC_ELEM *e)
         write_text(static_cast<const char *>(e->qge_data));
         break;
     case QG_VALUE:
-        ZRwritio(0, nullptr, 1, kHostValue, 0, e->qge_data);
+        ZRwritio(0, nullptr, 1, ZR_HT_DBV, 0, e->qge_data);
         break;
     case QG_PARAM:
         write_parameter(current, static_cast<const DB_DATA_VALUE *>(e->qge_data));

@@ -14,6 +14,7 @@
 #include <portlayer/er.h>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_tools.h"
@@ -26,7 +27,6 @@ TU_DEFNODE *defitem = nullptr;
 
 namespace {
 
-constexpr int32_t kHostText = 32;
 constexpr std::size_t kLargestRequest = 65536;
 constexpr std::size_t kDefaultText = 1501;
 constexpr std::size_t kColumnName = 32;
@@ -84,7 +84,7 @@ std::string read_value()
 {
     std::array<char, kDefaultText + 1> text{};
     ZRfsetio(kForm);
-    ZRgetfldio(nullptr, 1, kHostText, kDefaultText, text.data(), kField);
+    ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, kDefaultText, text.data(), kField);
     std::string value = text.data();
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.pop_back();
@@ -94,7 +94,7 @@ std::string read_value()
 void put_value(const char *text)
 {
     ZRfsetio(kForm);
-    ZRputfldio(kField, nullptr, 1, kHostText, 0, text != nullptr ? text : "");
+    ZRputfldio(kField, nullptr, 1, ZR_HT_CSTRING, 0, text != nullptr ? text : "");
 }
 
 void declare_key(int32_t key, int32_t code)
@@ -169,11 +169,11 @@ void ZRTUdlcDefaultListCreate(char *table, char *owner)
     if (!fe::run_time_loaded())
         return;
     ZRsqInit(nullptr);
-    ZRwritio(0, nullptr, 1, kHostText, 0, "select column_default_val, column_name from zrcolumns where(table_name=");
-    ZRputdomio(nullptr, 1, kHostText, 0, table != nullptr ? table : "");
-    ZRwritio(0, nullptr, 1, kHostText, 0, ")and(table_owner=");
-    ZRputdomio(nullptr, 1, kHostText, 0, owner != nullptr ? owner : "");
-    ZRwritio(0, nullptr, 1, kHostText, 0, ")");
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, "select column_default_val, column_name from zrcolumns where(table_name=");
+    ZRputdomio(nullptr, 1, ZR_HT_CSTRING, 0, table != nullptr ? table : "");
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")and(table_owner=");
+    ZRputdomio(nullptr, 1, ZR_HT_CSTRING, 0, owner != nullptr ? owner : "");
+    ZRwritio(0, nullptr, 1, ZR_HT_CSTRING, 0, ")");
     ZRretinit(nullptr, 0);
     if (ZRerrtest() != 0) {
         ZRflush(nullptr, 0);
@@ -183,8 +183,8 @@ void ZRTUdlcDefaultListCreate(char *table, char *owner)
         std::array<char, kDefaultText + 1> text{};
         std::array<char, kColumnName + 1> column{};
         short indicator = 0;
-        ZRgetdomio(&indicator, 1, kHostText, kDefaultText, text.data());
-        ZRgetdomio(nullptr, 1, kHostText, kColumnName, column.data());
+        ZRgetdomio(&indicator, 1, ZR_HT_CSTRING, kDefaultText, text.data());
+        ZRgetdomio(nullptr, 1, ZR_HT_CSTRING, kColumnName, column.data());
         if (ZRerrtest() != 0)
             continue;
         ZRTUadAddDefault(indicator == -1 ? const_cast<char *>("") : text.data());
@@ -267,7 +267,7 @@ void ZRTUpdPutDefault(int32_t handle)
     ZRfsetio(kForm);
     const char read_mode[] = "r";
     if (ZRiqset(FRS_OBJ_FORM, 0, nullptr, nullptr, nullptr) != 0)
-        ZRstfsio(FRS_ATTR_MODE, kForm, 0, nullptr, 1, kHostText, 0, read_mode);
+        ZRstfsio(FRS_ATTR_MODE, kForm, 0, nullptr, 1, ZR_HT_CSTRING, 0, read_mode);
     put_value(text);
     while (ZRrunform() == 0 && ZRchkfrm() == 0) {
     }

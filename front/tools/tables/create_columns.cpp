@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "embed_host_values.h"
 #include "fe_catalog.h"
 #include "fe_datatypes.h"
 #include "fe_errors.h"
@@ -42,8 +43,6 @@ const char ZRTU_NotSysMaint[] = "not system_maintained";
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr char kForm[] = "tucreatefr";
 constexpr char kTable[] = "attributes";
 
@@ -160,7 +159,7 @@ struct Row {
 std::string cell(const char *column, std::size_t width)
 {
     std::string text(width + 1, '\0');
-    ZRtcogetio(nullptr, 1, kHostText, static_cast<int>(width + 1), text.data(), column);
+    ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(width + 1), text.data(), column);
     text.resize(std::strlen(text.c_str()));
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
         text.pop_back();
@@ -171,7 +170,7 @@ int32_t number(const char *column)
 {
     int32_t value = 0;
     short indicator = 0;
-    ZRtcogetio(&indicator, 1, kHostInteger, sizeof value, &value, column);
+    ZRtcogetio(&indicator, 1, ZR_HT_INTEGER, sizeof value, &value, column);
     return indicator == -1 ? 0 : value;
 }
 

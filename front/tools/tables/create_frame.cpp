@@ -15,6 +15,7 @@
 #include <portlayer/er.h>
 
 #include "base/run_time_calls.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_built_forms.h"
 #include "fe_catalog.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 constexpr char kForm[] = "tucreatefr";
 constexpr char kTable[] = "attributes";
 constexpr std::size_t kTableRead = 66;
@@ -119,7 +118,7 @@ struct Row {
 std::string cell(const char *column)
 {
     std::array<char, kCellRead + 1> text{};
-    ZRtcogetio(nullptr, 1, kHostText, static_cast<int>(text.size()), text.data(), column);
+    ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(text.size()), text.data(), column);
     return trimmed(text.data());
 }
 
@@ -127,7 +126,7 @@ int32_t number(const char *column)
 {
     int32_t value = 0;
     short indicator = 0;
-    ZRtcogetio(&indicator, 1, kHostInteger, sizeof value, &value, column);
+    ZRtcogetio(&indicator, 1, ZR_HT_INTEGER, sizeof value, &value, column);
     return indicator == -1 ? 0 : value;
 }
 
@@ -154,9 +153,9 @@ void put_cells(std::initializer_list<std::pair<const char *, std::string>> texts
     if (ZRtbsetio(kPutRow, kForm, kTable, kCurrentRow) == 0)
         return;
     for (const auto &[column, value] : texts)
-        ZRtcoputio(column, nullptr, 1, kHostText, 0, value.c_str());
+        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, value.c_str());
     for (const auto &[column, value] : numbers)
-        ZRtcoputio(column, nullptr, 1, kHostInteger, sizeof value, &value);
+        ZRtcoputio(column, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
     ZRTBceColEnd();
 }
 
@@ -164,7 +163,7 @@ int32_t inquire_number(int32_t object, const char *parent, int32_t attribute, co
 {
     int32_t value = 0;
     if (ZRiqset(object, 0, parent, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, attribute, name, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, name, 0);
     return value;
 }
 
@@ -174,7 +173,7 @@ std::string inquire_name(int32_t object, const char *parent, int32_t attribute, 
 {
     char value[UG_NAME_SIZE] = "";
     if (ZRiqset(object, 0, parent, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, kHostText, UG_MAX_NAME, value, attribute, name, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, UG_MAX_NAME, value, attribute, name, 0);
     return trimmed(value);
 }
 
@@ -185,7 +184,7 @@ std::string current_column() { return inquire_name(FRS_OBJ_TABLE, kForm, FRS_ATT
 void set_changed(int32_t changed)
 {
     if (ZRiqset(FRS_OBJ_FORM, 0, nullptr, nullptr, nullptr) != 0)
-        ZRstfsio(FRS_ATTR_CHANGE, kForm, 0, nullptr, 1, kHostInteger, sizeof changed, &changed);
+        ZRstfsio(FRS_ATTR_CHANGE, kForm, 0, nullptr, 1, ZR_HT_INTEGER, sizeof changed, &changed);
 }
 
 bool form_changed() { return inquire_number(FRS_OBJ_FORM, nullptr, FRS_ATTR_CHANGE, kForm) != 0; }
@@ -201,7 +200,7 @@ void init_table()
 void put_field(const char *field, const std::string &value)
 {
     ZRfsetio(kForm);
-    ZRputfldio(field, nullptr, 1, kHostText, 0, value.c_str());
+    ZRputfldio(field, nullptr, 1, ZR_HT_CSTRING, 0, value.c_str());
 }
 
 void scroll(int32_t record)
@@ -496,13 +495,13 @@ void move_row()
             if (ZRtbsetio(kInsertRow, kForm, kTable, row - 1) != 0)
                 ZRtinsert();
             if (ZRtbsetio(kPutRow, kForm, kTable, row) != 0) {
-                ZRtcoputio("name", nullptr, 1, kHostText, 0, moved.name.c_str());
-                ZRtcoputio("datafmt", nullptr, 1, kHostText, 0, moved.datafmt.c_str());
-                ZRtcoputio("key", nullptr, 1, kHostText, 0, moved.key.c_str());
-                ZRtcoputio("nullable", nullptr, 1, kHostText, 0, moved.nullable.c_str());
-                ZRtcoputio("defable", nullptr, 1, kHostText, 0, moved.defable.c_str());
-                ZRtcoputio("keys_set", nullptr, 1, kHostInteger, sizeof moved.keys_set, &moved.keys_set);
-                ZRtcoputio("default_lkey", nullptr, 1, kHostInteger, sizeof moved.handle, &moved.handle);
+                ZRtcoputio("name", nullptr, 1, ZR_HT_CSTRING, 0, moved.name.c_str());
+                ZRtcoputio("datafmt", nullptr, 1, ZR_HT_CSTRING, 0, moved.datafmt.c_str());
+                ZRtcoputio("key", nullptr, 1, ZR_HT_CSTRING, 0, moved.key.c_str());
+                ZRtcoputio("nullable", nullptr, 1, ZR_HT_CSTRING, 0, moved.nullable.c_str());
+                ZRtcoputio("defable", nullptr, 1, ZR_HT_CSTRING, 0, moved.defable.c_str());
+                ZRtcoputio("keys_set", nullptr, 1, ZR_HT_INTEGER, sizeof moved.keys_set, &moved.keys_set);
+                ZRtcoputio("default_lkey", nullptr, 1, ZR_HT_INTEGER, sizeof moved.handle, &moved.handle);
                 ZRTBceColEnd();
             }
             set_changed(1);
@@ -635,7 +634,7 @@ bool end_frame(char *result)
     ZRredisp();
     std::array<char, kTableRead + 1> typed{};
     ZRfsetio(kForm);
-    ZRgetfldio(nullptr, 1, kHostText, static_cast<int>(typed.size()), typed.data(), "table");
+    ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(typed.size()), typed.data(), "table");
     std::string name = trimmed(typed.data());
     if (tuchkname(name.data()) != 0) {
         ZRresfld("table");
@@ -741,7 +740,7 @@ extern "C" void newtable(char *result, char *title)
     put_field("utitle", ZRTUstlSetTitle(title, suffix.data(), heading.data()));
     if (no_defaults() && ZRiqset(FRS_OBJ_COLUMN, 0, kForm, kTable, nullptr) != 0) {
         const char read_mode[] = "r";
-        ZRstfsio(FRS_ATTR_MODE, "defable", 0, nullptr, 1, kHostText, 0, read_mode);
+        ZRstfsio(FRS_ATTR_MODE, "defable", 0, nullptr, 1, ZR_HT_CSTRING, 0, read_mode);
     }
     ZRresfld("table");
     std::string kept;

@@ -12,6 +12,7 @@
 #include <portlayer/lo.h>
 
 #include "browser_fixture.h"
+#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_memory.h"
@@ -28,8 +29,6 @@ const std::string kUp = "\033OA";
 const std::string kDown = "\033OB";
 const std::string kEnd = kMenu + "End\r";
 
-constexpr int32_t kHostInteger = 30;
-constexpr int32_t kHostText = 32;
 
 std::size_t occurrences(const std::string &text, const std::string &part)
 {
@@ -42,8 +41,8 @@ std::size_t occurrences(const std::string &text, const std::string &part)
 void bind(int32_t object, const char *key, const char *label)
 {
     ASSERT_NE(ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr), 0);
-    ZRstfsio(FRS_ATTR_MAP, nullptr, object, nullptr, 1, kHostText, 0, key);
-    ZRstfsio(FRS_ATTR_LABEL, nullptr, object, nullptr, 1, kHostText, 0, label);
+    ZRstfsio(FRS_ATTR_MAP, nullptr, object, nullptr, 1, ZR_HT_CSTRING, 0, key);
+    ZRstfsio(FRS_ATTR_LABEL, nullptr, object, nullptr, 1, ZR_HT_CSTRING, 0, label);
 }
 
 std::vector<std::string> reported;
@@ -167,7 +166,7 @@ protected:
         ZRtbinit("colours", "rows", "f");
         ZRtfill();
         ZRtbact("colours", "rows", 1);
-        ZRtcoputio("tint", nullptr, 1, kHostText, 0, "");
+        ZRtcoputio("tint", nullptr, 1, ZR_HT_CSTRING, 0, "");
         ZRTBceColEnd();
     }
 
@@ -176,7 +175,7 @@ protected:
         char value[32] = "";
         ZRfsetio("colours");
         short indicator = 0;
-        ZRgetfldio(&indicator, 1, kHostText, sizeof value - 1, value, name);
+        ZRgetfldio(&indicator, 1, ZR_HT_CSTRING, sizeof value - 1, value, name);
         return value;
     }
 
@@ -184,7 +183,7 @@ protected:
     {
         int32_t value = -1;
         if (ZRiqset(object, 0, parent, table, nullptr) != 0)
-            ZRiqfsio(nullptr, 1, kHostInteger, sizeof value, &value, FRS_ATTR_CHANGE, name, 0);
+            ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, FRS_ATTR_CHANGE, name, 0);
         return value;
     }
 };
@@ -243,7 +242,7 @@ TEST_F(ValueHelp, AValueChosenForAColumnGoesIntoTheCurrentRow)
     EXPECT_EQ(FEhvals("colours", "rows", "tint"), 2);
     char cell[16] = "";
     ASSERT_NE(ZRtbsetio(2, "colours", "rows", -2), 0);
-    ZRtcogetio(nullptr, 1, kHostText, sizeof cell - 1, cell, "tint");
+    ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, sizeof cell - 1, cell, "tint");
     ZRTBceColEnd();
     EXPECT_STREQ(cell, "deep");
     EXPECT_EQ(changed(FRS_OBJ_ROW, "colours", "rows", "tint"), 1);
