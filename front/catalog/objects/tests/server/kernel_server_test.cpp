@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "catalog/objects/objects.h"
 #include "catalog/objects/tests/server/object_server_fixture.h"
 #include "fe_prompts.h"
 
@@ -27,12 +28,7 @@ namespace {
 
 using namespace test_classes;
 
-template <class... Words>
-intptr_t send(int32_t id, const char *selector, Words... words)
-{
-    intptr_t w[12] = {(intptr_t)(words)...};
-    return OOsnd(id, selector, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11]);
-}
+using fe::objects::send;
 
 class Kernel : public ObjectServer {
 protected:

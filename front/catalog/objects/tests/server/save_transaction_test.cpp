@@ -3,6 +3,7 @@
 // server refuses, and the catalog-write privilege put back as it was.
 #include <string>
 
+#include "catalog/objects/objects.h"
 #include "catalog/objects/tests/server/object_server_fixture.h"
 #include "fe_catalog.h"
 #include "fe_catalog_frames.h"
@@ -11,12 +12,7 @@ namespace {
 
 using namespace test_classes;
 
-template <class... Words>
-intptr_t send(int32_t id, const char *selector, Words... words)
-{
-    intptr_t w[12] = {(intptr_t)(words)...};
-    return OOsnd(id, selector, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11]);
-}
+using fe::objects::send;
 
 int32_t refuse(int32_t, void *data)
 {
