@@ -10,7 +10,7 @@
 #include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms_tables.h"
-#include "tools/editor_file.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace {
@@ -40,7 +40,6 @@ extern "C" int32_t FEtbsins(const char *form, const char *table, const char *val
 {
     const std::string wanted = value != nullptr ? value : "";
     const int32_t length = tools::inquired_number({Object::column, form, table, 0, column}, tools::kLength);
-    std::vector<char> cell(static_cast<size_t>(std::max(length, 0)) + 1);
     int32_t insertion = 0;
     int32_t equal_record = 0;
     if (ZRtbact(form, table, 0) != 0) {
@@ -52,9 +51,7 @@ extern "C" int32_t FEtbsins(const char *form, const char *table, const char *val
             if (state == FE_ROW_UNDEFINED || state == FE_ROW_DELETED || record < 1)
                 continue;
             insertion = record;
-            cell.assign(cell.size(), '\0');
-            ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(cell.size()), cell.data(), column);
-            const std::string text = tools::without_trailing_white(cell.data());
+            const std::string text = tools::cell_text(column, static_cast<size_t>(std::max(length, 0)));
             if (text >= wanted) {
                 insertion = record - 1;
                 if (text == wanted)

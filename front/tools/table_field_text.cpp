@@ -26,6 +26,7 @@
 #include "fe_tools.h"
 #include "forms_tables.h"
 #include "tools/editor_file.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace {
@@ -66,9 +67,7 @@ struct TextColumn {
     {
         if (ZRtbsetio(kGetRow, form, table, display_row) == 0)
             return false;
-        std::vector<char> cell(static_cast<size_t>(std::max(length(), 0)) + 1);
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(cell.size()), cell.data(), column);
-        text = cell.data();
+        text = tools::cell_text(column, static_cast<size_t>(std::max(length(), 0)));
         if (record != nullptr)
             ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof *record, record, "_RECORD");
         return true;
@@ -284,15 +283,11 @@ std::vector<std::string> rows_of(const TextColumn &target)
     std::vector<std::string> rows;
     if (ZRtbact(target.form, target.table, 0) == 0)
         return rows;
-    std::vector<char> cell(static_cast<size_t>(std::max(target.length(), 0)) + 1);
+    const auto length = static_cast<size_t>(std::max(target.length(), 0));
     while (ZRtunload() != 0) {
-        int32_t state = 0;
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof state, &state, "_STATE");
-        if (state == FE_ROW_DELETED)
+        if (tools::cell_number("_STATE") == FE_ROW_DELETED)
             continue;
-        cell.assign(cell.size(), '\0');
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(cell.size()), cell.data(), target.column);
-        rows.emplace_back(cell.data());
+        rows.push_back(tools::cell_text(target.column, length));
     }
     ZRtunend();
     return rows;
