@@ -256,7 +256,8 @@ bool examine_another(std::string &table, std::string &owner)
 
 void show_default()
 {
-    if (tools::without_trailing_white(tools::inquired_text({tools::Object::form, "", "", 0, ""}, FRS_ATTR_FIELD)) != kColumns) {
+    const std::string current = tools::inquired_text({tools::Object::form, "", "", 0, ""}, FRS_ATTR_FIELD);
+    if (tools::without_trailing_white(current) != kColumns) {
         ZRUGerr(E_TU0002_NOT_IN_TABLE, UG_ERR_ERROR, 0);
         return;
     }
@@ -414,7 +415,8 @@ char *ZRTUprTablePrompt(char *previous)
             set_ZRtuMainform(0);
             const char *chosen = ZRTUtpTblPik(nullptr, typed.data());
             if (chosen != nullptr && chosen[0] != '\0')
-                tools::put_field_text(kPrompt, "tablename", tools::without_trailing_white(chosen).empty() ? "\" \"" : chosen);
+                tools::put_field_text(kPrompt, "tablename",
+                                      tools::without_trailing_white(chosen).empty() ? "\" \"" : chosen);
             break;
         }
         case kHelp:
