@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "embed_host_values.h"
 #include "eqdefc.h"
@@ -44,10 +43,8 @@ extern "C" int32_t FEtbsins(const char *form, const char *table, const char *val
     int32_t equal_record = 0;
     if (ZRtbact(form, table, 0) != 0) {
         while (ZRtunload() != 0) {
-            int32_t record = 0;
-            int32_t state = 0;
-            ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
-            ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof state, &state, "_STATE");
+            const int32_t record = tools::cell_number("_RECORD");
+            const int32_t state = tools::cell_number("_STATE");
             if (state == FE_ROW_UNDEFINED || state == FE_ROW_DELETED || record < 1)
                 continue;
             insertion = record;
@@ -87,9 +84,7 @@ extern "C" int32_t FEtfscrl(const char *form, const char *table, const char *col
     const int32_t rows = table_number(form, table, tools::kDataRows);
     const int32_t shown = table_number(form, table, tools::kRowsWithData);
     scroll_to(form, table, std::min(record + shown * 3 / 4, rows));
-    int32_t last_shown = 0;
-    if (ZRtbsetio(kGetRow, form, table, shown) != 0)
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof last_shown, &last_shown, "_RECORD");
+    const int32_t last_shown = ZRtbsetio(kGetRow, form, table, shown) != 0 ? tools::cell_number("_RECORD") : 0;
     return ZRrowset(form, table, shown - (last_shown - record), column);
 }
 

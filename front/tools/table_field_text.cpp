@@ -76,7 +76,7 @@ struct TextColumn {
     {
         if (ZRtbsetio(kPutRow, form, table, display_row) == 0)
             return;
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+        tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
     }
     // A new row after display row `after` (0: before the first).
@@ -84,14 +84,14 @@ struct TextColumn {
     {
         if (ZRtbsetio(kInsertRow, form, table, after) == 0 || ZRtinsert() == 0)
             return;
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+        tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
     }
     void append(const std::string &text) const
     {
         if (ZRtbact(form, table, 1) == 0)
             return;
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+        tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
     }
     // The display row that shows `record` once it is scrolled into view.

@@ -51,7 +51,7 @@ void step(const OO_CATALOG &cat, bool forward)
 {
     int32_t record = 0;
     if (ZRtbsetio(catlist::kGetRow, cat.form, cat.table, catlist::kCurrentRow) != 0) {
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
+        record = tools::cell_number("_RECORD");
         ZRTBceColEnd();
     }
     const int32_t rows = tools::inquired_number({tools::Object::table, cat.form, "", 0, cat.table}, FRS_ATTR_DATAROWS);

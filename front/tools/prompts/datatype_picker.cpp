@@ -24,6 +24,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/field_text.h"
 #include "tools/prompts/field_target.h"
 
 namespace {
@@ -123,7 +124,7 @@ void put_cell(const char *table, const char *column, int32_t value)
 {
     if (ZRtbsetio(kPutRow, table, table, kRowCurrent) == 0)
         return;
-    ZRtcoputio(column, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
+    tools::put_cell_number(column, value);
     ZRTBceColEnd();
 }
 
@@ -288,18 +289,15 @@ int32_t select_type(void *data, int32_t row, int32_t *keep_running, int32_t)
     if (row < 0)
         return row;
     auto *picking = static_cast<Picking *>(data);
-    char name[kTypeText + 1] = "";
+    picking->text.clear();
     int32_t id = 0;
     int32_t length_flag = 0;
     if (ZRtbsetio(kGetRow, "types", "types", kRowCurrent) != 0) {
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, kTypeText, name, "type");
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof id, &id, "dt_type");
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof length_flag, &length_flag, "len_req");
+        picking->text = tools::cell_text("type", kTypeText);
+        id = tools::cell_number("dt_type");
+        length_flag = tools::cell_number("len_req");
         ZRTBceColEnd();
     }
-    picking->text = name;
-    while (!picking->text.empty() && (picking->text.back() == ' ' || picking->text.back() == '\t'))
-        picking->text.pop_back();
     if (length_flag != 0 && run_number_popup(static_cast<int16_t>(id), picking->text) == 1)
         *keep_running = 1;
     return row;
@@ -344,12 +342,10 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
     for (std::size_t r = 0; r < rows; ++r) {
         if (ZRtbact("types", "types", 1) == 0)
             continue;
-        const int32_t id = listed[r]->id;
-        const int32_t flag = withLength != 0 && listed[r]->length_required ? 1 : 0;
-        ZRtcoputio("type", nullptr, 1, ZR_HT_CSTRING, 0, listed[r]->name);
-        ZRtcoputio("desc", nullptr, 1, ZR_HT_CSTRING, 0, descriptions[r].c_str());
-        ZRtcoputio("dt_type", nullptr, 1, ZR_HT_INTEGER, sizeof id, &id);
-        ZRtcoputio("len_req", nullptr, 1, ZR_HT_INTEGER, sizeof flag, &flag);
+        tools::put_cell_text("type", listed[r]->name);
+        tools::put_cell_text("desc", descriptions[r].c_str());
+        tools::put_cell_number("dt_type", listed[r]->id);
+        tools::put_cell_number("len_req", withLength != 0 && listed[r]->length_required ? 1 : 0);
         ZRTBceColEnd();
     }
     Picking picking;
