@@ -74,6 +74,26 @@ bool offered(const Datatype &type, const int16_t *types, int32_t count)
     return std::find(types, types + std::max(count, 0), type.id) != types + std::max(count, 0);
 }
 
+// A default form (ZRFRmdfMakeDefaultForm) added to the forms system: 0,
+// the builder's status, or 1 when it could not be added; a form that is
+// not added gives its memory back.
+int32_t add_default_form(const char *heading, const char *name, int32_t with_titles, int32_t count,
+                         FR_ATTR_DESC *attributes, int32_t rows)
+{
+    FRAME *frame = nullptr;
+    const int32_t status = ZRFRmdfMakeDefaultForm(heading, name, with_titles, count, attributes, rows, &frame);
+    if (status != 0) {
+        if (frame != nullptr)
+            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return status;
+    }
+    if (ZRaddform(frame) == 0) {
+        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return 1;
+    }
+    return 0;
+}
+
 // A one-row pop-up table field named like its form, of nullable integer
 // columns: 0 with the form added, or its builder's status.
 int32_t add_number_form(const char *name, int32_t count, const char *const *columns, const int32_t *titles)
@@ -86,18 +106,7 @@ int32_t add_number_form(const char *name, int32_t count, const char *const *colu
         texts[i] = ERget(titles[i]);
         attributes[i] = {const_cast<char *>(columns[i]), texts[i].data(), &values[i], 0};
     }
-    FRAME *frame = nullptr;
-    const int32_t status = ZRFRmdfMakeDefaultForm(nullptr, name, 1, count, attributes.data(), 1, &frame);
-    if (status != 0) {
-        if (frame != nullptr)
-            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-        return status;
-    }
-    if (ZRaddform(frame) == 0) {
-        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-        return 1;
-    }
-    return 0;
+    return add_default_form(nullptr, name, 1, count, attributes.data(), 1);
 }
 
 int32_t inquire_frs(int32_t attribute)
@@ -323,18 +332,9 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
     FR_ATTR_DESC attributes[2] = {{const_cast<char *>("type"), nullptr, &values[0], 0},
                                   {const_cast<char *>("desc"), nullptr, &values[1], 0}};
     const std::string heading = ERget(0x10880060);
-    FRAME *frame = nullptr;
-    const int32_t status = ZRFRmdfMakeDefaultForm(heading.c_str(), "types", 0, 2, attributes,
-                                                  static_cast<int32_t>(rows), &frame);
-    if (status != 0) {
-        if (frame != nullptr)
-            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+    const int32_t status = add_default_form(heading.c_str(), "types", 0, 2, attributes, static_cast<int32_t>(rows));
+    if (status != 0)
         return status;
-    }
-    if (ZRaddform(frame) == 0) {
-        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-        return 1;
-    }
     ZRtbinit("types", "types", "r");
     ZRthidecol("dt_type", "i2");
     ZRthidecol("len_req", "i1");
