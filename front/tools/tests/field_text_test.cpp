@@ -2,13 +2,14 @@
 // count of characters asked for, within a buffer of one more byte even
 // when C strings are blank-padded, trailing white space cut. On the form
 // of the editing tests: field "note" (c40), table field "lines" with the
-// column "text" (c20).
+// column "text" (c20). An inquired text is read the same way.
 #include <string>
 #include <vector>
 
 #include "editing_fixture.h"
 #include "embed_session.h"
 #include "tools/field_text.h"
+#include "tools/inquiry.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ TEST_F(FieldText, ACellGivesItsTextTheSameWayAndItsNumber)
     EXPECT_EQ(tools::cell_text("text", 8), "xyz");
     EXPECT_EQ(tools::cell_number("_RECORD"), 1);
     ZRTBceColEnd();
+    EXPECT_EQ(errors_shown, std::vector<std::string>{});
+}
+
+TEST_F(FieldText, AnInquiredTextStaysInsideItsBufferWhenPadded)
+{
+    ZRlbqcb->lq_flags |= ZR_SF_BLANK_PAD;
+    EXPECT_EQ(tools::inquired_text({tools::Object::form}, tools::kName), "ed");
     EXPECT_EQ(errors_shown, std::vector<std::string>{});
 }
 
