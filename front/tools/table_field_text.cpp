@@ -297,7 +297,7 @@ std::vector<std::string> rows_of(const TextColumn &target)
 std::string asked_file(int32_t message)
 {
     char answer[261] = "";
-    ZRprmptio(0, ERget(message), nullptr, 1, ZR_HT_CSTRING, sizeof answer, answer);
+    ZRprmptio(0, ERget(message), nullptr, 1, ZR_HT_CSTRING, sizeof answer - 1, answer);
     return tools::without_trailing_white(answer);
 }
 
@@ -536,7 +536,7 @@ void ZRUFrtmRestoreTerminalMode(int32_t mode)
         FTprtrestore();
         ZRclrscr();
         char answer[200] = "";
-        ZRprmptio(0, ERget(ZRUF_RETURN_PROMPT), nullptr, 1, ZR_HT_CSTRING, sizeof answer, answer);
+        ZRprmptio(0, ERget(ZRUF_RETURN_PROMPT), nullptr, 1, ZR_HT_CSTRING, sizeof answer - 1, answer);
         ZRredisp();
         FTrestore(0);
         break;

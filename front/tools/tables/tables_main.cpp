@@ -653,7 +653,7 @@ void mvzkstart(int32_t kind, int32_t flag, char *table)
 void reportstart(char *table, int32_t style)
 {
     char file[200] = "";
-    ZRprmptio(0, text(0x10580038).c_str(), nullptr, kByAddress, ZR_HT_CSTRING, sizeof file, file);
+    ZRprmptio(0, text(0x10580038).c_str(), nullptr, kByAddress, ZR_HT_CSTRING, sizeof file - 1, file);
     ZRmessage(text(0x10580039).c_str());
     const char *mode = style == 512 ? "wrap" : style == 256 ? "column" : style == 128 ? "block" : "";
     std::string parameters = "name = %S, mode = %S";
