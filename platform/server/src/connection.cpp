@@ -1,7 +1,8 @@
 // Messages over an association: frames gathered into whole messages under
 // the size and stall limits, the expedited channel polled for interrupts at
 // every message boundary, and messages sent in frames of the advised size.
-// Waits run in short slices so that a stopping server is noticed at once.
+// Waits run in short slices so that a stopping server is noticed at once,
+// after a short look for the next message (eager_wait.h).
 #include "connection.h"
 
 #include <dbserver/dbserver.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -141,12 +143,15 @@ Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::st
     type_ = 0;
     bool begun = false;
     auto frame_deadline = deadline;
+    int looked = look_for_frame();
     for (;;) {
         if (stopping_)
             return Arrival::stopping;
         // Before a message begins, an interrupt that has come goes first.
         const int status =
-            receive_frame(begun ? GCA_CHANNEL_NORMAL : GCA_CHANNEL_EITHER, slice_until(frame_deadline));
+            looked != GC_TIME_OUT
+                ? std::exchange(looked, GC_TIME_OUT)
+                : receive_frame(begun ? GCA_CHANNEL_NORMAL : GCA_CHANNEL_EITHER, slice_until(frame_deadline));
         if (status == GC_TIME_OUT) {
             if (std::chrono::steady_clock::now() < frame_deadline)
                 continue;
@@ -178,6 +183,19 @@ Arrival Connection::next(std::chrono::steady_clock::time_point deadline, std::st
             return Arrival::message;
         frame_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBS_STALL_MS);
     }
+}
+
+int Connection::look_for_frame()
+{
+    if (!eager_.looks())
+        return GC_TIME_OUT;
+    const auto until = std::chrono::steady_clock::now() + EagerWait::window;
+    int status = GC_TIME_OUT;
+    do
+        status = receive_frame(GCA_CHANNEL_EITHER, 0);
+    while (status == GC_TIME_OUT && std::chrono::steady_clock::now() < until);
+    eager_.looked(status != GC_TIME_OUT);
+    return status;
 }
 
 Arrival Connection::poll_attention(std::string &why)

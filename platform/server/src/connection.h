@@ -15,6 +15,7 @@
 #include <string>
 
 #include "codec.h"
+#include "eager_wait.h"
 #include "log.h"
 
 namespace dbserver {
@@ -111,6 +112,10 @@ private:
     // One frame of `channel` into the buffer (frame_type_, frame_,
     // frame_end_); 0 or the status.
     int receive_frame(int channel, int timeout_ms);
+    // The first frame of the next message or an attention when it comes
+    // while the wait looks for it (see EagerWait): 0 or the status, else
+    // GC_TIME_OUT.
+    int look_for_frame();
     // The kind word of an attention frame's body (0 when it has none).
     Arrival take_attention();
     // An expedited frame received: an attention, or a broken peer.
@@ -132,6 +137,7 @@ private:
     int32_t attention_kind_ = 0;
     int32_t frame_type_ = 0;
     int32_t frame_channel_ = 0;   // the channel of the frame received last
+    EagerWait eager_;
     std::mutex state_mutex_;   // orders close() and cut_off(): never cut a closed socket
     std::atomic<int64_t> sending_since_{0};
     bool closed_ = false;

@@ -378,6 +378,44 @@ TEST_F(QueryTest, AnAttentionStopsARunningStatementWithoutAnswer)
     EXPECT_EQ(rows("select count(*) from big"), std::vector<std::string>{"0"});
 }
 
+// After an answer the server looks for the next request a short time
+// before it sleeps: requests and attentions that come at once, within
+// that time or after it, whole or with their first frame alone at first,
+// are each taken as they would be by a wait that sleeps.
+TEST_F(QueryTest, RequestsAreTakenWhetherTheyComeAtOnceOrLater)
+{
+    using std::chrono::microseconds;
+    ok("create table t (a integer)");
+    const std::array<microseconds, 12> pauses{microseconds(0),    microseconds(0),    microseconds(3000),
+                                              microseconds(20),   microseconds(3000), microseconds(3000),
+                                              microseconds(0),    microseconds(3000), microseconds(0),
+                                              microseconds(0),    microseconds(3000), microseconds(0)};
+    int inserted = 0;
+    for (size_t i = 0; i < pauses.size(); ++i) {
+        std::this_thread::sleep_for(pauses[i]);
+        const std::string body = raw::query_body("insert into t values (" + std::to_string(i) + ")");
+        if (i % 3 == 2) {
+            // The first frame at once, the rest after the look has ended.
+            ASSERT_EQ(client_.send(raw::QUERY, body.substr(0, 8), false), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ASSERT_EQ(client_.send(raw::QUERY, body.substr(8)), 0);
+        } else {
+            ASSERT_EQ(client_.send(raw::QUERY, body), 0);
+        }
+        const raw::Answer answer = client_.read_answer();
+        ASSERT_TRUE(answer.errors.empty()) << i << ": " << answer.errors[0].text;
+        ASSERT_TRUE(answer.response) << i;
+        EXPECT_EQ(answer.response->row_count, 1) << i;
+        ++inserted;
+        if (i % 4 == 1) {
+            ASSERT_EQ(client_.send(raw::ATTENTION, raw::hex("00000000")), 0);
+            EXPECT_EQ(client_.read().type, raw::IACK) << i;
+        }
+    }
+    const raw::Answer count = client_.query("select count(*), sum(a) from t");
+    EXPECT_EQ(raw::text_rows(count), (std::vector<std::vector<std::string>>{{std::to_string(inserted), "66"}}));
+}
+
 // Writers of one database in turn. A writer that must wait is known to
 // wait in line through the writers_waiting hook, asked on another session.
 class WriterTurnTest : public QueryTest {
