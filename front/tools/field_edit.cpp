@@ -10,7 +10,6 @@
 #include <portlayer/er.h>
 #include <portlayer/te.h>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_forms.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms_tables.h"

@@ -10,7 +10,6 @@
 
 #include <portlayer/er.h>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_tools.h"

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "embed_host_values.h"
 #include "fe_catalog.h"
 #include "fe_datatypes.h"
 #include "fe_errors.h"

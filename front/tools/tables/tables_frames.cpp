@@ -7,7 +7,6 @@
 
 #include <portlayer/er.h>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_catalog.h"
 #include "forms_control.h"
