@@ -104,6 +104,51 @@ TEST_F(StartingTools, FailuresAreReportedAndCounted)
         << errors_shown[0];
 }
 
+TEST_F(StartingTools, TheTerminalAndItsKeypadComeBackWhateverTheOutcome)
+{
+    // The entry's keypad strings and clear-screen string.
+    const std::string keypad_on = "\x1b[?1h\x1b=";
+    const std::string keypad_off = "\x1b[?1l\x1b>";
+    const std::string clear = "\x1b[H\x1b[2J";
+    struct Case {
+        const char *what;
+        const char *program;
+        const char *status;   // ZRCHILD_STATUS, or null
+        const char *signal;   // ZRCHILD_SIGNAL, or null
+        int32_t count;
+        int32_t result;
+    } cases[] = {
+        {"exits with 0", "zrchild", nullptr, nullptr, 0, 0},
+        {"fails", "zrchild", "3", nullptr, 0, 1},
+        {"cannot be found", "nosuchtool", nullptr, nullptr, 0, FE_SPAWN_NOT_STARTED},
+        {"is given too many values", "zrchild", nullptr, nullptr, FE_SPAWN_ARGUMENTS + 1, FE_SPAWN_NOT_STARTED},
+        {"is killed", "zrchild", nullptr, "9", 0, FE_SPAWN_SIGNALLED + 9},
+        // The terminal is handed over again: the killed child's start put
+        // it back.
+        {"exits with 0 after all that", "zrchild", nullptr, nullptr, 0, 0},
+    };
+    const char *values[FE_SPAWN_ARGUMENTS + 1] = {};
+    for (const Case &c : cases) {
+        RecordedErrors errors;
+        for (const auto &[name, value] : {std::pair{"ZRCHILD_STATUS", c.status}, std::pair{"ZRCHILD_SIGNAL", c.signal}})
+            value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+        if (c.status != nullptr)
+            type("\r");   // the reply to the question after a failure
+        const std::size_t mark = sent().size();
+        EXPECT_EQ(FEspawn(c.program, "", c.count, values), c.result) << c.what;
+        const std::string bytes = sent_since(mark);
+        // The child gets the terminal with the keypad as it was before
+        // the forms started; the forms get it back, cleared and repainted,
+        // and the keypad in their mode is the last thing set.
+        const std::size_t handed = bytes.find(keypad_off);
+        ASSERT_NE(handed, std::string::npos) << c.what;
+        const std::size_t repainted = bytes.find(clear, handed);
+        EXPECT_NE(repainted, std::string::npos) << c.what;
+        EXPECT_GT(bytes.rfind(keypad_on), bytes.rfind(keypad_off)) << c.what;
+        EXPECT_GT(bytes.rfind(keypad_on), repainted) << c.what;
+    }
+}
+
 TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)
 {
     RecordedErrors errors;
