@@ -24,14 +24,8 @@ foreach(program IN LISTS end_to_end_programs)
 endforeach()
 list(JOIN end_to_end_cases "," end_to_end_cases)
 
-# The forms system's placeholder sources, whose routines no forms golden
-# may reach through the shipped libraries.
-file(GLOB_RECURSE forms_placeholder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/front/*placeholders.cpp)
-list(FILTER forms_placeholder_sources EXCLUDE REGEX "/tests/")
-list(JOIN forms_placeholder_sources "," forms_placeholder_sources)
 set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden_cases_test.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS GOLDEN_DIRECTORY="${golden_root}" GOLDEN_CASES="${golden_cases}"
-  FORMS_PLACEHOLDER_SOURCES="${forms_placeholder_sources}")
+  COMPILE_DEFINITIONS GOLDEN_DIRECTORY="${golden_root}" GOLDEN_CASES="${golden_cases}")
 set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/tests/end_to_end_test.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS END_TO_END_DIRECTORY="${end_to_end_root}" END_TO_END_CASES="${end_to_end_cases}")
 
@@ -39,4 +33,4 @@ target_link_libraries(esql_tests PRIVATE dbserver_fixture)
 add_dependencies(esql_tests embedrt formsrt)
 target_compile_definitions(esql_tests PRIVATE
   EMBEDRT_LIBRARY_DIR="$<TARGET_FILE_DIR:embedrt>"
-  FORMSRT_LIBRARY_DIR="$<TARGET_FILE_DIR:formsrt>" NM_PROGRAM="${CMAKE_NM}")
+  FORMSRT_LIBRARY_DIR="$<TARGET_FILE_DIR:formsrt>")

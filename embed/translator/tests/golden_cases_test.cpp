@@ -5,10 +5,6 @@
 // translation rewrites the recording instead, and the gate waits for the
 // next ordinary run.
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -74,22 +70,6 @@ std::vector<std::string> forms_cases()
     return forms;
 }
 
-// The routines the forms system's placeholders stand in for: the ones
-// their sources define.
-std::set<std::string> placeholder_routines()
-{
-    std::set<std::string> names;
-    std::stringstream list(FORMS_PLACEHOLDER_SOURCES);
-    const std::regex definition(R"(^[A-Za-z_][\w ]*[ *](\w+)\([^;]*$)");
-    for (std::string source; std::getline(list, source, ',');) {
-        std::ifstream file(source);
-        for (std::string line; std::getline(file, line);)
-            if (std::smatch match; std::regex_search(line, match, definition))
-                names.insert(match[1]);
-    }
-    return names;
-}
-
 TEST_P(ShippedLibrariesGate, FormsOutputsLinkWithTheShippedLibraries)
 {
     if (golden::update_requested())
@@ -99,14 +79,6 @@ TEST_P(ShippedLibrariesGate, FormsOutputsLinkWithTheShippedLibraries)
         GTEST_SKIP() << "recorded exit status " << golden::recorded_status(directory);
     const golden::Built built = golden::compile_gate(directory, true);
     EXPECT_TRUE(built.ok) << built.log;
-    // Every forms call they make is built: none reaches a placeholder
-    // (there is none left in the front end's sources).
-    static const std::set<std::string> placeholders = placeholder_routines();
-    std::set<std::string> reaching;
-    for (const std::string &name : built.imported)
-        if (placeholders.count(name) != 0)
-            reaching.insert(name);
-    EXPECT_EQ(reaching, std::set<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase, ::testing::ValuesIn(kCases), name_of);

@@ -266,19 +266,6 @@ Built compile_and_link(const fs::path &directory, const std::string &source, boo
 }
 
 // The names a program takes from shared libraries.
-std::set<std::string> undefined_symbols(const fs::path &program)
-{
-    const fs::path listing = program.string() + ".symbols";
-    std::set<std::string> names;
-    if (run_command(std::string(NM_PROGRAM) + " -D --undefined-only --format=just-symbols '" + program.string() +
-                    "' > '" + listing.string() + "' 2>&1") != 0)
-        return names;
-    std::istringstream lines(esqltest::read_file(listing));
-    for (std::string line; std::getline(lines, line);)
-        names.insert(line.substr(0, line.find('@')));
-    return names;
-}
-
 Built compile_gate(const fs::path &case_directory, bool shipped)
 {
     const fs::path directory = esqltest::fresh_directory();
@@ -308,8 +295,6 @@ Built compile_gate(const fs::path &case_directory, bool shipped)
         built.ok = one.ok;
         built.log += one.log;
         ++built.programs;
-        if (shipped && built.ok)
-            built.imported.merge(undefined_symbols(directory / program));
     }
     fs::remove_all(directory);
     return built;

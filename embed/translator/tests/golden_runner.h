@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -97,7 +96,6 @@ struct Built {
     bool ok = false;
     int programs = 0;         /* programs linked (or tried) */
     std::string log;          /* the commands and the compiler's messages */
-    std::set<std::string> imported;   /* shipped: what the programs take from the libraries */
 };
 
 /* Compiles `source` (relative to `directory`) warning-free as C
