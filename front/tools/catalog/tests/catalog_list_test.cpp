@@ -18,6 +18,7 @@
 #include "forms_control.h"
 #include "key_fixture.h"
 #include "recorded_errors.h"
+#include "runtime/runtime_state.h"
 #include "runtime_fixture.h"
 #include "terminal_fixture.h"
 
@@ -241,7 +242,7 @@ TEST_F(FormsRunning, AFormsSystemThatCannotStartIsTheToolsFormsStartsAnswer)
     TEfailOpenForTest(1);
     const int32_t error = FEforms();
     TEfailOpenForTest(0);
-    EXPECT_EQ(error, runtime_test::error_number(0xB51FA4)) << "the terminal cannot be opened";
+    EXPECT_EQ(error, runtime_test::error_number(E_FR_NO_TERMINAL));
     EXPECT_EQ(FEinqferr(), error);
     EXPECT_EQ(reinterpret_cast<void *>(ZRUIfedata()->fd_prompt), reinterpret_cast<void *>(&ZRUGprompt));
 }

@@ -275,9 +275,9 @@ TEST_F(ValueHelp, FieldsWithoutAListAreDescribed)
     auto *root = static_cast<VL_NODE *>(stock_type.flvalchk);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->vl_kind, VL_INLIST);
-    VL_LIST no_rows{nullptr, 0, VL_LIST_FROM_DATABASE};
+    static VL_LIST no_rows{nullptr, 0, VL_LIST_FROM_DATABASE};
     root->vl_right.list = &no_rows;
-    char stock_check[] = "stock in parts.name";
+    static char stock_check[] = "stock in parts.name";
     stock_type.flvalstr = stock_check;
 
     // The pop-up message is gone once a key closed it: what was written
