@@ -1,20 +1,44 @@
 // Starting another tool: the child gets the database, the hand-over flag
 // and the caller's values each as one argument, whatever they hold; a
 // failing child is asked about, one that cannot start or is killed is
-// reported, and the forms screen comes back in every case.
+// reported, and in every case the forms get the terminal back, repainted,
+// with the keypad (or a workstation's function-key mode) set for them.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "catalog/tests/support/session_for_test.h"
 #include "embed_session.h"
 #include "fe_catalog.h"
 #include "fe_tools.h"
+#include "fe_workstation.h"
 #include "recorded_errors.h"
 #include "runtime/tests/runtime_fixture.h"
+#include "workstation_peer.h"
 
 namespace {
+
+// What a started tool does, and what FEspawn answers.
+struct Outcome {
+    const char *what;
+    const char *program;
+    const char *status;   // ZRCHILD_STATUS, or null
+    const char *signal;   // ZRCHILD_SIGNAL, or null
+    int32_t count;
+    int32_t result;
+};
+const Outcome kOutcomes[] = {
+    {"exits with 0", "zrchild", nullptr, nullptr, 0, 0},
+    {"fails", "zrchild", "3", nullptr, 0, 1},
+    {"cannot be found", "nosuchtool", nullptr, nullptr, 0, FE_SPAWN_NOT_STARTED},
+    {"is given too many values", "zrchild", nullptr, nullptr, FE_SPAWN_ARGUMENTS + 1, FE_SPAWN_NOT_STARTED},
+    {"is killed", "zrchild", nullptr, "9", 0, FE_SPAWN_SIGNALLED + 9},
+    // The terminal is handed over again: the killed child's start put it
+    // back.
+    {"exits with 0 after all that", "zrchild", nullptr, nullptr, 0, 0},
+};
 
 class StartingTools : public runtime_test::FormsRunning {
 protected:
@@ -44,6 +68,20 @@ protected:
         FEsetdbname(nullptr);
         fake_embedrt::drop_session();
         FormsRunning::TearDown();
+    }
+
+    // Starts the tool of `outcome`, its failure question answered, and
+    // checks FEspawn's answer.
+    static void start_tool(const Outcome &outcome)
+    {
+        RecordedErrors errors;
+        for (const auto &[name, value] :
+             {std::pair{"ZRCHILD_STATUS", outcome.status}, std::pair{"ZRCHILD_SIGNAL", outcome.signal}})
+            value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+        if (outcome.status != nullptr)
+            type("\r");
+        const char *values[FE_SPAWN_ARGUMENTS + 1] = {};
+        EXPECT_EQ(FEspawn(outcome.program, "", outcome.count, values), outcome.result) << outcome.what;
     }
 
     std::string child_log() const
@@ -114,6 +152,53 @@ TEST_F(StartingTools, FailuresAreReportedAndCounted)
     EXPECT_NE(errors_shown[0].find("E_UT0042"), std::string::npos);
     EXPECT_NE(errors_shown[0].find("zrchild: was ended by signal 9 (Killed)"), std::string::npos)
         << errors_shown[0];
+}
+
+TEST_F(StartingTools, TheTerminalAndItsKeypadComeBackWhateverTheOutcome)
+{
+    // The entry's keypad strings and clear-screen string.
+    const std::string keypad_on = "\x1b[?1h\x1b=";
+    const std::string keypad_off = "\x1b[?1l\x1b>";
+    const std::string clear = "\x1b[H\x1b[2J";
+    for (const Outcome &c : kOutcomes) {
+        const std::size_t mark = sent().size();
+        start_tool(c);
+        const std::string bytes = sent_since(mark);
+        // The child gets the terminal with the keypad as it was before
+        // the forms started; the forms get it back, cleared and repainted,
+        // and the keypad in their mode is the last thing set.
+        const std::size_t handed = bytes.find(keypad_off);
+        ASSERT_NE(handed, std::string::npos) << c.what;
+        const std::size_t repainted = bytes.find(clear, handed);
+        EXPECT_NE(repainted, std::string::npos) << c.what;
+        EXPECT_GT(bytes.rfind(keypad_on), bytes.rfind(keypad_off)) << c.what;
+        EXPECT_GT(bytes.rfind(keypad_on), repainted) << c.what;
+    }
+}
+
+TEST_F(StartingTools, OnAWorkstationTheFunctionKeyModeIsSetWhateverTheOutcome)
+{
+    // The forms again, on a workstation's line.
+    ZRendforms();
+    WorkstationPeer peer;
+    use("zr-keys-qw");
+    peer.attach();
+    ASSERT_EQ(ZRforms(3), 1);
+    ASSERT_EQ(ZRQWqws, 1);
+    ASSERT_EQ(ZRaddform(two_and_one("desk", 6, 30)), 1);
+    ASSERT_EQ(ZRdispfrm("desk", "update"), 1);
+    ASSERT_EQ(ZRredisp(), 1);
+    for (const Outcome &c : kOutcomes) {
+        peer.clear();
+        start_tool(c);
+        ZRQWsbSoundBell();   // sends what waits in the batch
+        // Suspended for the child, resumed, then told the forms' key mode.
+        std::vector<std::string> handing;
+        for (const std::string &message : peer.messages())
+            if (message.starts_with("X012") || message.starts_with("X013") || message.starts_with("X028"))
+                handing.push_back(message);
+        EXPECT_EQ(handing, (std::vector<std::string>{"X012", "X013", "X0280"})) << c.what;
+    }
 }
 
 TEST_F(StartingTools, InTestModeTheChildGetsTestFlagsAskedOfTheUser)

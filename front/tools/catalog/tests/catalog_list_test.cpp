@@ -18,6 +18,7 @@
 #include "forms_control.h"
 #include "key_fixture.h"
 #include "recorded_errors.h"
+#include "runtime/runtime_state.h"
 #include "runtime_fixture.h"
 #include "terminal_fixture.h"
 
@@ -204,11 +205,14 @@ TEST_F(FormsRunning, TheToolsFormsStartSetsValidationAndThePopUpPrompt)
     // nothing else changes.
     ASSERT_EQ(ZRforms(3), 1);
     set_frs_attribute(FRS_ATTR_VALIDATE_MENU, 1);
-    set_frs_attribute(FRS_ATTR_VALIDATE_KEYS, 0);
+    for (const int32_t attribute : turned_on)
+        set_frs_attribute(attribute, 0);
     ASSERT_EQ(FEforms(), 0);
     EXPECT_EQ(frs_attribute(FRS_ATTR_VALIDATE_MENU), 0);
     EXPECT_EQ(frs_attribute(FRS_ATTR_SHELL), 1);
-    EXPECT_EQ(frs_attribute(FRS_ATTR_VALIDATE_KEYS), 0);
+    for (const int32_t attribute : turned_on)
+        EXPECT_EQ(frs_attribute(attribute), attribute == FRS_ATTR_SHELL ? 1 : 0) << attribute;
+    EXPECT_NE(reinterpret_cast<void *>(ZRUIfedata()->fd_prompt), reinterpret_cast<void *>(&ZRUGprompt));
     FEendforms();
     ZRUIfedata()->fd_prompt = ZRUGprompt;
 }
@@ -217,11 +221,30 @@ TEST_F(FormsRunning, AFailedFormsStatementsNumberIsTheToolsFormsStartsAnswer)
 {
     ASSERT_EQ(ZRforms(3), 1);
     zrugfrs_setting(nullptr, record_error);
+    set_frs_attribute(FRS_ATTR_VALIDATE_KEYS, 0);
     EXPECT_EQ(ZRdispfrm("nosuch", "update"), 0);
     const int32_t error = FEinqferr();
     EXPECT_NE(error, 0);
     EXPECT_EQ(frs_attribute(FRS_ATTR_ERRORNO), error);
     EXPECT_EQ(FEforms(), error);
+    // Nothing else was set up: the settings, the line prompt and the exit
+    // handlers are as they were (running the handlers leaves the forms on).
+    EXPECT_EQ(frs_attribute(FRS_ATTR_VALIDATE_KEYS), 0);
+    EXPECT_EQ(reinterpret_cast<void *>(ZRUIfedata()->fd_prompt), reinterpret_cast<void *>(&ZRUGprompt));
+    FEexits(nullptr);
+    EXPECT_EQ(FEinqferr(), error);
+    EXPECT_NE(ZRaddform(two_and_one("after", 6, 30)), 0);
+}
+
+TEST_F(FormsRunning, AFormsSystemThatCannotStartIsTheToolsFormsStartsAnswer)
+{
+    RecordedErrors errors;
+    TEfailOpenForTest(1);
+    const int32_t error = FEforms();
+    TEfailOpenForTest(0);
+    EXPECT_EQ(error, runtime_test::error_number(E_FR_NO_TERMINAL));
+    EXPECT_EQ(FEinqferr(), error);
+    EXPECT_EQ(reinterpret_cast<void *>(ZRUIfedata()->fd_prompt), reinterpret_cast<void *>(&ZRUGprompt));
 }
 
 }  // namespace

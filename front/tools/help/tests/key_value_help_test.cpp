@@ -150,7 +150,11 @@ protected:
             "field color title \"Colour:\" at 0 0 type c10 check \"color in [\\\"red\\\", \\\"green\\\", \\\"blue\\\"]\"\n"
             "field plain title \"Plain:\" at 1 0 type c10 null\n"
             "field pattern title \"Pattern:\" at 2 0 type c10 check \"pattern in [\\\"r*\\\", \\\"g?\\\"]\"\n"
-            "field shade title \"Shade:\" at 3 0 type c4 check \"shade in [" + shades + "]\"\n";
+            "field shade title \"Shade:\" at 3 0 type c4 check \"shade in [" + shades + "]\"\n"
+            // Its values are wider than a list row's text.
+            "field remark title \"Remark:\" at 4 0 data 5 0 type c90 check \"remark in [\\\"fine\\\", \\\"poor\\\"]\"\n"
+            // Its list is replaced by one read from an empty table.
+            "field stock title \"Stock:\" at 6 0 type c10 check \"stock in [\\\"none\\\"]\"\n";
         FEbegintag();
         std::string error;
         FRAME *frame = form_definitions::build_form("colours.frm", definition, error);
@@ -260,6 +264,22 @@ TEST_F(ValueHelp, HelpOnTheListComesBackToTheList)
 
 TEST_F(ValueHelp, FieldsWithoutAListAreDescribed)
 {
+    // "stock" is checked against the column of a table without rows: the
+    // list the forms read from it is empty.
+    FRAME *frame = ZRfindfrm("colours");
+    ASSERT_NE(frame, nullptr);
+    int32_t nonsequenced = 0;
+    FIELD *stock = FDfndfld(frame, "stock", &nonsequenced);
+    ASSERT_NE(stock, nullptr);
+    FLDTYPEINFO &stock_type = stock->fld_var.flregfld->fltype;
+    auto *root = static_cast<VL_NODE *>(stock_type.flvalchk);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->vl_kind, VL_INLIST);
+    static VL_LIST no_rows{nullptr, 0, VL_LIST_FROM_DATABASE};
+    root->vl_right.list = &no_rows;
+    static char stock_check[] = "stock in parts.name";
+    stock_type.flvalstr = stock_check;
+
     // The pop-up message is gone once a key closed it: what was written
     // for it tells what it said.
     struct Case {
@@ -268,6 +288,10 @@ TEST_F(ValueHelp, FieldsWithoutAListAreDescribed)
     } cases[] = {
         {"plain", {"'plain'", "c10", "may be left null", "what this field holds"}},
         {"pattern", {"'pattern'", "may not be left null", "pass the check"}},
+        // Its values do not fit the 80 characters of a row's text in the
+        // field's own format.
+        {"remark", {"'remark'", "c90", "pass the check remark in"}},
+        {"stock", {"'stock'", "pass the check stock in parts.name"}},
     };
     for (const Case &c : cases) {
         const std::size_t before = sent().size();
@@ -276,6 +300,8 @@ TEST_F(ValueHelp, FieldsWithoutAListAreDescribed)
         const std::string written = sent().substr(before);
         for (const std::string &part : c.said)
             EXPECT_NE(written.find(part), std::string::npos) << c.field << ": " << part << "\n" << written;
+        // No list was offered.
+        EXPECT_EQ(written.find("Cancel"), std::string::npos) << c.field << "\n" << written;
     }
 }
 
