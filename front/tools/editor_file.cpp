@@ -62,11 +62,4 @@ bool read_line(FILE *stream, std::string &line)
     return c != EOF || !line.empty();
 }
 
-std::string without_trailing_white(std::string text)
-{
-    const size_t end = text.find_last_not_of(" \t\r\n\f\v");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 }  // namespace tools

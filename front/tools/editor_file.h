@@ -47,9 +47,6 @@ private:
 // the end of the file.
 bool read_line(FILE *stream, std::string &line);
 
-// The text without its trailing white space.
-std::string without_trailing_white(std::string text);
-
 }  // namespace tools
 
 #endif

@@ -3,19 +3,20 @@
 // line a value, the editor runs on it with the forms screen handed over,
 // and the lines come back into the field. The file is removed on every
 // path; a field that hides what is typed is never written out.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <portlayer/er.h>
 #include <portlayer/te.h>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_forms.h"
 #include "fe_tools.h"
 #include "forms_control.h"
 #include "tools/editor_file.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace {
@@ -74,24 +75,18 @@ EditedField current_field()
 std::vector<std::string> values_of(const EditedField &edited)
 {
     std::vector<std::string> values;
-    std::vector<char> buffer(static_cast<size_t>(edited.length) + 1);
+    const auto length = static_cast<size_t>(std::max(edited.length, 0));
     if (edited.column.empty()) {
-        ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(buffer.size()), buffer.data(),
-                   edited.field.c_str());
-        values.emplace_back(buffer.data());
+        values.push_back(tools::field_text(edited.form.c_str(), edited.field.c_str(), length));
         return values;
     }
     if (ZRtbact(edited.form.c_str(), edited.field.c_str(), 0) == 0)
         return values;
     while (ZRtunload() != 0) {
-        int32_t state = 0;
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof state, &state, "_STATE");
+        const int32_t state = tools::cell_number("_STATE");
         if (state == FE_ROW_UNDEFINED || state == FE_ROW_DELETED)
             continue;
-        buffer.assign(buffer.size(), '\0');
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(buffer.size()), buffer.data(),
-                   edited.column.c_str());
-        values.emplace_back(buffer.data());
+        values.push_back(tools::cell_text(edited.column.c_str(), length));
     }
     ZRtunend();
     return values;
@@ -149,11 +144,11 @@ extern "C" int32_t FEfedit(void)
     while (tools::read_line(file.stream(), line)) {
         line = tools::without_trailing_white(line);
         if (edited.column.empty()) {
-            ZRputfldio(edited.field.c_str(), nullptr, 1, ZR_HT_CSTRING, 0, line.c_str());
+            tools::put_field_text(edited.form.c_str(), edited.field.c_str(), line.c_str());
             break;
         }
         if (ZRtbact(edited.form.c_str(), edited.field.c_str(), 1) != 0) {
-            ZRtcoputio(edited.column.c_str(), nullptr, 1, ZR_HT_CSTRING, 0, line.c_str());
+            tools::put_cell_text(edited.column.c_str(), line.c_str());
             ZRTBceColEnd();
         }
     }

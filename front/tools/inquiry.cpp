@@ -6,6 +6,7 @@
 
 #include "embed_host_values.h"
 #include "eqdefc.h"
+#include "tools/field_text.h"
 
 namespace tools {
 
@@ -30,11 +31,11 @@ int32_t inquired_number(const Inquired &where, int32_t attribute)
 
 std::string inquired_text(const Inquired &where, int32_t attribute)
 {
+    // The length of a C string counts its characters, not its terminator.
     std::array<char, kTextRoom> text{};
     if (selected(where))
-        ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, text.size(), text.data(), attribute, where.name, where.row);
-    text.back() = '\0';
-    return text.data();
+        ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, text.size() - 1, text.data(), attribute, where.name, where.row);
+    return without_trailing_white(text.data());
 }
 
 }  // namespace tools

@@ -42,7 +42,8 @@ struct Inquired {
     const char *name = "";
 };
 
-// The attribute's value; 0 or "" when the object cannot be inquired.
+// The attribute's value (a text without trailing white space); 0 or ""
+// when the object cannot be inquired.
 int32_t inquired_number(const Inquired &where, int32_t attribute);
 std::string inquired_text(const Inquired &where, int32_t attribute);
 

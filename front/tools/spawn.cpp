@@ -104,7 +104,7 @@ extern "C" int32_t FEspawn(const char *program, const char *parameters, int32_t 
         status = 1;
         FTprtrestore();
         char reply[80] = {};
-        ZRprmptio(0, ERget(E_UT0017_CHILD_FAILED), nullptr, 1, ZR_HT_CSTRING, sizeof reply, reply);
+        ZRprmptio(0, ERget(E_UT0017_CHILD_FAILED), nullptr, 1, ZR_HT_CSTRING, sizeof reply - 1, reply);
         FTrestore(0);
     } else if (outcome == UT_NOT_STARTED) {
         status = FE_SPAWN_NOT_STARTED;

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_tools.h"
 #include "forms_tables.h"
-#include "tools/editor_file.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace {
@@ -40,21 +38,16 @@ extern "C" int32_t FEtbsins(const char *form, const char *table, const char *val
 {
     const std::string wanted = value != nullptr ? value : "";
     const int32_t length = tools::inquired_number({Object::column, form, table, 0, column}, tools::kLength);
-    std::vector<char> cell(static_cast<size_t>(std::max(length, 0)) + 1);
     int32_t insertion = 0;
     int32_t equal_record = 0;
     if (ZRtbact(form, table, 0) != 0) {
         while (ZRtunload() != 0) {
-            int32_t record = 0;
-            int32_t state = 0;
-            ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
-            ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof state, &state, "_STATE");
+            const int32_t record = tools::cell_number("_RECORD");
+            const int32_t state = tools::cell_number("_STATE");
             if (state == FE_ROW_UNDEFINED || state == FE_ROW_DELETED || record < 1)
                 continue;
             insertion = record;
-            cell.assign(cell.size(), '\0');
-            ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(cell.size()), cell.data(), column);
-            const std::string text = tools::without_trailing_white(cell.data());
+            const std::string text = tools::cell_text(column, static_cast<size_t>(std::max(length, 0)));
             if (text >= wanted) {
                 insertion = record - 1;
                 if (text == wanted)
@@ -90,9 +83,7 @@ extern "C" int32_t FEtfscrl(const char *form, const char *table, const char *col
     const int32_t rows = table_number(form, table, tools::kDataRows);
     const int32_t shown = table_number(form, table, tools::kRowsWithData);
     scroll_to(form, table, std::min(record + shown * 3 / 4, rows));
-    int32_t last_shown = 0;
-    if (ZRtbsetio(kGetRow, form, table, shown) != 0)
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof last_shown, &last_shown, "_RECORD");
+    const int32_t last_shown = ZRtbsetio(kGetRow, form, table, shown) != 0 ? tools::cell_number("_RECORD") : 0;
     return ZRrowset(form, table, shown - (last_shown - record), column);
 }
 

@@ -26,6 +26,7 @@
 #include "fe_tools.h"
 #include "forms_tables.h"
 #include "tools/editor_file.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace {
@@ -66,9 +67,7 @@ struct TextColumn {
     {
         if (ZRtbsetio(kGetRow, form, table, display_row) == 0)
             return false;
-        std::vector<char> cell(static_cast<size_t>(std::max(length(), 0)) + 1);
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(cell.size()), cell.data(), column);
-        text = cell.data();
+        text = tools::cell_text(column, static_cast<size_t>(std::max(length(), 0)));
         if (record != nullptr)
             ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof *record, record, "_RECORD");
         return true;
@@ -77,7 +76,7 @@ struct TextColumn {
     {
         if (ZRtbsetio(kPutRow, form, table, display_row) == 0)
             return;
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+        tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
     }
     // A new row after display row `after` (0: before the first).
@@ -85,14 +84,14 @@ struct TextColumn {
     {
         if (ZRtbsetio(kInsertRow, form, table, after) == 0 || ZRtinsert() == 0)
             return;
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+        tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
     }
     void append(const std::string &text) const
     {
         if (ZRtbact(form, table, 1) == 0)
             return;
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
+        tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
     }
     // The display row that shows `record` once it is scrolled into view.
@@ -284,15 +283,11 @@ std::vector<std::string> rows_of(const TextColumn &target)
     std::vector<std::string> rows;
     if (ZRtbact(target.form, target.table, 0) == 0)
         return rows;
-    std::vector<char> cell(static_cast<size_t>(std::max(target.length(), 0)) + 1);
+    const auto length = static_cast<size_t>(std::max(target.length(), 0));
     while (ZRtunload() != 0) {
-        int32_t state = 0;
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof state, &state, "_STATE");
-        if (state == FE_ROW_DELETED)
+        if (tools::cell_number("_STATE") == FE_ROW_DELETED)
             continue;
-        cell.assign(cell.size(), '\0');
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(cell.size()), cell.data(), target.column);
-        rows.emplace_back(cell.data());
+        rows.push_back(tools::cell_text(target.column, length));
     }
     ZRtunend();
     return rows;
@@ -302,7 +297,7 @@ std::vector<std::string> rows_of(const TextColumn &target)
 std::string asked_file(int32_t message)
 {
     char answer[261] = "";
-    ZRprmptio(0, ERget(message), nullptr, 1, ZR_HT_CSTRING, sizeof answer, answer);
+    ZRprmptio(0, ERget(message), nullptr, 1, ZR_HT_CSTRING, sizeof answer - 1, answer);
     return tools::without_trailing_white(answer);
 }
 
@@ -541,7 +536,7 @@ void ZRUFrtmRestoreTerminalMode(int32_t mode)
         FTprtrestore();
         ZRclrscr();
         char answer[200] = "";
-        ZRprmptio(0, ERget(ZRUF_RETURN_PROMPT), nullptr, 1, ZR_HT_CSTRING, sizeof answer, answer);
+        ZRprmptio(0, ERget(ZRUF_RETURN_PROMPT), nullptr, 1, ZR_HT_CSTRING, sizeof answer - 1, answer);
         ZRredisp();
         FTrestore(0);
         break;

@@ -19,6 +19,7 @@
 #include <portlayer/lo.h>
 #include <portlayer/nm.h>
 #include <portlayer/pcproc.h>
+#include <portlayer/st.h>
 #include <portlayer/tm.h>
 #include <portlayer/tmstr.h>
 #include <portlayer/utprint.h>
@@ -31,6 +32,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "tools/browser/browser.h"
+#include "tools/field_text.h"
 
 using namespace fe::browser;
 
@@ -81,8 +83,6 @@ int32_t form_size(const char *form, int32_t attribute)
     return value;
 }
 
-void put_text(const char *field, const char *text) { ZRputfldio(field, nullptr, 1, ZR_HT_CSTRING, 0, text); }
-
 std::string get_text(const char *field, bool &null)
 {
     char value[kNameLength + 1] = "";
@@ -96,8 +96,7 @@ std::string get_text(const char *field, bool &null)
 // location, a directory the user may write into; else a message and false.
 bool usable_name(std::string &name, LOCATION &location)
 {
-    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())) != 0)
-        name.pop_back();
+    name = tools::without_trailing_white(name);
     if (name.empty()) {
         ZRUGerr(E_FE0056_NO_FILE_NAME, UG_ERR_ERROR, 0);
         return false;
@@ -151,9 +150,7 @@ void write_output(BCB *bcb, Copy &copy, FILE *file, const std::string &name)
         SYSTIME now{};
         TMnow(&now);
         TMstr(&now, stamp);
-        std::size_t length = std::strlen(stamp);
-        while (length > 0 && std::isspace(static_cast<unsigned char>(stamp[length - 1])) != 0)
-            stamp[--length] = '\0';
+        ZRSTtrmwhite(stamp);
         std::fprintf(file, "___ %s ___________________________________________________\n", stamp);
     }
     char line[BCB_LINE_BUFFER];
@@ -201,7 +198,7 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
     ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, ZR_HT_INTEGER, sizeof start_column, &start_column);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     if (ZRdispfrm(popup.name, "f") != 0 && ZRfsetio(nullptr) != 0) {
-        put_text("title", title != nullptr ? title : "");
+        tools::put_field_text(nullptr, "title", title);
         bool null = false;
         // The printer field's own initial value names no printer.
         const std::string default_printer = popup.print ? get_text("printer", null) : std::string();
@@ -237,7 +234,7 @@ Choice run_popup(Popup &popup, BCB *bcb, int32_t column, int32_t line, const cha
                 choice.printer = get_text("printer", null);
                 if (null) {
                     ZRUGerr(E_FE0059_NO_PRINTER, UG_ERR_ERROR, 0);
-                    put_text("printer", default_printer.c_str());
+                    tools::put_field_text(nullptr, "printer", default_printer.c_str());
                     ZRresfld("printer");
                     continue;
                 }

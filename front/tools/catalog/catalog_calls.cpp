@@ -35,7 +35,7 @@ void OBcatInit(OO_CLASS *cls, const char *form, const char *table, const char *m
     cat.methods->tfld_init(&cat, mode);
     if (mode == nullptr || ZRtbact(form, table, 1) == 0)
         return;
-    catlist::put_text("name", "");
+    tools::put_cell_text("name", "");
     ZRTBceColEnd();
 }
 

@@ -16,6 +16,7 @@
 #include "forms_codes.h"
 #include "tools/catalog/catalog_list.h"
 #include "tools/catalog/frame_services.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace {
@@ -50,7 +51,7 @@ void step(const OO_CATALOG &cat, bool forward)
 {
     int32_t record = 0;
     if (ZRtbsetio(catlist::kGetRow, cat.form, cat.table, catlist::kCurrentRow) != 0) {
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
+        record = tools::cell_number("_RECORD");
         ZRTBceColEnd();
     }
     const int32_t rows = tools::inquired_number({tools::Object::table, cat.form, "", 0, cat.table}, FRS_ATTR_DATAROWS);
@@ -72,7 +73,7 @@ bool save_row(OO_CATALOG &cat, OO_CATROW &row, const char *form, void *data, OO_
     const int32_t confirmed = confirmed_name(form, row.id, name);
     if (confirmed == 0)
         return false;
-    catlist::copy_field(row.short_remark, read_field(form, kShortRemark, OO_SHORT_REMARK_SIZE).c_str());
+    catlist::copy_field(row.short_remark, tools::field_text(form, kShortRemark, OO_SHORT_REMARK_SIZE).c_str());
     if (field_changed(form, kLongRemark) || confirmed != row.id) {
         const std::string text = typed_long_remark(form);
         // An emptied remark of a stored object is kept as one blank, so
@@ -107,7 +108,7 @@ bool save_row(OO_CATALOG &cat, OO_CATROW &row, const char *form, void *data, OO_
         const std::string owner = row.owner;
         cat.methods->put_row(&cat, stored, catlist::kCurrentRow);
         if (ZRtbsetio(catlist::kPutRow, cat.form, cat.table, catlist::kCurrentRow) != 0) {
-            catlist::put_text(kOwner, owner.c_str());
+            tools::put_cell_text(kOwner, owner.c_str());
             ZRTBceColEnd();
         }
     }
@@ -152,12 +153,12 @@ int32_t ZROOctMoreInfo(OO_CATALOG *cat, OO_CATROW *row, const char *form, const 
         set_display_only(form, kLongRemark, changeable ? 0 : 1);
         for (const char *field : kExtraFields)
             set_display_only(form, field, 1);
-        put_field(form, kTitle, title);
-        put_field(form, kName, current.name);
-        put_field(form, kOwner, current.owner);
-        put_field(form, kShortRemark, current.short_remark);
-        put_field(form, kCreateDate, current.create_date);
-        put_field(form, kAlterDate, current.alter_date);
+        tools::put_field_text(form, kTitle, title);
+        tools::put_field_text(form, kName, current.name);
+        tools::put_field_text(form, kOwner, current.owner);
+        tools::put_field_text(form, kShortRemark, current.short_remark);
+        tools::put_field_text(form, kCreateDate, current.create_date);
+        tools::put_field_text(form, kAlterDate, current.alter_date);
         if (current.id < 1) {
             ZRfldclear(kLongRemark);
         } else {

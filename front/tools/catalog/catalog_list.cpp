@@ -38,40 +38,10 @@ tools::Inquired table_of(const char *form, const char *table)
 
 }  // namespace
 
-void put_text(const char *column, const char *text)
-{
-    ZRtcoputio(column, nullptr, kByAddress, ZR_HT_CSTRING, 0, text != nullptr ? text : "");
-}
-
-void put_integer(const char *column, int32_t value)
-{
-    ZRtcoputio(column, nullptr, kByAddress, ZR_HT_INTEGER, sizeof value, &value);
-}
-
-void get_text(const char *column, char *text, int32_t width)
-{
-    ZRtcogetio(nullptr, kByAddress, ZR_HT_CSTRING, width, text, column);
-    text[width] = '\0';
-}
-
-int32_t get_integer(const char *column)
-{
-    int32_t value = 0;
-    ZRtcogetio(nullptr, kByAddress, ZR_HT_INTEGER, sizeof value, &value, column);
-    return value;
-}
-
 void copy_cut(char *field, std::size_t size, const char *text)
 {
     std::strncpy(field, text != nullptr ? text : "", size - 1);
     field[size - 1] = '\0';
-}
-
-void cut_trailing(char *text)
-{
-    std::size_t n = std::strlen(text);
-    while (n > 0 && text[n - 1] == ' ')
-        text[--n] = '\0';
 }
 
 const char *shown_owner(const char *owner)
@@ -171,9 +141,9 @@ void append_empty_row(const OO_CATALOG &cat, bool with_id)
 {
     if (ZRtbact(cat.form, cat.table, 1) == 0)
         return;
-    put_text("name", "");
+    tools::put_cell_text("name", "");
     if (with_id)
-        put_integer("id", -1);
+        tools::put_cell_number("id", -1);
     ZRTBceColEnd();
 }
 
@@ -182,7 +152,7 @@ void put_back_name(const OO_CATALOG &cat, const char *name)
 {
     if (ZRtbsetio(kPutRow, cat.form, cat.table, kCurrentRow) == 0)
         return;
-    put_text("name", name);
+    tools::put_cell_text("name", name);
     ZRTBceColEnd();
 }
 
@@ -191,21 +161,17 @@ void read_current_row(const OO_CATALOG &cat, OO_CATROW &row)
     if (ZRtbsetio(kGetRow, cat.form, cat.table, kCurrentRow) == 0)
         return;
     get_field("name", row.name);
-    row.id = get_integer("id");
-    row.class_id = get_integer("class");
+    row.id = tools::cell_number("id");
+    row.class_id = tools::cell_number("class");
     get_field("owner", row.owner);
-    row.env = get_integer("env");
-    row.is_current = get_integer("is_current");
+    row.env = tools::cell_number("env");
+    row.is_current = tools::cell_number("is_current");
     get_field("short_remark", row.short_remark);
     get_field("create_date", row.create_date);
     get_field("alter_date", row.alter_date);
     get_field("last_altered_by", row.last_altered_by);
-    row.alter_count = get_integer("alter_count");
+    row.alter_count = tools::cell_number("alter_count");
     ZRTBceColEnd();
-    cut_trailing(row.name);
-    cut_trailing(row.owner);
-    cut_trailing(row.short_remark);
-    cut_trailing(row.last_altered_by);
 }
 
 }  // namespace
@@ -248,7 +214,7 @@ int32_t ZROOctCheck(OO_CATALOG *cat, OO_CATROW *row)
     int32_t rows = last_row(cat->form, cat->table);
     int32_t state = 3;
     if (rows == 1 && ZRtbsetio(kGetRow, cat->form, cat->table, kCurrentRow) != 0) {
-        state = get_integer("_STATE");
+        state = tools::cell_number("_STATE");
         ZRTBceColEnd();
     }
     const char *cls = class_name(*cat);
@@ -258,11 +224,10 @@ int32_t ZROOctCheck(OO_CATALOG *cat, OO_CATROW *row)
     }
     OO_CATROW current{};
     if (ZRtbsetio(kGetRow, cat->form, cat->table, kCurrentRow) != 0) {
-        current.id = get_integer("id");
+        current.id = tools::cell_number("id");
         get_field("name", current.name);
         ZRTBceColEnd();
     }
-    cut_trailing(current.name);
     if (current.name[0] == '\0') {
         ZRUGerr(E_OO0007_NAME_BLANK, 0, 1, cls);
         return 1;
@@ -306,17 +271,17 @@ void ZROOctRowLoad(OO_CATALOG *cat, OO_CATROW *row)
 {
     if (ZRtbact(cat->form, cat->table, 1) == 0)
         return;
-    put_integer("id", row->id);
-    put_integer("class", row->class_id);
-    put_text("name", row->name);
-    put_integer("env", row->env);
-    put_text("owner", shown_owner(row->owner));
-    put_integer("is_current", row->is_current);
-    put_text("short_remark", row->short_remark);
-    put_text("create_date", row->create_date);
-    put_text("alter_date", row->alter_date);
-    put_integer("alter_count", row->alter_count);
-    put_text("last_altered_by", row->last_altered_by);
+    tools::put_cell_number("id", row->id);
+    tools::put_cell_number("class", row->class_id);
+    tools::put_cell_text("name", row->name);
+    tools::put_cell_number("env", row->env);
+    tools::put_cell_text("owner", shown_owner(row->owner));
+    tools::put_cell_number("is_current", row->is_current);
+    tools::put_cell_text("short_remark", row->short_remark);
+    tools::put_cell_text("create_date", row->create_date);
+    tools::put_cell_text("alter_date", row->alter_date);
+    tools::put_cell_number("alter_count", row->alter_count);
+    tools::put_cell_text("last_altered_by", row->last_altered_by);
     ZRTBceColEnd();
 }
 
@@ -333,17 +298,17 @@ void ZROOctPutRow(OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number)
 {
     if (object == nullptr || ZRtbsetio(kPutRow, cat->form, cat->table, row_number) == 0)
         return;
-    put_integer("id", object->id);
-    put_text("name", object->name);
-    put_integer("class", object->class_id);
-    put_text("short_remark", object->short_remark);
-    put_text("owner", shown_owner(object->owner));
-    put_integer("env", object->env);
-    put_integer("is_current", object->is_current);
-    put_text("create_date", object->create_date);
-    put_text("alter_date", object->alter_date);
-    put_integer("alter_count", 1);
-    put_text("last_altered_by", shown_owner(user_name()));
+    tools::put_cell_number("id", object->id);
+    tools::put_cell_text("name", object->name);
+    tools::put_cell_number("class", object->class_id);
+    tools::put_cell_text("short_remark", object->short_remark);
+    tools::put_cell_text("owner", shown_owner(object->owner));
+    tools::put_cell_number("env", object->env);
+    tools::put_cell_number("is_current", object->is_current);
+    tools::put_cell_text("create_date", object->create_date);
+    tools::put_cell_text("alter_date", object->alter_date);
+    tools::put_cell_number("alter_count", 1);
+    tools::put_cell_text("last_altered_by", shown_owner(user_name()));
     ZRTBceColEnd();
 }
 

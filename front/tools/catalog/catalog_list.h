@@ -1,5 +1,5 @@
-// What the catalog-list routines share: the table-field statements on one
-// row's columns, the owner shown for a name, the class texts of messages,
+// What the catalog-list routines share: a column of one row read into a
+// row field, the owner shown for a name, the class texts of messages,
 // and a catalog record made for one call. Private to libformsrt.
 #ifndef FRONT_TOOLS_CATALOG_CATALOG_LIST_H
 #define FRONT_TOOLS_CATALOG_CATALOG_LIST_H
@@ -9,27 +9,13 @@
 #include <string>
 
 #include "fe_objects.h"
+#include "tools/field_text.h"
 
 namespace catlist {
 
 // Row statements of ZRtbsetio and the rows they take.
 enum RowStatement : int32_t { kGetRow = 2, kPutRow = 3, kDeleteRow = 4, kInsertRow = 5 };
 inline constexpr int32_t kCurrentRow = -2;
-
-// One column of the prepared row from or into a host value. Texts read
-// take at most `width` characters into width + 1 bytes; a null text put
-// is empty.
-void put_text(const char *column, const char *text);
-void put_integer(const char *column, int32_t value);
-void get_text(const char *column, char *text, int32_t width);
-int32_t get_integer(const char *column);
-
-template <std::size_t N>
-void get_field(const char *column, char (&field)[N])
-{
-    field[0] = '\0';
-    get_text(column, field, static_cast<int32_t>(N - 1));
-}
 
 // Copies a text into a row field of N bytes, cut to fit.
 void copy_cut(char *field, std::size_t size, const char *text);
@@ -39,8 +25,13 @@ void copy_field(char (&field)[N], const char *text)
     copy_cut(field, N, text);
 }
 
-// Cuts trailing blanks in place.
-void cut_trailing(char *text);
+// One column of the prepared row into a row field of N bytes: at most
+// N - 1 characters, trailing white space cut.
+template <std::size_t N>
+void get_field(const char *column, char (&field)[N])
+{
+    copy_field(field, tools::cell_text(column, N - 1).c_str());
+}
 
 // The owner a list shows for `owner`: the text of zrOODBA for the DBA's
 // name when the session user is not the DBA, else the name itself.

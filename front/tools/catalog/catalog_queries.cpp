@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <portlayer/st.h>
+
 #include "base/run_time_calls.h"
 #include "catalog/catalog_statements.h"
 #include "catalog/repeat_queries.h"
@@ -92,8 +94,8 @@ bool read_row(OO_CATROW &row)
     read = get_field(row.long_remark) && read;
     read = get_integer(row.alter_count) && read;
     read = get_field(row.last_altered_by) && read;
-    catlist::cut_trailing(row.name);
-    catlist::cut_trailing(row.owner);
+    ZRSTtrmwhite(row.name);
+    ZRSTtrmwhite(row.owner);
     return read;
 }
 

@@ -13,6 +13,7 @@
 #include "fe_start.h"
 #include "fe_tools.h"
 #include "tools/catalog/frame_services.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int32_t kLastToolItem = 13;
 constexpr int32_t kListChoices = 14;
 constexpr int32_t kHelp = 15;
 
-// The remarks as the form holds them, trailing blanks cut.
+// The remarks as the form holds them, trailing white space cut.
 struct Remarks {
     std::string short_remark;
     std::string long_remark;
@@ -34,7 +35,7 @@ struct Remarks {
 
 Remarks typed_remarks(const char *form)
 {
-    return {read_field(form, kShortRemark, OO_LONG_REMARK_SIZE), typed_long_remark(form)};
+    return {tools::field_text(form, kShortRemark, OO_LONG_REMARK_SIZE), typed_long_remark(form)};
 }
 
 }  // namespace
@@ -61,10 +62,10 @@ extern "C" int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, OO_CATALOG *ca
     for (const char *field : kExtraFields)
         set_display_only(form, field, 1);
     const char *user = ZRUIdbdata()->ui_user_folded;
-    put_field(form, kTitle, title);
-    put_field(form, kName, "");
-    put_field(form, kOwner, user);
-    put_field(form, kCreateDate, UGcat_now());
+    tools::put_field_text(form, kTitle, title);
+    tools::put_field_text(form, kName, "");
+    tools::put_field_text(form, kOwner, user);
+    tools::put_field_text(form, kCreateDate, UGcat_now());
 
     bool running = init == nullptr || init(*id, data) == 0;
     ZRresfld(kName);
@@ -77,7 +78,7 @@ extern "C" int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, OO_CATALOG *ca
         const int32_t code = ZRretval();
         if (code == kLeaveName) {
             if (field_changed(form, kName)) {
-                const std::string typed = read_field(form, kName, OO_NAME_SIZE);
+                const std::string typed = tools::field_text(form, kName, OO_NAME_SIZE);
                 if (typed.empty()) {
                     ZRUGerr(E_OO002A_NAME_BLANK, UG_ERR_ERROR, 0);
                     ZRresfld(kName);
@@ -119,8 +120,8 @@ extern "C" int32_t ZROOcreateFrame(int32_t *id, int32_t class_id, OO_CATALOG *ca
             if (ZROOsave(id, data, save) != 0)
                 continue;
             OO_OBJECT *stored = OOp(*id);
-            put_field(form, kAlterDate, stored != nullptr ? stored->alter_date : "");
-            put_field(form, kCreateDate, stored != nullptr ? stored->create_date : "");
+            tools::put_field_text(form, kAlterDate, stored != nullptr ? stored->alter_date : "");
+            tools::put_field_text(form, kCreateDate, stored != nullptr ? stored->create_date : "");
             set_form_changed(form, 0);
             if (cat != nullptr && stored != nullptr) {
                 const int32_t row = FEtbsins(cat->form, cat->table, name, kName, 0);

@@ -1,4 +1,4 @@
-// Field, attribute and menu services of the catalog frames.
+// Name, attribute and menu services of the catalog frames.
 #include "tools/catalog/frame_services.h"
 
 #include <cstring>
@@ -9,36 +9,21 @@
 #include "embed_host_values.h"
 #include "eqdefc.h"
 #include "forms_codes.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 
 namespace fe::catalog_frames {
-
-std::string without_trailing_blanks(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    return text;
-}
-
-std::string read_field(const char *form, const char *field, int32_t size)
-{
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    if (ZRfsetio(form) != 0)
-        ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, size, text.data(), field);
-    text.resize(text.find('\0'));
-    return without_trailing_blanks(text);
-}
 
 std::string typed_long_remark(const char *form)
 {
     char text[OO_LONG_REMARK_SIZE + 1];
     OOget_long_remark(form, text);
-    return without_trailing_blanks(text);
+    return tools::without_trailing_white(text);
 }
 
 bool checked_name(const char *form, char *name)
 {
-    const std::string typed = read_field(form, kName, OO_NAME_SIZE);
+    const std::string typed = tools::field_text(form, kName, OO_NAME_SIZE);
     std::memcpy(name, typed.c_str(), typed.size() + 1);
     if (zrooCheckName(name) == 0)
         return true;
@@ -56,12 +41,6 @@ int32_t confirmed_name(const char *form, int32_t id, char *name)
         return 0;
     }
     return confirmed;
-}
-
-void put_field(const char *form, const char *field, const char *text)
-{
-    if (ZRfsetio(form) != 0)
-        ZRputfldio(field, nullptr, 1, ZR_HT_CSTRING, 0, text != nullptr ? text : "");
 }
 
 namespace {

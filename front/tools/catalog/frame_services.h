@@ -1,6 +1,7 @@
-// What the catalog frames share on the screen: field and attribute reads
-// and writes of the current form, the menu declarations of the tool's
-// items, and the class name their messages show. Private to libformsrt.
+// What the catalog frames share on the screen: the names of their fields,
+// the typed name checked, attribute reads and writes of the current form,
+// the menu declarations of the tool's items, and the class name their
+// messages show. Private to libformsrt.
 #ifndef FRONT_TOOLS_CATALOG_FRAME_SERVICES_H
 #define FRONT_TOOLS_CATALOG_FRAME_SERVICES_H
 
@@ -23,15 +24,9 @@ inline constexpr const char *kCreateDate = "create_date";
 inline constexpr const char *kAlterDate = "alter_date";
 inline constexpr const char *kExtraFields[] = {"xfield1", "xfield2", "xfield3", "xfield4"};
 
-// The text of a field of the selected form, at most `size` characters,
-// trailing blanks cut.
-std::string read_field(const char *form, const char *field, int32_t size);
-// The text without its trailing blanks.
-std::string without_trailing_blanks(std::string text);
-// The long remark of the form (OOget_long_remark), trailing blanks cut.
+// The long remark of the form (OOget_long_remark), trailing white space
+// cut.
 std::string typed_long_remark(const char *form);
-// Puts a text (null: the empty string) into a field of the form.
-void put_field(const char *form, const char *field, const char *text);
 
 // The name typed into "name" of the form, checked (zrooCheckName) into
 // `name` (OO_NAME_SIZE + 1 bytes), then confirmed by the object of `id`:

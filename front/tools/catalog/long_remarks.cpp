@@ -13,6 +13,7 @@
 #include "fe_prompts.h"
 #include "fe_tools.h"
 #include "tools/catalog/frame_services.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void OOput_long_remark(const char *form, const char *text)
         ZRfldclear(kLongRemark);
         return;
     }
-    put_field(form, kLongRemark, text);
+    tools::put_field_text(form, kLongRemark, text);
 }
 
 void OOget_long_remark(const char *form, char *buffer)
@@ -73,7 +74,7 @@ void ZROOedLongRemark(OO_OBJECT *record, int32_t allow_update)
         if (record->id >= 0) {
             char stored[OO_LONG_REMARK_SIZE + 1] = "";
             if (OOrd_seqText(record->id, stored, _zr_longremarks, _long_remark) != 0 && stored[0] != '\0')
-                record->long_remark = zrooStrAlloc(record, without_trailing_blanks(stored).c_str());
+                record->long_remark = zrooStrAlloc(record, tools::without_trailing_white(stored).c_str());
             OOput_long_remark(kForm, record->long_remark);
         } else {
             OOput_long_remark(kForm, nullptr);

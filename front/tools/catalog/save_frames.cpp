@@ -14,6 +14,7 @@
 #include "fe_prompts.h"
 #include "fe_tools.h"
 #include "tools/catalog/frame_services.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -31,26 +32,24 @@ constexpr int32_t kMenuSave = 2;
 constexpr int32_t kMenuCancel = 3;
 constexpr int32_t kMenuHelp = 4;
 
-const char *text_or_empty(const char *text) { return text != nullptr ? text : ""; }
-
 // Fills the form from the object and its stored long remark.
 void show_object(OO_OBJECT *record, bool is_new, const char *form, const char *title, const char *name)
 {
     for (const char *field : kExtraFields)
         set_field_mode(form, field, "q");
-    put_field(form, kTitle, title);
-    put_field(form, kName, name);
-    put_field(form, kOwner, text_or_empty(record->owner));
-    put_field(form, kShortRemark, text_or_empty(record->short_remark));
-    put_field(form, kCreateDate, text_or_empty(record->create_date));
-    put_field(form, kAlterDate, text_or_empty(record->alter_date));
+    tools::put_field_text(form, kTitle, title);
+    tools::put_field_text(form, kName, name);
+    tools::put_field_text(form, kOwner, record->owner);
+    tools::put_field_text(form, kShortRemark, record->short_remark);
+    tools::put_field_text(form, kCreateDate, record->create_date);
+    tools::put_field_text(form, kAlterDate, record->alter_date);
     if (is_new) {
-        put_field(form, kLongRemark, "");
+        tools::put_field_text(form, kLongRemark, "");
         return;
     }
     char stored[OO_LONG_REMARK_SIZE + 1] = "";
     OOrd_seqText(record->id, stored, _zr_longremarks, _long_remark);
-    record->long_remark = record_text(record, without_trailing_blanks(stored));
+    record->long_remark = record_text(record, tools::without_trailing_white(stored));
     OOput_long_remark(form, record->long_remark);
 }
 
@@ -60,7 +59,7 @@ void show_object(OO_OBJECT *record, bool is_new, const char *form, const char *t
 // stored as a single blank, so that it replaces the stored text.
 void take_remarks(OO_OBJECT *record, const char *form, bool replace_long_remark)
 {
-    record->short_remark = record_text(record, read_field(form, kShortRemark, OO_LONG_REMARK_SIZE));
+    record->short_remark = record_text(record, tools::field_text(form, kShortRemark, OO_LONG_REMARK_SIZE));
     if (!replace_long_remark) {
         record->long_remark = nullptr;
         return;
@@ -127,8 +126,8 @@ int32_t ZROOsvFrame(int32_t *id, const char *name, const char *catform, const ch
                 continue;
             }
             target = OOp(*id);
-            put_field(form, kAlterDate, target != nullptr ? target->alter_date : "");
-            put_field(form, kCreateDate, target != nullptr ? target->create_date : "");
+            tools::put_field_text(form, kAlterDate, target != nullptr ? target->alter_date : "");
+            tools::put_field_text(form, kCreateDate, target != nullptr ? target->create_date : "");
             set_form_changed(form, 0);
             if (target != nullptr && catform != nullptr && cattable != nullptr) {
                 const int32_t row = FEtbsins(catform, cattable, target->name, kName, 1);

@@ -28,12 +28,12 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "forms_inquire.h"
+#include "tools/field_text.h"
 #include "tools/help/help_screens.h"
 
 namespace {
 
 using help::bounded;
-using help::trimmed;
 
 constexpr std::size_t kTitleSize = 80;
 constexpr std::size_t kFileSize = 261;
@@ -109,11 +109,7 @@ struct Topic {
     std::string list;   // the titles, one a line
 };
 
-void put_title(const std::string &title)
-{
-    if (ZRfsetio(nullptr) != 0)
-        ZRputfldio("title", nullptr, 1, ZR_HT_CSTRING, 0, title.c_str());
-}
+void put_title(const std::string &title) { tools::put_field_text(nullptr, "title", title.c_str()); }
 
 // Reads the open file into the table field and sets the title.
 Topic read_help(FILE *file, const std::string &subject)
@@ -145,7 +141,7 @@ Topic read_help(FILE *file, const std::string &subject)
         if (newline != std::string::npos)
             line.resize(std::min(newline, kLineCut));
         ZRtbact(nullptr, kTable, 1);
-        ZRtcoputio("text", nullptr, 1, ZR_HT_CSTRING, 0, line.c_str());
+        tools::put_cell_text("text", line.c_str());
         ZRTBceColEnd();
     }
     put_title(any ? subject : not_found_title(subject));
@@ -245,8 +241,8 @@ int32_t FEhframe(const char *file, const char *title, int32_t withmenu, MENUHDR 
     Entry history[kHistory];
     int depth = 0;
     while (depth >= 0) {
-        name = trimmed(name);
-        subject = trimmed(subject);
+        name = tools::without_trailing_white(name);
+        subject = tools::without_trailing_white(subject);
         history[depth] = {name, subject};
         std::string opened;
         FILE *help = open_help(name, directory, opened);

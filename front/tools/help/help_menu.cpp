@@ -20,12 +20,12 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/field_text.h"
 #include "tools/help/help_screens.h"
 
 namespace {
 
 using help::bounded;
-using help::trimmed;
 
 constexpr std::size_t kSubjectSize = 200;
 constexpr std::size_t kFileSize = 261;
@@ -50,7 +50,7 @@ std::string inquired(int32_t attribute, const char *name)
 {
     char text[FRS_NAME_SIZE + 1] = "";
     ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, FRS_NAME_SIZE, text, attribute, name, 0);
-    return trimmed(text);
+    return tools::without_trailing_white(text);
 }
 
 // The current field of the displayed form, when its value may be chosen
@@ -187,8 +187,8 @@ int help_statement(const char *subject, const char *file, int32_t flags)
 {
     if (subject == nullptr || file == nullptr)
         return 0;
-    const std::string name = trimmed(bounded(file, kFileSize));
-    const std::string title = trimmed(bounded(subject, kSubjectKept));
+    const std::string name = tools::without_trailing_white(bounded(file, kFileSize));
+    const std::string title = tools::without_trailing_white(bounded(subject, kSubjectKept));
     return ZRRTfrshelp(name.c_str(), title.c_str(), flags, nullptr);
 }
 

@@ -3,7 +3,6 @@
 #include "tools/help/help_screens.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <portlayer/er.h>
 
@@ -62,13 +61,6 @@ std::string bounded(const char *text, std::size_t most)
     if (copy.size() > most)
         copy.resize(most);
     return copy;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
 }
 
 std::string frs_text(int32_t object, int32_t attribute, std::size_t most)

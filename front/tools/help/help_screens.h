@@ -1,4 +1,4 @@
-// What the help screens share: bounded and trimmed copies of texts, the
+// What the help screens share: bounded copies of texts, the
 // text attributes of frs objects, the scroll keys lent to a menu's paging
 // items while a screen shows (saved, moved and put back), and paging, top
 // and bottom on the table field that holds a screen's rows.
@@ -14,9 +14,6 @@ namespace help {
 
 // The text (null: empty) cut to `most` characters.
 std::string bounded(const char *text, std::size_t most);
-
-// The text without its trailing white space.
-std::string trimmed(std::string text);
 
 // A text attribute (a key mapping or label) of an frs object, at most
 // `most` characters; empty when it cannot be inquired.

@@ -10,19 +10,18 @@
 
 #include <portlayer/er.h>
 
-#include "embed_host_values.h"
 #include "eqdefc.h"
 #include "fe_errors.h"
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/field_text.h"
 #include "tools/help/help_screens.h"
 
 namespace {
 
 using help::bounded;
 using help::frs_text;
-using help::trimmed;
 
 constexpr int32_t kSetting = 2;
 constexpr std::size_t kTitleSize = 80;
@@ -103,9 +102,9 @@ void load_row(const std::string &command, const std::string &key, const std::str
 {
     if (ZRtbact(kForm, kTable, 1) == 0)
         return;
-    ZRtcoputio("command", nullptr, 1, ZR_HT_CSTRING, 0, command.c_str());
-    ZRtcoputio("key", nullptr, 1, ZR_HT_CSTRING, 0, key.c_str());
-    ZRtcoputio("explanation", nullptr, 1, ZR_HT_CSTRING, 0, explanation.c_str());
+    tools::put_cell_text("command", command.c_str());
+    tools::put_cell_text("key", key.c_str());
+    tools::put_cell_text("explanation", explanation.c_str());
     ZRTBceColEnd();
 }
 
@@ -157,7 +156,8 @@ void load_frs_keys(char **keyexpls, const std::vector<std::string> &item_labels)
         const char *explanation = keyexpls[key - 1];
         if (explanation == nullptr)
             continue;
-        const std::string label = trimmed(frs_text(FRS_KEY_FRSKEY_BASE + key, FRS_ATTR_LABEL, kLabelSize));
+        const std::string label =
+            tools::without_trailing_white(frs_text(FRS_KEY_FRSKEY_BASE + key, FRS_ATTR_LABEL, kLabelSize));
         if (label.empty() || std::find(item_labels.begin(), item_labels.end(), label) != item_labels.end())
             continue;
         load_row("", label, explanation);
@@ -214,13 +214,12 @@ void declare_menu()
 
 extern "C" void FEhkeys(const char *title, MENUHDR *menu, char **keylabels, char **keyexpls, int32_t flags)
 {
-    const std::string heading = trimmed(bounded(title, kTitleSize));
+    const std::string heading = tools::without_trailing_white(bounded(title, kTitleSize));
     if (!load_form()) {
         ZRUGerr(E_FE0026_NO_HELP_FORM, UG_ERR_ERROR, 1, kForm);
         return;
     }
-    if (ZRfsetio(kForm) != 0)
-        ZRputfldio("title", nullptr, 1, ZR_HT_CSTRING, 0, heading.c_str());
+    tools::put_field_text(kForm, "title", heading.c_str());
     ZRtbinit(kForm, kTable, FRS_MODE_READ);
     ZRtfill();
     load_frs_keys(keyexpls, load_menu(menu, keylabels));

@@ -22,12 +22,11 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "forms/built/menu_line_keys.h"
+#include "tools/field_text.h"
 #include "tools/help/help_screens.h"
 #include "tools/prompts/field_target.h"
 
 namespace {
-
-using help::trimmed;
 
 constexpr int32_t kSetting = 2;
 constexpr int32_t kGetRowStatement = 2;
@@ -121,7 +120,7 @@ bool format_value(FMT *format, DB_DATA_VALUE &value, std::string &text)
     std::memcpy(&count, buffer, sizeof count);
     if (count > kTextSize)
         return false;
-    text = trimmed(std::string(buffer + 2, count));
+    text = tools::without_trailing_white(std::string(buffer + 2, count));
     return true;
 }
 
@@ -185,8 +184,8 @@ bool load_values(const Target &target, VL_LIST *list, std::vector<DB_DATA_VALUE 
         if (ZRAFfpcFindPatternChars(&value) != 0 || !value_text(*target.type, value, text))
             return false;
         if (ZRtbact(kForm, kTable, 1) != 0) {
-            ZRtcoputio(kTextColumn, nullptr, 1, ZR_HT_CSTRING, 0, text.c_str());
-            ZRtcoputio(kPositionColumn, nullptr, 1, ZR_HT_INTEGER, sizeof position, &position);
+            tools::put_cell_text(kTextColumn, text.c_str());
+            tools::put_cell_number(kPositionColumn, position);
             ZRTBceColEnd();
         }
         values.push_back(&value);

@@ -20,6 +20,7 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "forms/built/menu_line_keys.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -119,9 +120,8 @@ void declare_menu(const UF_BOX_PROMPT &record)
 // Reads the answer and asks the routine: whether it was taken.
 bool take_answer(UF_BOX_PROMPT &record, UF_ANSWER_CHECK routine)
 {
-    ZRfsetio(nullptr);
-    record.answer[0] = '\0';
-    ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, record.length + 1, record.answer, kAnswerField);
+    const std::string typed = tools::field_text(nullptr, kAnswerField, static_cast<std::size_t>(record.length));
+    std::memcpy(record.answer, typed.c_str(), typed.size() + 1);
     if (routine == nullptr)
         return true;
     ZRFRkeystroke(nullptr);
@@ -162,7 +162,7 @@ int32_t ZRUFbpBoxPrompt(UF_BOX_PROMPT *record)
     ZRFRgpsetio(FRS_WITH_STARTCOLUMN, nullptr, 1, ZR_HT_INTEGER, sizeof record->column, &record->column);
     ZRFRgpcontrol(FRS_WITH_CLOSE, 0);
     if (ZRdispfrm(name, "f") != 0 && ZRfsetio(nullptr) != 0) {
-        ZRputfldio(kAnswerField, nullptr, 1, ZR_HT_CSTRING, 0, record->initial != nullptr ? record->initial : "");
+        tools::put_field_text(nullptr, kAnswerField, record->initial);
         declare_menu(*record);
         for (;;) {
             if (ZRrunform() == 0) {

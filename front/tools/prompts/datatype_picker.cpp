@@ -24,6 +24,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/field_text.h"
 #include "tools/prompts/field_target.h"
 
 namespace {
@@ -73,6 +74,26 @@ bool offered(const Datatype &type, const int16_t *types, int32_t count)
     return std::find(types, types + std::max(count, 0), type.id) != types + std::max(count, 0);
 }
 
+// A default form (ZRFRmdfMakeDefaultForm) added to the forms system: 0,
+// the builder's status, or 1 when it could not be added; a form that is
+// not added gives its memory back.
+int32_t add_default_form(const char *heading, const char *name, int32_t with_titles, int32_t count,
+                         FR_ATTR_DESC *attributes, int32_t rows)
+{
+    FRAME *frame = nullptr;
+    const int32_t status = ZRFRmdfMakeDefaultForm(heading, name, with_titles, count, attributes, rows, &frame);
+    if (status != 0) {
+        if (frame != nullptr)
+            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return status;
+    }
+    if (ZRaddform(frame) == 0) {
+        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+        return 1;
+    }
+    return 0;
+}
+
 // A one-row pop-up table field named like its form, of nullable integer
 // columns: 0 with the form added, or its builder's status.
 int32_t add_number_form(const char *name, int32_t count, const char *const *columns, const int32_t *titles)
@@ -85,18 +106,7 @@ int32_t add_number_form(const char *name, int32_t count, const char *const *colu
         texts[i] = ERget(titles[i]);
         attributes[i] = {const_cast<char *>(columns[i]), texts[i].data(), &values[i], 0};
     }
-    FRAME *frame = nullptr;
-    const int32_t status = ZRFRmdfMakeDefaultForm(nullptr, name, 1, count, attributes.data(), 1, &frame);
-    if (status != 0) {
-        if (frame != nullptr)
-            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-        return status;
-    }
-    if (ZRaddform(frame) == 0) {
-        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-        return 1;
-    }
-    return 0;
+    return add_default_form(nullptr, name, 1, count, attributes.data(), 1);
 }
 
 int32_t inquire_frs(int32_t attribute)
@@ -123,7 +133,7 @@ void put_cell(const char *table, const char *column, int32_t value)
 {
     if (ZRtbsetio(kPutRow, table, table, kRowCurrent) == 0)
         return;
-    ZRtcoputio(column, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
+    tools::put_cell_number(column, value);
     ZRTBceColEnd();
 }
 
@@ -288,18 +298,15 @@ int32_t select_type(void *data, int32_t row, int32_t *keep_running, int32_t)
     if (row < 0)
         return row;
     auto *picking = static_cast<Picking *>(data);
-    char name[kTypeText + 1] = "";
+    picking->text.clear();
     int32_t id = 0;
     int32_t length_flag = 0;
     if (ZRtbsetio(kGetRow, "types", "types", kRowCurrent) != 0) {
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, kTypeText, name, "type");
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof id, &id, "dt_type");
-        ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof length_flag, &length_flag, "len_req");
+        picking->text = tools::cell_text("type", kTypeText);
+        id = tools::cell_number("dt_type");
+        length_flag = tools::cell_number("len_req");
         ZRTBceColEnd();
     }
-    picking->text = name;
-    while (!picking->text.empty() && (picking->text.back() == ' ' || picking->text.back() == '\t'))
-        picking->text.pop_back();
     if (length_flag != 0 && run_number_popup(static_cast<int16_t>(id), picking->text) == 1)
         *keep_running = 1;
     return row;
@@ -325,18 +332,9 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
     FR_ATTR_DESC attributes[2] = {{const_cast<char *>("type"), nullptr, &values[0], 0},
                                   {const_cast<char *>("desc"), nullptr, &values[1], 0}};
     const std::string heading = ERget(0x10880060);
-    FRAME *frame = nullptr;
-    const int32_t status = ZRFRmdfMakeDefaultForm(heading.c_str(), "types", 0, 2, attributes,
-                                                  static_cast<int32_t>(rows), &frame);
-    if (status != 0) {
-        if (frame != nullptr)
-            ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
+    const int32_t status = add_default_form(heading.c_str(), "types", 0, 2, attributes, static_cast<int32_t>(rows));
+    if (status != 0)
         return status;
-    }
-    if (ZRaddform(frame) == 0) {
-        ZRUGtagFree(static_cast<FE_TAG>(frame->frtag2));
-        return 1;
-    }
     ZRtbinit("types", "types", "r");
     ZRthidecol("dt_type", "i2");
     ZRthidecol("len_req", "i1");
@@ -344,12 +342,10 @@ extern "C" int32_t ZRUFhlpType(const int16_t *types, int32_t count, int32_t with
     for (std::size_t r = 0; r < rows; ++r) {
         if (ZRtbact("types", "types", 1) == 0)
             continue;
-        const int32_t id = listed[r]->id;
-        const int32_t flag = withLength != 0 && listed[r]->length_required ? 1 : 0;
-        ZRtcoputio("type", nullptr, 1, ZR_HT_CSTRING, 0, listed[r]->name);
-        ZRtcoputio("desc", nullptr, 1, ZR_HT_CSTRING, 0, descriptions[r].c_str());
-        ZRtcoputio("dt_type", nullptr, 1, ZR_HT_INTEGER, sizeof id, &id);
-        ZRtcoputio("len_req", nullptr, 1, ZR_HT_INTEGER, sizeof flag, &flag);
+        tools::put_cell_text("type", listed[r]->name);
+        tools::put_cell_text("desc", descriptions[r].c_str());
+        tools::put_cell_number("dt_type", listed[r]->id);
+        tools::put_cell_number("len_req", withLength != 0 && listed[r]->length_required ? 1 : 0);
         ZRTBceColEnd();
     }
     Picking picking;

@@ -6,6 +6,7 @@
 // rows.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "fe_forms.h"
 #include "fe_tools.h"
 #include "forms_control.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ void load_name(const char *name)
 {
     if (ZRtbact(kForm, kList, 1) == 0)
         return;
-    ZRtcoputio("name", nullptr, 1, ZR_HT_CSTRING, 0, name);
+    tools::put_cell_text("name", name);
     ZRTBceColEnd();
 }
 
@@ -122,8 +124,7 @@ extern "C" char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const
     ZRmessage(message);
     if (!load_list_form())
         return nullptr;
-    ZRfsetio(kForm);
-    ZRputfldio("title", nullptr, 1, ZR_HT_CSTRING, 0, title != nullptr ? title : "");
+    tools::put_field_text(kForm, "title", title);
     UI_DBDATA *data = ZRUIdbdata();
     const std::string user = data != nullptr ? data->ui_user : "";
     const std::string dba = data != nullptr ? data->ui_dba : "";
@@ -169,7 +170,7 @@ extern "C" char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const
     picked[0] = '\0';
     if (row >= 0 && ZRtbsetio(1, kForm, kList, -3) != 0 && ZRtbsmode("to") != 0 && ZRtscroll(0, row + 1) != 0
         && ZRtbsetio(2, kForm, kList, -2) != 0) {
-        ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, kName, picked, "name");
+        std::snprintf(picked, sizeof picked, "%s", tools::cell_text("name", kName).c_str());
         ZRTBceColEnd();
     }
     ZRtbinit(kForm, kList, "r");

@@ -20,6 +20,7 @@
 #include "fe_utilities.h"
 #include "fe_workstation.h"
 #include "forms_codes.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -104,10 +105,7 @@ std::string ask(const std::string &question, int32_t noecho, int32_t length)
     }
     char answer[kMostAnswer + 1] = "";
     ZRprmptio(noecho, question.c_str(), nullptr, 1, ZR_HT_CSTRING, kMostAnswer, answer);
-    std::string text = answer;
-    while (!text.empty() && fe::is_white(text.back()))
-        text.pop_back();
-    return text;
+    return tools::without_trailing_white(answer);
 }
 
 void prompt(const std::string &question, int32_t tries, int32_t noecho, char *answer, int32_t length)

@@ -22,6 +22,7 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "tables_frames.h"
+#include "tools/field_text.h"
 
 TU_DEFNODE *defitem = nullptr;
 
@@ -80,22 +81,9 @@ bool add_form()
     return false;
 }
 
-std::string read_value()
-{
-    std::array<char, kDefaultText + 1> text{};
-    ZRfsetio(kForm);
-    ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, kDefaultText, text.data(), kField);
-    std::string value = text.data();
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-        value.pop_back();
-    return value;
-}
+std::string read_value() { return tools::field_text(kForm, kField, kDefaultText); }
 
-void put_value(const char *text)
-{
-    ZRfsetio(kForm);
-    ZRputfldio(kField, nullptr, 1, ZR_HT_CSTRING, 0, text != nullptr ? text : "");
-}
+void put_value(const char *text) { tools::put_field_text(kForm, kField, text); }
 
 void declare_key(int32_t key, int32_t code)
 {
@@ -278,13 +266,9 @@ int32_t ZRTUvunValueUserNull(char *text)
 {
     if (text == nullptr)
         return 0;
-    std::string word(text, strnlen(text, kKeywordInput));
-    while (!word.empty() && std::isspace(static_cast<unsigned char>(word.back())) != 0)
-        word.pop_back();
-    const std::size_t start = word.find_first_not_of(" \t");
-    if (start == std::string::npos)
+    std::string word = tools::without_surrounding_white(std::string(text, strnlen(text, kKeywordInput)));
+    if (word.empty())
         return 0;
-    word.erase(0, start);
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (int position = 0; position < 5; ++position)

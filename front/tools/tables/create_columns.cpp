@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "embed_host_values.h"
 #include "fe_catalog.h"
 #include "fe_datatypes.h"
 #include "fe_errors.h"
@@ -20,6 +19,7 @@
 #include "fe_tools.h"
 #include "fe_utilities.h"
 #include "eqdefc.h"
+#include "tools/field_text.h"
 
 extern "C" {
 const char ZRTU_Empty[] = "";
@@ -94,18 +94,10 @@ std::string lowered(std::string text)
     return text;
 }
 
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    const std::size_t start = text.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
 // A key sequence: an integer of at least 1, else 0.
 int32_t key_sequence(const std::string &text)
 {
-    const std::string key = trimmed(text);
+    const std::string key = tools::without_surrounding_white(text);
     if (key.empty() || key.size() > 9 || key.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::atoi(key.c_str());
@@ -155,24 +147,6 @@ struct Row {
     int32_t handle = 0;
     int32_t record = 0;
 };
-
-std::string cell(const char *column, std::size_t width)
-{
-    std::string text(width + 1, '\0');
-    ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(width + 1), text.data(), column);
-    text.resize(std::strlen(text.c_str()));
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
-        text.pop_back();
-    return text;
-}
-
-int32_t number(const char *column)
-{
-    int32_t value = 0;
-    short indicator = 0;
-    ZRtcogetio(&indicator, 1, ZR_HT_INTEGER, sizeof value, &value, column);
-    return indicator == -1 ? 0 : value;
-}
 
 // The datatype of a column as the datatype facility reads it.
 struct Datatype {
@@ -281,7 +255,7 @@ std::string Columns::default_clause(const Row &row, const Datatype &type, bool n
         const bool numeric = type.logical == TU_NOT_LOGICAL_KEY &&
                              (type.id == kMoney || type.id == kDecimal || type.id == kInteger || type.id == kFloat);
         if (numeric) {
-            const std::string number = trimmed(value);
+            const std::string number = tools::without_surrounding_white(value);
             if (!plain_number(number)) {
                 ZRUGerr(kBadDefault, UG_ERR_ERROR, 1, value);
                 bad_value = true;
@@ -466,7 +440,7 @@ int32_t tuaddkey(TU_KEYENTRY **list, TU_KEYENTRY *entry)
 
 int32_t tuchkname(char *name)
 {
-    if (name == nullptr || trimmed(name).empty()) {
+    if (name == nullptr || tools::without_surrounding_white(name).empty()) {
         ZRUGerr(kNoTableName, UG_ERR_ERROR, 0);
         return 1;
     }
@@ -535,16 +509,16 @@ int32_t parsecreate(char *cols, int32_t colsize, char *keys, int32_t keysize, in
     if (ZRtbact(kForm, kTable, 0) != 0) {
         while (ZRtunload() != 0) {
             Row row;
-            row.state = number("_STATE");
+            row.state = tools::cell_number("_STATE");
             if (row.state < 1 || row.state > 3)
                 continue;
-            row.record = number("_RECORD");
-            row.name = trimmed(cell("name", kNameRead));
-            row.datafmt = trimmed(cell("datafmt", kTypeRead));
-            row.key = cell("key", kKeyRead);
-            row.nullable = cell("nullable", kNullableRead);
-            row.defable = cell("defable", kDefaultRead);
-            row.handle = number("default_lkey");
+            row.record = tools::cell_number("_RECORD");
+            row.name = tools::without_surrounding_white(tools::cell_text("name", kNameRead));
+            row.datafmt = tools::without_surrounding_white(tools::cell_text("datafmt", kTypeRead));
+            row.key = tools::cell_text("key", kKeyRead);
+            row.nullable = tools::cell_text("nullable", kNullableRead);
+            row.defable = tools::cell_text("defable", kDefaultRead);
+            row.handle = tools::cell_number("default_lkey");
             columns.add(row);
         }
         ZRtunend();

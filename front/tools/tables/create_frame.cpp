@@ -26,6 +26,7 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "tables_frames.h"
+#include "tools/field_text.h"
 
 namespace {
 
@@ -79,14 +80,6 @@ enum Code : int32_t {
 
 std::string text_of(int32_t number) { return ERget(number); }
 
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    const std::size_t start = text.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
 std::string formatted(int32_t number, int32_t count, const char *first, const char *second = nullptr)
 {
     char text[512];
@@ -117,17 +110,7 @@ struct Row {
 
 std::string cell(const char *column)
 {
-    std::array<char, kCellRead + 1> text{};
-    ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(text.size()), text.data(), column);
-    return trimmed(text.data());
-}
-
-int32_t number(const char *column)
-{
-    int32_t value = 0;
-    short indicator = 0;
-    ZRtcogetio(&indicator, 1, ZR_HT_INTEGER, sizeof value, &value, column);
-    return indicator == -1 ? 0 : value;
+    return tools::without_surrounding_white(tools::cell_text(column, kCellRead));
 }
 
 bool read_row(Row &row)
@@ -139,10 +122,10 @@ bool read_row(Row &row)
     row.key = cell("key");
     row.nullable = cell("nullable");
     row.defable = cell("defable");
-    row.state = number("_STATE");
-    row.keys_set = number("keys_set");
-    row.handle = number("default_lkey");
-    row.record = number("_RECORD");
+    row.state = tools::cell_number("_STATE");
+    row.keys_set = tools::cell_number("keys_set");
+    row.handle = tools::cell_number("default_lkey");
+    row.record = tools::cell_number("_RECORD");
     ZRTBceColEnd();
     return true;
 }
@@ -153,9 +136,9 @@ void put_cells(std::initializer_list<std::pair<const char *, std::string>> texts
     if (ZRtbsetio(kPutRow, kForm, kTable, kCurrentRow) == 0)
         return;
     for (const auto &[column, value] : texts)
-        ZRtcoputio(column, nullptr, 1, ZR_HT_CSTRING, 0, value.c_str());
+        tools::put_cell_text(column, value.c_str());
     for (const auto &[column, value] : numbers)
-        ZRtcoputio(column, nullptr, 1, ZR_HT_INTEGER, sizeof value, &value);
+        tools::put_cell_number(column, value);
     ZRTBceColEnd();
 }
 
@@ -174,7 +157,7 @@ std::string inquire_name(int32_t object, const char *parent, int32_t attribute, 
     char value[UG_NAME_SIZE] = "";
     if (ZRiqset(object, 0, parent, nullptr, nullptr) != 0)
         ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, UG_MAX_NAME, value, attribute, name, 0);
-    return trimmed(value);
+    return tools::without_surrounding_white(value);
 }
 
 bool in_table_field() { return inquire_name(FRS_OBJ_FORM, nullptr, FRS_ATTR_FIELD, "") == kTable; }
@@ -195,12 +178,6 @@ void init_table()
     ZRthidecol("keys_set", "i4");
     ZRthidecol("default_lkey", "integer");
     ZRtfill();
-}
-
-void put_field(const char *field, const std::string &value)
-{
-    ZRfsetio(kForm);
-    ZRputfldio(field, nullptr, 1, ZR_HT_CSTRING, 0, value.c_str());
 }
 
 void scroll(int32_t record)
@@ -443,7 +420,7 @@ void delete_row()
 void blank_form()
 {
     init_table();
-    put_field("table", "");
+    tools::put_field_text(kForm, "table", "");
     set_changed(0);
     ZRTUcdlClearDefaultList();
     ZRresfld("table");
@@ -495,13 +472,13 @@ void move_row()
             if (ZRtbsetio(kInsertRow, kForm, kTable, row - 1) != 0)
                 ZRtinsert();
             if (ZRtbsetio(kPutRow, kForm, kTable, row) != 0) {
-                ZRtcoputio("name", nullptr, 1, ZR_HT_CSTRING, 0, moved.name.c_str());
-                ZRtcoputio("datafmt", nullptr, 1, ZR_HT_CSTRING, 0, moved.datafmt.c_str());
-                ZRtcoputio("key", nullptr, 1, ZR_HT_CSTRING, 0, moved.key.c_str());
-                ZRtcoputio("nullable", nullptr, 1, ZR_HT_CSTRING, 0, moved.nullable.c_str());
-                ZRtcoputio("defable", nullptr, 1, ZR_HT_CSTRING, 0, moved.defable.c_str());
-                ZRtcoputio("keys_set", nullptr, 1, ZR_HT_INTEGER, sizeof moved.keys_set, &moved.keys_set);
-                ZRtcoputio("default_lkey", nullptr, 1, ZR_HT_INTEGER, sizeof moved.handle, &moved.handle);
+                tools::put_cell_text("name", moved.name.c_str());
+                tools::put_cell_text("datafmt", moved.datafmt.c_str());
+                tools::put_cell_text("key", moved.key.c_str());
+                tools::put_cell_text("nullable", moved.nullable.c_str());
+                tools::put_cell_text("defable", moved.defable.c_str());
+                tools::put_cell_number("keys_set", moved.keys_set);
+                tools::put_cell_number("default_lkey", moved.handle);
                 ZRTBceColEnd();
             }
             set_changed(1);
@@ -524,7 +501,7 @@ void copy_columns(std::string &previous)
         std::vector<char> asked_for(previous.begin(), previous.end());
         asked_for.push_back('\0');
         const char *answer = ZRTUprTablePrompt(asked_for.data());
-        if (answer == nullptr || trimmed(answer).empty())
+        if (answer == nullptr || tools::without_surrounding_white(answer).empty())
             return;
         previous = answer;
         FE_RSLV_NAME name{};
@@ -632,10 +609,7 @@ bool end_frame(char *result)
     if (!form_changed())
         return true;
     ZRredisp();
-    std::array<char, kTableRead + 1> typed{};
-    ZRfsetio(kForm);
-    ZRgetfldio(nullptr, 1, ZR_HT_CSTRING, static_cast<int>(typed.size()), typed.data(), "table");
-    std::string name = trimmed(typed.data());
+    std::string name = tools::without_surrounding_white(tools::field_text(kForm, "table", kTableRead));
     if (tuchkname(name.data()) != 0) {
         ZRresfld("table");
         return false;
@@ -737,7 +711,7 @@ extern "C" void newtable(char *result, char *title)
     init_table();
     std::vector<char> heading(std::strlen(title != nullptr ? title : "") + 256);
     std::string suffix = text_of(kTitleSuffix);
-    put_field("utitle", ZRTUstlSetTitle(title, suffix.data(), heading.data()));
+    tools::put_field_text(kForm, "utitle", ZRTUstlSetTitle(title, suffix.data(), heading.data()));
     if (no_defaults() && ZRiqset(FRS_OBJ_COLUMN, 0, kForm, kTable, nullptr) != 0) {
         const char read_mode[] = "r";
         ZRstfsio(FRS_ATTR_MODE, "defable", 0, nullptr, 1, ZR_HT_CSTRING, 0, read_mode);

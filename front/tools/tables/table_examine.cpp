@@ -25,6 +25,7 @@
 #include "fe_tables.h"
 #include "fe_tools.h"
 #include "forms_codes.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 #include "tools/tables/tables_frames.h"
 
@@ -83,7 +84,7 @@ void read_keys(std::vector<Key> &keys, bool first_id)
             have_id = true;
             id = key_id;
         }
-        keys.push_back({sequence, tables::trimmed(column)});
+        keys.push_back({sequence, tools::without_trailing_white(column)});
     }
     ZRflush(nullptr, 0);
 }
@@ -172,7 +173,7 @@ int32_t load_table(const char *table, const char *owner, std::string &found_tabl
             ZRUGerr(E_TU0016_TABLE_NOT_FOUND, UG_ERR_ERROR, 1, table);
         return 1;
     }
-    const bool synonym = name.fr_differs != 0 && tables::trimmed(resolved_table) != table;
+    const bool synonym = name.fr_differs != 0 && tools::without_trailing_white(resolved_table) != table;
     UI_REL_HELP synonym_rel{};
     if (synonym) {
         std::snprintf(synonym_rel.table_name, sizeof synonym_rel.table_name, "%s", table);
@@ -255,15 +256,16 @@ bool examine_another(std::string &table, std::string &owner)
 
 void show_default()
 {
-    if (tables::trimmed(tools::inquired_text({tools::Object::form, "", "", 0, ""}, FRS_ATTR_FIELD)) != kColumns) {
+    const std::string current = tools::inquired_text({tools::Object::form, "", "", 0, ""}, FRS_ATTR_FIELD);
+    if (tools::without_trailing_white(current) != kColumns) {
         ZRUGerr(E_TU0002_NOT_IN_TABLE, UG_ERR_ERROR, 0);
         return;
     }
     if (!tables::current_row(kForm, kColumns))
         return;
-    const std::string column = tables::cell_text("name", UG_MAX_WRITTEN_NAME);
-    const std::string kind = tables::cell_text("defable", FE_MAXNAME);
-    const int32_t handle = tables::cell_number("default_lkey");
+    const std::string column = tools::cell_text("name", UG_MAX_WRITTEN_NAME);
+    const std::string kind = tools::cell_text("defable", FE_MAXNAME);
+    const int32_t handle = tools::cell_number("default_lkey");
     tables::end_row();
     if (kind == text(tables::kValueWord))
         ZRTUpdPutDefault(handle);
@@ -323,7 +325,7 @@ void ZRTUtbiTableinfo(char *table, char *owner, char *title, char *column)
     }
     char heading[256] = "";
     std::string suffix = text(0x10580030);
-    tables::put_field(kForm, "utitle", ZRTUstlSetTitle(title, suffix.data(), heading));
+    tools::put_field_text(kForm, "utitle", ZRTUstlSetTitle(title, suffix.data(), heading));
     for (bool running = true; running;) {
         if (ZRrunform() == 0) {
             if (ZRchkfrm() != 0)
@@ -389,11 +391,11 @@ char *ZRTUprTablePrompt(char *previous)
         declare(tables::kHelpLabel, 0x10A10100, 0, 2, kHelp, 1);
         ZRendmu();
     }
-    tables::put_field(kPrompt, "tablename", previous != nullptr ? previous : "");
+    tools::put_field_text(kPrompt, "tablename", previous != nullptr ? previous : "");
     for (bool running = true; running && ZRrunform() != 0;) {
         switch (ZRretval()) {
         case kOk: {
-            const std::string typed = tables::trimmed(tables::get_field(kPrompt, "tablename", TU_ANSWER_SIZE - 1));
+            const std::string typed = tools::field_text(kPrompt, "tablename", TU_ANSWER_SIZE - 1);
             std::snprintf(answer, sizeof answer, "%s", typed.c_str());
             if (answer[0] != '\0') {
                 running = false;
@@ -409,11 +411,12 @@ char *ZRTUprTablePrompt(char *previous)
             running = false;
             break;
         case kChoose: {
-            std::string typed = tables::get_field(kPrompt, "tablename", FE_MAXNAME);
+            std::string typed = tools::field_text(kPrompt, "tablename", FE_MAXNAME);
             set_ZRtuMainform(0);
             const char *chosen = ZRTUtpTblPik(nullptr, typed.data());
             if (chosen != nullptr && chosen[0] != '\0')
-                tables::put_field(kPrompt, "tablename", tables::trimmed(chosen).empty() ? "\" \"" : chosen);
+                tools::put_field_text(kPrompt, "tablename",
+                                      tools::without_trailing_white(chosen).empty() ? "\" \"" : chosen);
             break;
         }
         case kHelp:
@@ -470,7 +473,7 @@ int32_t tugetattr(UI_REL_HELP *rel, char *form, char *tablefield, char *width)
             ZRAFgtm_gtwTypeMap(&value, &type);
         std::string format;
         if (logical_keys && is_logical_key(column)) {
-            format = tables::trimmed(column.ai_datatype_name);
+            format = tools::without_trailing_white(column.ai_datatype_name);
             if (column.ai_system_maintained[0] == 'Y')
                 format += " with system_maintained";
         } else {
@@ -491,7 +494,7 @@ int32_t tugetattr(UI_REL_HELP *rel, char *form, char *tablefield, char *width)
             nullable = column.ai_nullable != 0 ? yes : no;
             defable = default_word(column);
             if (defable == text(tables::kValueWord)) {
-                const std::string stored = tables::trimmed(column.ai_default_value);
+                const std::string stored = tools::without_trailing_white(column.ai_default_value);
                 std::vector<char> unquoted(stored.size() + 1, '\0');
                 std::vector<char> copy(stored.begin(), stored.end());
                 copy.push_back('\0');
@@ -515,12 +518,12 @@ int32_t tugetattr(UI_REL_HELP *rel, char *form, char *tablefield, char *width)
         ++count;
         if (ZRtbact(form, tablefield, 1) == 0)
             continue;
-        tables::put_cell("name", name);
-        tables::put_cell("datafmt", format);
-        tables::put_cell("key", sequence != 0 ? std::to_string(sequence) : "");
-        tables::put_cell("nullable", nullable);
-        tables::put_cell("defable", defable);
-        tables::put_cell("default_lkey", handle);
+        tools::put_cell_text("name", name);
+        tools::put_cell_text("datafmt", format.c_str());
+        tools::put_cell_text("key", sequence != 0 ? std::to_string(sequence).c_str() : "");
+        tools::put_cell_text("nullable", nullable.c_str());
+        tools::put_cell_text("defable", defable.c_str());
+        tools::put_cell_number("default_lkey", handle);
         tables::end_row();
     }
     FEatt_close(&cursor);
@@ -580,7 +583,7 @@ void tutabdet(UI_REL_HELP *rel, UI_REL_HELP *synonym, int32_t ncols, char *width
         set_text(kRows, 0x1058001F, false);
     else
         set(kRows, std::to_string(rel->num_rows));
-    const std::string structure = tables::trimmed(rel->storage_structure);
+    const std::string structure = tools::without_trailing_white(rel->storage_structure);
     if (structure.empty()) {
         set_text(kStorage, 0x1058001F, false);
         set_text(kStorageCaption, 0x10580004, false);
@@ -609,7 +612,7 @@ void ZRTUputform(TU_HEADER *entries, int32_t count, char *form)
 {
     for (int32_t i = 0; i < count; ++i) {
         set_invisible(form, entries[i].hd_field, 0);
-        tables::put_field(form, entries[i].hd_field, entries[i].hd_value);
+        tools::put_field_text(form, entries[i].hd_field, entries[i].hd_value);
         if (entries[i].hd_show == 0)
             set_invisible(form, entries[i].hd_field, 1);
     }
@@ -623,9 +626,9 @@ int32_t ZRTUtsTblfldSearch(char *form, char *tablefield, char *column, char *val
     if (ZRtbact(form, tablefield, 0) == 0)
         return 0;
     while (ZRtunload() != 0) {
-        const std::string cell = tables::cell_text(column, kCellMost);
-        const int32_t record = tables::cell_number("_RECORD");
-        if (strcasecmp(cell.c_str(), tables::trimmed(wanted).c_str()) == 0) {
+        const std::string cell = tools::cell_text(column, kCellMost);
+        const int32_t record = tools::cell_number("_RECORD");
+        if (strcasecmp(cell.c_str(), tools::without_trailing_white(wanted).c_str()) == 0) {
             found = record;
             break;
         }

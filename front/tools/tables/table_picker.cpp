@@ -19,6 +19,7 @@
 #include "fe_tables.h"
 #include "fe_tools.h"
 #include "forms_codes.h"
+#include "tools/field_text.h"
 #include "tools/tables/tables_frames.h"
 
 namespace {
@@ -105,8 +106,8 @@ int32_t load_list(const char *form)
                 continue;
             if (ZRtbact(form, form, 1) == 0)
                 continue;
-            tables::put_cell("table_name", info.ri_name);
-            tables::put_cell("table_owner", info.ri_owner);
+            tools::put_cell_text("table_name", info.ri_name);
+            tools::put_cell_text("table_owner", info.ri_owner);
             tables::end_row();
             ++rows;
         }
@@ -136,8 +137,8 @@ void take_answer(const char *form, int32_t row)
     tables::scroll_to(form, form, row + 1);
     if (!tables::current_row(form, form))
         return;
-    std::string name = tables::cell_text("table_name", FE_MAXNAME);
-    const std::string owner = tables::cell_text("table_owner", FE_MAXNAME);
+    std::string name = tools::cell_text("table_name", FE_MAXNAME);
+    const std::string owner = tools::cell_text("table_owner", FE_MAXNAME);
     tables::end_row();
     if (owner == tables::session_user()) {
         int32_t kind = 1;
@@ -243,8 +244,8 @@ int32_t ZRTUlpWrapper(char *title, int32_t row, int32_t *more, int32_t choice)
         if (tables::current_row(form, form)) {
             char table[FE_NAME_SIZE] = "";
             char owner[FE_NAME_SIZE] = "";
-            std::snprintf(table, sizeof table, "%s", tables::cell_text("table_name", FE_MAXNAME).c_str());
-            std::snprintf(owner, sizeof owner, "%s", tables::cell_text("table_owner", FE_MAXNAME).c_str());
+            std::snprintf(table, sizeof table, "%s", tools::cell_text("table_name", FE_MAXNAME).c_str());
+            std::snprintf(owner, sizeof owner, "%s", tools::cell_text("table_owner", FE_MAXNAME).c_str());
             tables::end_row();
             const std::string kept = table;
             ZRTUtbiTableinfo(table, owner, title, const_cast<char *>(""));

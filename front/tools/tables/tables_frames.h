@@ -1,6 +1,6 @@
 // What the tables utility's main frame, examine frame and table picker
-// share: message texts, the field and row statements they make on their
-// forms, the compiled forms they add, and the session's facts they test.
+// share: message texts, the row statements they make on their table
+// fields, the compiled forms they add, and the session's facts they test.
 // Private to libformsrt.
 #ifndef FRONT_TOOLS_TABLES_TABLES_FRAMES_H
 #define FRONT_TOOLS_TABLES_TABLES_FRAMES_H
@@ -31,21 +31,8 @@ int catalog_level_against(const char *level);
 // when it is (or was already) added. `added` is the caller's flag.
 bool add_compiled_form(const char *name, bool &added);
 
-// A text into a simple field of the form (null: the current one).
-void put_field(const char *form, const char *field, const std::string &value);
-// A simple field's text, at most `most` characters.
-std::string get_field(const char *form, const char *field, std::size_t most);
-
-// Row statements on a table field: a column's text (at most `most`
-// characters, trailing blanks cut) and integer from the row the
-// statement selected (ZRtbsetio code 2) or the unload loop holds.
-std::string cell_text(const char *column, std::size_t most);
-int32_t cell_number(const char *column);
-void put_cell(const char *column, const std::string &value);
-void put_cell(const char *column, int32_t value);
-
-// The current row (getrow) of the table field: true when it can be read;
-// the cells follow with cell_text and cell_number, then end_row.
+// Row statements on a table field. The current row (getrow): true when
+// it can be read; its cells follow (tools/field_text.h), then end_row.
 bool current_row(const char *form, const char *table);
 bool display_row(const char *form, const char *table, int32_t row);
 void end_row();
@@ -56,9 +43,6 @@ void scroll_to(const char *form, const char *table, int32_t record);
 // An attribute of the table field (FRS_ATTR_ROWNO, FRS_ATTR_LASTROW,
 // FRS_ATTR_DATAROWS): 0 when it cannot be inquired.
 int32_t table_attribute(const char *form, const char *table, int32_t attribute);
-
-// Trailing white space cut.
-std::string trimmed(std::string value);
 
 }  // namespace tables
 

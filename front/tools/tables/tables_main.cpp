@@ -23,6 +23,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_tables.h"
+#include "tools/field_text.h"
 #include "tools/inquiry.h"
 #include "tools/tables/tables_frames.h"
 
@@ -166,7 +167,7 @@ int32_t find_record(const std::string &table, const std::string &owner)
     if (ZRtbact(kForm, kList, 0) != 0) {
         while (ZRtunload() != 0) {
             ++record;
-            if (tables::cell_text("table", FE_MAXNAME) == table && tables::cell_text("owner", FE_MAXNAME) == owner)
+            if (tools::cell_text("table", FE_MAXNAME) == table && tools::cell_text("owner", FE_MAXNAME) == owner)
                 found = record;
         }
         ZRtunend();
@@ -195,10 +196,10 @@ void place_created(const char *typed)
     } else if (ZRtbsetio(kPutRow, kForm, kList, row) == 0) {
         return;
     }
-    tables::put_cell("table", name);
-    tables::put_cell("owner", user);
-    tables::put_cell("type", kind_text(FE_TABLE));
-    tables::put_cell("ictype", FE_TABLE);
+    tools::put_cell_text("table", name);
+    tools::put_cell_text("owner", user.c_str());
+    tools::put_cell_text("type", kind_text(FE_TABLE).c_str());
+    tools::put_cell_number("ictype", FE_TABLE);
     tables::end_row();
 }
 
@@ -211,8 +212,8 @@ void destroy_current()
     int32_t kind = 0;
     int32_t record = 0;
     if (tables::current_row(kForm, kList)) {
-        kind = tables::cell_number("ictype");
-        record = tables::cell_number("_RECORD");
+        kind = tools::cell_number("ictype");
+        record = tools::cell_number("_RECORD");
         tables::end_row();
     }
     struct Drop {
@@ -413,7 +414,7 @@ int32_t tu_main(void *, TU_PICK *pick, int32_t flags, char *title)
             gettbls(const_cast<char *>("%"), const_cast<char *>(""));
         char heading[kTitleRoom] = "";
         std::string suffix = text(0x1058002D);
-        tables::put_field(kForm, "utitle", ZRTUstlSetTitle(title, suffix.data(), heading));
+        tools::put_field_text(kForm, "utitle", ZRTUstlSetTitle(title, suffix.data(), heading));
         for (bool running = true; running;) {
             if (ZRrunform() == 0) {
                 if (ZRchkfrm() != 0)
@@ -502,10 +503,10 @@ void gettbls(char *pattern, char *owner)
         while (FErel_fetch(&cursor, &info) == 0) {
             if (ZRtbact(kForm, kList, 1) == 0)
                 continue;
-            tables::put_cell("table", info.ri_name);
-            tables::put_cell("owner", info.ri_owner);
-            tables::put_cell("type", kind_text(info.ri_type));
-            tables::put_cell("ictype", info.ri_type);
+            tools::put_cell_text("table", info.ri_name);
+            tools::put_cell_text("owner", info.ri_owner);
+            tools::put_cell_text("type", kind_text(info.ri_type).c_str());
+            tools::put_cell_number("ictype", info.ri_type);
             tables::end_row();
         }
     }
@@ -521,8 +522,8 @@ int32_t ltcheck(int32_t destroying, char *table, char *owner)
     }
     auto read_row = [&] {
         if (tables::current_row(kForm, kList)) {
-            std::snprintf(table, FE_NAME_SIZE, "%s", tables::cell_text("table", FE_MAXNAME).c_str());
-            std::snprintf(owner, FE_NAME_SIZE, "%s", tables::cell_text("owner", FE_MAXNAME).c_str());
+            std::snprintf(table, FE_NAME_SIZE, "%s", tools::cell_text("table", FE_MAXNAME).c_str());
+            std::snprintf(owner, FE_NAME_SIZE, "%s", tools::cell_text("owner", FE_MAXNAME).c_str());
             tables::end_row();
         }
     };
@@ -563,7 +564,7 @@ int32_t ltcheck(int32_t destroying, char *table, char *owner)
             read_row();
             looked_up = true;
         }
-        const bool named = !tables::trimmed(table).empty();
+        const bool named = !tools::without_trailing_white(table).empty();
         if (named && second_pass_emode == 0) {
             char normal[UG_NAME_SIZE] = "";
             if (ZRUGdlm_ChkdlmBEobject(table, normal, looked_up ? 1 : 0) < 0) {
@@ -579,7 +580,7 @@ int32_t ltcheck(int32_t destroying, char *table, char *owner)
     }
     const bool lookup_skipped = !empty_catalog || !looked_up;
     second_pass_emode = 0;
-    if (tables::trimmed(table).empty()) {
+    if (tools::without_trailing_white(table).empty()) {
         if (owner[0] == '\0' && !lookup_skipped)
             return 1;
         std::strcpy(table, " ");
@@ -609,9 +610,9 @@ void fix_emptycat_form(void)
         ZRtfill();
     }
     if (ZRtbact(kForm, kList, 1) != 0) {
-        tables::put_cell("table", "");
-        tables::put_cell("owner", "");
-        tables::put_cell("ictype", FE_TABLE);
+        tools::put_cell_text("table", "");
+        tools::put_cell_text("owner", "");
+        tools::put_cell_number("ictype", FE_TABLE);
         tables::end_row();
     }
     set_column_mode("type", "r");
@@ -652,12 +653,12 @@ void mvzkstart(int32_t kind, int32_t flag, char *table)
 void reportstart(char *table, int32_t style)
 {
     char file[200] = "";
-    ZRprmptio(0, text(0x10580038).c_str(), nullptr, kByAddress, ZR_HT_CSTRING, sizeof file, file);
+    ZRprmptio(0, text(0x10580038).c_str(), nullptr, kByAddress, ZR_HT_CSTRING, sizeof file - 1, file);
     ZRmessage(text(0x10580039).c_str());
     const char *mode = style == 512 ? "wrap" : style == 256 ? "column" : style == 128 ? "block" : "";
     std::string parameters = "name = %S, mode = %S";
     std::vector<const char *> arguments = {table, mode};
-    const std::string output = tables::trimmed(file);
+    const std::string output = tools::without_trailing_white(file);
     if (!output.empty()) {
         parameters += ", file = %S";
         arguments.push_back(output.c_str());
@@ -677,15 +678,15 @@ char *ZRTUstlSetTitle(char *name, char *suffix, char *out)
 
 int32_t ZRTUfr_FindRow(char *form, char *tablefield, char *namecol, char *ownercol, char *name, char *owner)
 {
-    const std::string wanted = tables::trimmed(name != nullptr ? name : "");
-    const std::string wanted_owner = tables::trimmed(owner != nullptr ? owner : "");
+    const std::string wanted = tools::without_trailing_white(name != nullptr ? name : "");
+    const std::string wanted_owner = tools::without_trailing_white(owner != nullptr ? owner : "");
     int32_t last = 0;
     if (ZRtbact(form, tablefield, 0) == 0)
         return 0;
     while (ZRtunload() != 0) {
-        const std::string row_name = tables::cell_text(namecol, FE_MAXNAME);
-        const std::string row_owner = tables::cell_text(ownercol, FE_MAXNAME);
-        const int32_t record = tables::cell_number("_RECORD");
+        const std::string row_name = tools::cell_text(namecol, FE_MAXNAME);
+        const std::string row_owner = tools::cell_text(ownercol, FE_MAXNAME);
+        const int32_t record = tools::cell_number("_RECORD");
         if (wanted < row_name || (wanted == row_name && wanted_owner <= row_owner)) {
             ZRtunend();
             return record - 1;
@@ -700,11 +701,11 @@ int32_t ZRTUstf_ScrollTF(char *form, char *tablefield, char *namecol, int32_t re
 {
     *insert = 1;
     const bool compare = tables::catalog_level_against("00604") <= 0;
-    const std::string wanted = tables::trimmed(name != nullptr ? name : "");
+    const std::string wanted = tools::without_trailing_white(name != nullptr ? name : "");
     auto same_name = [&](int32_t row) {
         bool same = false;
         if (tables::display_row(form, tablefield, row)) {
-            same = tables::cell_text(namecol, FE_MAXNAME) == wanted;
+            same = tools::cell_text(namecol, FE_MAXNAME) == wanted;
             tables::end_row();
         }
         return same;

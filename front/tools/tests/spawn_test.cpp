@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/tests/support/session_for_test.h"
+#include "embed_session.h"
 #include "fe_catalog.h"
 #include "fe_tools.h"
 #include "fe_workstation.h"
@@ -108,6 +109,17 @@ TEST_F(StartingTools, EachValueIsOneArgumentAndTheFormComesBack)
 
     EXPECT_EQ(FEspawn("zrchild", "", 0, nullptr), 0);
     EXPECT_EQ(child_log(), "database=shop\nedral=-Xsaved1\n");
+}
+
+// With C strings blank-padded the reply fills its whole length: the
+// terminator must still fall inside the buffer.
+TEST_F(StartingTools, APaddedReplyToTheFailureQuestionStaysInItsBuffer)
+{
+    ::setenv("ZRCHILD_STATUS", "3", 1);
+    ZRlbqcb->lq_flags |= ZR_SF_BLANK_PAD;
+    type("x\r");
+    EXPECT_EQ(FEspawn("zrchild", "", 0, nullptr), 1);
+    ZRlbqcb->lq_flags &= ~ZR_SF_BLANK_PAD;
 }
 
 TEST_F(StartingTools, FailuresAreReportedAndCounted)
