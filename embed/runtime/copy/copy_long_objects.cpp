@@ -168,7 +168,7 @@ int read_segments(ZR_CP_BLOB_CALL &call, Put put)
     for (;;) {
         int length = 0;
         int end = 0;
-        ZRLQlgd_LoGetData(kGetFlags, ZR_HT_CSTRING, kFileSegment + 1, call.bc_segment, kFileSegment, &length,
+        ZRLQlgd_LoGetData(kGetFlags, ZR_HT_CSTRING, kFileSegment, call.bc_segment, kFileSegment, &length,
                           &end);
         if (statement_failed()) {
             call.bc_failed = 1;

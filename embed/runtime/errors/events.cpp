@@ -133,8 +133,7 @@ void ZRLQedEvDisplay(ZR_EVENT *event)
     std::array<char, kDateTextSize + 1> date{};
     if (block.lq_adf != nullptr || ZRLQasAdfcbSetup() == 0) {
         DB_DATA_VALUE time{event->ev_time, ZR_EVENT_TIME_SIZE, DB_DTE_TYPE, 0};
-        ZR_HOST_VALUE host{ZR_HT_CSTRING, static_cast<int16_t>(date.size()), date.data(),
-                           nullptr};
+        ZR_HOST_VALUE host{ZR_HT_CSTRING, kDateTextSize, date.data(), nullptr};
         if (ZRlbqcb->lq_adf == nullptr || adh_dbcvtev(ZRlbqcb->lq_adf, &time, &host) != 0)
             date[0] = '\0';
     }

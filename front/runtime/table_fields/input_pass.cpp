@@ -156,7 +156,7 @@ bool first_character(const TBCOLDESC &column, TBROW *row, char *text, char *firs
     value.db_data = row->rw_data + column.cd_value;
     short indicator = 0;
     ZR_HOST_VALUE host{};
-    if (!frs::host_value(&indicator, ZR_HT_CSTRING, kFindTextSize + 1, text, host) ||
+    if (!frs::host_value(&indicator, ZR_HT_CSTRING, kFindTextSize, text, host) ||
         !frs::value_into_host(value, host)) {
         FEafeerr(FEadfcb());
         *failed = true;

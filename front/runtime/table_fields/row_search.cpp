@@ -79,10 +79,11 @@ int32_t inquire(int32_t object, const char *form, const char *table, int32_t att
 int32_t inquire(int32_t object, const char *form, const char *table, int32_t attribute, const char *name,
                 std::string &text)
 {
+    // A C string's length counts its characters; the terminator follows.
     char buffer[kCellSize] = "";
     ZRFDsterr(0);
     if (ZRiqset(object, 0, form, table, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, sizeof buffer, buffer, attribute, name, 0);
+        ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, sizeof buffer - 1, buffer, attribute, name, 0);
     text = buffer;
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
@@ -165,7 +166,7 @@ public:
     {
         cell_[0] = '\0';
         indicator_ = 0;
-        ZRtcogetio(&indicator_, 1, ZR_HT_CSTRING, sizeof cell_, cell_, column);
+        ZRtcogetio(&indicator_, 1, ZR_HT_CSTRING, sizeof cell_ - 1, cell_, column);
     }
     bool matches() override
     {
@@ -282,7 +283,7 @@ bool find_target(const char *const names[3], Target &target, int32_t &rows)
 bool ask(bool character_column, std::string &reply_text, bool &pattern)
 {
     char reply[kReplySize + 1] = "";
-    ZRprmptio(0, ERget(E_WP_FIND_PROMPT), nullptr, 1, ZR_HT_CSTRING, sizeof reply, reply);
+    ZRprmptio(0, ERget(E_WP_FIND_PROMPT), nullptr, 1, ZR_HT_CSTRING, kReplySize, reply);
     std::string reply_trimmed = reply;
     while (!reply_trimmed.empty() && reply_trimmed.back() == ' ')
         reply_trimmed.pop_back();

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "forms_codes.h"
+#include "embed_session.h"
 #include "fe_catalog.h"
+#include "forms_codes.h"
 #include "forms_tables.h"
 #include "recorded_errors.h"
 #include "runtime/runtime_state.h"
@@ -85,6 +86,18 @@ TEST_F(RowSearch, WildcardsMatchAsAPatternAndNumbersAsNumbers)
     EXPECT_EQ(find("100", "age"), 3);
     EXPECT_EQ(find("."), 6);
     EXPECT_EQ(find("."), 1);   // 1000 is not 100
+    EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
+}
+
+TEST_F(RowSearch, PaddedTextsStayInsideTheSearchsBuffers)
+{
+    // With C strings blank-padded the reply, the inquired current column
+    // and each cell fill the whole count they are read with.
+    load(kRows);
+    ZRlbqcb->lq_flags |= ZR_SF_BLANK_PAD;
+    EXPECT_EQ(find("WID"), 3);
+    EXPECT_EQ(find("."), 1);
+    ZRlbqcb->lq_flags &= ~ZR_SF_BLANK_PAD;
     EXPECT_EQ(error_codes_shown(), std::vector<std::string>{});
 }
 

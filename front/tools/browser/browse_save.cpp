@@ -33,6 +33,7 @@
 #include "forms_codes.h"
 #include "tools/browser/browser.h"
 #include "tools/field_text.h"
+#include "tools/inquiry.h"
 
 using namespace fe::browser;
 
@@ -77,10 +78,7 @@ bool add_popup(Popup &popup)
 
 int32_t form_size(const char *form, int32_t attribute)
 {
-    int32_t value = 0;
-    if (ZRiqset(FRS_OBJ_FORM, 0, form, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, form, 0);
-    return value;
+    return tools::inquired_number({tools::Object::form, form, "", 0, form}, attribute);
 }
 
 std::string get_text(const char *field, bool &null)

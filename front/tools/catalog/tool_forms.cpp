@@ -14,19 +14,14 @@
 #include "fe_errors.h"
 #include "fe_prompts.h"
 #include "forms_codes.h"
+#include "tools/inquiry.h"
 
 namespace {
 
 constexpr int kByAddress = 1;
 constexpr int32_t kAnswer = 199;
 
-int32_t inquired_frs(int32_t attribute)
-{
-    int32_t value = 0;
-    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, kByAddress, ZR_HT_INTEGER, sizeof value, &value, attribute, nullptr, 0);
-    return value;
-}
+int32_t inquired_frs(int32_t attribute) { return tools::inquired_number({tools::Object::frs}, attribute); }
 
 // Sets each forms-system attribute to its value, when the forms system
 // may be set.

@@ -11,6 +11,7 @@
 #include "fe_tools.h"
 #include "forms_codes.h"
 #include "forms_control.h"
+#include "tools/inquiry.h"
 
 namespace help {
 
@@ -99,10 +100,7 @@ void KeyBindings::move(int items) const
 
 int32_t table_count(const std::string &form, const char *table, int32_t attribute)
 {
-    int32_t value = 0;
-    if (ZRiqset(FRS_OBJ_TABLE, 0, form.c_str(), nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, table, 0);
-    return value;
+    return tools::inquired_number({tools::Object::table, form.c_str(), "", 0, table}, attribute);
 }
 
 void scroll_to(const char *table, int32_t record)

@@ -25,6 +25,7 @@
 #include "forms_codes.h"
 #include "forms_control.h"
 #include "tools/field_text.h"
+#include "tools/inquiry.h"
 #include "tools/prompts/field_target.h"
 
 namespace {
@@ -109,13 +110,7 @@ int32_t add_number_form(const char *name, int32_t count, const char *const *colu
     return add_default_form(nullptr, name, 1, count, attributes.data(), 1);
 }
 
-int32_t inquire_frs(int32_t attribute)
-{
-    int32_t value = 0;
-    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, "", 0);
-    return value;
-}
+int32_t inquire_frs(int32_t attribute) { return tools::inquired_number({tools::Object::frs}, attribute); }
 
 // A nullable integer of the current row: false when it is empty.
 bool read_cell(const char *table, const char *column, int32_t &value)
@@ -239,13 +234,12 @@ int32_t run_number_popup(int16_t id, std::string &text)
                 const bool has_precision = read_cell(form, "prec", precision);
                 const bool has_scale = read_cell(form, "scale", scale);
                 int32_t most = kMostPrecision;
-                char current[33] = "";
-                if (ZRiqset(FRS_OBJ_TABLE, 0, form, nullptr, nullptr) != 0)
-                    ZRiqfsio(nullptr, 1, ZR_HT_CSTRING, 32, current, FRS_ATTR_COLUMN, form, 0);
+                const std::string current =
+                    tools::inquired_text({tools::Object::table, form, "", 0, form}, FRS_ATTR_COLUMN);
                 if (!has_precision || precision <= 0 || precision > kMostPrecision) {
                     ZRUGerr(E_FE005B_BAD_PRECISION, UG_ERR_ERROR, 1, &most);
                     ZRrescol(form, "prec");
-                } else if (std::strcmp(current, "prec") == 0) {
+                } else if (current == "prec") {
                     const int32_t command = inquire_frs(FRS_ATTR_COMMAND);
                     if ((command == 2 || command == 3) && !has_scale) {
                         ZRUGerr(E_FE005C_BAD_SCALE, UG_ERR_ERROR, 1, &most);

@@ -21,6 +21,7 @@
 #include "fe_workstation.h"
 #include "forms_codes.h"
 #include "tools/field_text.h"
+#include "tools/inquiry.h"
 
 namespace {
 
@@ -45,21 +46,12 @@ std::string formatted(const char *text, int32_t count, va_list list)
 int32_t screen_columns = 0;
 int32_t screen_rows = 0;
 
-int32_t inquire_frs(int32_t attribute, const char *name = "")
-{
-    int32_t value = 0;
-    ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, name, 0);
-    return value;
-}
-
 void fetch_screen_size()
 {
     if (screen_columns != 0 && screen_rows != 0)
         return;
-    if (ZRiqset(FRS_OBJ_FRS, 0, nullptr, nullptr, nullptr) != 0) {
-        screen_columns = inquire_frs(FRS_ATTR_COLUMNS);
-        screen_rows = inquire_frs(FRS_ATTR_ROWS);
-    }
+    screen_columns = tools::inquired_number({tools::Object::frs}, FRS_ATTR_COLUMNS);
+    screen_rows = tools::inquired_number({tools::Object::frs}, FRS_ATTR_ROWS);
 }
 
 void with_option(int32_t option, int32_t value)
@@ -167,10 +159,7 @@ int32_t ZRUFver(const char *text, int32_t count, ...)
 
 int32_t ZRUFcheckEnd(void)
 {
-    int32_t changed = 0;
-    if (ZRiqset(FRS_OBJ_FORM, 0, nullptr, nullptr, nullptr) != 0)
-        changed = inquire_frs(FRS_ATTR_CHANGE, "");
-    if (changed == 0)
+    if (tools::inquired_number({tools::Object::form}, FRS_ATTR_CHANGE) == 0)
         return 1;
     return ZRUFver(ERget(E_FE0008_LEAVE_CHANGED), 0) != 0 ? 1 : 0;
 }

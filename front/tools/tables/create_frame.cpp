@@ -27,6 +27,7 @@
 #include "forms_control.h"
 #include "tables_frames.h"
 #include "tools/field_text.h"
+#include "tools/inquiry.h"
 
 namespace {
 
@@ -142,14 +143,6 @@ void put_cells(std::initializer_list<std::pair<const char *, std::string>> texts
     ZRTBceColEnd();
 }
 
-int32_t inquire_number(int32_t object, const char *parent, int32_t attribute, const char *name)
-{
-    int32_t value = 0;
-    if (ZRiqset(object, 0, parent, nullptr, nullptr) != 0)
-        ZRiqfsio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, attribute, name, 0);
-    return value;
-}
-
 // The name an attribute of the selected object gives (the current field
 // of the form, the current column of the table field).
 std::string inquire_name(int32_t object, const char *parent, int32_t attribute, const char *name)
@@ -170,7 +163,10 @@ void set_changed(int32_t changed)
         ZRstfsio(FRS_ATTR_CHANGE, kForm, 0, nullptr, 1, ZR_HT_INTEGER, sizeof changed, &changed);
 }
 
-bool form_changed() { return inquire_number(FRS_OBJ_FORM, nullptr, FRS_ATTR_CHANGE, kForm) != 0; }
+bool form_changed()
+{
+    return tools::inquired_number({tools::Object::form, "", "", 0, kForm}, FRS_ATTR_CHANGE) != 0;
+}
 
 void init_table()
 {
@@ -397,7 +393,7 @@ void insert_row()
         ZRUGerr(kOnlyInTable, UG_ERR_ERROR, 0);
         return;
     }
-    const int32_t row = inquire_number(FRS_OBJ_TABLE, kForm, FRS_ATTR_ROWNO, kTable);
+    const int32_t row = tables::table_attribute(kForm, kTable, FRS_ATTR_ROWNO);
     if (ZRtbsetio(kInsertRow, kForm, kTable, row - 1) != 0)
         ZRtinsert();
     set_changed(1);
@@ -468,7 +464,7 @@ void move_row()
             if (moved.record < place)
                 --place;
             scroll(place);
-            const int32_t row = inquire_number(FRS_OBJ_TABLE, kForm, FRS_ATTR_ROWNO, kTable);
+            const int32_t row = tables::table_attribute(kForm, kTable, FRS_ATTR_ROWNO);
             if (ZRtbsetio(kInsertRow, kForm, kTable, row - 1) != 0)
                 ZRtinsert();
             if (ZRtbsetio(kPutRow, kForm, kTable, row) != 0) {

@@ -138,7 +138,7 @@ protected:
         while (ZRtunload() != 0) {
             char text[64] = "";
             int32_t state = 0;
-            ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, sizeof text, text, "text");
+            ZRtcogetio(nullptr, 1, ZR_HT_CSTRING, sizeof text - 1, text, "text");
             ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, 4, &state, "_STATE");
             if (state != FE_ROW_DELETED)
                 texts.push_back(text);
