@@ -1,8 +1,8 @@
 /* The codes that generated code passes to the forms run time and that the
  * translator and the forms run time therefore share: the object codes and
  * attribute codes of INQUIRE_FRS and SET_FRS, the key codes of map and
- * label, the display-mode letters, and the WITH clause's parameter ids and
- * style values. The translator's word tables map its words to these codes;
+ * label, the display-mode letters, the row statements' selection codes and
+ * row numbers, and the WITH clause's parameter ids and style values. The translator's word tables map its words to these codes;
  * the forms run time dispatches on them. */
 #ifndef FORMS_CODES_H
 #define FORMS_CODES_H
@@ -143,6 +143,22 @@
 #define FRS_MODE_FILL "f"
 #define FRS_MODE_QUERY "q"
 #define FRS_MODE_ALL "a"
+
+/* Row statements: the selection code, the first argument of ZRtbsetio. */
+#define FRS_TBROW_SCROLL 1
+#define FRS_TBROW_GET 2
+#define FRS_TBROW_PUT 3
+#define FRS_TBROW_DELETE 4
+#define FRS_TBROW_INSERT 5
+#define FRS_TBROW_CLEAR 6
+#define FRS_TBROW_VALID 7
+#define FRS_TBROW_PURGE 8
+
+/* Row numbers of ZRtbsetio that stand for a row: the last one (the end of
+ * the table field's rows), the current row and the row SCROLL names. */
+#define FRS_ROW_END (-1)
+#define FRS_ROW_CURRENT (-2)
+#define FRS_ROW_SCROLL (-3)
 
 /* WITH clause parameter ids: the first argument of ZRFRgpsetio. */
 #define FRS_WITH_STARTROW 1

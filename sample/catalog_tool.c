@@ -144,7 +144,7 @@ static OO_MENUITEM detail_items[] = {{"Remark", 0, item_remark}, {(const char *)
 static void current_name(char *name)
 {
     name[0] = '\0';
-    if (ZRtbsetio(2, FORM, TABLE, -2) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, FORM, TABLE, FRS_ROW_CURRENT) != 0) {
         ZRtcogetio((short *)0, 1, 32, OO_NAME_SIZE, name, "name");
         ZRTBceColEnd();
     }

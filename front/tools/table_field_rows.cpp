@@ -7,6 +7,7 @@
 
 #include "eqdefc.h"
 #include "fe_tools.h"
+#include "forms_codes.h"
 #include "forms_tables.h"
 #include "tools/field_text.h"
 #include "tools/inquiry.h"
@@ -16,13 +17,10 @@ namespace {
 using tools::Inquired;
 using tools::Object;
 
-enum RowStatement : int32_t { kScroll = 1, kGetRow = 2, kDeleteRow = 4 };
-constexpr int32_t kCurrentRow = -2;
-constexpr int32_t kScrollsRow = -3;
 
 void scroll_to(const char *form, const char *table, int32_t record)
 {
-    if (ZRtbsetio(kScroll, form, table, kScrollsRow) != 0 && ZRtbsmode("to") != 0)
+    if (ZRtbsetio(FRS_TBROW_SCROLL, form, table, FRS_ROW_SCROLL) != 0 && ZRtbsmode("to") != 0)
         ZRtscroll(0, record);
 }
 
@@ -59,7 +57,7 @@ extern "C" int32_t FEtbsins(const char *form, const char *table, const char *val
     }
     if (replace != 0 && equal_record != 0) {
         scroll_to(form, table, equal_record);
-        if (ZRtbsetio(kDeleteRow, form, table, kCurrentRow) != 0)
+        if (ZRtbsetio(FRS_TBROW_DELETE, form, table, FRS_ROW_CURRENT) != 0)
             ZRtdelrow(0);
     }
     if (insertion == 0) {
@@ -83,7 +81,7 @@ extern "C" int32_t FEtfscrl(const char *form, const char *table, const char *col
     const int32_t rows = table_number(form, table, tools::kDataRows);
     const int32_t shown = table_number(form, table, tools::kRowsWithData);
     scroll_to(form, table, std::min(record + shown * 3 / 4, rows));
-    const int32_t last_shown = ZRtbsetio(kGetRow, form, table, shown) != 0 ? tools::cell_number("_RECORD") : 0;
+    const int32_t last_shown = ZRtbsetio(FRS_TBROW_GET, form, table, shown) != 0 ? tools::cell_number("_RECORD") : 0;
     return ZRrowset(form, table, shown - (last_shown - record), column);
 }
 

@@ -24,6 +24,7 @@
 #include "fe_formsterm.h"
 #include "fe_session.h"
 #include "fe_tools.h"
+#include "forms_codes.h"
 #include "forms_tables.h"
 #include "tools/editor_file.h"
 #include "tools/field_text.h"
@@ -34,9 +35,6 @@ namespace {
 using tools::Inquired;
 using tools::Object;
 
-enum RowStatement : int32_t { kScroll = 1, kGetRow = 2, kPutRow = 3, kDeleteRow = 4, kInsertRow = 5 };
-constexpr int32_t kCurrentRow = -2;
-constexpr int32_t kScrollsRow = -3;
 constexpr int32_t kFileLine = 254;     // the longest piece of a file line taken at once
 constexpr int32_t kStringLine = 252;   // and of a string line
 constexpr int32_t kErrorText = 80;
@@ -59,13 +57,13 @@ struct TextColumn {
 
     void scroll_to(int32_t record) const
     {
-        if (ZRtbsetio(kScroll, form, table, kScrollsRow) != 0 && ZRtbsmode("to") != 0)
+        if (ZRtbsetio(FRS_TBROW_SCROLL, form, table, FRS_ROW_SCROLL) != 0 && ZRtbsmode("to") != 0)
             ZRtscroll(0, record);
     }
-    // The text and record of a display row (kCurrentRow: the cursor's).
+    // The text and record of a display row (FRS_ROW_CURRENT: the cursor's).
     bool row(int32_t display_row, std::string &text, int32_t *record = nullptr) const
     {
-        if (ZRtbsetio(kGetRow, form, table, display_row) == 0)
+        if (ZRtbsetio(FRS_TBROW_GET, form, table, display_row) == 0)
             return false;
         text = tools::cell_text(column, static_cast<size_t>(std::max(length(), 0)));
         if (record != nullptr)
@@ -74,7 +72,7 @@ struct TextColumn {
     }
     void put(int32_t display_row, const std::string &text) const
     {
-        if (ZRtbsetio(kPutRow, form, table, display_row) == 0)
+        if (ZRtbsetio(FRS_TBROW_PUT, form, table, display_row) == 0)
             return;
         tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
@@ -82,7 +80,7 @@ struct TextColumn {
     // A new row after display row `after` (0: before the first).
     void insert_after(int32_t after, const std::string &text) const
     {
-        if (ZRtbsetio(kInsertRow, form, table, after) == 0 || ZRtinsert() == 0)
+        if (ZRtbsetio(FRS_TBROW_INSERT, form, table, after) == 0 || ZRtinsert() == 0)
             return;
         tools::put_cell_text(column, text.c_str());
         ZRTBceColEnd();
@@ -179,7 +177,7 @@ public:
         std::string text;
         int32_t record = 0;
         int32_t state = FE_ROW_UNDEFINED;
-        if (rows > 0 && target_.row(kCurrentRow, text, &record)) {
+        if (rows > 0 && target_.row(FRS_ROW_CURRENT, text, &record)) {
             ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof state, &state, "_STATE");
         }
         appending_ = rows == 0 || (rows == 1 && state == FE_ROW_UNDEFINED) || record < 1;
@@ -450,12 +448,12 @@ int32_t ZRUFtfiTblFldInsert(const char *form, const char *table)
 {
     const TextColumn target{form, table, nullptr};
     const int32_t row = target.table_number(tools::kRowNumber);
-    return ZRtbsetio(kInsertRow, form, table, std::max(row - 1, 0)) != 0 && ZRtinsert() != 0 ? 0 : 1;
+    return ZRtbsetio(FRS_TBROW_INSERT, form, table, std::max(row - 1, 0)) != 0 && ZRtinsert() != 0 ? 0 : 1;
 }
 
 int32_t ZRUFtfdTblFldDelete(const char *form, const char *table)
 {
-    return ZRtbsetio(kDeleteRow, form, table, kCurrentRow) != 0 && ZRtdelrow(0) != 0 ? 0 : 1;
+    return ZRtbsetio(FRS_TBROW_DELETE, form, table, FRS_ROW_CURRENT) != 0 && ZRtdelrow(0) != 0 ? 0 : 1;
 }
 
 int32_t ZRUFtfbTblFldBreak(const char *form, const char *table, const char *column)
@@ -465,7 +463,7 @@ int32_t ZRUFtfbTblFldBreak(const char *form, const char *table, const char *colu
     const int32_t row = target.table_number(tools::kRowNumber);
     const int32_t start = tools::inquired_number({Object::row, form, table, row, column}, tools::kStartColumn);
     std::string text;
-    if (!target.row(kCurrentRow, text))
+    if (!target.row(FRS_ROW_CURRENT, text))
         return 1;
     const size_t at = static_cast<size_t>(std::clamp<int32_t>(cursor - start, 0, static_cast<int32_t>(text.size())));
     target.put(row, text.substr(0, at));
@@ -481,7 +479,7 @@ int32_t ZRUFtfjTblFldJoin(const char *form, const char *table, const char *colum
     const int32_t row = target.table_number(tools::kRowNumber);
     std::string current;
     int32_t record = 0;
-    if (!target.row(kCurrentRow, current, &record) || record >= rows)
+    if (!target.row(FRS_ROW_CURRENT, current, &record) || record >= rows)
         return 0;
     std::string next;
     int32_t next_row = row + 1;
@@ -499,7 +497,7 @@ int32_t ZRUFtfjTblFldJoin(const char *form, const char *table, const char *colum
         show_and_wait(E_FE0015_JOIN_TOO_LONG, "");
         return 1;
     }
-    if (ZRtbsetio(kDeleteRow, form, table, next_row) != 0)
+    if (ZRtbsetio(FRS_TBROW_DELETE, form, table, next_row) != 0)
         ZRtdelrow(0);
     if (!next.empty()) {
         const int32_t current_row = scrolled ? target.display_row_of(record) : row;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <forms_codes.h>
+
 #include "codegen/arguments.h"
 #include "codegen/codegen.h"
 #include "codegen/labels.h"
@@ -24,21 +26,6 @@ namespace {
 
 // The label kind of a table loop's end: "ZRtbE".
 constexpr int32_t LABEL_TABLE_END = 14;
-
-// The selection modes of ZRtbsetio.
-constexpr int32_t SELECT_SCROLL = 1;
-constexpr int32_t SELECT_GET = 2;
-constexpr int32_t SELECT_PUT = 3;
-constexpr int32_t SELECT_DELETE = 4;
-constexpr int32_t SELECT_INSERT = 5;
-constexpr int32_t SELECT_CLEAR = 6;
-constexpr int32_t SELECT_VALID = 7;
-constexpr int32_t SELECT_PURGE = 8;
-
-// The rows that stand for the current row and for SCROLL's row.
-constexpr int32_t ROW_CURRENT = -2;
-constexpr int32_t ROW_SCROLL = -3;
-constexpr int32_t ROW_END = -1;
 
 // The statement being read: which it is, whether it has an IN list (its
 // inner ZRtdelrow or ZRtscroll block), and the hidden column's type.
@@ -75,21 +62,21 @@ int32_t selection_mode(int32_t statement)
 {
     switch (statement) {
     case TBL_INSERT:
-        return SELECT_INSERT;
+        return FRS_TBROW_INSERT;
     case TBL_PUT:
-        return SELECT_PUT;
+        return FRS_TBROW_PUT;
     case TBL_GET:
-        return SELECT_GET;
+        return FRS_TBROW_GET;
     case TBL_DELETE:
-        return SELECT_DELETE;
+        return FRS_TBROW_DELETE;
     case TBL_CLEAR:
-        return SELECT_CLEAR;
+        return FRS_TBROW_CLEAR;
     case TBL_VALID:
-        return SELECT_VALID;
+        return FRS_TBROW_VALID;
     case TBL_SCROLL:
-        return SELECT_SCROLL;
+        return FRS_TBROW_SCROLL;
     case TBL_PURGE:
-        return SELECT_PURGE;
+        return FRS_TBROW_PURGE;
     default:
         return 0;
     }
@@ -110,7 +97,7 @@ void tbl_start(int32_t statement)
         arg_int_add(mode);
 }
 
-void tbl_current_row() { arg_int_add(ROW_CURRENT); }
+void tbl_current_row() { arg_int_add(FRS_ROW_CURRENT); }
 
 void tbl_select(int32_t statement)
 {
@@ -152,7 +139,7 @@ void tbl_select(int32_t statement)
         gr->gr_func = ZRTCOLVAL;
         break;
     case TBL_SCROLL:
-        arg_int_add(ROW_SCROLL);
+        arg_int_add(FRS_ROW_SCROLL);
         selection();
         get_items();
         break;
@@ -310,7 +297,7 @@ void tbl_in_list(const char *word)
     }
     arg_int_add(word != nullptr ? 1 : 0);
     if (scroll)
-        arg_int_add(ROW_SCROLL);
+        arg_int_add(FRS_ROW_SCROLL);
     gen_if(0, scroll ? ZRTSCROLL : ZRTDELROW, C_NOTEQ, 0);
     tbl.inner_block = true;
     put_items();
@@ -348,7 +335,7 @@ void tbl_scroll_to()
 
 void tbl_scroll_to_end()
 {
-    arg_int_add(ROW_END);
+    arg_int_add(FRS_ROW_END);
     gen_if(0, ZRTSCROLL, C_NOTEQ, 0);
     tbl.inner_block = true;
 }

@@ -33,10 +33,6 @@ constexpr int32_t kCodeFunctionKey0 = 3;    // function key 0: the intercept ask
 constexpr int32_t kCodeFirstItem = 4;       // item i is code 4 + i
 constexpr int32_t kSetting = 2;             // validate and activate settings of the declarations
 constexpr int32_t kBorder = 200;
-constexpr int32_t kRowCurrent = -2;
-constexpr int32_t kRowScroll = -3;
-constexpr int32_t kScrollStatement = 1;
-constexpr int32_t kGetRowStatement = 2;
 constexpr int32_t kPositionCentre = -4;
 constexpr int32_t kPositionFarEdge = -3;
 constexpr int32_t kCharacterType = 20;
@@ -113,7 +109,7 @@ int32_t place(int32_t position, int32_t free_space, bool columns)
 int32_t current_record(const LPCALL *call)
 {
     int32_t record = 0;
-    if (ZRtbsetio(kGetRowStatement, call->form, call->table, kRowCurrent) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, call->form, call->table, FRS_ROW_CURRENT) != 0) {
         ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();
     }
@@ -124,7 +120,7 @@ int32_t current_record(const LPCALL *call)
 // fails.
 bool scroll(const LPCALL *call, const char *mode, int32_t record)
 {
-    return ZRtbsetio(kScrollStatement, call->form, call->table, kRowScroll) != 0 && ZRtbsmode(mode) != 0
+    return ZRtbsetio(FRS_TBROW_SCROLL, call->form, call->table, FRS_ROW_SCROLL) != 0 && ZRtbsmode(mode) != 0
            && ZRtscroll(0, record) != 0;
 }
 
@@ -209,7 +205,7 @@ int32_t run_loop(const LPCALL *call, int32_t data_rows, int32_t *last_item)
                 FTbell();
                 if (ZRresfld(call->table) == 0)
                     break;
-            } else if (!scroll(call, code == kCodeUp ? "down" : "up", kRowScroll)) {
+            } else if (!scroll(call, code == kCodeUp ? "down" : "up", FRS_ROW_SCROLL)) {
                 break;
             }
             continue;

@@ -15,6 +15,7 @@
 #include "fe_fieldedit.h"
 #include "fe_formsterm.h"
 #include "fe_session.h"
+#include "forms_codes.h"
 #include "portlayer/er.h"
 #include "runtime/field_values.h"
 #include "runtime/runtime_state.h"
@@ -205,7 +206,7 @@ int32_t ZRtputfrm(FRAME *frame)
         switch (result) {
         case kDeleteRow:
             if (const TBSTRUCT *table = frs::tb::current_field_table(frame); table != nullptr &&
-                ZRtbsetio(4, ZRstkfrm->rf_name, table->tb_name, -2) != 0)
+                ZRtbsetio(FRS_TBROW_DELETE, ZRstkfrm->rf_name, table->tb_name, FRS_ROW_CURRENT) != 0)
                 ZRtdelrow(0);
             reset_tracker();
             continue;
@@ -232,7 +233,7 @@ void ZRTBscfSingleChrFind(FRAME *frame, int32_t key)
 {
     TBSTRUCT *table = frs::tb::current_field_table(frame);
     if (table == nullptr || table->tb_rows_shown == 0 || table->tb_dataset == nullptr ||
-        ZRtbsetio(2, ZRstkfrm->rf_name, table->tb_name, -2) == 0) {
+        ZRtbsetio(FRS_TBROW_GET, ZRstkfrm->rf_name, table->tb_name, FRS_ROW_CURRENT) == 0) {
         FTbell();
         return;
     }

@@ -28,9 +28,6 @@ constexpr std::size_t kReplySize = 200;
 constexpr std::size_t kNameSize = FRS_NAME_SIZE + 1;
 constexpr std::size_t kCellSize = 2001;   // a cell read as display text
 constexpr int32_t kCharacterKind = 3;     // the type attribute of a character column
-constexpr int32_t kRowGet = 2;            // ZRtbsetio: getrow
-constexpr int32_t kRowScroll = 1;         // ZRtbsetio: scroll
-constexpr int32_t kCurrentRow = -2;
 constexpr int32_t kNoFacilityInstance = 0x206006;
 
 // The forms errors of a lookup, by their low 16 bits.
@@ -95,7 +92,7 @@ int32_t inquire(int32_t object, const char *form, const char *table, int32_t att
 int32_t row_number(const char *form, const char *table, int32_t row, const char *column)
 {
     int32_t value = 0;
-    if (ZRtbsetio(kRowGet, form, table, row) != 0)
+    if (ZRtbsetio(FRS_TBROW_GET, form, table, row) != 0)
         ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof value, &value, column);
     return value;
 }
@@ -323,7 +320,7 @@ void position(const Target &target, int32_t record)
         to = std::max(record - shown / 4, 1);
     else if (record > last)
         to = std::min(record + shown * 3 / 4, rows);
-    if (to != 0 && ZRtbsetio(kRowScroll, form, table, -3) != 0) {
+    if (to != 0 && ZRtbsetio(FRS_TBROW_SCROLL, form, table, -3) != 0) {
         ZRtbsmode("to");
         ZRtscroll(0, to);
     }
@@ -445,7 +442,7 @@ int32_t ZRFRfind_row(const char *const target_names[3], DB_DATA_VALUE *value, in
     // form's current field.
     std::string current_field;
     inquire(FRS_OBJ_FORM, nullptr, nullptr, FRS_ATTR_FIELD, form, current_field);
-    const int32_t start = current_field == target.table ? row_number(form, table, kCurrentRow, "_RECORD") : 1;
+    const int32_t start = current_field == target.table ? row_number(form, table, FRS_ROW_CURRENT, "_RECORD") : 1;
 
     int32_t found = -1;
     int32_t first_match = -1;

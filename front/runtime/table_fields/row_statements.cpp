@@ -2,6 +2,7 @@
 // putrow, deleterow, insertrow, clearrow, validrow, purgetable), the scroll
 // mode and the scroll statement. The column items and the action that
 // follow address the table selected last (ZRcurtbl).
+#include "forms_codes.h"
 #include "portlayer/er.h"
 #include "runtime/table_fields/table_fields.h"
 
@@ -13,18 +14,6 @@ int32_t scroll_mode_word = TB_SCROLL_NONE;
 // The validation flag of a validrow statement.
 int32_t validation_word = 1;
 
-enum Code : int32_t {
-    kScroll = 1,
-    kGetRow = 2,
-    kPutRow = 3,
-    kDeleteRow = 4,
-    kInsertRow = 5,
-    kClearRow = 6,
-    kValidRow = 7,
-    kPurge = 8,
-};
-
-constexpr int32_t kCurrentRow = -2;
 
 void report_row(TBSTRUCT *table, int32_t row) { ZRFDerror(E_TB_BAD_ROW, 2, &row, table->tb_name); }
 
@@ -32,7 +21,7 @@ void report_row(TBSTRUCT *table, int32_t row) { ZRFDerror(E_TB_BAD_ROW, 2, &row,
 // E_FD203D when the table field is not the current field.
 bool current_row(TBSTRUCT *table, int32_t &row)
 {
-    if (row != kCurrentRow)
+    if (row != FRS_ROW_CURRENT)
         return true;
     TABLEFLD *descriptor = table->tb_descriptor;
     if (FDactive(ZRfrmio->rf_frame, descriptor) == 0) {
@@ -107,9 +96,9 @@ bool select(int32_t code, TBSTRUCT *table, int32_t row)
 {
     const bool with_data = table->tb_dataset != nullptr;
     switch (code) {
-    case kScroll:
+    case FRS_TBROW_SCROLL:
         return table->tb_rows_shown != 0 && field_validates(table);
-    case kGetRow:
+    case FRS_TBROW_GET:
         if (table->tb_rows_shown == 0) {
             frs::tb::report_table(E_TB_GET_NO_ROW, table);
             return false;
@@ -119,8 +108,8 @@ bool select(int32_t code, TBSTRUCT *table, int32_t row)
         table->tb_current = row;
         select_dataset_row(table, row);
         return true;
-    case kPutRow:
-        if (row == kCurrentRow && ZRunldstate() == table)
+    case FRS_TBROW_PUT:
+        if (row == FRS_ROW_CURRENT && ZRunldstate() == table)
             return putrow_in_unload(table);
         if (!current_row(table, row))
             return false;
@@ -138,7 +127,7 @@ bool select(int32_t code, TBSTRUCT *table, int32_t row)
                 table->tb_rows_shown = row;
         }
         return true;
-    case kDeleteRow:
+    case FRS_TBROW_DELETE:
         if (table->tb_rows_shown == 0) {
             frs::tb::report_table(E_TB_DELETE_NO_ROW, table);
             return false;
@@ -156,22 +145,22 @@ bool select(int32_t code, TBSTRUCT *table, int32_t row)
         }
         select_dataset_row(table, row);
         return true;
-    case kInsertRow:
+    case FRS_TBROW_INSERT:
         if (!current_row(table, row) || !in_range(table, row, 0, with_data ? table->tb_rows_shown : table->tb_window))
             return false;
         table->tb_current = row;
         return table->tb_rows_shown == 0 || field_validates(table);
-    case kClearRow:
-    case kValidRow:
+    case FRS_TBROW_CLEAR:
+    case FRS_TBROW_VALID:
         if (table->tb_rows_shown == 0)
             return false;
         if (!current_row(table, row) || !in_range(table, row, 1, table->tb_window))
             return false;
         table->tb_current = row;
-        if (code == kValidRow)
+        if (code == FRS_TBROW_VALID)
             ZRtvalval(1);
         return true;
-    case kPurge:
+    case FRS_TBROW_PURGE:
         return ZRTBptPurgeTable(table) != 0;
     default:
         return false;

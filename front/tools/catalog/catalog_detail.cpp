@@ -50,7 +50,7 @@ bool may_change(const OO_CATROW &row)
 void step(const OO_CATALOG &cat, bool forward)
 {
     int32_t record = 0;
-    if (ZRtbsetio(catlist::kGetRow, cat.form, cat.table, catlist::kCurrentRow) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, cat.form, cat.table, FRS_ROW_CURRENT) != 0) {
         record = tools::cell_number("_RECORD");
         ZRTBceColEnd();
     }
@@ -106,8 +106,8 @@ bool save_row(OO_CATALOG &cat, OO_CATROW &row, const char *form, void *data, OO_
         cat.methods->insert_row(&cat, stored, at);
     } else {
         const std::string owner = row.owner;
-        cat.methods->put_row(&cat, stored, catlist::kCurrentRow);
-        if (ZRtbsetio(catlist::kPutRow, cat.form, cat.table, catlist::kCurrentRow) != 0) {
+        cat.methods->put_row(&cat, stored, FRS_ROW_CURRENT);
+        if (ZRtbsetio(FRS_TBROW_PUT, cat.form, cat.table, FRS_ROW_CURRENT) != 0) {
             tools::put_cell_text(kOwner, owner.c_str());
             ZRTBceColEnd();
         }

@@ -150,7 +150,7 @@ void append_empty_row(const OO_CATALOG &cat, bool with_id)
 // Puts the typed name back into the current row.
 void put_back_name(const OO_CATALOG &cat, const char *name)
 {
-    if (ZRtbsetio(kPutRow, cat.form, cat.table, kCurrentRow) == 0)
+    if (ZRtbsetio(FRS_TBROW_PUT, cat.form, cat.table, FRS_ROW_CURRENT) == 0)
         return;
     tools::put_cell_text("name", name);
     ZRTBceColEnd();
@@ -158,7 +158,7 @@ void put_back_name(const OO_CATALOG &cat, const char *name)
 
 void read_current_row(const OO_CATALOG &cat, OO_CATROW &row)
 {
-    if (ZRtbsetio(kGetRow, cat.form, cat.table, kCurrentRow) == 0)
+    if (ZRtbsetio(FRS_TBROW_GET, cat.form, cat.table, FRS_ROW_CURRENT) == 0)
         return;
     get_field("name", row.name);
     row.id = tools::cell_number("id");
@@ -213,7 +213,7 @@ int32_t ZROOctCheck(OO_CATALOG *cat, OO_CATROW *row)
 {
     int32_t rows = last_row(cat->form, cat->table);
     int32_t state = 3;
-    if (rows == 1 && ZRtbsetio(kGetRow, cat->form, cat->table, kCurrentRow) != 0) {
+    if (rows == 1 && ZRtbsetio(FRS_TBROW_GET, cat->form, cat->table, FRS_ROW_CURRENT) != 0) {
         state = tools::cell_number("_STATE");
         ZRTBceColEnd();
     }
@@ -223,7 +223,7 @@ int32_t ZROOctCheck(OO_CATALOG *cat, OO_CATROW *row)
         return 1;
     }
     OO_CATROW current{};
-    if (ZRtbsetio(kGetRow, cat->form, cat->table, kCurrentRow) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, cat->form, cat->table, FRS_ROW_CURRENT) != 0) {
         current.id = tools::cell_number("id");
         get_field("name", current.name);
         ZRTBceColEnd();
@@ -287,7 +287,7 @@ void ZROOctRowLoad(OO_CATALOG *cat, OO_CATROW *row)
 
 void ZROOctInsertRow(OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number)
 {
-    if (ZRtbsetio(kInsertRow, cat->form, cat->table, row_number) != 0)
+    if (ZRtbsetio(FRS_TBROW_INSERT, cat->form, cat->table, row_number) != 0)
         ZRtinsert();
     if (row_number < cat->maxrow)
         ++row_number;
@@ -296,7 +296,7 @@ void ZROOctInsertRow(OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number)
 
 void ZROOctPutRow(OO_CATALOG *cat, OO_OBJECT *object, int32_t row_number)
 {
-    if (object == nullptr || ZRtbsetio(kPutRow, cat->form, cat->table, row_number) == 0)
+    if (object == nullptr || ZRtbsetio(FRS_TBROW_PUT, cat->form, cat->table, row_number) == 0)
         return;
     tools::put_cell_number("id", object->id);
     tools::put_cell_text("name", object->name);

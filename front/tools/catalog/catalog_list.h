@@ -13,10 +13,6 @@
 
 namespace catlist {
 
-// Row statements of ZRtbsetio and the rows they take.
-enum RowStatement : int32_t { kGetRow = 2, kPutRow = 3, kDeleteRow = 4, kInsertRow = 5 };
-inline constexpr int32_t kCurrentRow = -2;
-
 // Copies a text into a row field of N bytes, cut to fit.
 void copy_cut(char *field, std::size_t size, const char *text);
 template <std::size_t N>

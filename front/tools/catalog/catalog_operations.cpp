@@ -14,6 +14,7 @@
 #include "fe_prompts.h"
 #include "fe_start.h"
 #include "fe_tools.h"
+#include "forms_codes.h"
 #include "tools/catalog/catalog_list.h"
 
 using namespace catlist;
@@ -55,7 +56,7 @@ void drop_current_row(OO_CATALOG &cat)
         cat.methods->empty(&cat);
         return;
     }
-    if (ZRtbsetio(kDeleteRow, cat.form, cat.table, kCurrentRow) != 0)
+    if (ZRtbsetio(FRS_TBROW_DELETE, cat.form, cat.table, FRS_ROW_CURRENT) != 0)
         ZRtdelrow(0);
 }
 

@@ -18,9 +18,6 @@ namespace help {
 namespace {
 
 constexpr int32_t kFirstMenuItem = 3000;
-constexpr int32_t kScrollStatement = 1;
-constexpr int32_t kGetRowStatement = 2;
-constexpr int32_t kRowScroll = -3;
 constexpr int32_t kSetting = 2;
 constexpr int32_t kNextPageLabel = 0x10A1003C;
 constexpr int32_t kPreviousPageLabel = 0x10A10040;
@@ -38,7 +35,7 @@ void store(int32_t object, const std::string &map, const std::string &label)
 
 void scroll(const char *table, const char *mode, int32_t record)
 {
-    if (ZRtbsetio(kScrollStatement, nullptr, table, kRowScroll) != 0) {
+    if (ZRtbsetio(FRS_TBROW_SCROLL, nullptr, table, FRS_ROW_SCROLL) != 0) {
         ZRtbsmode(mode);
         ZRtscroll(0, record);
     }
@@ -47,7 +44,7 @@ void scroll(const char *table, const char *mode, int32_t record)
 int32_t first_shown_record(const char *table)
 {
     int32_t record = 1;
-    if (ZRtbsetio(kGetRowStatement, nullptr, table, 1) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, nullptr, table, 1) != 0) {
         ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();
     }

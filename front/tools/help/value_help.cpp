@@ -29,8 +29,6 @@
 namespace {
 
 constexpr int32_t kSetting = 2;
-constexpr int32_t kGetRowStatement = 2;
-constexpr int32_t kRowCurrent = -2;
 constexpr int32_t kWidest = 78;
 constexpr int32_t kMostRows = 8;
 constexpr std::size_t kTextSize = 80;
@@ -198,7 +196,7 @@ void current_row(int32_t &position, int32_t &record)
 {
     position = -1;
     record = 0;
-    if (ZRtbsetio(kGetRowStatement, kForm, kTable, kRowCurrent) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, kForm, kTable, FRS_ROW_CURRENT) != 0) {
         ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof position, &position, kPositionColumn);
         ZRtcogetio(nullptr, 1, ZR_HT_INTEGER, sizeof record, &record, "_RECORD");
         ZRTBceColEnd();

@@ -30,9 +30,6 @@
 
 namespace {
 
-constexpr int32_t kRowCurrent = -2;
-constexpr int32_t kGetRow = 2;
-constexpr int32_t kPutRow = 3;
 constexpr int32_t kSetting = 2;
 constexpr int32_t kDefault = -1;
 constexpr int32_t kMostPrecision = 31;
@@ -117,7 +114,7 @@ bool read_cell(const char *table, const char *column, int32_t &value)
 {
     short indicator = 0;
     value = 0;
-    if (ZRtbsetio(kGetRow, table, table, kRowCurrent) == 0)
+    if (ZRtbsetio(FRS_TBROW_GET, table, table, FRS_ROW_CURRENT) == 0)
         return false;
     ZRtcogetio(&indicator, 1, ZR_HT_INTEGER, sizeof value, &value, column);
     ZRTBceColEnd();
@@ -126,7 +123,7 @@ bool read_cell(const char *table, const char *column, int32_t &value)
 
 void put_cell(const char *table, const char *column, int32_t value)
 {
-    if (ZRtbsetio(kPutRow, table, table, kRowCurrent) == 0)
+    if (ZRtbsetio(FRS_TBROW_PUT, table, table, FRS_ROW_CURRENT) == 0)
         return;
     tools::put_cell_number(column, value);
     ZRTBceColEnd();
@@ -295,7 +292,7 @@ int32_t select_type(void *data, int32_t row, int32_t *keep_running, int32_t)
     picking->text.clear();
     int32_t id = 0;
     int32_t length_flag = 0;
-    if (ZRtbsetio(kGetRow, "types", "types", kRowCurrent) != 0) {
+    if (ZRtbsetio(FRS_TBROW_GET, "types", "types", FRS_ROW_CURRENT) != 0) {
         picking->text = tools::cell_text("type", kTypeText);
         id = tools::cell_number("dt_type");
         length_flag = tools::cell_number("len_req");

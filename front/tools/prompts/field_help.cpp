@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int32_t kName = 32;
-constexpr int32_t kPutRow = 3;
-constexpr int32_t kRowCurrent = -2;
 
 void inquire_name(int32_t attribute, const char *name, char (&value)[kName + 1])
 {
@@ -40,7 +38,7 @@ void prompts::put_into_target(const UF_TYPE_TARGET &target, int32_t host_type, i
     if (target.form == nullptr || target.field == nullptr)
         return;
     if (target.column != nullptr && target.column[0] != '\0') {
-        if (ZRtbsetio(kPutRow, target.form, target.field, kRowCurrent) != 0) {
+        if (ZRtbsetio(FRS_TBROW_PUT, target.form, target.field, FRS_ROW_CURRENT) != 0) {
             ZRtcoputio(target.column, nullptr, 1, host_type, length, value);
             ZRTBceColEnd();
         }

@@ -23,6 +23,7 @@
 #include "fe_errors.h"
 #include "fe_forms.h"
 #include "fe_tools.h"
+#include "forms_codes.h"
 #include "forms_control.h"
 #include "tools/field_text.h"
 
@@ -168,8 +169,8 @@ extern "C" char *ZRUFopObjPik(const char *helpTitle, const char *helpFile, const
     }
     const int32_t row = ZRFRrlpRunListPick(kForm, kList, kDefault, kDefault, helpTitle, helpFile, nullptr, nullptr);
     picked[0] = '\0';
-    if (row >= 0 && ZRtbsetio(1, kForm, kList, -3) != 0 && ZRtbsmode("to") != 0 && ZRtscroll(0, row + 1) != 0
-        && ZRtbsetio(2, kForm, kList, -2) != 0) {
+    if (row >= 0 && ZRtbsetio(FRS_TBROW_SCROLL, kForm, kList, FRS_ROW_SCROLL) != 0 && ZRtbsmode("to") != 0 && ZRtscroll(0, row + 1) != 0
+        && ZRtbsetio(FRS_TBROW_GET, kForm, kList, FRS_ROW_CURRENT) != 0) {
         std::snprintf(picked, sizeof picked, "%s", tools::cell_text("name", kName).c_str());
         ZRTBceColEnd();
     }

@@ -36,11 +36,6 @@ constexpr char kTable[] = "attributes";
 constexpr std::size_t kTableRead = 66;
 constexpr std::size_t kCellRead = 66;
 constexpr int32_t kWorkText = 8192;
-constexpr int32_t kGetRow = 2;
-constexpr int32_t kPutRow = 3;
-constexpr int32_t kDeleteRow = 4;
-constexpr int32_t kInsertRow = 5;
-constexpr int32_t kCurrentRow = -2;
 constexpr int32_t kRowNew = 1;
 constexpr int32_t kRowUnchanged = 2;
 // The choice lists: rows shown at a time, and centred.
@@ -116,7 +111,7 @@ std::string cell(const char *column)
 
 bool read_row(Row &row)
 {
-    if (ZRtbsetio(kGetRow, kForm, kTable, kCurrentRow) == 0)
+    if (ZRtbsetio(FRS_TBROW_GET, kForm, kTable, FRS_ROW_CURRENT) == 0)
         return false;
     row.name = cell("name");
     row.datafmt = cell("datafmt");
@@ -134,7 +129,7 @@ bool read_row(Row &row)
 void put_cells(std::initializer_list<std::pair<const char *, std::string>> texts,
                std::initializer_list<std::pair<const char *, int32_t>> numbers = {})
 {
-    if (ZRtbsetio(kPutRow, kForm, kTable, kCurrentRow) == 0)
+    if (ZRtbsetio(FRS_TBROW_PUT, kForm, kTable, FRS_ROW_CURRENT) == 0)
         return;
     for (const auto &[column, value] : texts)
         tools::put_cell_text(column, value.c_str());
@@ -178,7 +173,7 @@ void init_table()
 
 void scroll(int32_t record)
 {
-    if (ZRtbsetio(1, kForm, kTable, -3) != 0 && ZRtbsmode("to") != 0)
+    if (ZRtbsetio(FRS_TBROW_SCROLL, kForm, kTable, FRS_ROW_SCROLL) != 0 && ZRtbsmode("to") != 0)
         ZRtscroll(0, record);
 }
 
@@ -394,7 +389,7 @@ void insert_row()
         return;
     }
     const int32_t row = tables::table_attribute(kForm, kTable, FRS_ATTR_ROWNO);
-    if (ZRtbsetio(kInsertRow, kForm, kTable, row - 1) != 0)
+    if (ZRtbsetio(FRS_TBROW_INSERT, kForm, kTable, row - 1) != 0)
         ZRtinsert();
     set_changed(1);
 }
@@ -408,7 +403,7 @@ void delete_row()
     Row row;
     if (read_row(row))
         ZRTUdndDefaultNodeDelete(row.handle);
-    if (ZRtbsetio(kDeleteRow, kForm, kTable, kCurrentRow) != 0)
+    if (ZRtbsetio(FRS_TBROW_DELETE, kForm, kTable, FRS_ROW_CURRENT) != 0)
         ZRtdelrow(0);
     set_changed(1);
 }
@@ -459,15 +454,15 @@ void move_row()
             int32_t place = target.record;
             // Take the moved row out, then put it before the target.
             scroll(moved.record);
-            if (ZRtbsetio(kDeleteRow, kForm, kTable, kCurrentRow) != 0)
+            if (ZRtbsetio(FRS_TBROW_DELETE, kForm, kTable, FRS_ROW_CURRENT) != 0)
                 ZRtdelrow(0);
             if (moved.record < place)
                 --place;
             scroll(place);
             const int32_t row = tables::table_attribute(kForm, kTable, FRS_ATTR_ROWNO);
-            if (ZRtbsetio(kInsertRow, kForm, kTable, row - 1) != 0)
+            if (ZRtbsetio(FRS_TBROW_INSERT, kForm, kTable, row - 1) != 0)
                 ZRtinsert();
-            if (ZRtbsetio(kPutRow, kForm, kTable, row) != 0) {
+            if (ZRtbsetio(FRS_TBROW_PUT, kForm, kTable, row) != 0) {
                 tools::put_cell_text("name", moved.name.c_str());
                 tools::put_cell_text("datafmt", moved.datafmt.c_str());
                 tools::put_cell_text("key", moved.key.c_str());

@@ -9,6 +9,7 @@
 
 #include "eqdefc.h"
 #include "fe_catalog.h"
+#include "forms_codes.h"
 #include "forms_control.h"
 #include "tools/inquiry.h"
 
@@ -16,9 +17,6 @@ namespace tables {
 
 namespace {
 
-enum RowStatement : int32_t { kScroll = 1, kGetRow = 2 };
-constexpr int32_t kCurrentRow = -2;
-constexpr int32_t kScrollsRow = -3;
 
 }  // namespace
 
@@ -46,18 +44,18 @@ bool add_compiled_form(const char *name, bool &added)
     return true;
 }
 
-bool current_row(const char *form, const char *table) { return display_row(form, table, kCurrentRow); }
+bool current_row(const char *form, const char *table) { return display_row(form, table, FRS_ROW_CURRENT); }
 
 bool display_row(const char *form, const char *table, int32_t row)
 {
-    return ZRtbsetio(kGetRow, form, table, row) != 0;
+    return ZRtbsetio(FRS_TBROW_GET, form, table, row) != 0;
 }
 
 void end_row() { ZRTBceColEnd(); }
 
 void scroll_to(const char *form, const char *table, int32_t record)
 {
-    if (ZRtbsetio(kScroll, form, table, kScrollsRow) != 0 && ZRtbsmode("to") != 0)
+    if (ZRtbsetio(FRS_TBROW_SCROLL, form, table, FRS_ROW_SCROLL) != 0 && ZRtbsmode("to") != 0)
         ZRtscroll(0, record);
 }
 

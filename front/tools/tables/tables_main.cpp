@@ -189,11 +189,10 @@ void place_created(const char *typed)
     int32_t insert = 1;
     const int32_t row = ZRTUstf_ScrollTF(const_cast<char *>(kForm), const_cast<char *>(kList),
                                          const_cast<char *>("table"), record, name, &insert);
-    enum RowStatement : int32_t { kPutRow = 3, kInsertRow = 5 };
     if (insert != 0) {
-        if (ZRtbsetio(kInsertRow, kForm, kList, row) == 0 || ZRtinsert() == 0)
+        if (ZRtbsetio(FRS_TBROW_INSERT, kForm, kList, row) == 0 || ZRtinsert() == 0)
             return;
-    } else if (ZRtbsetio(kPutRow, kForm, kList, row) == 0) {
+    } else if (ZRtbsetio(FRS_TBROW_PUT, kForm, kList, row) == 0) {
         return;
     }
     tools::put_cell_text("table", name);
