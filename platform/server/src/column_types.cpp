@@ -311,13 +311,9 @@ struct KeyClause {
 bool read_key_clause(std::string_view text, KeyClause &key)
 {
     size_t at = 0;
+    if (!read_create_table(text, at))
+        return false;
     Token token;
-    if (!next_token(text, at, token) || !is_word(token, "create") || !next_token(text, at, token))
-        return false;
-    if ((is_word(token, "temp") || is_word(token, "temporary")) && !next_token(text, at, token))
-        return false;
-    if (!is_word(token, "table"))
-        return false;
     do {
         if (!next_token(text, at, token) || is_word(token, "as"))
             return false;

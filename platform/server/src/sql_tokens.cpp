@@ -90,4 +90,14 @@ bool is_mark(const Token &token, char mark)
     return !token.name && !token.literal && token.value.size() == 1 && token.value[0] == mark;
 }
 
+bool read_create_table(std::string_view text, size_t &at)
+{
+    Token token;
+    if (!next_token(text, at, token) || !is_word(token, "create") || !next_token(text, at, token))
+        return false;
+    if ((is_word(token, "temp") || is_word(token, "temporary")) && !next_token(text, at, token))
+        return false;
+    return is_word(token, "table");
+}
+
 }  // namespace dbserver

@@ -35,6 +35,10 @@ bool is_word(const Token &token, std::string_view word);
 // Whether the token is the single mark `mark`.
 bool is_mark(const Token &token, char mark);
 
+// Reads "create [temp | temporary] table" at the start of the text, with
+// `at` moved past "table"; false when the text does not begin so.
+bool read_create_table(std::string_view text, size_t &at);
+
 }  // namespace dbserver
 
 #endif

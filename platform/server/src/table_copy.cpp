@@ -9,11 +9,7 @@ bool read_table_copy(std::string_view text, TableCopy &copy)
 {
     size_t at = 0;
     Token token;
-    if (!next_token(text, at, token) || !is_word(token, "create") || !next_token(text, at, token))
-        return false;
-    if ((is_word(token, "temp") || is_word(token, "temporary")) && !next_token(text, at, token))
-        return false;
-    if (!is_word(token, "table") || !next_token(text, at, token))
+    if (!read_create_table(text, at) || !next_token(text, at, token))
         return false;
     if (is_word(token, "if")) {
         if (!next_token(text, at, token) || !is_word(token, "not") || !next_token(text, at, token) ||
