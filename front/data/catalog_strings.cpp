@@ -1,8 +1,8 @@
-// The name strings of catalog lists, which libformsrt exports too under the
-// same names and with the same texts, for the tools that read them. The
-// address sanitizer would take two definitions of one name for a fault:
-// the build compiles this unit, as libformsrt's, without its
-// instrumentation (front/data/CMakeLists.txt).
+// The name strings of catalog lists, for the tools that read them. Both
+// libformsrtdata and libformsrt are built with this unit and export them
+// under the same names. The address sanitizer would take two definitions
+// of one name for a fault: the build compiles this unit without its
+// instrumentation (front/CMakeLists.txt, front/data/CMakeLists.txt).
 #include "fe_objects.h"
 
 extern "C" {
